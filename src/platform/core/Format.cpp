@@ -1,0 +1,176 @@
+#include "platform/core/Format.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <QLocale>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+[[noreturn]] void InvalidFormat(const QString& fmt)
+{
+    throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
+}
+
+struct Spec
+{
+    bool leftAlign = false;
+    int width = -1;
+    int precision = -1;
+    QChar type;
+};
+
+// Reads a number, or '*' taking it from the argument list.
+int ReadNumber(const QString& fmt, qsizetype& i, const std::vector<FormatArg>& args, size_t& next)
+{
+    if (i < fmt.size() && fmt[i] == u'*') {
+        ++i;
+        if (next >= args.size())
+            InvalidFormat(fmt);
+        return args[next++].Value().toInt();
+    }
+    int n = -1;
+    while (i < fmt.size() && fmt[i].isDigit()) {
+        n = (n < 0 ? 0 : n) * 10 + fmt[i].digitValue();
+        if (n > 100000)
+            InvalidFormat(fmt);
+        ++i;
+    }
+    return n;
+}
+
+bool IsIntegral(const QVariant& v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong;
+}
+
+QString FormatOne(const QString& fmt, const Spec& spec, const FormatArg& arg)
+{
+    const QVariant& v = arg.Value();
+    const QLocale c = QLocale::c();
+    switch (spec.type.toLower().unicode()) {
+    case u's': {
+        if (v.typeId() != QMetaType::QString)
+            InvalidFormat(fmt);
+        QString s = v.toString();
+        return spec.precision >= 0 ? s.left(spec.precision) : s;
+    }
+    case u'd':
+    case u'u': {
+        if (!IsIntegral(v))
+            InvalidFormat(fmt);
+        QString s = v.typeId() == QMetaType::ULongLong ? QString::number(v.toULongLong())
+                                                        : QString::number(v.toLongLong());
+        // Precision is the minimum number of digits.
+        const bool neg = s.startsWith(u'-');
+        QString digits = neg ? s.mid(1) : s;
+        if (spec.precision > digits.size())
+            digits = QString(spec.precision - digits.size(), u'0') + digits;
+        return neg ? u'-' + digits : digits;
+    }
+    case u'x': {
+        if (!IsIntegral(v))
+            InvalidFormat(fmt);
+        QString s = QString::number(v.toULongLong(), 16).toUpper();
+        if (spec.precision > s.size())
+            s = QString(spec.precision - s.size(), u'0') + s;
+        return s;
+    }
+    case u'p': {
+        if (!IsIntegral(v))
+            InvalidFormat(fmt);
+        return QString::number(v.toULongLong(), 16).toUpper().rightJustified(16, u'0');
+    }
+    case u'f':
+    case u'e':
+    case u'g':
+    case u'n':
+    case u'm': {
+        if (v.typeId() == QMetaType::QString)
+            InvalidFormat(fmt);
+        const double d = v.toDouble();
+        const QChar t = spec.type.toLower();
+        if (t == u'e') {
+            // The platform writes e.g. "1.23456789000000E+003": precision digits, 3-digit exponent.
+            const int prec = spec.precision < 0 ? 15 : qBound(1, spec.precision, 18);
+            QString s = QString::number(d, 'E', prec - 1);
+            const qsizetype ePos = s.indexOf(u'E');
+            if (ePos >= 0) {
+                QString mant = s.left(ePos);
+                QString exp = s.mid(ePos + 1);
+                QChar sign = exp.startsWith(u'-') ? u'-' : u'+';
+                if (exp.startsWith(u'-') || exp.startsWith(u'+'))
+                    exp = exp.mid(1);
+                s = mant + u'E' + sign + exp.rightJustified(3, u'0');
+            }
+            return s;
+        }
+        if (t == u'g') {
+            const int prec = spec.precision < 0 ? 15 : qBound(1, spec.precision, 18);
+            return QString::number(d, 'g', prec).toUpper();
+        }
+        const int prec = spec.precision < 0 ? 2 : qMin(spec.precision, 18);
+        if (t == u'f')
+            return QString::number(d, 'f', prec);
+        QString s = c.toString(d, 'f', prec); // n and m: thousand separators
+        return s;
+    }
+    default:
+        InvalidFormat(fmt);
+    }
+}
+
+} // namespace
+
+QString FormatList(const QString& fmt, std::initializer_list<FormatArg> list)
+{
+    const std::vector<FormatArg> args(list);
+    QString out;
+    out.reserve(fmt.size() + 16);
+    size_t next = 0;
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        const QChar ch = fmt[i];
+        if (ch != u'%') {
+            out += ch;
+            continue;
+        }
+        if (++i >= fmt.size())
+            InvalidFormat(fmt);
+        if (fmt[i] == u'%') {
+            out += u'%';
+            continue;
+        }
+        Spec spec;
+        // An index prefix "n:" selects the argument.
+        qsizetype save = i;
+        int index = ReadNumber(fmt, i, args, next);
+        if (i < fmt.size() && fmt[i] == u':' && index >= 0) {
+            next = size_t(index);
+            ++i;
+        } else {
+            i = save;
+        }
+        if (i < fmt.size() && fmt[i] == u'-') {
+            spec.leftAlign = true;
+            ++i;
+        }
+        spec.width = ReadNumber(fmt, i, args, next);
+        if (i < fmt.size() && fmt[i] == u'.') {
+            ++i;
+            spec.precision = ReadNumber(fmt, i, args, next);
+            if (spec.precision < 0)
+                spec.precision = 0;
+        }
+        if (i >= fmt.size() || next >= args.size())
+            InvalidFormat(fmt);
+        spec.type = fmt[i];
+        QString s = FormatOne(fmt, spec, args[next++]);
+        if (spec.width > s.size())
+            s = spec.leftAlign ? s.leftJustified(spec.width) : s.rightJustified(spec.width);
+        out += s;
+    }
+    return out;
+}
+
+} // namespace vorlane

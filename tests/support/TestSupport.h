@@ -1,0 +1,7 @@
+#pragma once
+// Small helpers shared by the test executables.
+#include <QString>
+#include <ostream>
+
+// Lets GoogleTest print QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

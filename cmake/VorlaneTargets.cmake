@@ -18,7 +18,17 @@ function(vorlane_library name)
     file(GLOB _sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.h")
+    set(_qt "")
+    foreach(c IN LISTS ARG_QT)
+        list(APPEND _qt Qt6::${c})
+    endforeach()
     if(NOT _sources)
+        # A folder with nothing in it yet still forwards its dependencies, so the chain holds.
+        add_library(vorlane_${name} INTERFACE)
+        target_link_libraries(vorlane_${name} INTERFACE ${ARG_DEPENDS} ${_qt})
+        add_library(Vorlane::${name} ALIAS vorlane_${name})
+        set_target_properties(vorlane_${name} PROPERTIES EXPORT_NAME ${name})
+        install(TARGETS vorlane_${name} EXPORT VorlaneTargets)
         return()
     endif()
     add_library(vorlane_${name} ${_sources})
@@ -28,10 +38,6 @@ function(vorlane_library name)
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
         $<INSTALL_INTERFACE:include/vorlane>)
     target_compile_options(vorlane_${name} PRIVATE ${VORLANE_WARNINGS})
-    set(_qt "")
-    foreach(c IN LISTS ARG_QT)
-        list(APPEND _qt Qt6::${c})
-    endforeach()
     target_link_libraries(vorlane_${name} PUBLIC ${ARG_DEPENDS} ${_qt})
     install(TARGETS vorlane_${name} EXPORT VorlaneTargets
         ARCHIVE DESTINATION lib LIBRARY DESTINATION lib RUNTIME DESTINATION bin)

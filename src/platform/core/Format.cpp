@@ -1,8 +1,8 @@
 #include "platform/core/Format.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/SysUtils.h"
 
-#include <QLocale>
 #include <vector>
 
 namespace vorlane {
@@ -48,7 +48,6 @@ bool IsIntegral(const QVariant& v)
 QString FormatOne(const QString& fmt, const Spec& spec, const FormatArg& arg)
 {
     const QVariant& v = arg.Value();
-    const QLocale c = QLocale::c();
     switch (spec.type.toLower().unicode()) {
     case u's': {
         if (v.typeId() != QMetaType::QString)
@@ -110,11 +109,17 @@ QString FormatOne(const QString& fmt, const Spec& spec, const FormatArg& arg)
             const int prec = spec.precision < 0 ? 15 : qBound(1, spec.precision, 18);
             return QString::number(d, 'g', prec).toUpper();
         }
+        if (t == u'm') {
+            // Money in the current settings' currency pattern, CurrencyDecimals by default.
+            const TFormatSettings& fs = FormatSettings();
+            const int digits = spec.precision < 0 ? fs.CurrencyDecimals : qMin(spec.precision, 18);
+            return FloatToStrF(d, ffCurrency, 18, digits, fs);
+        }
         const int prec = spec.precision < 0 ? 2 : qMin(spec.precision, 18);
         if (t == u'f')
             return QString::number(d, 'f', prec);
-        QString s = c.toString(d, 'f', prec); // n and m: thousand separators
-        return s;
+        // n: grouped with the current settings' separators.
+        return FloatToStrF(d, ffNumber, 18, prec, FormatSettings());
     }
     default:
         InvalidFormat(fmt);

@@ -1,0 +1,352 @@
+#pragma once
+// VorlaneVCL: the library's one point of contact with the windowing system and a few chores
+// every subsystem shares: text measuring and drawing, locale-aware comparison, hex and case
+// helpers, the cursor registry, small system queries and the list and stream classes the
+// other units derive from.
+// Invariants: text is measured and drawn by the same line-breaking routine, so a measured
+// height is the height that gets painted; comparisons use one cached collator per case mode
+// and thread, never one per call.
+#include <QCollatorSortKey>
+#include <QCursor>
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Variant.h"
+#include "platform/db/DB.h"
+
+class QPainter;
+class QPaintDevice;
+
+namespace vorlane {
+
+// ======================================================================================
+// Text measuring
+// ======================================================================================
+
+//! Measures on device when given, else on the screen (the state of a control without a window).
+//! The height is ascent + descent, plus the external leading when asked.
+int GetFontHeightVo(const QFont& Font, bool WithExternalLeading, QPaintDevice* Device = nullptr);
+
+//! The size of a one-line text and where each character ends.
+struct TTextExtentVo
+{
+    QSize Size;
+    //! End position (pixels from the start) of each character, for the characters that end within
+    //! TextExtentLimitVo; so CharEnds.size() is the number of characters that fit.
+    std::vector<int> CharEnds;
+};
+constexpr int TextExtentLimitVo = 10000;
+
+TTextExtentVo GetTextExtentVo(const QFont& Font, const QString& Text, QPaintDevice* Device = nullptr);
+
+// ======================================================================================
+// Text drawing in a rectangle
+// ======================================================================================
+
+enum TTextLayout : int { tlTop, tlCenter, tlBottom };
+
+//! How a text breaks into lines: at explicit line breaks only, also between words, or never.
+enum TTextWrapVo : int { twNoneVo, twWordBreakVo, twSingleLineVo };
+
+struct TDrawTextParamsVo
+{
+    TAlignment Alignment = taLeftJustify;
+    TTextLayout Layout = tlTop;
+    TTextWrapVo Wrap = twNoneVo;
+    //! A line wider than the rectangle ends in "..." instead of being cut.
+    bool EndEllipsis = false;
+    //! Paints each line's box with the painter's brush first; otherwise the text is transparent.
+    bool PaintBackground = false;
+};
+
+//! The lines a text is drawn in at the given width (the same lines DrawTextVo paints): broken
+//! at CR LF, CR and LF unless single-line (they read as spaces then), and between words when
+//! word-breaking. An empty text is one empty line.
+QStringList BreakTextLinesVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap,
+                             bool EndEllipsis, QPaintDevice* Device = nullptr);
+
+//! Height of the text drawn into a rectangle of the given width: lines × font height.
+int CalcTextHeightVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap,
+                     QPaintDevice* Device = nullptr);
+
+//! The top of the text block: Rect's top for tlTop, (top + bottom - height) / 2 for tlCenter,
+//! bottom - height for tlBottom.
+int TextLayoutTopVo(const QRect& Rect, int TextHeight, TTextLayout Layout);
+
+//! Draws Text into Rect with the painter's font and pen, clipped to Rect; returns the height of
+//! the text.
+int DrawTextVo(QPainter& Canvas, const QString& Text, const QRect& Rect, const TDrawTextParamsVo& Params);
+
+// ======================================================================================
+// Strings
+// ======================================================================================
+
+//! Locale-aware comparison in the default locale, -1, 0 or 1, over the first PartialLength
+//! characters of both texts (the whole texts when PartialLength is 0 or less).
+int LocaleCompareStrVo(const QString& S1, const QString& S2, int PartialLength, bool IgnoreCase);
+//! The wide-string form; texts are UTF-16 already, so it is the same comparison.
+inline int LocaleCompareWideStrVo(const QString& S1, const QString& S2, int PartialLength, bool IgnoreCase)
+{
+    return LocaleCompareStrVo(S1, S2, PartialLength, IgnoreCase);
+}
+
+//! Whole texts, case-sensitive / ignoring case.
+inline int AnsiCompareStrVo(const QString& S1, const QString& S2) { return LocaleCompareStrVo(S1, S2, 0, false); }
+inline int AnsiCompareTextVo(const QString& S1, const QString& S2) { return LocaleCompareStrVo(S1, S2, 0, true); }
+inline int WideCompareStrVo(const QString& S1, const QString& S2) { return LocaleCompareStrVo(S1, S2, 0, false); }
+inline int WideCompareTextVo(const QString& S1, const QString& S2) { return LocaleCompareStrVo(S1, S2, 0, true); }
+
+//! A key that orders like LocaleCompareStrVo on whole texts, for sorting many texts: compute
+//! each key once and compare keys with CompareSortKeysVo.
+QCollatorSortKey LocaleSortKeyVo(const QString& S, bool IgnoreCase);
+inline int CompareSortKeysVo(const QCollatorSortKey& A, const QCollatorSortKey& B)
+{
+    const int r = A.compare(B);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+//! Case conversion by the default locale's rules.
+QString AnsiUpperCaseVo(const QString& S);
+QString AnsiLowerCaseVo(const QString& S);
+
+//! Length/2 bytes from the pairs of hex digits (a last unpaired digit is not used); the text is
+//! taken as single-byte text. Raises EConvertError naming the 1-based position of the first
+//! character that is not a hex digit.
+QByteArray HexToBinVo(const QString& Text);
+//! Two upper-case hex digits per byte.
+QString BinToHexVo(const QByteArray& Bytes);
+
+// ======================================================================================
+// Values
+// ======================================================================================
+
+//! The variant's text; Null (and Empty) give an empty text.
+QString VarToAnsiStrVo(const Variant& V);
+
+//! Lets an object reference travel inside a variant as an object-reference interface. It does
+//! not own the object; once the object is destroyed the wrapper answers nullptr.
+class TInterfacedObjectWrapper : public IObjectReferenceVo
+{
+public:
+    explicit TInterfacedObjectWrapper(QObject* RefObject) : FRefObject(RefObject) {}
+    QObject* RefObject() const override { return FRefObject.data(); }
+
+private:
+    QPointer<QObject> FRefObject;
+};
+
+//! A varUnknown variant holding a TInterfacedObjectWrapper of the object (nullptr gives an
+//! interface variant holding nothing).
+Variant RefObjectToVariantVo(QObject* RefObject);
+//! The object a variant refers to: nullptr for Null, Empty, an empty interface, an interface
+//! that is no object reference, or a freed object. Other kinds raise EVariantError.
+QObject* VariantToRefObjectVo(const Variant& V);
+
+// ======================================================================================
+// System queries
+// ======================================================================================
+
+//! First day of the week of the default locale: 0 = Monday … 6 = Sunday.
+int GetFirstDayOfWeekVo();
+
+//! Gives or removes a top-level window's drop shadow (drop-down forms).
+void SetWindowDropShadowVo(QWidget* Window, bool DropShadow);
+
+//! The client rectangle of a control, (0, 0, width, height) less its contents margins; valid
+//! before the control is shown.
+QRect GetClientRectVo(const QWidget* Control);
+
+//! Writes Text to the debug channel.
+void OutputDebugStringVo(const QString& Text);
+
+// ---- Cursor registry: indexes 1..32767 that controls use as their Cursor value ----
+constexpr int MaxRegisteredCursorIndexVo = 32767;
+
+//! Loads the cursor image named ResourceName (":/cursors/<name>[.png|.cur]" from the program's
+//! resources, or the given resource or file path) and registers it under the first free index
+//! from 1 up. Raises "Cannot load cursor resource" or, with every index taken,
+//! "LoadRegisterCursorVo could not register cursor - \"<name>\"".
+int LoadRegisterCursorVo(const QString& ResourceName);
+//! Registers a cursor under the first free index; Name is used in the error message.
+int RegisterCursorVo(const QCursor& Cursor, const QString& Name);
+//! Frees an index again.
+void UnregisterCursorVo(int Index);
+bool IsCursorRegisteredVo(int Index);
+//! The cursor of an index; the default arrow cursor when none is registered.
+QCursor GetRegisteredCursorVo(int Index);
+
+// ======================================================================================
+// Lists
+// ======================================================================================
+
+//! A list of object pointers that owns (deletes) its items only when created owning.
+//! Sort takes a three-way comparison of two items and keeps equal items in their order.
+template <typename T>
+class TObjectListVo
+{
+public:
+    using TCompare = std::function<int(T* Item1, T* Item2)>;
+
+    explicit TObjectListVo(bool AOwnsObjects = false) : FOwnsObjects(AOwnsObjects) {}
+    virtual ~TObjectListVo() { Clear(); }
+    TObjectListVo(const TObjectListVo&) = delete;
+    TObjectListVo& operator=(const TObjectListVo&) = delete;
+
+    bool OwnsObjects() const { return FOwnsObjects; }
+    void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+
+    int Count() const { return int(FList.size()); }
+    T* Items(int Index) const { return FList[CheckIndex(Index)]; }
+    //! Replaces an item; an owning list deletes the one it replaces.
+    void SetItems(int Index, T* Item)
+    {
+        T*& slot = FList[CheckIndex(Index)];
+        if (slot != Item) {
+            T* old = slot;
+            slot = Item;
+            Free(old);
+        }
+    }
+    T* First() const { return Items(0); }
+    T* Last() const { return Items(Count() - 1); }
+
+    int Add(T* Item) { FList.push_back(Item); return Count() - 1; }
+    void Insert(int Index, T* Item)
+    {
+        if (Index < 0 || Index > Count())
+            Error(Index);
+        FList.insert(FList.begin() + Index, Item);
+    }
+    //! Removes the item at Index, deleting it when the list owns its items.
+    void Delete(int Index)
+    {
+        T* item = FList[CheckIndex(Index)];
+        FList.erase(FList.begin() + Index);
+        Free(item);
+    }
+    //! Removes the first occurrence of Item (deleting it when owning); its former index or -1.
+    int Remove(T* Item)
+    {
+        const int i = IndexOf(Item);
+        if (i >= 0)
+            Delete(i);
+        return i;
+    }
+    //! Takes Item out without deleting it; the item or nullptr when absent.
+    T* Extract(T* Item)
+    {
+        const int i = IndexOf(Item);
+        if (i < 0)
+            return nullptr;
+        FList.erase(FList.begin() + i);
+        return Item;
+    }
+    int IndexOf(const T* Item) const
+    {
+        const auto it = std::find(FList.begin(), FList.end(), Item);
+        return it == FList.end() ? -1 : int(it - FList.begin());
+    }
+    void Exchange(int Index1, int Index2) { std::swap(FList[CheckIndex(Index1)], FList[CheckIndex(Index2)]); }
+    void Move(int CurIndex, int NewIndex)
+    {
+        CheckIndex(NewIndex);
+        T* item = FList[CheckIndex(CurIndex)];
+        FList.erase(FList.begin() + CurIndex);
+        FList.insert(FList.begin() + NewIndex, item);
+    }
+    void Clear()
+    {
+        std::vector<T*> items;
+        items.swap(FList);
+        for (T* item : items)
+            Free(item);
+    }
+    int Capacity() const { return int(FList.capacity()); }
+    void SetCapacity(int Value) { FList.reserve(size_t(std::max(Value, 0))); }
+
+    void Sort(const TCompare& Compare)
+    {
+        std::stable_sort(FList.begin(), FList.end(), [&](T* a, T* b) { return Compare(a, b) < 0; });
+    }
+
+    typename std::vector<T*>::const_iterator begin() const { return FList.begin(); }
+    typename std::vector<T*>::const_iterator end() const { return FList.end(); }
+
+protected:
+    std::vector<T*>& List() { return FList; }
+
+private:
+    [[noreturn]] static void Error(int Index)
+    {
+        throw EListError(Format("List index out of bounds (%d)", Index));
+    }
+    size_t CheckIndex(int Index) const
+    {
+        if (Index < 0 || Index >= Count())
+            Error(Index);
+        return size_t(Index);
+    }
+    void Free(T* Item)
+    {
+        if (FOwnsObjects)
+            delete Item;
+    }
+
+    std::vector<T*> FList;
+    bool FOwnsObjects;
+};
+
+// ======================================================================================
+// Streams
+// ======================================================================================
+
+//! A memory stream whose capacity is always a multiple of 8192 bytes: every requested capacity
+//! that differs from the current size is rounded up to one (writes request exactly the new end),
+//! and capacity 0 frees the memory. Capacity() reports that rounded value; the block behind it
+//! may be larger and grows geometrically, so writing byte by byte stays linear.
+//! An allocation failure raises EStreamError "Out of memory while expanding memory stream".
+class TMemoryStreamVo : public TMemoryStream
+{
+public:
+    static constexpr qint64 FHalfMemoryDelta = 4096;
+
+    TMemoryStreamVo() = default;
+    ~TMemoryStreamVo() override;
+
+    qint64 Write(const void* Buffer, qint64 Count) override;
+    //! The capacity follows the size (SetCapacity(NewSize)); growth is zero-filled.
+    void SetSize(qint64 NewSize) override;
+
+protected:
+    char* Realloc(qint64& NewCapacity) override;
+
+private:
+    //! Bytes allocated behind Memory(); at least Capacity().
+    qint64 FBlockSize = 0;
+};
+
+// ======================================================================================
+// Controls
+// ======================================================================================
+
+//! The base of the library's own drawn controls (grids, calculator, image control, calendar
+//! pickers, size grip).
+class TCustomControlVo : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TCustomControlVo(QWidget* Parent = nullptr) : QWidget(Parent) {}
+};
+
+} // namespace vorlane

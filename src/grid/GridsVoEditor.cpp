@@ -101,11 +101,22 @@ void TCustomGridVo::HideEditorWindow()
 {
     if (!FInplaceEdit)
         return;
-    if (FInplaceCol != -1 && FInplaceRow != -1)
-        SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
-    FInplaceCol = -1;
-    FInplaceRow = -1;
-    FInplaceEdit->Hide();
+    const int col = FInplaceCol;
+    const int row = FInplaceRow;
+    // The editor is released and hidden even when storing the text fails.
+    auto release = [this] {
+        FInplaceCol = -1;
+        FInplaceRow = -1;
+        FInplaceEdit->Hide();
+    };
+    try {
+        if (col != -1 && row != -1)
+            SetEditText(col, row, FInplaceEdit->Text());
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
 }
 
 void TCustomGridVo::UpdateInplaceEditor()

@@ -437,6 +437,7 @@ void TCustomGridVo::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint Pos)
         break;
     case gsColSizingVo:
     case gsRowSizingVo:
+        FSizingPos = (state == gsColSizingVo ? Pos.x() : Pos.y()) + FSizingOfs;
         FinishSizing();
         break;
     case gsColMovingVo:

@@ -340,7 +340,8 @@ Fn FunctionOf(const QString& name)
     return Fn::None;
 }
 
-// The dataset side of an expression over a TDataSet: its data fields and filter options.
+// The dataset side of an expression over a TDataSet: the fields kept in its records (data and
+// internal calculated fields, by field number) and its filter options.
 class TDataSetHost : public IDataSetExprHostVo
 {
 public:
@@ -349,7 +350,7 @@ public:
     std::optional<TFilterExprFieldInfo> FindExprField(const QString& Name) const override
     {
         const TField* f = FDataSet ? FDataSet->FindField(Name) : nullptr;
-        if (!f || f->FieldKind() != fkData || f->FieldNo() < 1)
+        if (!f || (f->FieldKind() != fkData && f->FieldKind() != fkInternalCalc) || f->FieldNo() < 1)
             return std::nullopt;
         return TFilterExprFieldInfo{f->FieldNo(), f->DataType()};
     }

@@ -52,7 +52,8 @@ public:
 class TDataSetExprParserVo
 {
 public:
-    //! Fields are the dataset's data fields (FieldNo = column + 1); options are its FilterOptions.
+    //! Fields are the dataset's data and internal calculated fields, FieldNo = record column + 1;
+    //! options are its FilterOptions.
     TDataSetExprParserVo(TDataSet* DataSet, TDataSetExprParserTypeVo ExprParserType);
     //! For a store without a TDataSet; Host must outlive the expression.
     TDataSetExprParserVo(const IDataSetExprHostVo* Host, TDataSetExprParserTypeVo ExprParserType);

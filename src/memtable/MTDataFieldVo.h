@@ -34,7 +34,7 @@ class TMTDataFieldVo : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
-    Q_PROPERTY(bool Calculated READ Calculated WRITE SetCalculated STORED IsCalculatedStored)
+    Q_PROPERTY(bool Calculated READ Calculated WRITE SetCalculated)
 
     friend class TMTDataStructVo;
 
@@ -110,9 +110,6 @@ public:
     //! Into a live dataset field, when a dataset makes its fields from the structure.
     virtual void AssignPropsTo(TField* Field) const;
 
-    // --- Component stream encoding of one value of this column --------------------------------
-    virtual void WriteDataToWriter(const Variant& Value, TWriter* Writer) const;
-    virtual void ReadDataFromReader(Variant& Value, TReader* Reader) const;
 
 protected:
     //! Signals a structure change through the owning structure.

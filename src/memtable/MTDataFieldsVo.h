@@ -10,10 +10,10 @@ namespace vorlane {
 
 // Published by every data field class (the base publishes only FieldName and Calculated).
 #define VORLANE_MTDATAFIELD_COMMON_PROPERTIES                                                         \
-    Q_PROPERTY(vorlane::TAlignment Alignment READ Alignment WRITE SetAlignment STORED IsAlignmentStored) \
+    Q_PROPERTY(vorlane::TAlignment Alignment READ Alignment WRITE SetAlignment) \
     Q_PROPERTY(QString DefaultExpression READ DefaultExpression WRITE SetDefaultExpression)         \
     Q_PROPERTY(QString DisplayLabel READ DisplayLabel WRITE SetDisplayLabel)                        \
-    Q_PROPERTY(int DisplayWidth READ DisplayWidth WRITE SetDisplayWidth STORED IsDisplayWidthStored) \
+    Q_PROPERTY(int DisplayWidth READ DisplayWidth WRITE SetDisplayWidth) \
     Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)                                    \
     Q_PROPERTY(bool Required READ Required WRITE SetRequired)                                       \
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
@@ -64,7 +64,7 @@ class TMTNumericDataFieldVo : public TMTDataFieldVo
     Q_PROPERTY(double MaxValue READ MaxValue WRITE SetMaxValue)
     Q_PROPERTY(double MinValue READ MinValue WRITE SetMinValue)
     Q_PROPERTY(int Precision READ Precision WRITE SetPrecision)
-    Q_PROPERTY(int Scale READ Scale WRITE SetScale STORED CanDinaSize)
+    Q_PROPERTY(int Scale READ Scale WRITE SetScale)
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
 public:
@@ -216,7 +216,7 @@ class TMTVariantDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::mtenum::TVariantDataFieldTypesVo VariantDataType READ VariantDataType WRITE SetVariantDataType)
-    Q_PROPERTY(int Size READ Size WRITE SetSize STORED IsSizeStored)
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
 public:

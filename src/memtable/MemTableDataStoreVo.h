@@ -97,15 +97,13 @@ public:
     virtual void DataStructChanged();
 
 protected:
+    //! Called once by the constructor (a descendant's override is not reached from there:
+    //! such a descendant calls RecreateRecordsList from its own constructor).
     virtual std::unique_ptr<TRecordsListVo> CreateRecordsList();
-    void DefineProperties(TFiler* Filer) override;
-    void GetChildren(const std::function<void(QObject*)>& Proc, QObject* Root) override;
-    QObject* FindChildForReading(const QString& ClassName, const QString& ChildName) override;
+    void RecreateRecordsList() { FRecordsList = CreateRecordsList(); }
 
 private:
     void UpdateIncFieldIndexes();
-    void ReadAutoIncCurValue(TReader* Reader);
-    void WriteAutoIncCurValue(TWriter* Writer);
 
     std::unique_ptr<TAutoIncrementVo> FAutoIncrement;
     std::unique_ptr<TMTDataStructVo> FDataStruct;

@@ -142,7 +142,6 @@ public:
     virtual void RecordMoved(TMemoryRecordVo* Rec, int OldIndex, int NewIndex);
 
 protected:
-    void DefineProperties(TFiler* Filer) override;
     //! Makes one record object; a descendant list may make a descendant record class.
     virtual TMemoryRecordVo* CreateRecord(quint64 HashCode, int ColumnCount);
 
@@ -173,9 +172,6 @@ private:
     void ApplyInsertImmediately(TMemoryRecordVo* Rec);
     void ApplyModifyImmediately(TMemoryRecordVo* Rec);
     void ApplyDeleteImmediately(TMemoryRecordVo* Rec);
-
-    void ReadData(TReader* Reader);
-    void WriteData(TWriter* Writer);
 
     //! The process-wide source of record hash codes (first value 1).
     static std::atomic<quint64> FNewHashCode;

@@ -1,6 +1,7 @@
 #pragma once
 // A small grid for widget tests: it keeps edited texts in a map and counts painted cells.
 #include "grid/GridsVo.h"
+#include "platform/core/Exceptions.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -100,7 +100,7 @@ QString Translate(const QString& p, QChar dateSep, QChar timeSep, bool widenYear
             i = j + 1;
             continue;
         }
-        if ((c == u'a' || c == u'A')) {
+        if (c == u'a' || c == u'A') {
             flush();
             out += QStringLiteral("AMPM");
             i += (i + 1 < p.size() && (p[i + 1] == u'p' || p[i + 1] == u'P')) ? 2 : 1;

@@ -112,6 +112,11 @@ public:
 
     bool IsWritable() const { return Meta.isWritable(); }
     bool IsOrdinal() const;
+
+    // The parsed default, filled on first use (the literal may name an enumeration member
+    // that is registered after the metadata was built).
+    mutable bool FDefaultParsed = false;
+    mutable QVariant FDefaultValue;
 };
 
 // ---- metadata ----

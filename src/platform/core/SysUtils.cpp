@@ -484,14 +484,9 @@ QString FormatDecimal(QStringView format, const TDecimal& value, int generalPrec
 
 // ---- Parsing ----------------------------------------------------------------------------------
 
-QStringView Trimmed(QStringView s)
-{
-    return s.trimmed();
-}
-
 bool ParseFloat(QStringView text, QChar decimalSeparator, double& value)
 {
-    const QStringView s = Trimmed(text);
+    const QStringView s = text.trimmed();
     if (s.compare(u"INF", Qt::CaseInsensitive) == 0 || s.compare(u"+INF", Qt::CaseInsensitive) == 0) {
         value = HUGE_VAL;
         return true;

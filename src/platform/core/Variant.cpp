@@ -209,14 +209,94 @@ Variant::Variant(const QByteArray& v) : Variant(KindTag{}, varBytes)
     ShareBlock<QByteArray, char>(v, FV.Data, FAux16, FAux32);
 }
 
-Variant::Variant(const TBcd& v) : Variant(KindTag{}, varFMTBcd) { FV.Box = new ValueBox<TBcd>(v); }
+// An FMT BCD of up to 18 digits lives inline: the digits as an unsigned 64-bit number in the
+// payload, Precision and SignSpecialPlaces in FAux16, FAux32 = 0. Longer values are boxed
+// (FAux32 = 1).
+Variant::Variant(const TBcd& v) : Variant(KindTag{}, varFMTBcd)
+{
+    quint64 magnitude = 0;
+    bool inlineDigits = v.Precision <= 18;
+    for (int i = 0; inlineDigits && i < v.Precision; ++i) {
+        const int digit = v.Digit(i);
+        inlineDigits = digit <= 9;
+        magnitude = magnitude * 10 + quint64(digit);
+    }
+    if (inlineDigits) {
+        FV.U = magnitude;
+        FAux16 = quint16(v.Precision | (v.SignSpecialPlaces << 8));
+    } else {
+        FV.Box = new ValueBox<TBcd>(v);
+        FAux32 = 1;
+    }
+}
+
+TBcd VariantAccess::Bcd(const Variant& v) noexcept
+{
+    if (v.FAux32 != 0)
+        return static_cast<const ValueBox<TBcd>*>(v.FV.Box)->Value;
+    TBcd r;
+    r.Precision = quint8(v.FAux16 & 0xFF);
+    r.SignSpecialPlaces = quint8(v.FAux16 >> 8);
+    quint64 magnitude = v.FV.U;
+    for (int i = r.Precision - 1; i >= 0; --i, magnitude /= 10) {
+        const auto digit = quint8(magnitude % 10);
+        r.Fraction[i >> 1] |= (i & 1) ? digit : quint8(digit << 4);
+    }
+    return r;
+}
+
+// SQL time stamps live inline: Year, Month, Day, Hour, Minute, Second and the offset hour as
+// bytes of the payload (Year two), Fractions in FAux32, the offset minute in FAux16.
+namespace {
+
+struct PackedStamp
+{
+    qint16 Year;
+    quint8 Month, Day, Hour, Minute, Second;
+    qint8 TimeZoneHour;
+};
+static_assert(sizeof(PackedStamp) == 8);
+
+template <typename Stamp>
+PackedStamp Pack(const Stamp& ts, int timeZoneHour)
+{
+    if (ts.Month > 255 || ts.Day > 255 || ts.Hour > 255 || ts.Minute > 255 || ts.Second > 255 ||
+        timeZoneHour < -128 || timeZoneHour > 127)
+        throw EConvertError(QStringLiteral("Invalid SQL date/time values"));
+    return PackedStamp{ts.Year,        quint8(ts.Month),  quint8(ts.Day),         quint8(ts.Hour),
+                       quint8(ts.Minute), quint8(ts.Second), qint8(timeZoneHour)};
+}
+
+} // namespace
+
 Variant::Variant(const TSQLTimeStamp& v) : Variant(KindTag{}, varSQLTimeStamp)
 {
-    FV.Box = new ValueBox<TSQLTimeStamp>(v);
+    const PackedStamp packed = Pack(v, 0);
+    std::memcpy(&FV.U, &packed, sizeof(packed));
+    FAux32 = v.Fractions;
 }
+
 Variant::Variant(const TSQLTimeStampOffset& v) : Variant(KindTag{}, varSQLTimeStampOffset)
 {
-    FV.Box = new ValueBox<TSQLTimeStampOffset>(v);
+    const PackedStamp packed = Pack(v, v.TimeZoneHour);
+    std::memcpy(&FV.U, &packed, sizeof(packed));
+    FAux32 = v.Fractions;
+    FAux16 = quint16(v.TimeZoneMinute);
+}
+
+TSQLTimeStamp VariantAccess::Stamp(const Variant& v) noexcept
+{
+    PackedStamp p;
+    std::memcpy(&p, &v.FV.U, sizeof(p));
+    return TSQLTimeStamp{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, v.FAux32};
+}
+
+TSQLTimeStampOffset VariantAccess::StampOffset(const Variant& v) noexcept
+{
+    PackedStamp p;
+    std::memcpy(&p, &v.FV.U, sizeof(p));
+    return TSQLTimeStampOffset{p.Year,   p.Month,  p.Day,     p.Hour,           p.Minute,
+                               p.Second, v.FAux32, p.TimeZoneHour, qint16(v.FAux16)};
 }
 
 Variant Variant::FromString(const QString& v, TVarType stringType)
@@ -257,7 +337,8 @@ void Variant::AddRef() const noexcept
             FV.Data->ref();
         break;
     case VarStorage::Box:
-        FV.Box->Ref.fetch_add(1, std::memory_order_relaxed);
+        if (FType != varFMTBcd || FAux32 != 0)
+            FV.Box->Ref.fetch_add(1, std::memory_order_relaxed);
         break;
     case VarStorage::Intf:
         if (FV.Intf)
@@ -278,7 +359,7 @@ void Variant::Release() noexcept
         ReleaseBlock<char>(FV.Data);
         break;
     case VarStorage::Box:
-        if (FV.Box->Ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if ((FType != varFMTBcd || FAux32 != 0) && FV.Box->Ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete FV.Box;
         break;
     case VarStorage::Intf:

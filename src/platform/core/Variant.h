@@ -2,10 +2,11 @@
 // Variant: the platform's variant value, a 16-byte value type with a 16-bit type code.
 // Invariants:
 //  - Empty (unassigned) and Null are distinct kinds; a default-constructed Variant is Empty.
-//  - Numbers, Booleans, dates, currency and error codes live inline; strings and byte arrays hold
-//    one reference on Qt's implicitly shared data (no extra allocation, copies only count);
-//    FMT BCD, SQL time stamps, variant arrays live in a shared, reference-counted box that is
-//    copied before it is written to (value semantics: a copied array is independent).
+//  - Numbers, Booleans, dates, currency, error codes, SQL time stamps and FMT BCD values of up to
+//    18 digits live inline; strings and byte arrays hold one reference on Qt's implicitly shared
+//    data (no extra allocation, copies only count); longer FMT BCD values and variant arrays live
+//    in a shared, reference-counted box that is copied before it is written to (value semantics:
+//    a copied array is independent).
 //  - A byte array is varArray|varByte and keeps its bytes as a QByteArray.
 //  - Interfaces (varUnknown, varDispatch) hold one reference on an IInterfaceVo. An object
 //    reference is an interface wrapping a QPointer, so a freed object reads as none.
@@ -169,6 +170,9 @@ public:
     //! A byte array (varArray|varByte).
     Variant(const QByteArray& v);
     Variant(const TBcd& v);
+    //! Raises EConvertError ("Invalid SQL date/time values") for fields no calendar has (a month,
+    //! day, hour, minute or second above 255, an offset hour beyond ±127); other invalid stamps
+    //! are kept as they are.
     Variant(const TSQLTimeStamp& v);
     Variant(const TSQLTimeStampOffset& v);
     //! No implicit pointer-to-bool conversion: use FromObject or FromInterface.
@@ -289,7 +293,7 @@ private:
 
     TVarType FType;
     quint16 FAux16;  // strings and byte arrays: offset of the first element in the shared block
-    quint32 FAux32;  // strings and byte arrays: length
+    quint32 FAux32;  // strings and byte arrays: length (other uses in Variant.cpp)
     union Payload {
         qint64 I;
         quint64 U;

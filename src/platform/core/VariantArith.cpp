@@ -180,7 +180,7 @@ Variant operator-(const Variant& a)
     case varDouble: return Variant(-VA::Dbl(a));
     case varDate: return Variant::FromDateTime(-VA::Dbl(a));
     case varCurrency: return Variant(-VA::Curr(a));
-    case varFMTBcd: return Variant(BcdNegate(VA::BoxValue<TBcd>(a)));
+    case varFMTBcd: return Variant(BcdNegate(VA::Bcd(a)));
     default:
         break;
     }

@@ -62,7 +62,7 @@ double NumberAsDouble(const Variant& v)
             return double(raw) / double(Currency::Scale);
         return BcdToDouble(CurrToBcd(VA::Curr(v)));
     }
-    case varFMTBcd: return BcdToDouble(VA::BoxValue<TBcd>(v));
+    case varFMTBcd: return BcdToDouble(VA::Bcd(v));
     default: {
         qint64 i = 0;
         OrdinalValue(v, i);
@@ -125,11 +125,11 @@ bool TimeValue(const Variant& v, double& value)
 TVariantRelationship CompareTimes(const Variant& a, const Variant& b)
 {
     if (a.IsSQLTimeStamp() && b.IsSQLTimeStamp())
-        return Order(VA::BoxValue<TSQLTimeStamp>(a), VA::BoxValue<TSQLTimeStamp>(b));
+        return Order(VA::Stamp(a), VA::Stamp(b));
     if (a.IsSQLTimeStampOffset() && b.IsSQLTimeStampOffset()) {
         try {
-            return FromOrder(CompareSQLTimeStampOffset(VA::BoxValue<TSQLTimeStampOffset>(a),
-                                                       VA::BoxValue<TSQLTimeStampOffset>(b)));
+            return FromOrder(CompareSQLTimeStampOffset(VA::StampOffset(a),
+                                                       VA::StampOffset(b)));
         } catch (const Exception&) {
             return vrNotEqual;
         }
@@ -321,11 +321,11 @@ std::size_t qHash(const Variant& v, std::size_t seed) noexcept
     case VarFamily::Date:
     case VarFamily::StampOffset: {
         if (v.IsSQLTimeStampOffset()) {
-            const auto& ts = VA::BoxValue<TSQLTimeStampOffset>(v);
+            const auto& ts = VA::StampOffset(v);
             return IsSqlTimeStampValid(ts) ? qHash(SQLTimeStampOffsetToUtc(ts), seed) : qHash(ts, seed);
         }
-        if (v.IsSQLTimeStamp() && !IsSqlTimeStampValid(VA::BoxValue<TSQLTimeStamp>(v)))
-            return qHash(VA::BoxValue<TSQLTimeStamp>(v), seed);
+        if (v.IsSQLTimeStamp() && !IsSqlTimeStampValid(VA::Stamp(v)))
+            return qHash(VA::Stamp(v), seed);
         const double d = v.AsDateTime();
         return ::qHash(d == 0 ? 0.0 : d, seed);
     }

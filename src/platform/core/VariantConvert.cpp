@@ -66,7 +66,7 @@ qint64 ToOrdinal(const Variant& v, TVarType target)
         break;
     case varFMTBcd:
         try {
-            r = BcdToInt64(NormalizeBcd(VA::BoxValue<TBcd>(v), MaxFMTBcdFractionSize, 0));
+            r = BcdToInt64(NormalizeBcd(VA::Bcd(v), MaxFMTBcdFractionSize, 0));
         } catch (const EBcdException&) {
             fits = false;
         }
@@ -147,7 +147,7 @@ double Variant::AsDouble() const
     case varDate: return FV.D;
     case varCurrency: return VA::Curr(*this).ToDouble();
     case varUInt64: return double(FV.U);
-    case varFMTBcd: return BcdToDouble(VA::BoxValue<TBcd>(*this));
+    case varFMTBcd: return BcdToDouble(VA::Bcd(*this));
     case varSQLTimeStamp:
     case varSQLTimeStampOffset: return AsDateTime();
     case varOleStr:
@@ -179,7 +179,7 @@ Currency Variant::AsCurrency() const
         case varDate:
         case varSQLTimeStamp:
         case varSQLTimeStampOffset: return Currency::FromDouble(AsDouble());
-        case varFMTBcd: return BcdToCurr(VA::BoxValue<TBcd>(*this));
+        case varFMTBcd: return BcdToCurr(VA::Bcd(*this));
         case varOleStr:
         case varString:
         case varUString: {
@@ -216,7 +216,7 @@ bool Variant::AsBoolean() const
     case varDouble:
     case varDate: return FV.D != 0;
     case varCurrency: return FV.I != 0;
-    case varFMTBcd: return !IsBcdZero(VA::BoxValue<TBcd>(*this));
+    case varFMTBcd: return !IsBcdZero(VA::Bcd(*this));
     case varOleStr:
     case varString:
     case varUString: {
@@ -239,8 +239,8 @@ TDateTime Variant::AsDateTime() const
     switch (FType) {
     case varDate:
     case varDouble: return FV.D;
-    case varSQLTimeStamp: return SQLTimeStampToDateTime(VA::BoxValue<TSQLTimeStamp>(*this));
-    case varSQLTimeStampOffset: return SQLTimeStampOffsetToDateTime(VA::BoxValue<TSQLTimeStampOffset>(*this));
+    case varSQLTimeStamp: return SQLTimeStampToDateTime(VA::Stamp(*this));
+    case varSQLTimeStampOffset: return SQLTimeStampOffsetToDateTime(VA::StampOffset(*this));
     case varOleStr:
     case varString:
     case varUString: {
@@ -262,7 +262,7 @@ TBcd Variant::AsBcd() const
     try {
         switch (FType) {
         case varEmpty: return NullBcd();
-        case varFMTBcd: return VA::BoxValue<TBcd>(*this);
+        case varFMTBcd: return VA::Bcd(*this);
         case varCurrency: return CurrToBcd(VA::Curr(*this));
         case varUInt64: return StrToBcd(QString::number(FV.U));
         case varSingle:
@@ -298,8 +298,8 @@ TSQLTimeStamp Variant::AsSQLTimeStamp() const
 {
     switch (FType) {
     case varEmpty: return TSQLTimeStamp{};
-    case varSQLTimeStamp: return VA::BoxValue<TSQLTimeStamp>(*this);
-    case varSQLTimeStampOffset: return SQLTimeStampOffsetToSQLTimeStamp(VA::BoxValue<TSQLTimeStampOffset>(*this));
+    case varSQLTimeStamp: return VA::Stamp(*this);
+    case varSQLTimeStampOffset: return SQLTimeStampOffsetToSQLTimeStamp(VA::StampOffset(*this));
     case varOleStr:
     case varString:
     case varUString:
@@ -320,7 +320,7 @@ TSQLTimeStampOffset Variant::AsSQLTimeStampOffset() const
 {
     switch (FType) {
     case varEmpty: return TSQLTimeStampOffset{};
-    case varSQLTimeStampOffset: return VA::BoxValue<TSQLTimeStampOffset>(*this);
+    case varSQLTimeStampOffset: return VA::StampOffset(*this);
     case varOleStr:
     case varString:
     case varUString:
@@ -359,9 +359,9 @@ QString Variant::AsString() const
     case varOleStr:
     case varString:
     case varUString: return VA::TextCopy(*this);
-    case varFMTBcd: return BcdToStr(VA::BoxValue<TBcd>(*this), FormatSettings().DecimalSeparator);
-    case varSQLTimeStamp: return SQLTimeStampToStr(VA::BoxValue<TSQLTimeStamp>(*this));
-    case varSQLTimeStampOffset: return SQLTimeStampOffsetToStr(VA::BoxValue<TSQLTimeStampOffset>(*this));
+    case varFMTBcd: return BcdToStr(VA::Bcd(*this), FormatSettings().DecimalSeparator);
+    case varSQLTimeStamp: return SQLTimeStampToStr(VA::Stamp(*this));
+    case varSQLTimeStampOffset: return SQLTimeStampOffsetToStr(VA::StampOffset(*this));
     default: RaiseVarCastError(FType, varUString);
     }
 }
@@ -513,10 +513,10 @@ QVariant Variant::ToQVariant() const
     case varString:
     case varUString: return QVariant(VA::TextCopy(*this));
     case varBytes: return QVariant(VA::BytesCopy(*this));
-    case varFMTBcd: return QVariant(BcdToStr(VA::BoxValue<TBcd>(*this)));
-    case varSQLTimeStamp: return QVariant(SQLTimeStampToQDateTime(VA::BoxValue<TSQLTimeStamp>(*this)));
+    case varFMTBcd: return QVariant(BcdToStr(VA::Bcd(*this)));
+    case varSQLTimeStamp: return QVariant(SQLTimeStampToQDateTime(VA::Stamp(*this)));
     case varSQLTimeStampOffset:
-        return QVariant(SQLTimeStampOffsetToQDateTime(VA::BoxValue<TSQLTimeStampOffset>(*this)));
+        return QVariant(SQLTimeStampOffsetToQDateTime(VA::StampOffset(*this)));
     case varError: return QVariant(int(FV.I));
     default:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 // Internals shared by the Variant implementation files (not installed): the boxes that hold the
-// heap-kept kinds, the object-reference wrapper, and raw access to a Variant's payload.
+// heap-kept kinds (variant arrays, FMT BCD values of more than 18 digits), the object-reference
+// wrapper, and raw access to a Variant's payload.
 // A box starts with one reference, owned by the Variant that created it; a Variant that wants to
 // change a box it shares first replaces it with its own copy.
 #include <QByteArray>
@@ -56,6 +57,7 @@ private:
 
 enum class VarStorage { Inline, Text, Bytes, Box, Intf };
 
+//! Where a value of the type keeps its data; FMT BCD values are inline or boxed (see Variant.cpp).
 inline VarStorage StorageOf(TVarType t) noexcept
 {
     switch (t) {
@@ -69,8 +71,6 @@ inline VarStorage StorageOf(TVarType t) noexcept
     case varDispatch:
         return VarStorage::Intf;
     case varFMTBcd:
-    case varSQLTimeStamp:
-    case varSQLTimeStampOffset:
         return VarStorage::Box;
     default:
         return (t & varArray) ? VarStorage::Box : VarStorage::Inline;
@@ -92,11 +92,9 @@ public:
     static Currency Curr(const Variant& v) noexcept { return Currency::FromRaw(v.FV.I); }
     static IInterfaceVo* Intf(const Variant& v) noexcept { return v.FV.Intf; }
 
-    template <typename T>
-    static const T& BoxValue(const Variant& v) noexcept
-    {
-        return static_cast<const ValueBox<T>*>(v.FV.Box)->Value;
-    }
+    static TBcd Bcd(const Variant& v) noexcept;
+    static TSQLTimeStamp Stamp(const Variant& v) noexcept;
+    static TSQLTimeStampOffset StampOffset(const Variant& v) noexcept;
     static const ArrayBox& Array(const Variant& v) noexcept { return *static_cast<const ArrayBox*>(v.FV.Box); }
     //! The array box, copied first when it is shared.
     static ArrayBox& MutableArray(Variant& v);

@@ -11,7 +11,10 @@
 //  - every field node carries the field's 1-based number and type as the field source gave them;
 //  - in aggregate mode the root is an aggregate and no operator mixes an aggregate with a value
 //    of the single record; in filter mode the tree holds no aggregate.
-// An empty (or blank) text compiles to an empty tree.
+// An empty (or blank) text compiles to an empty tree. The grammar is always the extended one
+// (functions, LIKE, IN, arithmetic); of the parser options only poAggregate changes anything.
+// Nesting is bounded (parentheses, NOT and signs 200 deep, the tree 1000 levels), so neither
+// the parser nor an evaluator walking the tree can run out of stack.
 #include <QString>
 #include <optional>
 #include <vector>

@@ -127,6 +127,27 @@ TEST(Variant, CopyMoveAndAssignKeepValuesIntact)
     EXPECT_TRUE(b.IsEmpty());
 }
 
+TEST(Variant, StampsAndBcdKeepEveryField)
+{
+    const TBcd values[] = {StrToBcd("-123.4500"), NormalizeBcd(StrToBcd("7"), 10, 2), StrToBcd("0"),
+                           StrToBcd("999999999999999999"), StrToBcd("-1234567890123456789.0123456789"),
+                           StrToBcd(QString(64, QLatin1Char('9')))};
+    for (const TBcd& bcd : values) {
+        const Variant v(bcd);
+        const Variant copy = v;
+        const TBcd back = copy.AsBcd();
+        EXPECT_EQ(back.Precision, bcd.Precision) << BcdToStr(bcd).toStdString();
+        EXPECT_EQ(back.SignSpecialPlaces, bcd.SignSpecialPlaces);
+        EXPECT_EQ(BcdToStr(back), BcdToStr(bcd));
+    }
+    const TSQLTimeStampOffset offset{2024, 13, 40, 25, 61, 61, 123456, -9, -30};  // kept although invalid
+    EXPECT_EQ(Variant(offset).AsSQLTimeStampOffset(), offset);
+    const TSQLTimeStamp stamp{-5, 1, 2, 3, 4, 5, 999};
+    EXPECT_EQ(Variant(stamp).AsSQLTimeStamp(), stamp);
+    EXPECT_THROW(Variant(TSQLTimeStamp{2024, 300, 1, 0, 0, 0, 0}), EConvertError);
+    EXPECT_THROW(Variant(TSQLTimeStampOffset{2024, 1, 1, 0, 0, 0, 0, 200, 0}), EConvertError);
+}
+
 TEST(Variant, AsString)
 {
     const TDateTime when = EncodeDateTime(2024, 3, 5, 14, 30, 0, 0);

@@ -28,7 +28,7 @@ const char* const SDeleteRangeInCachedUpdates = "Delete a range of record in Cac
     throw EListError(Format("List index out of bounds (%d)", Index));
 }
 
-QString OwnerClassName(const TComponent* Owner)
+QString OwnerClassName(const QObject* Owner)
 {
     if (!Owner)
         return QStringLiteral("nil");
@@ -39,7 +39,7 @@ QString OwnerClassName(const TComponent* Owner)
 
 } // namespace
 
-TRecordsListVo::TRecordsListVo(TComponent* AOwner)
+TRecordsListVo::TRecordsListVo(QObject* AOwner)
     : TComponent(AOwner), FMemTableData(qobject_cast<TMemTableDataVo*>(AOwner))
 {
     if (!FMemTableData)

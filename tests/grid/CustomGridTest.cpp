@@ -1,0 +1,305 @@
+/*
+ * TCustomGridVo as a widget, offscreen: boundaries and scroll bars, contra zones, scrolling to
+ * the end, right-to-left hit tests, sizing and moving by dragging, Tab order, range selection
+ * that scrolls on timer ticks, painting, and errors inside event handlers.
+ */
+#include "GridTestSupport.h"
+
+#include "grid/GridPanelsVo.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ExceptionGuard.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace vorlane;
+using namespace vorlane::test;
+
+namespace {
+
+// 1 fixed + 3 rolling columns of 50 px, 1 fixed + 5 rolling rows of 20 px: 200 × 120 of cells.
+class GridFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid.SetColCount(4);
+        grid.SetRowCount(6);
+        grid.resize(250, 120);
+    }
+    TTestClockVo clock{45000.0};
+    TTestGrid grid;
+};
+
+TEST_F(GridFixture, RowsThatFitAndOnePixelMore)
+{
+    TGridAxisDataVo& v = *grid.VertAxis();
+    EXPECT_EQ(v.RolClientLen(), 100);
+    EXPECT_EQ(v.RolLen(), 100);
+    EXPECT_EQ(v.MaxRolStartVisPos(), 0);
+    EXPECT_FALSE(grid.VertScrollBarIsShowing());
+    EXPECT_TRUE(grid.VertScrollBarPanel()->isHidden());
+    EXPECT_EQ(grid.HorzAxis()->ContraStart(), 250);
+
+    grid.resize(250, 119);
+    const int bar = grid.ScrollBarSize();
+    EXPECT_TRUE(grid.VertScrollBarIsShowing());
+    EXPECT_FALSE(grid.HorzScrollBarIsShowing());
+    EXPECT_EQ(v.RolClientLen(), 99);
+    EXPECT_EQ(v.MaxRolStartVisPos(), 1);
+    EXPECT_EQ(grid.HorzAxis()->ContraStart(), 250 - bar);
+    EXPECT_EQ(grid.VertScrollBarPanel()->geometry(), QRect(250 - bar, 0, bar, 119));
+    int pos = 0, min = 0, max = 0, page = 0;
+    grid.VertScrollBar()->GetScrollBarParams(pos, min, max, page);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 99);
+    EXPECT_EQ(page, 99);
+    EXPECT_EQ(grid.VertScrollBarPanel()->ScrollBar()->maximum(), 1);
+    EXPECT_TRUE(grid.VertScrollBarPanel()->ScrollBar()->isEnabled());
+}
+
+TEST_F(GridFixture, ContraColumnSitsJustInsideTheScrollBar)
+{
+    grid.SetContraColCount(1);
+    grid.resize(250, 119);
+    const int bar = grid.ScrollBarSize();
+    TGridAxisDataVo& h = *grid.HorzAxis();
+    EXPECT_EQ(h.ContraLen(), 51);
+    EXPECT_EQ(h.ContraStart(), 250 - bar - 51);
+    EXPECT_EQ(h.RolClientLen(), 250 - bar - 51 - 50);
+    EXPECT_EQ(grid.CellRect(4, 0), QRect(250 - bar - 50, 0, 50, 20));
+    EXPECT_EQ(grid.MouseCoord(h.ContraStart(), 5).X, 3);  // the line pixel still hits rolling
+    EXPECT_EQ(grid.MouseCoord(h.ContraStart() + 1, 5).X, 4);
+    EXPECT_EQ(grid.MouseCoord(250 - bar, 5).X, -1);        // under the scroll bar
+}
+
+TEST_F(GridFixture, ScrollingToTheLastRowByCellAndByPixel)
+{
+    grid.SetRowCount(1001);
+    grid.resize(250, 119);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.Row(), 1000);
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(grid.TopPos(), 996 * 20); // whole rows 996..999 fill 80 of 99 px
+    EXPECT_LE(grid.CellRect(3, 1000).bottom(), 118);
+
+    grid.VertScrollBar()->SetSmoothStep(true);
+    grid.SetTopPos(0);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.TopPos(), 20000 - 99);
+    EXPECT_EQ(grid.CellRect(3, 1000).bottom(), 118);
+
+    grid.SetTopPos(0);
+    grid.ScrollAxisBy(grid.VertAxis(), scBottomVo, 0);
+    EXPECT_EQ(grid.TopPos(), 20000 - 99);
+    EXPECT_EQ(grid.VertScrollBarPanel()->ScrollBar()->value(), grid.VertScrollBarPanel()->ScrollBar()->maximum());
+}
+
+TEST_F(GridFixture, HundredMillionRowsScaleIntoTheScrollBar)
+{
+    grid.SetRowCount(100'000'001);
+    grid.resize(250, 119);
+    QScrollBar* bar = grid.VertScrollBarPanel()->ScrollBar();
+    EXPECT_TRUE(grid.VertScrollBarIsShowing());
+    EXPECT_LT(bar->maximum(), 1 << 30);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.Row(), 100'000'000);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(grid.ScrollBarToPos(*grid.VertAxis(), bar->maximum()), grid.VertAxis()->MaxRolStartVisPos());
+    grid.ScrollAxisBy(grid.VertAxis(), scPositionVo, grid.ScrollBarToPos(*grid.VertAxis(), bar->maximum() / 2));
+    EXPECT_NEAR(double(grid.TopPos()), 1e9, 1e3);
+}
+
+TEST_F(GridFixture, RightToLeftMirrorsRectanglesAndHitTests)
+{
+    grid.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(grid.CellRect(0, 0), QRect(200, 0, 50, 20));
+    EXPECT_EQ(grid.CellRect(1, 1), QRect(150, 20, 50, 20));
+    EXPECT_EQ(grid.MouseCoord(249, 5).X, 0);
+    EXPECT_EQ(grid.MouseCoord(200, 5).X, 0);
+    EXPECT_EQ(grid.MouseCoord(199, 5).X, 1);
+    EXPECT_EQ(grid.MouseCoord(49, 5).X, -1); // past the last column, which ends at x = 50
+}
+
+TEST_F(GridFixture, ColumnSizingByDraggingHonoursTheMinimum)
+{
+    // The edge of column 1 is at x = 100; the pointer grabs it one pixel to the right.
+    struct { int releaseX; int width; } cases[] = {{131, 80}, {52, 80}, {53, 2}, {121, 70}};
+    for (const auto& c : cases) {
+        const int edge = grid.HorzAxis()->CelStop(1, false);
+        Press(&grid, {edge + 1, 10});
+        EXPECT_EQ(grid.GridState(), gsColSizingVo);
+        MoveHeld(&grid, {c.releaseX, 10});
+        Release(&grid, {c.releaseX, 10});
+        EXPECT_EQ(grid.GridState(), gsNormalVo);
+        EXPECT_EQ(grid.ColWidths(1), c.width) << "release at " << c.releaseX;
+    }
+}
+
+TEST_F(GridFixture, RowSizingInTheIndicatorColumn)
+{
+    Press(&grid, {10, 40});
+    EXPECT_EQ(grid.GridState(), gsRowSizingVo);
+    Release(&grid, {10, 55});
+    EXPECT_EQ(grid.RowHeights(1), 35);
+}
+
+TEST_F(GridFixture, MovingAColumnByItsTitle)
+{
+    grid.SetColWidths(1, 51);
+    grid.SetColWidths(2, 52);
+    grid.SetColWidths(3, 53);
+    Press(&grid, {75, 10});
+    EXPECT_EQ(grid.GridState(), gsColMovingVo);
+    MoveHeld(&grid, {200, 10}); // right half of column 3
+    Release(&grid, {200, 10});
+    EXPECT_EQ(grid.GridState(), gsNormalVo);
+    EXPECT_EQ(grid.HorzAxis()->CelLensVector(1, 3), (std::vector<int>{52, 53, 51}));
+    EXPECT_EQ(grid.Col(), 3); // the current column followed its cell
+    EXPECT_EQ(grid.GridTimerInterval(), 0);
+
+    // A row dragged and dropped on itself changes nothing.
+    Press(&grid, {10, 50});
+    EXPECT_EQ(grid.GridState(), gsRowMovingVo);
+    Release(&grid, {10, 50});
+    EXPECT_EQ(grid.VertAxis()->CelLensVector(1, 5), std::vector<int>(5, 20));
+}
+
+TEST_F(GridFixture, TabWrapsAndSkipsRefusingColumns)
+{
+    TGridOptionsVo o = grid.Options();
+    grid.SetOptions(o << goTabsVo);
+    grid.MoveCurrentCell(3, 5, true, true);
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(grid.CurCell(), (TGridCoord{1, 1}));
+    QTest::keyClick(&grid, Qt::Key_Backtab);
+    EXPECT_EQ(grid.CurCell(), (TGridCoord{3, 5}));
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(grid.CurCell(), (TGridCoord{2, 1}));
+    grid.AllowTabStops = false;
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(grid.CurCell(), (TGridCoord{2, 1}));
+}
+
+TEST_F(GridFixture, ShiftArrowNeverExtendsIntoFixedCells)
+{
+    TGridOptionsVo o = grid.Options();
+    grid.SetOptions(o << goRangeSelectVo);
+    QTest::keyClick(&grid, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(grid.AnchorCell(), (TGridCoord{1, 1}));
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(grid.AnchorCell(), (TGridCoord{2, 2}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 2, 2}));
+    grid.SetRowHeights(3, 30); // a length change keeps the anchor
+    EXPECT_EQ(grid.AnchorCell(), (TGridCoord{2, 2}));
+    grid.SetRowCount(2); // a count change that leaves it outside resets it
+    EXPECT_EQ(grid.AnchorCell(), grid.CurCell());
+}
+
+TEST_F(GridFixture, PageDownMovesOnPastARowTallerThanTheView)
+{
+    grid.SetRowCount(11);
+    grid.SetRowHeights(1, 300);
+    // The view one page on starts at row 2 and shows rows 2 .. 6 whole.
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    EXPECT_EQ(grid.Row(), 6);
+    EXPECT_EQ(grid.TopPos(), 300);
+    // A page back lands inside the tall row, rounded up to the row after it.
+    QTest::keyClick(&grid, Qt::Key_PageUp);
+    EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST_F(GridFixture, RangeSelectionScrollsOneRowPerTimerTick)
+{
+    grid.SetRowCount(11);
+    grid.resize(250, 119);
+    TGridOptionsVo o = grid.Options();
+    grid.SetOptions(o << goRangeSelectVo);
+    Press(&grid, {75, 50});
+    EXPECT_EQ(grid.GridState(), gsSelectingVo);
+    EXPECT_EQ(grid.GridTimerInterval(), 60);
+    MoveHeld(&grid, {75, 70});
+    EXPECT_EQ(grid.AnchorCell().Y, 3);
+    MoveHeld(&grid, {75, 300}); // below the rows: the anchor keeps its row until a tick
+    EXPECT_EQ(grid.AnchorCell().Y, 3);
+    clock.Advance(60);
+    EXPECT_EQ(grid.AnchorCell().Y, 4);
+    clock.Advance(120);
+    EXPECT_EQ(grid.AnchorCell().Y, 6);
+    EXPECT_GT(grid.TopPos(), 0);
+    clock.Advance(60 * 20);
+    EXPECT_EQ(grid.AnchorCell().Y, 10);
+    EXPECT_EQ(grid.CurCell(), (TGridCoord{1, 2}));
+    Release(&grid, {75, 300});
+    EXPECT_EQ(grid.GridState(), gsNormalVo);
+    EXPECT_EQ(grid.GridTimerInterval(), 0);
+    EXPECT_EQ(grid.Selection(), (TGridRect{1, 2, 1, 10}));
+}
+
+TEST_F(GridFixture, ErrorInAHandlerIsReportedAndTheStateRestored)
+{
+    QStringList reported;
+    TExceptionHandlerScope scope([&](const QString&, const QString& msg) { reported << msg; });
+    TGridOptionsVo o = grid.Options();
+    grid.SetOptions(o << goRangeSelectVo);
+    grid.OnCellMouseClick = [](TCustomGridVo*, TGridCoord, Qt::MouseButton, Qt::KeyboardModifiers, int, int, bool&) {
+        throw Exception(QStringLiteral("click failed"));
+    };
+    Press(&grid, {75, 50});
+    EXPECT_EQ(grid.GridState(), gsSelectingVo);
+    Release(&grid, {75, 50});
+    EXPECT_EQ(reported, QStringList{"click failed"});
+    EXPECT_EQ(grid.GridState(), gsNormalVo);
+    EXPECT_EQ(grid.GridTimerInterval(), 0);
+}
+
+TEST(CustomGridPaint, PaintsOnlyVisibleCellsOfAMillionRows)
+{
+    TTestGrid grid;
+    grid.SetColCount(31);
+    grid.SetRowCount(1'000'001);
+    grid.resize(400, 300);
+    grid.SetTopPos(500'000LL * 20);
+    QImage image(grid.size(), QImage::Format_ARGB32);
+    grid.PaintedCells = 0;
+    grid.render(&image);
+    // 8 or 9 columns by 15 or 16 rows are on screen, nothing more.
+    EXPECT_GT(grid.PaintedCells, 100);
+    EXPECT_LE(grid.PaintedCells, 9 * 16);
+}
+
+TEST(CustomGridPaint, ZonesAndSelectionColours)
+{
+    TTestGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(6);
+    grid.resize(250, 120);
+    TGridOptionsVo o = grid.Options();
+    grid.SetOptions(o << goRangeSelectVo);
+    grid.MoveAnchorCell(2, 2, false);
+    auto render = [&] {
+        QImage image(grid.size(), QImage::Format_RGB32);
+        grid.render(&image);
+        return image;
+    };
+    QImage image = render();
+    const QRgb button = ColorToQColor(clBtnFace, grid.palette()).rgb();
+    const QRgb highlight = ColorToQColor(clHighlight, grid.palette()).rgb();
+    const QRgb window = ColorToQColor(clWindow, grid.palette()).rgb();
+    EXPECT_EQ(image.pixel(45, 30), button);     // fixed column
+    EXPECT_EQ(image.pixel(140, 55), highlight); // inside the selected range
+    EXPECT_EQ(image.pixel(190, 95), window);    // an unselected data cell
+    EXPECT_EQ(image.pixel(230, 95), window);    // empty space right of the last column
+    grid.setLayoutDirection(Qt::RightToLeft);
+    image = render();
+    EXPECT_EQ(image.pixel(250 - 45, 30), button);
+    EXPECT_EQ(image.pixel(250 - 140, 55), highlight);
+}
+
+} // namespace

@@ -124,10 +124,16 @@ TCustomDynVarVo* TCustomDynVarsVo::CreateDynVar(const QString& Name, const Varia
 {
     CheckUniqueName(Name, nullptr);
     BeginUpdate();
+    TCustomDynVarVo* var = AppendVar(Name, Value);
+    EndUpdate();
+    return var;
+}
+
+TCustomDynVarVo* TCustomDynVarsVo::AppendVar(const QString& Name, const Variant& Value)
+{
     auto* var = static_cast<TCustomDynVarVo*>(Add());
     var->FName = Name;
     var->FData = Value;
-    EndUpdate();
     return var;
 }
 
@@ -278,11 +284,8 @@ void TStringVarsVo::SetFromTextString(const QString& Text)
     }
     BeginUpdate();
     Clear();
-    for (const Line& l : std::as_const(parsed)) {
-        auto* var = static_cast<TCustomDynVarVo*>(Add());
-        var->FName = l.name;
-        var->StoreValue(Variant(l.value));
-    }
+    for (const Line& l : std::as_const(parsed))
+        AppendVar(l.name, Variant(l.value));
     EndUpdate();
 }
 

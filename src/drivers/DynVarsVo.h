@@ -65,8 +65,6 @@ public:
 protected:
     //! Makes a placeholder a real item before a write; raises when it is stale.
     void CheckDummy();
-    //! Stores without notifying (the collection is told by the caller when needed).
-    void StoreValue(const Variant& Value) { FData = Value; }
 
 private:
     friend class TCustomDynVarsVo;
@@ -136,6 +134,8 @@ public:
 
 protected:
     void Update(TCollectionItem* Item) override;
+    //! Appends a variable without the name check and without notifying.
+    TCustomDynVarVo* AppendVar(const QString& Name, const Variant& Value);
 
 private:
     friend class TCustomDynVarVo;

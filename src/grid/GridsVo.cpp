@@ -281,6 +281,9 @@ void TCustomGridVo::AdjustCurrentAfterMove(int FromIndex, int ToIndex)
 
 void TCustomGridVo::CheckUpdateAxises()
 {
+    // A hidden widget gets its resize event only when shown; geometry read before must not wait.
+    if (size() != FLayoutSize && FBoundariesUpdateCount == 0)
+        UpdateBoundaries();
     FHorzAxis->CheckUpdateRolCelPosArr();
     FVertAxis->CheckUpdateRolCelPosArr();
 }
@@ -365,7 +368,7 @@ void MakeVisibleOnAxis(TGridAxisDataVo& axis, int index, bool smooth)
         const std::int64_t end = axis.RolLocCelPosArr(r) + axis.RolCelLens(r);
         axis.SetRolStartVisPos(axis.CheckRolStartVisPos(end - axis.RolClientLen()));
     } else {
-        axis.SafeSetRolStartVisCel(axis.CalcMaxStartCellFor(r), sstByPixelVo);
+        axis.SafeSetRolStartVisCel(axis.CalcMaxStartCellFor(r), sstByCellVo);
     }
 }
 

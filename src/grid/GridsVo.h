@@ -414,6 +414,7 @@ private:
     TColor FColor = clWindow;
     bool FMouseCaptured = false;
     bool FInDestructor = false;
+    QSize FLayoutSize{-1, -1}; // widget size the boundaries were computed for
 };
 
 } // namespace vorlane

@@ -81,6 +81,7 @@ void TCustomGridVo::UpdateBoundaries()
     if (FBoundariesUpdateCount > 0 || FInDestructor || !FHorzAxis || !FVertAxis)
         return;
     BoundariesLock lock(FBoundariesUpdateCount);
+    FLayoutSize = size();
     FHorzAxis->CheckUpdateRolCelPosArr();
     FVertAxis->CheckUpdateRolCelPosArr();
 

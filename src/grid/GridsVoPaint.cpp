@@ -346,7 +346,7 @@ void TCustomGridVo::DrawCellArea(QPainter& p, int ACol, int ARow, const QRect& A
         }
     }
     p.setPen(text);
-    p.drawText(ARect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+    p.drawText(ARect.adjusted(2, 0, -2, 0), QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft),
                QStringLiteral("%1:%2").arg(ACol).arg(ARow));
     if (current && AState.Contains(gdFocused) && FSelectionDrawParams->DrawFocusFrame()) {
         QStyleOptionFocusRect focus;

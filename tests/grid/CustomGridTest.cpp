@@ -28,6 +28,7 @@ protected:
         grid.SetColCount(4);
         grid.SetRowCount(6);
         grid.resize(250, 120);
+        grid.show();
     }
     TTestClockVo clock{45000.0};
     TTestGrid grid;

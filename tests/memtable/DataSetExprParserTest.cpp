@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "memtable/MTDataFieldsVo.h"
+#include "memtable/MTDataStructVo.h"
+#include "memtable/MemTableDataStoreVo.h"
+#include "memtable/MemoryRecordVo.h"
+#include "memtable/RecordsListVo.h"
 #include "platform/core/DateTimeUtils.h"
 #include "support/TestSupport.h"
 
@@ -485,4 +490,57 @@ TEST_F(DataSetExprParserTest, ConstantsAreReadByTheirKind)
     e.SetExprData(Tree({MakeConst(ftDateTime, Variant::FromDateTime(At(2020, 1, 15, 10, 30, 5, 999)))}));
     EXPECT_EQ(DateTimeToMilliseconds(e.Evaluate(nullptr, 0).AsDateTime()),
               DateTimeToMilliseconds(At(2020, 1, 15, 10, 30, 5)));
+}
+
+namespace {
+
+// Fields of a record store, for an expression over real memory records.
+class StoreHost : public IDataSetExprHostVo
+{
+public:
+    explicit StoreHost(const TMTDataStructVo* s) : FStruct(s) {}
+    std::optional<TFilterExprFieldInfo> FindExprField(const QString& Name) const override
+    {
+        const TMTDataFieldVo* f = FStruct->FindField(Name);
+        if (!f)
+            return std::nullopt;
+        return TFilterExprFieldInfo{f->Index() + 1, f->DataType()};
+    }
+    TFilterOptions ExprFilterOptions() const override { return {}; }
+    Variant ExprCurrentFieldValue(int, const QString&) const override { return Variant::Null(); }
+
+private:
+    const TMTDataStructVo* FStruct;
+};
+
+} // namespace
+
+TEST(DataSetExprParserRecordsTest, MemoryRecordsAreReadByColumn)
+{
+    TMemTableDataVo data;
+    auto* id = data.DataStruct()->CreateField<TMTNumericDataFieldVo>();
+    id->SetFieldName(QStringLiteral("Id"));
+    id->SetNumericDataType(fdtIntegerVo);
+    auto* name = data.DataStruct()->CreateField<TMTStringDataFieldVo>();
+    name->SetFieldName(QStringLiteral("Name"));
+    name->SetStringDataType(fdtWideStringVo);
+    TRecordsListVo* list = data.RecordsList();
+    for (const auto& [i, n] : {std::pair{1, "ab"}, {2, "abc"}, {3, "b"}}) {
+        TMemoryRecordVo* rec = list->NewRecord();
+        rec->SetDataValue(0, dvvValueVo, Variant(i));
+        rec->SetDataValue(1, dvvValueVo, Variant(QString::fromUtf8(n)));
+        list->AddRecord(rec);
+    }
+    const StoreHost host(data.DataStruct());
+    TDataSetExprParserVo filter(&host, dsptFilterVo);
+    filter.ParseExpression(QStringLiteral("Name LIKE 'a%' AND Id > 1"));
+    EXPECT_FALSE(filter.IsCurRecordInFilter(list->Rec(0)));
+    EXPECT_TRUE(filter.IsCurRecordInFilter(list->Rec(1)));
+    EXPECT_FALSE(filter.IsCurRecordInFilter(list->Rec(2)));
+    EXPECT_FALSE(filter.IsCurRecordInFilter(nullptr));
+
+    TDataSetExprParserVo sum(&host, dsptAggregateVo);
+    sum.ParseExpression(QStringLiteral("SUM(Id) * 10 + COUNT(*)"));
+    const Variant v = sum.CalcAggregateValue(list->Count(), [&](int i) { return list->Rec(i); });
+    EXPECT_EQ(v.AsInteger(), 63);
 }

@@ -198,11 +198,6 @@ void TDataSet::UpdateCalcFields()
             GetCalcFields(ActiveBuffer());
 }
 
-void TDataSet::CheckNestedBrowseMode()
-{
-    // Details bound through master links post their own pending edits on deCheckBrowseMode.
-}
-
 void TDataSet::DataEvent(TDataEvent Event, TDataEventInfo Info)
 {
     bool notify = !(ControlsDisabled() || FState == dsBlockRead);
@@ -214,9 +209,6 @@ void TDataSet::DataEvent(TDataEvent Event, TDataEventInfo Info)
         UpdateCalcFields();
         break;
     }
-    case deCheckBrowseMode:
-        CheckNestedBrowseMode();
-        break;
     case deLayoutChange:
         if (ControlsDisabled())
             FEnableEvent = deLayoutChange;

@@ -8,6 +8,7 @@
 // in cursor order, FActiveRecord (< FRecordCount unless empty) is the current one, and the
 // buffer at FRecordCount is the spare one GetRecord fetches into. FCurrentRecord is the buffer the
 // subclass's cursor stands on, -1 when unknown.
+// A subclass calls Close() in its own destructor: the protocol is gone once ~TDataSet runs.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -128,7 +129,7 @@ public:
     //! Puts the subclass's cursor back on the active record.
     void UpdateCursorPos();
     void CursorPosChanged() { FCurrentRecord = -1; }
-    //! Places the active record into Buffer's caller; false when there is none.
+    //! Copies the cursor's record into Buffer where the dataset supports it; false otherwise.
     virtual bool GetCurrentRecord(TRecordBuffer* Buffer);
 
     // --- Editing -----------------------------------------------------------------------------
@@ -365,7 +366,6 @@ private:
     void InternalInsertRecord(const QList<Variant>& Values, bool Append);
     void UpdateCalcFields();
     void CheckOperation(void (TDataSet::*Operation)(), const TDataSetErrorEvent& ErrorEvent);
-    void CheckNestedBrowseMode();
     void AddDataSource(TDataSource* Source);
     void RemoveDataSource(TDataSource* Source);
     void AdjustLinksFirstRecord(int Delta);

@@ -87,7 +87,7 @@ Variant TDataSet::Lookup(const QString& KeyFields, const Variant& KeyValues, con
     if (IsEmpty())
         return Variant();
     const QList<TField*> fields = GetFieldList(KeyFields);
-    const QList<TField*> results = GetFieldList(ResultFields);
+    GetFieldList(ResultFields); // unknown result fields raise before the scan
     const TBookmark saved = GetBookmark();
     Variant result;
     TControlsDisabler disabler(this);

@@ -2,6 +2,8 @@
 // range deletes, moves and sorting, and the cached-updates life cycles with their change log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "MemTableDataTestSupport.h"

@@ -90,36 +90,21 @@ QString FormatOne(const QString& fmt, const Spec& spec, const FormatArg& arg)
             InvalidFormat(fmt);
         const double d = v.toDouble();
         const QChar t = spec.type.toLower();
-        if (t == u'e') {
-            // The platform writes e.g. "1.23456789000000E+003": precision digits, 3-digit exponent.
-            const int prec = spec.precision < 0 ? 15 : qBound(1, spec.precision, 18);
-            QString s = QString::number(d, 'E', prec - 1);
-            const qsizetype ePos = s.indexOf(u'E');
-            if (ePos >= 0) {
-                QString mant = s.left(ePos);
-                QString exp = s.mid(ePos + 1);
-                QChar sign = exp.startsWith(u'-') ? u'-' : u'+';
-                if (exp.startsWith(u'-') || exp.startsWith(u'+'))
-                    exp = exp.mid(1);
-                s = mant + u'E' + sign + exp.rightJustified(3, u'0');
-            }
-            return s;
-        }
-        if (t == u'g') {
-            const int prec = spec.precision < 0 ? 15 : qBound(1, spec.precision, 18);
-            return QString::number(d, 'g', prec).toUpper();
-        }
+        const TFormatSettings& fs = FormatSettings();
+        if (t == u'e') // "1.2E+003": precision significant digits, at least 3 exponent digits
+            return FloatToStrF(d, ffExponent, spec.precision < 0 ? 15 : qBound(1, spec.precision, 18), 3, fs);
+        if (t == u'g')
+            return FloatToStrF(d, ffGeneral, spec.precision < 0 ? 15 : qBound(1, spec.precision, 18), 3, fs);
         if (t == u'm') {
             // Money in the current settings' currency pattern, CurrencyDecimals by default.
-            const TFormatSettings& fs = FormatSettings();
             const int digits = spec.precision < 0 ? fs.CurrencyDecimals : qMin(spec.precision, 18);
             return FloatToStrF(d, ffCurrency, 18, digits, fs);
         }
         const int prec = spec.precision < 0 ? 2 : qMin(spec.precision, 18);
         if (t == u'f')
-            return QString::number(d, 'f', prec);
+            return FloatToStrF(d, ffFixed, 18, prec, fs);
         // n: grouped with the current settings' separators.
-        return FloatToStrF(d, ffNumber, 18, prec, FormatSettings());
+        return FloatToStrF(d, ffNumber, 18, prec, fs);
     }
     default:
         InvalidFormat(fmt);

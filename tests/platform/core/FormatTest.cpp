@@ -1,7 +1,9 @@
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/core/TSet.h"
 #include "support/TestSupport.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace vorlane;
@@ -40,4 +42,12 @@ TEST(TSet, MembersAndOperators)
     EXPECT_EQ((s - TSet<TTestOption>{toA}).ToMask(), 4u);
     EXPECT_TRUE(TSet<TTestOption>{toC} <= s);
     EXPECT_EQ(TSet<TTestOption>::FromMask(s.ToMask()), s);
+}
+
+TEST(Format, FloatsUseTheLocaleSeparators)
+{
+    TPinnedFormatSettings pin(TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    EXPECT_EQ(Format("%.2f", 3.14159), "3,14");
+    EXPECT_EQ(Format("%.2n", 1234.5), "1.234,50");
+    EXPECT_EQ(Format("%g", 0.5), "0,5");
 }

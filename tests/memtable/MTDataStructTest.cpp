@@ -1,0 +1,319 @@
+// The field structure: component names, name checks, lookups, per-class types and defaults,
+// building from and to field definitions, type changes and restructuring a store with records.
+#include <gtest/gtest.h>
+
+#include "MemTableDataTestSupport.h"
+#include "platform/db/FieldDefs.h"
+
+using namespace vorlane;
+using namespace vorlane::test;
+
+namespace {
+
+template <typename E>
+void ExpectMessage(const std::function<void()>& Call, const QString& Message)
+{
+    try {
+        Call();
+        ADD_FAILURE() << "no exception, expected " << Message.toStdString();
+    } catch (const E& Error) {
+        EXPECT_EQ(Error.Message(), Message);
+    }
+}
+
+class MTDataStructTest : public ::testing::Test
+{
+protected:
+    TMemTableDataVo Data;
+    TMTDataStructVo* Struct = Data.DataStruct();
+    TMTDataFieldVo* Add(const QString& Name, TFieldType Type, int Size = 0)
+    {
+        return Struct->BuildDataFieldForDef(Name, Type, 0, Size);
+    }
+};
+
+TEST_F(MTDataStructTest, ComponentNamesAreDerivedFromFieldNames)
+{
+    struct Case
+    {
+        const char* FieldName;
+        const char* ComponentName;
+    } Cases[] = {
+        {"1st Name", "MTStringDataFieldVo1stName"},
+        {"1st-Name", "MTStringDataFieldVo1stName2"},
+        {"Customer No", "CustomerNo"},
+        {"CUSTOMERNO", "CUSTOMERNO2"},
+        {"Größe", "Gre"},
+        {"ßß", "MTStringDataFieldVo"},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(Add(C.FieldName, ftString)->Name(), C.ComponentName) << C.FieldName;
+}
+
+TEST_F(MTDataStructTest, FieldNamesAreCheckedWithinTheStructure)
+{
+    TMTDataFieldVo* A = Add("Alpha", ftInteger);
+    Add("Beta", ftInteger);
+    A->SetFieldName("ALPHA");  // other letter case: no duplicate check
+    EXPECT_EQ(A->FieldName(), "ALPHA");
+    ExpectMessage<EDatabaseError>([&] { A->SetFieldName("beta"); }, "Duplicate field name 'beta'");
+    ExpectMessage<EDatabaseError>([&] { A->SetFieldName(""); }, "Field name missing");
+    EXPECT_EQ(A->FieldName(), "ALPHA");
+}
+
+TEST_F(MTDataStructTest, LookupsByNameAndIndexList)
+{
+    Add("A", ftInteger);
+    Add("B", ftInteger);
+    EXPECT_EQ(Struct->FindField("b"), Struct->DataFields(1));
+    EXPECT_EQ(Struct->FindField("C"), nullptr);
+    EXPECT_EQ(Struct->FieldIndex("a"), 0);
+    EXPECT_EQ(Struct->FieldsIndex("B;A"), (std::vector<int>{1, 0}));
+    EXPECT_EQ(Struct->FieldsIndex("C"), std::vector<int>{});
+    ExpectMessage<EDatabaseError>([&] { Struct->FieldsIndex("A;C"); }, "Field 'C' not found");
+    ExpectMessage<EDatabaseError>([&] { Struct->FieldByName("C"); }, "Field 'C' not found");
+    EXPECT_EQ(Struct->FindFieldByGIUD(Struct->DataFields(1)->GUID()), Struct->DataFields(1));
+}
+
+TEST_F(MTDataStructTest, EachFieldTypeMapsToItsClassAndValueType)
+{
+    struct Case
+    {
+        TFieldType Type;
+        const char* ClassName;
+        TVarType VarType;
+        bool SizeMeaningful;
+    } Cases[] = {
+        {ftString, "TMTStringDataFieldVo", varString, true},
+        {ftGuid, "TMTStringDataFieldVo", varString, true},
+        {ftWideString, "TMTStringDataFieldVo", varUString, true},
+        {ftFixedWideChar, "TMTStringDataFieldVo", varOleStr, true},
+        {ftSmallint, "TMTNumericDataFieldVo", varSmallint, false},
+        {ftWord, "TMTNumericDataFieldVo", varInteger, false},
+        {ftAutoInc, "TMTNumericDataFieldVo", varInteger, false},
+        {ftBCD, "TMTNumericDataFieldVo", varCurrency, true},
+        {ftFMTBcd, "TMTNumericDataFieldVo", varFMTBcd, true},
+        {ftLargeint, "TMTNumericDataFieldVo", varInt64, false},
+        {ftLongWord, "TMTNumericDataFieldVo", varLongWord, false},
+        {ftShortint, "TMTNumericDataFieldVo", varShortInt, false},
+        {ftSingle, "TMTNumericDataFieldVo", varSingle, false},
+        {ftExtended, "TMTNumericDataFieldVo", varDouble, false},
+        {ftBoolean, "TMTBooleanDataFieldVo", varBoolean, false},
+        {ftTime, "TMTDateTimeDataFieldVo", varDate, false},
+        {ftVarBytes, "TMTVariantDataFieldVo", varBytes, true},
+        {ftVariant, "TMTVariantDataFieldVo", varVariant, false},
+        {ftGraphic, "TMTBlobDataFieldVo", varBytes, false},
+        {ftMemo, "TMTBlobDataFieldVo", varString, false},
+        {ftWideMemo, "TMTBlobDataFieldVo", varOleStr, false},
+        {ftIDispatch, "TMTInterfaceDataFieldVo", varDispatch, false},
+        {ftUnknown, "TMTRefObjectFieldVo", varUnknown, true},
+        {ftOraTimeStamp, "TMTSQLTimeStampDataFieldVo", varSQLTimeStamp, false},
+        {ftTimeStampOffset, "TMTSQLTimeStampDataFieldVo", varSQLTimeStampOffset, false},
+    };
+    int i = 0;
+    for (const Case& C : Cases) {
+        TMTDataFieldVo* Field = Add(QStringLiteral("F%1").arg(i++), C.Type, C.SizeMeaningful ? 8 : 0);
+        EXPECT_EQ(Field->ClassName(), C.ClassName) << FieldTypeName(C.Type).toStdString();
+        EXPECT_EQ(Field->DataType(), C.Type) << FieldTypeName(C.Type).toStdString();
+        EXPECT_EQ(Field->VarDataType(), C.VarType) << FieldTypeName(C.Type).toStdString();
+        EXPECT_EQ(Field->CanDinaSize(), C.SizeMeaningful) << FieldTypeName(C.Type).toStdString();
+    }
+    EXPECT_TRUE(Struct->FindField("F6")->AutoIncrement());  // the ftAutoInc column
+}
+
+TEST_F(MTDataStructTest, TypesTheStoreCannotHoldAreRefusedBeforeAnythingIsMade)
+{
+    for (TFieldType Type : {ftCursor, ftADT, ftArray, ftReference, ftDataSet, ftConnection, ftParams, ftStream, ftObject})
+        EXPECT_THROW(Add("X", Type), EDatabaseError) << FieldTypeName(Type).toStdString();
+    EXPECT_EQ(Struct->Count(), 0);
+
+    TMTDataFieldVo* Number = Add("N", ftInteger);
+    ExpectMessage<Exception>([&] { Number->AssignDataType(ftString); }, "Can not assign DataType from Field");
+    ExpectMessage<EDatabaseError>([&] { Number->SetSize(4); }, "Invalid field size");
+}
+
+TEST_F(MTDataStructTest, NumericAndStringDefaults)
+{
+    auto* Number = Struct->CreateField<TMTNumericDataFieldVo>();
+    EXPECT_EQ(Number->Alignment(), taRightJustify);
+    EXPECT_EQ(Number->Precision(), 15);
+    EXPECT_EQ(Number->DisplayWidth(), 10);
+    Number->SetNumericDataType(fdtBCDVo);
+    EXPECT_EQ(Number->Size(), 4);
+    EXPECT_EQ(Number->DisplayWidth(), 16);
+    Number->SetNumericDataType(fdtLargeintVo);
+    EXPECT_EQ(Number->DisplayWidth(), 15);
+
+    auto* Text = Struct->CreateField<TMTStringDataFieldVo>();
+    EXPECT_EQ(Text->Size(), 20);
+    Text->SetStringDataType(fdtGuidVo);
+    EXPECT_EQ(Text->Size(), 38);
+    Text->SetSize(300);
+    EXPECT_EQ(Text->DisplayWidth(), 100);
+    Text->SetDisplayWidth(7);
+    EXPECT_EQ(Text->DisplayWidth(), 7);
+
+    EXPECT_EQ(Struct->CreateField<TMTDateTimeDataFieldVo>()->DisplayWidth(), 18);
+    EXPECT_EQ(Struct->CreateField<TMTBooleanDataFieldVo>()->DisplayWidth(), 5);
+    EXPECT_EQ(Struct->CreateField<TMTVariantDataFieldVo>()->DisplayWidth(), 15);
+    EXPECT_EQ(Number->FieldId() + 1, Text->FieldId());
+}
+
+TEST_F(MTDataStructTest, FieldDefinitionsRoundTrip)
+{
+    TFieldDefs Defs(nullptr);
+    Defs.Add("Id", ftAutoInc, 0, true);
+    Defs.Add("Name", ftWideString, 30);
+    TFieldDef* Price = Defs.Add("Price", ftBCD, 2);
+    Price->SetPrecision(8);
+    Defs.Add("Calc", ftFloat)->SetInternalCalcField(true);
+    Struct->BuildStructFromFieldDefs(&Defs);
+    ASSERT_EQ(Struct->Count(), 4);
+    EXPECT_TRUE(Struct->DataFields(0)->AutoIncrement());
+    EXPECT_TRUE(Struct->DataFields(0)->Required());
+    EXPECT_EQ(Struct->DataFields(1)->Size(), 30);
+    EXPECT_EQ(qobject_cast<TMTNumericDataFieldVo*>(Struct->DataFields(2))->Precision(), 8);
+    EXPECT_EQ(Struct->DataFields(2)->Size(), 2);
+    EXPECT_TRUE(Struct->DataFields(3)->Calculated());
+    EXPECT_EQ(Data.IncFieldIndexes(), std::vector<int>{0});
+
+    TFieldDefs Back(nullptr);
+    Struct->BuildFieldDefsFromStruct(&Back);
+    ASSERT_EQ(Back.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Back.Items(i)->Name(), Defs.Items(i)->Name());
+        EXPECT_EQ(Back.Items(i)->DataType(), Defs.Items(i)->DataType());
+        EXPECT_EQ(Back.Items(i)->Size(), Defs.Items(i)->Size());
+        EXPECT_EQ(Back.Items(i)->Required(), Defs.Items(i)->Required());
+        EXPECT_EQ(Back.Items(i)->InternalCalcField(), Defs.Items(i)->InternalCalcField());
+    }
+    EXPECT_EQ(Back.Items(2)->Precision(), 8);
+
+    // A definition the store cannot hold leaves the current structure alone.
+    TFieldDefs Bad(nullptr);
+    Bad.Add("Ok", ftInteger);
+    Bad.Add("Nested", ftDataSet);
+    EXPECT_THROW(Struct->BuildStructFromFieldDefs(&Bad), EDatabaseError);
+    EXPECT_EQ(Struct->Count(), 4);
+}
+
+TEST_F(MTDataStructTest, ChangesAreSignalledOncePerUpdateBlock)
+{
+    int Signals = 0;
+    Struct->OnStructChanged = [&](TMTDataStructVo*) { ++Signals; };
+    TRecordsListNotificatorVo Listener;
+    int ListenerSignals = 0;
+    Listener.OnStructChanged = [&](TRecordsListNotificatorVo*) { ++ListenerSignals; };
+    Listener.SetDataObject(&Data);
+    Struct->BeginUpdate();
+    Add("A", ftInteger)->SetDisplayLabel("a");
+    Add("B", ftString);
+    Struct->EndUpdate(true);
+    EXPECT_EQ(Signals, 1);
+    EXPECT_EQ(ListenerSignals, 1);
+    Struct->DataFields(0)->SetDisplayLabel("a");  // unchanged: no signal
+    EXPECT_EQ(Signals, 1);
+    Struct->DataFields(0)->SetIndex(1);
+    EXPECT_EQ(Signals, 2);
+    EXPECT_EQ(Struct->DataFields(1)->FieldName(), "A");
+
+    TMTDataStructVo Free;
+    EXPECT_FALSE(Free.IsStructChanged());
+    Free.CreateField<TMTBooleanDataFieldVo>();
+    EXPECT_TRUE(Free.IsStructChanged());
+}
+
+// --- Restructuring a store that holds records ---------------------------------------------------
+
+class RestructureTest : public ::testing::Test, public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        Add(1, "abcdefghij", 1.5);
+        Add(2, "xyz", 2);
+    }
+};
+
+TEST_F(RestructureTest, AssignConvertsValuesColumnByColumnMatchingByGUID)
+{
+    std::unique_ptr<TMTDataStructVo> Copy = Data.DataStruct()->BeginRestructure();
+    Copy->FieldByName("Name")->SetSize(4);
+    Copy->FieldByName("Name")->SetFieldName("Short");
+    Copy->ChangeFieldType("Id", &MTDataFieldClass<TMTStringDataFieldVo>);
+    Copy->ChangeFieldType("Amount", &MTDataFieldClass<TMTBooleanDataFieldVo>);
+    Copy->BuildDataFieldForDef("Added", ftInteger, 0, 0);
+    Copy->DataFields(1)->SetIndex(0);
+    Data.DataStruct()->EndRestructure(std::move(Copy), true);
+
+    TMTDataStructVo* S = Data.DataStruct();
+    ASSERT_EQ(S->Count(), 4);
+    EXPECT_EQ(S->DataFields(0)->FieldName(), "Short");
+    EXPECT_EQ(S->DataFields(1)->FieldName(), "Id");
+    EXPECT_EQ(S->DataFields(1)->Alignment(), taLeftJustify);  // the string class's own default
+    TMemoryRecordVo* First = List()->Rec(0);
+    EXPECT_EQ(First->GetDataValue(0, dvvValueVo).AsString(), "abcd");
+    EXPECT_EQ(First->GetDataValue(1, dvvValueVo).VarType(), varString);
+    EXPECT_EQ(First->GetDataValue(1, dvvValueVo).AsString(), "1");
+    EXPECT_EQ(First->GetDataValue(2, dvvValueVo).AsBoolean(), true);
+    EXPECT_TRUE(First->GetDataValue(3, dvvValueVo).IsNull());
+    EXPECT_EQ(List()->Rec(1)->GetDataValue(0, dvvValueVo).AsString(), "xyz");
+}
+
+TEST_F(RestructureTest, ValuesThatDoNotCastBecomeNull)
+{
+    List()->SetValue(1, cName, Variant("12"));
+    std::unique_ptr<TMTDataStructVo> Copy = Data.DataStruct()->GetCopy();
+    Copy->ChangeFieldType("Name", &MTDataFieldClass<TMTNumericDataFieldVo>);
+    Data.DataStruct()->Assign(Copy.get());
+    EXPECT_TRUE(List()->Rec(0)->GetDataValue(cName, dvvValueVo).IsNull());
+    EXPECT_EQ(List()->Rec(1)->GetDataValue(cName, dvvValueVo).AsInteger(), 12);
+}
+
+TEST_F(RestructureTest, OldValuesAreConvertedToo)
+{
+    List()->SetCachedUpdates(true);
+    TMemoryRecordVo* Rec = List()->Rec(1);
+    Rec->Edit();
+    Rec->SetDataValue(cId, dvvValueVo, Variant(20));
+    Rec->Post();
+    std::unique_ptr<TMTDataStructVo> Copy = Data.DataStruct()->GetCopy();
+    delete Copy->DataFields(cName);
+    Data.DataStruct()->Assign(Copy.get());
+    ASSERT_EQ(Rec->OldData().size(), 2u);
+    EXPECT_EQ(Rec->GetDataValue(0, dvvOldValueVo).AsInteger(), 2);
+    EXPECT_EQ(Rec->GetDataValue(1, dvvValueVo).AsDouble(), 2.0);
+}
+
+TEST_F(RestructureTest, ChangeFieldTypeInPlaceConvertsTheColumn)
+{
+    TMTDataFieldVo* Old = Data.DataStruct()->FieldByName("Amount");
+    const QString Guid = Old->GUID();
+    Old->SetDisplayLabel("Sum");
+    TMTDataFieldVo* New = Data.DataStruct()->ChangeFieldType("Amount", &MTDataFieldClass<TMTStringDataFieldVo>);
+    EXPECT_EQ(New->Index(), cAmount);
+    EXPECT_EQ(New->GUID(), Guid);
+    EXPECT_EQ(New->DisplayLabel(), "Sum");
+    EXPECT_EQ(New->Name(), "Amount");
+    EXPECT_EQ(List()->GetValue(0, cAmount).VarType(), varString);
+    EXPECT_EQ(List()->GetValue(0, cAmount).AsString(), "1.5");
+}
+
+TEST(AutoIncrementTest, CountsDownFromItsInitialValue)
+{
+    TAutoIncrementVo Counter;
+    EXPECT_EQ(Counter.Promote(), -1);
+    EXPECT_EQ(Counter.Promote(), -2);
+    Counter.Reset();
+    Counter.SetInitValue(100);  // the current value still equalled the old initial value
+    Counter.SetStep(5);
+    EXPECT_EQ(Counter.Promote(), 100);
+    Counter.SetInitValue(1);  // now it does not
+    EXPECT_EQ(Counter.CurValue(), 105);
+    TAutoIncrementVo Copy;
+    Copy.Assign(&Counter);
+    EXPECT_EQ(Copy.Step(), 5);
+    EXPECT_EQ(Copy.InitValue(), 1);
+}
+
+} // namespace

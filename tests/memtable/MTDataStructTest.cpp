@@ -161,7 +161,7 @@ TEST_F(MTDataStructTest, NumericAndStringDefaults)
 
 TEST_F(MTDataStructTest, FieldDefinitionsRoundTrip)
 {
-    TFieldDefs Defs(nullptr);
+    TFieldDefs Defs(static_cast<TDataSet*>(nullptr));
     Defs.Add("Id", ftAutoInc, 0, true);
     Defs.Add("Name", ftWideString, 30);
     TFieldDef* Price = Defs.Add("Price", ftBCD, 2);
@@ -177,7 +177,7 @@ TEST_F(MTDataStructTest, FieldDefinitionsRoundTrip)
     EXPECT_TRUE(Struct->DataFields(3)->Calculated());
     EXPECT_EQ(Data.IncFieldIndexes(), std::vector<int>{0});
 
-    TFieldDefs Back(nullptr);
+    TFieldDefs Back(static_cast<TDataSet*>(nullptr));
     Struct->BuildFieldDefsFromStruct(&Back);
     ASSERT_EQ(Back.Count(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -190,7 +190,7 @@ TEST_F(MTDataStructTest, FieldDefinitionsRoundTrip)
     EXPECT_EQ(Back.Items(2)->Precision(), 8);
 
     // A definition the store cannot hold leaves the current structure alone.
-    TFieldDefs Bad(nullptr);
+    TFieldDefs Bad(static_cast<TDataSet*>(nullptr));
     Bad.Add("Ok", ftInteger);
     Bad.Add("Nested", ftDataSet);
     EXPECT_THROW(Struct->BuildStructFromFieldDefs(&Bad), EDatabaseError);

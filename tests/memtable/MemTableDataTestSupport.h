@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "memtable/MemTableDataVo.h"
+#include "platform/core/Exceptions.h"
 #include "support/TestSupport.h"
 
 namespace vorlane::test {

@@ -29,6 +29,9 @@ class QScrollBar;
 namespace vorlane {
 
 class ITimerVo;
+class TFiler;
+class TReader;
+class TWriter;
 class TGridScrollBarPanelControlVo;
 class TSizeGripPanelVo;
 
@@ -85,6 +88,12 @@ public:
     //! Whether "ColWidths" and "RowHeights" are streamed with the grid.
     bool SaveCellExtents() const { return FSaveCellExtents; }
     void SetSaveCellExtents(bool value) { FSaveCellExtents = value; }
+    //! Declares "ColWidths" and "RowHeights" (integer lists) to component streaming.
+    virtual void DefineProperties(TFiler* Filer);
+    void WriteColWidths(TWriter& Writer);
+    void ReadColWidths(TReader& Reader);
+    void WriteRowHeights(TWriter& Writer);
+    void ReadRowHeights(TReader& Reader);
 
     // --- Scroll positions ------------------------------------------------------------------------
     std::int64_t LeftPos() const { return FHorzAxis->RolStartVisPos(); }
@@ -267,6 +276,8 @@ protected:
     virtual void DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
     virtual void DrawCellLines(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
     virtual void DrawCellArea(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
+    //! The text the base cell painter shows: the cell's coordinates.
+    virtual QString CellLabel(int ACol, int ARow);
     //! The space past the last rolling cell; ACol or ARow is -1.
     virtual void DrawEmptySpace(QPainter& p, int ACol, int ARow, const QRect& ARect);
     //! Whether a cell draws its right / bottom line.

@@ -236,6 +236,11 @@ void TCustomGridVo::PaintDragOverlay(QPainter& p)
 
 // --- One cell --------------------------------------------------------------------------------
 
+QString TCustomGridVo::CellLabel(int ACol, int ARow)
+{
+    return QStringLiteral("%1:%2").arg(ACol).arg(ARow);
+}
+
 TGridDrawState TCustomGridVo::CellDrawState(int ACol, int ARow) const
 {
     TGridDrawState s;
@@ -347,7 +352,7 @@ void TCustomGridVo::DrawCellArea(QPainter& p, int ACol, int ARow, const QRect& A
     }
     p.setPen(text);
     p.drawText(ARect.adjusted(2, 0, -2, 0), QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft),
-               QStringLiteral("%1:%2").arg(ACol).arg(ARow));
+               CellLabel(ACol, ARow));
     if (current && AState.Contains(gdFocused) && FSelectionDrawParams->DrawFocusFrame()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

@@ -1,0 +1,239 @@
+#pragma once
+/*
+ * List boxes drawn on the grid core: a one-column grid with one row per visible item.
+ *
+ * TCustomListboxVo keeps the items (texts with optional item objects that draw themselves and
+ * react to input), the visible items that pass the filter (each with its data index), the
+ * selection, and the drawing. TPopupListboxVo is the list as a non-activating pop-up window;
+ * TPopupListboxGridVo is the same list as the child of a TPopupListboxFormVo. Both pop-up lists
+ * select the item under the pointer as it moves and close on a release over an item.
+ *
+ * Invariants: outside virtual mode the grid has max(1, visible count) rows, all ItemHeight high;
+ * ItemIndex is a data index (-1 for none) and always names a visible item.
+ */
+#include "grid/GridsVo.h"
+#include "grid/PopupWindowVo.h"
+
+#include <QPixmap>
+#include <QStringList>
+#include <vector>
+
+namespace vorlane {
+
+class TCustomListboxVo;
+
+enum TLSAutoFilterTypeVo : int { lsftBeginsWithVo, lsftContainsVo };
+
+//! An item object: takes over drawing, text and input of its row.
+class TCustomListboxItemVo
+{
+public:
+    virtual ~TCustomListboxItemVo() = default;
+    virtual void DrawItem(TCustomListboxVo* Sender, QPainter& p, int ItemIndex, const QRect& ARect,
+                          TGridDrawState AState);
+    virtual QString GetDisplayText(TCustomListboxVo* Sender, int ItemIndex);
+    virtual bool IsDataItem(TCustomListboxVo*, int) { return true; }
+    virtual void KeyPress(TCustomListboxVo*, int, QChar&) {}
+    virtual void MouseDown(TCustomListboxVo*, int, QPoint, Qt::MouseButton, Qt::KeyboardModifiers) {}
+    virtual void MouseMove(TCustomListboxVo*, int, QPoint, Qt::KeyboardModifiers) {}
+    virtual void MouseUp(TCustomListboxVo*, int, QPoint, Qt::MouseButton, Qt::KeyboardModifiers) {}
+    virtual void Execute(TCustomListboxVo*, int, QPoint, Qt::KeyboardModifiers) {}
+};
+
+//! An item object of pop-up lists; it decides whether executing it closes the list.
+class TPopupListboxItemVo : public TCustomListboxItemVo
+{
+public:
+    virtual bool CloseOnExecute(TCustomListboxVo*, int) { return true; }
+    //! The shared instance created at first use.
+    static TPopupListboxItemVo* Shared();
+};
+
+class TCustomListboxVo : public TCustomGridVo
+{
+    Q_OBJECT
+
+public:
+    explicit TCustomListboxVo(QWidget* parent = nullptr);
+
+    // --- Items -----------------------------------------------------------------------------------
+    const QStringList& Items() const { return FItems; }
+    void SetItems(const QStringList& items);
+    void AddItem(const QString& text, TCustomListboxItemVo* object = nullptr);
+    void ClearItems();
+    //! The item object of a data index, or null (objects are not owned).
+    TCustomListboxItemVo* ItemObject(int dataIndex) const;
+    //! Virtual mode: the list shows Count rows whose texts come from ItemText.
+    bool VirtualItems() const { return FVirtualItems; }
+    void SetVirtualItems(bool value);
+    int Count() const;
+    void SetCount(int value);
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool value);
+    bool UseItemObjects() const { return FUseItemObjects; }
+    void SetUseItemObjects(bool value) { FUseItemObjects = value; update(); }
+    //! Text shown for a data index.
+    virtual QString ItemText(int dataIndex) const;
+    int DataCount() const;
+
+    // --- Selection -------------------------------------------------------------------------------
+    int ItemIndex() const;
+    void SetItemIndex(int dataIndex);
+    int ItemVisibleIndex() const { return FRowSeleced ? Row() : -1; }
+    void SetItemVisibleIndex(int visibleIndex);
+
+    // --- Geometry --------------------------------------------------------------------------------
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int value);
+    //! Font height plus its leading.
+    int TextHeight() const;
+    //! The visible item under a widget point; with Existing false a point outside the items
+    //! gives the nearest item (top or bottom).
+    int VisibleItemAtPos(QPoint pos, bool Existing);
+    int ItemAtPos(QPoint pos, bool Existing) { return VisibleIndexToDataIndex(VisibleItemAtPos(pos, Existing)); }
+    QRect VisibleItemRect(int visibleIndex) { return CellRect(0, visibleIndex); }
+    void InvalidateIndex(int visibleIndex);
+    Qt::Alignment ItemAlignment() const { return FItemAlignment; }
+    void SetItemAlignment(Qt::Alignment value) { FItemAlignment = value; update(); }
+
+    // --- Filter ----------------------------------------------------------------------------------
+    void ApplyFilter(const QString& FilterStr, TLSAutoFilterTypeVo FilterType, bool CaseInsensitive);
+    void ClearFilter() { ApplyFilter(QString(), FFilterType, FFilterCaseInsensitive); }
+    bool ValueIsHitFilter(const QString& Value) const;
+    void ResetVisibleIterms();
+    int VisibleCount() const;
+    int VisibleIndexToDataIndex(int visibleIndex) const;
+    int DataIndexToVisibleIndex(int dataIndex) const;
+    const QString& FilterStr() const { return FFilterStr; }
+
+    // --- Images ----------------------------------------------------------------------------------
+    void SetImageList(const std::vector<QPixmap>& images) { FImageList = images; update(); }
+    std::function<void(TCustomListboxVo* Owner, int DataIndex, int& ImageIndex)> OnGetImageIndex;
+
+    virtual void DefaultDrawItem(QPainter& p, int VisibleIndex, const QRect& ARect, TGridDrawState AState);
+
+protected:
+    void DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
+    void DrawCellLines(QPainter&, int, int, const QRect&, TGridDrawState) override {}
+    void KeyDown(QKeyEvent* event) override;
+    bool KeyPress(QKeyEvent* event) override;
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos, bool DoubleClick) override;
+    void MouseMove(Qt::KeyboardModifiers Shift, QPoint Pos) override;
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void RowChangedByGrid();
+    //! The item object under a logical point, with the visible index and the in-item point.
+    TCustomListboxItemVo* ObjectAt(QPoint logical, int& visibleIndex, QPoint& inItem);
+
+    // Pop-up mouse behaviour (TPopupListboxVo and TPopupListboxGridVo turn it on).
+    bool FPopupMouse = false;
+    QPoint FMousePos{-1, -1};
+    int FMouseIndex = -1;
+    bool FIsMouseUpCloseListbox = false;
+    //! A release over an item in a pop-up list: true when the list should close.
+    virtual bool PopupItemReleased(int visibleIndex, QPoint inItem, Qt::KeyboardModifiers Shift);
+
+public:
+    //! Fired on a release in a pop-up list, before it closes.
+    std::function<void(TCustomListboxVo* Sender, Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> OnMouseUp;
+
+private:
+    void UpdateRows();
+
+    QStringList FItems;
+    std::vector<TCustomListboxItemVo*> FItemObjects;
+    std::vector<int> FVisibleIterms; // data indices of the visible items
+    bool FVirtualItems = false;
+    int FVirtualRowCount = 0;
+    int FItemHeight = 0;
+    bool FRowSeleced = false;
+    Qt::Alignment FItemAlignment = Qt::AlignLeft;
+    std::vector<QPixmap> FImageList;
+    bool FUseItemObjects = false;
+    bool FSorted = false;
+    QString FFilterStr;
+    TLSAutoFilterTypeVo FFilterType = lsftBeginsWithVo;
+    bool FFilterCaseInsensitive = true;
+    int FFilterHiddenIndex = -1; // selected data index a filter hid, restored when it shows again
+};
+
+//! The list itself as a non-activating pop-up window.
+class TPopupListboxVo : public TCustomListboxVo
+{
+    Q_OBJECT
+
+public:
+    explicit TPopupListboxVo(QWidget* owner = nullptr);
+
+    TPopupWindowControllerVo* Controller() const { return FController; }
+    //! An external list shown instead of Items; assigning one switches virtual mode on.
+    const QStringList* ExtItems() const { return FExtItems; }
+    void SetExtItems(const QStringList* items);
+    QString ItemText(int dataIndex) const override;
+
+    //! Height of rows items plus the border (at least one row).
+    void SetRowCount(int rows);
+    //! A height snapped down to whole items plus the border (at least one item).
+    int SnappedHeight(int height) const;
+    int BorderWidth() const { return FBorderWidth; }
+    bool SizeGripResized() const { return FSizeGripResized; }
+    int ResizedRowCount() const { return FResizedRowCount; }
+    int ResizedWidth() const { return FResizedWidth; }
+    TSizeGripPosition SizeGripPosition() const { return SizeGripPostion(); }
+    //! Moves the grip to the named side, keeping its other coordinate.
+    void ChangeSizeGripPosition(TSizeGripChangePosition change);
+
+    //! Shows the list below anchor (global coordinates), rows items high, never activating it.
+    void Show(const QRect& anchor, int width, int rows);
+    void Hide() { FController->CloseUp(false); }
+    //! Keys from the editor that opened the list: moves the selection, Enter chooses.
+    bool HandleMasterKey(QKeyEvent* event);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TPopupWindowControllerVo* FController; // Qt child
+    const QStringList* FExtItems = nullptr;
+    int FBorderWidth = 0;
+    int FResizedRowCount = 0;
+    int FResizedWidth = 0;
+    bool FSizeGripResized = false;
+    bool FInternalResizing = false;
+};
+
+//! The list as the client-filling child of a TPopupListboxFormVo.
+class TPopupListboxGridVo : public TCustomListboxVo
+{
+    Q_OBJECT
+
+public:
+    explicit TPopupListboxGridVo(QWidget* parent = nullptr);
+};
+
+//! A pop-up form hosting a TPopupListboxGridVo; its height snaps to whole items.
+class TPopupListboxFormVo : public TPopupInactiveFormVo
+{
+    Q_OBJECT
+
+public:
+    explicit TPopupListboxFormVo(QWidget* owner = nullptr);
+
+    TPopupListboxGridVo* Grid() const { return FGrid; }
+    void SetItems(const QStringList& items) { FGrid->SetItems(items); }
+    const QStringList& Items() const { return FGrid->Items(); }
+    int ItemIndex() const { return FGrid->ItemIndex(); }
+    void SetItemIndex(int v) { FGrid->SetItemIndex(v); }
+    void SetRowCount(int rows);
+    void Show(const QRect& anchor, int width, int rows);
+
+    std::function<void(TPopupListboxFormVo* Sender, Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> OnMouseUp;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TPopupListboxGridVo* FGrid; // Qt child
+};
+
+} // namespace vorlane

@@ -1,0 +1,418 @@
+// The SQL query dataset against real servers: one body per behaviour, run on a SQLite file in a
+// temporary folder and, when VORLANE_PG names a server (see .ci/postgres-start), on PostgreSQL in
+// a schema of its own.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "platform/core/DateTimeUtils.h"
+#include "platform/db/DBConsts.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Params.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlQuery.h"
+#include "support/TestSupport.h"
+
+namespace vorlane {
+namespace {
+
+struct TSQLiteBackend
+{
+    static constexpr const char* AutoKey = "INTEGER PRIMARY KEY";
+    QTemporaryDir Dir;
+
+    bool Available() const { return Dir.isValid(); }
+    QString ConnectionString() const { return QStringLiteral("Provider=SQLite;Data Source=") + Dir.filePath("people.db"); }
+    void Prepare(TSQLConnection&) {}
+    void Cleanup(TSQLConnection&) {}
+};
+
+struct TPostgreSQLBackend
+{
+    static constexpr const char* AutoKey = "SERIAL PRIMARY KEY";
+    QString Schema;
+
+    bool Available() const { return !qEnvironmentVariableIsEmpty("VORLANE_PG"); }
+    QString ConnectionString() const
+    {
+        return QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("VORLANE_PG");
+    }
+    // Every fixture works in a schema of its own, so concurrent runs never meet.
+    void Prepare(TSQLConnection& Connection)
+    {
+        static std::atomic<int> counter{0};
+        Schema = TSQLDialect::QuoteIdentifier(
+            QStringLiteral("vorlane_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter));
+        Connection.Execute(QStringLiteral("CREATE SCHEMA ") + Schema);
+        Connection.Execute(QStringLiteral("SET search_path TO ") + Schema);
+    }
+    void Cleanup(TSQLConnection& Connection)
+    {
+        Connection.Execute(QStringLiteral("SET client_min_messages TO warning"));
+        Connection.Execute(QStringLiteral("DROP SCHEMA ") + Schema + " CASCADE");
+    }
+};
+
+template <typename F>
+QString ErrorOf(F&& Action)
+{
+    try {
+        Action();
+    } catch (const EDatabaseError& e) {
+        return e.Message().isEmpty() ? QStringLiteral("(empty message)") : e.Message();
+    }
+    return QString();
+}
+
+template <typename TBackend>
+class SqlDataSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!FBackend.Available())
+            GTEST_SKIP() << "VORLANE_PG is not set; run .ci/postgres-start and export build/postgres.env";
+        FConnection.SetConnectionString(FBackend.ConnectionString());
+        FConnection.Open();
+        FBackend.Prepare(FConnection);
+        FConnection.Execute(QStringLiteral("CREATE TABLE people (id %1, name VARCHAR(40) NOT NULL UNIQUE, "
+                                           "amount NUMERIC(10,2), born DATE, active BOOLEAN, notes TEXT)")
+                                .arg(QLatin1String(TBackend::AutoKey)));
+        for (int i = 1; i <= 5; ++i)
+            AddPerson(QStringLiteral("Name%1").arg(i), i);
+    }
+    void TearDown() override
+    {
+        if (FConnection.Connected())
+            FBackend.Cleanup(FConnection);
+    }
+
+    void AddPerson(const QString& Name, int I)
+    {
+        TParams params;
+        params.CreateParam(ftString, QStringLiteral("name"), ptInput)->SetAsString(Name);
+        params.CreateParam(ftFloat, QStringLiteral("amount"), ptInput)->SetAsFloat(I * 1.25);
+        params.CreateParam(ftDate, QStringLiteral("born"), ptInput)->SetAsDate(EncodeDate(2000, 1, I % 28 + 1));
+        params.CreateParam(ftBoolean, QStringLiteral("active"), ptInput)->SetAsBoolean(I % 2 == 1);
+        FConnection.Execute(
+            QStringLiteral("INSERT INTO people (name, amount, born, active) VALUES (:name, :amount, :born, :active)"),
+            &params);
+    }
+    std::unique_ptr<TSQLQuery> Query(const QString& SQL)
+    {
+        auto query = std::make_unique<TSQLQuery>();
+        query->SetConnection(&FConnection);
+        query->SetSQL(SQL);
+        return query;
+    }
+    //! The values of one column as the server has them now.
+    QStringList ServerColumn(const QString& Column, const QString& Order = QStringLiteral("id"))
+    {
+        auto query = Query(QStringLiteral("SELECT %1 FROM people ORDER BY %2").arg(Column, Order));
+        query->Open();
+        QStringList values;
+        for (; !query->Eof(); query->Next())
+            values << query->Fields()->Fields(0)->AsString();
+        return values;
+    }
+    int ServerCount() { return int(ServerColumn(QStringLiteral("id")).size()); }
+
+    TBackend FBackend;
+    TSQLConnection FConnection;
+};
+
+using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend>;
+class BackendNames
+{
+public:
+    template <typename T>
+    static std::string GetName(int)
+    {
+        return std::is_same_v<T, TSQLiteBackend> ? "SQLite" : "PostgreSQL";
+    }
+};
+TYPED_TEST_SUITE(SqlDataSetTest, Backends, BackendNames);
+
+TYPED_TEST(SqlDataSetTest, OpensWithFieldTypesAndMovesBothWays)
+{
+    auto query = this->Query(QStringLiteral("SELECT * FROM people ORDER BY id"));
+    query->Open();
+    const struct
+    {
+        const char* Name;
+        TFieldType Type;
+        int Size;
+    } fields[] = {{"id", ftAutoInc, 0},   {"name", ftWideString, 40}, {"amount", ftFMTBcd, 2},
+                  {"born", ftDate, 0},    {"active", ftBoolean, 0},   {"notes", ftWideMemo, 0}};
+    ASSERT_EQ(query->FieldCount(), 6);
+    for (const auto& f : fields) {
+        TField* field = query->FieldByName(QString::fromLatin1(f.Name));
+        EXPECT_EQ(field->DataType(), f.Type) << f.Name;
+        EXPECT_EQ(field->Size(), f.Size) << f.Name;
+    }
+    EXPECT_TRUE(query->FieldByName("name")->Required());
+    EXPECT_FALSE(query->FieldByName("id")->Required());
+    EXPECT_TRUE(query->CanModify());
+    EXPECT_EQ(query->UpdateTableName(), QStringLiteral("people"));
+
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 1);
+    EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name1"));
+    EXPECT_DOUBLE_EQ(query->FieldByName("amount")->AsFloat(), 1.25);
+    EXPECT_EQ(query->FieldByName("born")->AsDateTime(), EncodeDate(2000, 1, 2));
+    EXPECT_TRUE(query->FieldByName("active")->AsBoolean());
+    EXPECT_TRUE(query->FieldByName("notes")->IsNull());
+
+    query->MoveBy(2);
+    EXPECT_EQ(query->RecNo(), 3);
+    const TBookmark third = query->GetBookmark();
+    query->Last();
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 5);
+    const TBookmark fifth = query->GetBookmark();
+    query->Next();
+    EXPECT_TRUE(query->Eof());
+    query->Prior();
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 4);
+    query->GotoBookmark(third);
+    EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name3"));
+    EXPECT_LT(query->CompareBookmarks(third, fifth), 0);
+    EXPECT_TRUE(query->BookmarkValid(fifth));
+    EXPECT_EQ(query->RecordCount(), 5);
+    query->First();
+    query->Prior();
+    EXPECT_TRUE(query->Bof());
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 1);
+}
+
+TYPED_TEST(SqlDataSetTest, EditsAndDeletesReachTheServer)
+{
+    auto query = this->Query(QStringLiteral("SELECT * FROM people ORDER BY id"));
+    query->Open();
+    query->Next();
+    query->Edit();
+    query->FieldByName("name")->SetAsString(QStringLiteral("Second"));
+    query->FieldByName("amount")->SetAsFloat(9.5);
+    query->FieldByName("notes")->SetAsString(QStringLiteral("line 1\nline 2"));
+    EXPECT_EQ(query->FieldByName("name")->OldValue().AsString(), QStringLiteral("Name2"));
+    query->Post();
+    EXPECT_EQ(query->State(), dsBrowse);
+    EXPECT_EQ(query->RowsAffected(), 1);
+    EXPECT_EQ(this->ServerColumn("name"), (QStringList{"Name1", "Second", "Name3", "Name4", "Name5"}));
+    EXPECT_EQ(this->ServerColumn("amount").at(1).toDouble(), 9.5);
+    EXPECT_EQ(this->ServerColumn("notes").at(1), QStringLiteral("line 1\nline 2"));
+
+    query->Next();
+    query->Delete();
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 4);
+    EXPECT_EQ(query->RecordCount(), 4);
+    EXPECT_EQ(this->ServerColumn("name"), (QStringList{"Name1", "Second", "Name4", "Name5"}));
+
+    // A record deleted by someone else cannot be updated: the edit stays open.
+    query->First();
+    this->FConnection.Execute(QStringLiteral("DELETE FROM people WHERE id = 1"));
+    query->Edit();
+    query->FieldByName("name")->SetAsString(QStringLiteral("Ghost"));
+    EXPECT_FALSE(ErrorOf([&] { query->Post(); }).isEmpty());
+    EXPECT_EQ(query->State(), dsEdit);
+    query->Cancel();
+    EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name1"));
+}
+
+TYPED_TEST(SqlDataSetTest, InsertsTakeTheServerAssignedKey)
+{
+    auto query = this->Query(QStringLiteral("SELECT * FROM people ORDER BY id"));
+    query->Open();
+    query->Append();
+    query->FieldByName("name")->SetAsString(QStringLiteral("Zed"));
+    query->Post();
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 6);
+    EXPECT_EQ(query->RecNo(), 6);
+
+    query->First();
+    query->Next();
+    query->Insert();
+    query->FieldByName("name")->SetAsString(QStringLiteral("Between"));
+    query->FieldByName("born")->SetAsDateTime(EncodeDate(1999, 12, 31));
+    query->Post();
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 7);
+    EXPECT_EQ(query->RecNo(), 2);
+    query->Next();
+    EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name2"));
+    EXPECT_EQ(query->RecordCount(), 7);
+    EXPECT_EQ(this->ServerColumn("name"),
+              (QStringList{"Name1", "Name2", "Name3", "Name4", "Name5", "Zed", "Between"}));
+    auto check = this->Query(QStringLiteral("SELECT born FROM people WHERE id = 7"));
+    check->Open();
+    EXPECT_EQ(check->Fields()->Fields(0)->AsDateTime(), EncodeDate(1999, 12, 31));
+}
+
+TYPED_TEST(SqlDataSetTest, ParameterValuesNeverChangeTheStatement)
+{
+    auto query = this->Query(QStringLiteral("SELECT id, name FROM people WHERE name = :name OR name = :other ORDER BY id"));
+    ASSERT_EQ(query->Params()->Count(), 2);
+    const struct
+    {
+        const char* Value;
+        int Rows;
+    } cases[] = {
+        {"Name1' OR '1'='1", 0},
+        {"x'; DROP TABLE people; --", 0},
+        {"\" OR \"\"=\"", 0},
+        {"Name1", 1},
+    };
+    for (const auto& c : cases) {
+        query->ParamByName(QStringLiteral("name"))->SetAsString(QString::fromUtf8(c.Value));
+        query->ParamByName(QStringLiteral("other"))->Clear();
+        query->Open();
+        EXPECT_EQ(query->RecordCount(), c.Rows) << c.Value;
+        query->Close();
+    }
+    EXPECT_EQ(this->ServerCount(), 5);
+
+    // Text with quotes and placeholders is stored as it is.
+    const QString tricky = QStringLiteral("it's \"quoted\"; -- :name ?1 $1");
+    auto people = this->Query(QStringLiteral("SELECT * FROM people ORDER BY id"));
+    people->Open();
+    people->Append();
+    people->FieldByName("name")->SetAsString(tricky);
+    people->Post();
+    EXPECT_EQ(this->ServerColumn("name").last(), tricky);
+}
+
+TYPED_TEST(SqlDataSetTest, ServerErrorsLeaveTheRecordBeingEdited)
+{
+    auto query = this->Query(QStringLiteral("SELECT * FROM people ORDER BY id"));
+    query->Open();
+    query->Append();
+    query->FieldByName("name")->SetAsString(QStringLiteral("Name1"));
+    query->FieldByName("amount")->SetAsFloat(3);
+    EXPECT_FALSE(ErrorOf([&] { query->Post(); }).isEmpty());
+    EXPECT_EQ(query->State(), dsInsert);
+    EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name1"));
+    EXPECT_EQ(this->ServerCount(), 5);
+    query->FieldByName("name")->SetAsString(QStringLiteral("Unique"));
+    query->Post();
+    EXPECT_EQ(this->ServerCount(), 6);
+    EXPECT_EQ(query->RecordCount(), 6);
+
+    query->First();
+    query->Edit();
+    query->FieldByName("name")->SetAsString(QStringLiteral("Name2"));
+    EXPECT_FALSE(ErrorOf([&] { query->Post(); }).isEmpty());
+    EXPECT_EQ(query->State(), dsEdit);
+    EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name2"));
+    query->Cancel();
+    EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name1"));
+    EXPECT_EQ(this->ServerColumn("name").first(), QStringLiteral("Name1"));
+
+    // The required check runs before anything is sent.
+    query->Append();
+    EXPECT_EQ(ErrorOf([&] { query->Post(); }), QStringLiteral("Field 'name' must have a value"));
+    EXPECT_EQ(query->State(), dsInsert);
+    query->Cancel();
+    EXPECT_EQ(query->RecordCount(), 6);
+}
+
+TYPED_TEST(SqlDataSetTest, RefreshShowsOtherWritersAndKeepsTheRecord)
+{
+    auto query = this->Query(QStringLiteral("SELECT * FROM people ORDER BY name"));
+    query->Open();
+    query->MoveBy(2);
+    ASSERT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name3"));
+    this->AddPerson(QStringLiteral("Aaron"), 9);
+    this->FConnection.Execute(QStringLiteral("UPDATE people SET name = 'Name3b' WHERE name = 'Name3'"));
+    query->Refresh();
+    EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name3b"));
+    EXPECT_EQ(query->RecNo(), 4);
+    EXPECT_EQ(query->RecordCount(), 6);
+}
+
+TYPED_TEST(SqlDataSetTest, ColumnsOutsideTheUpdateTableAreReadOnly)
+{
+    auto counted = this->Query(QStringLiteral("SELECT COUNT(*) AS n FROM people"));
+    counted->Open();
+    EXPECT_EQ(counted->FieldByName("n")->AsInteger(), 5);
+    EXPECT_FALSE(counted->CanModify());
+    EXPECT_EQ(ErrorOf([&] { counted->Edit(); }), QString::fromLatin1(DBConsts::SDataSetReadOnly));
+
+    auto mixed = this->Query(QStringLiteral("SELECT id, name, amount * 2 AS doubled FROM people ORDER BY id"));
+    mixed->Open();
+    EXPECT_TRUE(mixed->CanModify());
+    EXPECT_TRUE(mixed->FieldByName("doubled")->ReadOnly());
+    mixed->Edit();
+    mixed->FieldByName("name")->SetAsString(QStringLiteral("Mixed"));
+    EXPECT_FALSE(ErrorOf([&] { mixed->FieldByName("doubled")->SetAsFloat(1); }).isEmpty());
+    mixed->Post();
+    EXPECT_EQ(this->ServerColumn("name").first(), QStringLiteral("Mixed"));
+
+    auto missing = this->Query(QStringLiteral("SELECT * FROM people"));
+    missing->SetTableName(QStringLiteral("nosuch"));
+    EXPECT_EQ(ErrorOf([&] { missing->Open(); }), QStringLiteral("Table 'nosuch' does not exist"));
+    EXPECT_FALSE(missing->Active());
+}
+
+TYPED_TEST(SqlDataSetTest, KeyFieldsThatMatchSeveralRowsChangeNone)
+{
+    auto query = this->Query(QStringLiteral("SELECT * FROM people ORDER BY id"));
+    query->SetKeyFields(QStringLiteral("active"));
+    query->Open();
+    query->Edit();
+    query->FieldByName("amount")->SetAsFloat(100);
+    EXPECT_EQ(ErrorOf([&] { query->Post(); }), QStringLiteral("The key fields match 3 rows; nothing was changed"));
+    EXPECT_EQ(query->State(), dsEdit);
+    EXPECT_FALSE(this->FConnection.InTransaction());
+    EXPECT_EQ(this->ServerColumn("amount").first().toDouble(), 1.25);
+    EXPECT_EQ(this->ServerColumn("amount").at(2).toDouble(), 3.75);
+
+    query->Cancel();
+    query->Close();
+    query->SetKeyFields(QStringLiteral("name"));
+    query->Open();
+    query->Edit();
+    query->FieldByName("amount")->SetAsFloat(100);
+    query->Post();
+    EXPECT_EQ(this->ServerColumn("amount").first().toDouble(), 100);
+}
+
+TYPED_TEST(SqlDataSetTest, WritesWhileRowsAreStillBeingReadKeepTheResultWhole)
+{
+    this->FConnection.BeginTrans();
+    for (int i = 6; i <= 60; ++i)
+        this->AddPerson(QStringLiteral("Name%1").arg(i), i);
+    this->FConnection.CommitTrans();
+
+    // Only the first rows are read when the insert goes to the server; the rest must come
+    // without the new row turning up a second time.
+    auto query = this->Query(QStringLiteral("SELECT * FROM people ORDER BY id"));
+    query->Open();
+    query->MoveBy(2);
+    query->Insert();
+    query->FieldByName("name")->SetAsString(QStringLiteral("Inserted"));
+    query->Post();
+    query->Next();
+    query->Edit();
+    query->FieldByName("name")->SetAsString(QStringLiteral("Third"));
+    query->Post();
+    QList<int> ids;
+    for (query->First(); !query->Eof(); query->Next())
+        ids << query->FieldByName("id")->AsInteger();
+    EXPECT_EQ(query->RecordCount(), 61);
+    ASSERT_EQ(ids.size(), 61);
+    EXPECT_EQ(ids[2], 61);
+    ids.removeAt(2);
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], i + 1);
+    EXPECT_EQ(this->ServerColumn("name").mid(2, 1), QStringList{"Third"});
+
+    // A rolled-back transaction leaves the server as it was; Refresh shows it.
+    this->FConnection.BeginTrans();
+    query->Delete();
+    this->FConnection.RollbackTrans();
+    query->Refresh();
+    EXPECT_EQ(query->RecordCount(), 61);
+}
+
+} // namespace
+} // namespace vorlane

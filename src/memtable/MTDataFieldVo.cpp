@@ -35,6 +35,9 @@ TMTDataFieldVo::TMTDataFieldVo(QObject* AOwner)
     : TComponent(AOwner), FGUID(QUuid::createUuid().toString(QUuid::WithBraces).toUpper())
 {
     RefreshVarDataType();
+    // A field made with its structure as owner (CreateField, a stream reader) joins it at once.
+    if (auto* Struct = qobject_cast<TMTDataStructVo*>(AOwner))
+        Struct->AttachNewField(this);
 }
 
 TMTDataFieldVo::~TMTDataFieldVo()

@@ -35,6 +35,7 @@ class TMTDataFieldVo : public TComponent
     Q_OBJECT
     Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
     Q_PROPERTY(bool Calculated READ Calculated WRITE SetCalculated)
+    Q_CLASSINFO("Calculated", "default False")
 
     friend class TMTDataStructVo;
 
@@ -110,6 +111,17 @@ public:
     //! Into a live dataset field, when a dataset makes its fields from the structure.
     virtual void AssignPropsTo(TField* Field) const;
 
+    // --- Component stream encoding of one value of this column --------------------------------
+    //! Binary kinds as a counted run of bytes, the rest as the stream's typed values (time
+    //! stamps and FMT BCD as text); an unassigned value raises.
+    virtual void WriteDataToWriter(const Variant& Value, TWriter* Writer) const;
+    //! The reverse; the value comes back coerced to the column's type.
+    virtual void ReadDataFromReader(Variant& Value, TReader* Reader) const;
+
+    // --- Stored-property tests of the published properties -------------------------------------
+    Q_INVOKABLE bool IsAlignmentStored() const { return FAlignment != DefaultAlignment(); }
+    Q_INVOKABLE bool IsDisplayWidthStored() const { return FDisplayWidth > 0; }
+
 
 protected:
     //! Signals a structure change through the owning structure.
@@ -122,9 +134,6 @@ protected:
     void AssignCommonProps(const TMTDataFieldVo* Source);
     void SetSizeValue(int Value);
 
-    bool IsCalculatedStored() const { return FCalculated; }
-    bool IsDisplayWidthStored() const { return FDisplayWidth > 0; }
-    bool IsAlignmentStored() const { return FAlignment != DefaultAlignment(); }
 
     template <typename T>
     void ChangeProp(T& Field, const T& Value)

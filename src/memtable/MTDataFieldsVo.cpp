@@ -4,12 +4,38 @@
 
 #include <cmath>
 
+#include "memtable/MTDataStructVo.h"
+#include "memtable/MemTableDataStoreVo.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/PropertyInfo.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/FieldTypes.h"
 
 namespace vorlane {
 
 namespace {
+
+// Streams name the store's classes; the dataset layer's enumerations that its fields publish
+// get their member names here unless the dataset layer registered them already.
+void RegisterEnumNamesIfMissing()
+{
+    if (!FindEnumTypeInfo(QMetaType::fromType<TAlignment>()))
+        RegisterEnumType<TAlignment>(QStringLiteral("TAlignment"), {"taLeftJustify", "taRightJustify", "taCenter"});
+    if (!FindEnumTypeInfo(QMetaType::fromType<TFieldType>())) {
+        QStringList Names;
+        for (int i = 0; i < FieldTypeCount; ++i)
+            Names.append(FieldTypeName(TFieldType(i)));
+        RegisterEnumTypeInfo(QMetaType::fromType<TFieldType>(), QStringLiteral("TFieldType"), Names);
+    }
+}
+
+const bool ClassesRegistered = [] {
+    RegisterClasses<TMTStringDataFieldVo, TMTNumericDataFieldVo, TMTDateTimeDataFieldVo, TMTBlobDataFieldVo,
+                    TMTBooleanDataFieldVo, TMTInterfaceDataFieldVo, TMTVariantDataFieldVo, TMTRefObjectFieldVo,
+                    TMTSQLTimeStampDataFieldVo, TMTDataStructVo, TRecordsListVo, TMemTableDataVo>();
+    RegisterEnumNamesIfMissing();
+    return true;
+}();
 
 constexpr double BcdValueScale = 10000.0;
 

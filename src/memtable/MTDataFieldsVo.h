@@ -9,22 +9,30 @@
 namespace vorlane {
 
 // Published by every data field class (the base publishes only FieldName and Calculated).
-#define VORLANE_MTDATAFIELD_COMMON_PROPERTIES                                                         \
-    Q_PROPERTY(vorlane::TAlignment Alignment READ Alignment WRITE SetAlignment) \
+#define VORLANE_MTDATAFIELD_COMMON_PROPERTIES                                                 \
+    Q_PROPERTY(vorlane::TAlignment Alignment READ Alignment WRITE SetAlignment)                     \
+    Q_CLASSINFO("Alignment", "stored IsAlignmentStored")                                            \
     Q_PROPERTY(QString DefaultExpression READ DefaultExpression WRITE SetDefaultExpression)         \
     Q_PROPERTY(QString DisplayLabel READ DisplayLabel WRITE SetDisplayLabel)                        \
-    Q_PROPERTY(int DisplayWidth READ DisplayWidth WRITE SetDisplayWidth) \
+    Q_PROPERTY(int DisplayWidth READ DisplayWidth WRITE SetDisplayWidth)                            \
+    Q_CLASSINFO("DisplayWidth", "stored IsDisplayWidthStored")                                      \
     Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)                                    \
     Q_PROPERTY(bool Required READ Required WRITE SetRequired)                                       \
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_CLASSINFO("Required", "default False")                                                        \
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)                                          \
+    Q_CLASSINFO("Visible", "default True")
 
 class TMTStringDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::mtenum::TStringDataFieldTypesVo StringDataType READ StringDataType WRITE SetStringDataType)
+    Q_CLASSINFO("StringDataType", "default fdtStringVo")
     Q_PROPERTY(bool FixedChar READ FixedChar WRITE SetFixedChar)
+    Q_CLASSINFO("FixedChar", "default False")
     Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_CLASSINFO("Size", "default 20")
     Q_PROPERTY(bool Transliterate READ Transliterate WRITE SetTransliterate)
+    Q_CLASSINFO("Transliterate", "default False")
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
 public:
@@ -57,14 +65,19 @@ class TMTNumericDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::mtenum::TNumericDataFieldTypesVo NumericDataType READ NumericDataType WRITE SetNumericDataType)
+    Q_CLASSINFO("NumericDataType", "default fdtIntegerVo")
     Q_PROPERTY(bool AutoIncrement READ AutoIncrement WRITE SetAutoIncrement)
+    Q_CLASSINFO("AutoIncrement", "default False")
     Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
     Q_PROPERTY(QString EditFormat READ EditFormat WRITE SetEditFormat)
     Q_PROPERTY(bool currency READ IsCurrency WRITE SetCurrency)
+    Q_CLASSINFO("currency", "default False")
     Q_PROPERTY(double MaxValue READ MaxValue WRITE SetMaxValue)
     Q_PROPERTY(double MinValue READ MinValue WRITE SetMinValue)
     Q_PROPERTY(int Precision READ Precision WRITE SetPrecision)
+    Q_CLASSINFO("Precision", "default 15")
     Q_PROPERTY(int Scale READ Scale WRITE SetScale)
+    Q_CLASSINFO("Scale", "stored CanDinaSizeStored")
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
 public:
@@ -90,6 +103,7 @@ public:
     void SetScale(int Value) { SetSize(Value); }
 
     int DefaultSize() const override;
+    Q_INVOKABLE bool CanDinaSizeStored() const { return CanDinaSize(); }
     TAlignment DefaultAlignment() const override { return taRightJustify; }
     TFieldType DataType() const override { return NumericDataTypeToFieldType(FNumericDataType); }
     int DefaultWidth() const override;
@@ -115,6 +129,7 @@ class TMTDateTimeDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::mtenum::TDateTimeDataFieldTypesVo DateTimeDataType READ DateTimeDataType WRITE SetDateTimeDataType)
+    Q_CLASSINFO("DateTimeDataType", "default fdtDateTimeVo")
     Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
@@ -142,8 +157,11 @@ class TMTBlobDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::TFieldType BlobType READ BlobType WRITE SetBlobType)
+    Q_CLASSINFO("BlobType", "default ftBlob")
     Q_PROPERTY(bool GraphicHeader READ GraphicHeader WRITE SetGraphicHeader)
+    Q_CLASSINFO("GraphicHeader", "default True")
     Q_PROPERTY(bool Transliterate READ Transliterate WRITE SetTransliterate)
+    Q_CLASSINFO("Transliterate", "default False")
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
 public:
@@ -197,6 +215,7 @@ class TMTInterfaceDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::mtenum::TInterfaceDataFieldTypesVo InterfaceDataType READ InterfaceDataType WRITE SetInterfaceDataType)
+    Q_CLASSINFO("InterfaceDataType", "default fdtInterfaceVo")
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
 public:
@@ -216,7 +235,9 @@ class TMTVariantDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::mtenum::TVariantDataFieldTypesVo VariantDataType READ VariantDataType WRITE SetVariantDataType)
+    Q_CLASSINFO("VariantDataType", "default fdtVariant")
     Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_CLASSINFO("Size", "stored IsSizeStored")
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
 public:
@@ -230,8 +251,9 @@ public:
     bool CanDinaSize() const override { return FVariantDataType == fdtBytes || FVariantDataType == fdtVarBytes; }
     void AssignDataType(TFieldType FieldType) override;
 
+    Q_INVOKABLE bool IsSizeStored() const { return CanDinaSize() && Size() != 16; }
+
 private:
-    bool IsSizeStored() const { return CanDinaSize() && Size() != 16; }
 
     TVariantDataFieldTypesVo FVariantDataType = fdtVariant;
 };
@@ -256,6 +278,7 @@ class TMTSQLTimeStampDataFieldVo : public TMTDataFieldVo
     Q_OBJECT
     Q_PROPERTY(vorlane::mtenum::TSQLTimeStampDataFieldTypesVo SQLTimeStampDataFieldType READ SQLTimeStampDataFieldType WRITE
                    SetSQLTimeStampDataFieldType)
+    Q_CLASSINFO("SQLTimeStampDataFieldType", "default fdtTimeStampVo")
     Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 

@@ -62,7 +62,7 @@ Variant ConvertValueToColumn(const Variant& Value, const TMTDataFieldVo* OldFiel
 
 } // namespace
 
-TMTDataStructVo::TMTDataStructVo(TMemTableDataVo* MemTableData) : TComponent(MemTableData), FMemTableData(MemTableData)
+TMTDataStructVo::TMTDataStructVo(QObject* AOwner) : TComponent(AOwner), FMemTableData(qobject_cast<TMemTableDataVo*>(AOwner))
 {
 }
 
@@ -85,9 +85,16 @@ TMTDataFieldVo* TMTDataStructVo::DataFields(int Index) const
 TMTDataFieldVo* TMTDataStructVo::CreateField(TMTDataFieldClassVo FieldClass)
 {
     TMTDataFieldVo* Field = FieldClass(this);
-    InsertField(Field);
-    Field->FFieldId = FNextFieldId++;
+    InsertField(Field);  // fields of other owners; ours joined when constructed
+    StructChanged();
     return Field;
+}
+
+void TMTDataStructVo::AttachNewField(TMTDataFieldVo* Field)
+{
+    FList.push_back(Field);
+    Field->FDataStruct = this;
+    Field->FFieldId = FNextFieldId++;
 }
 
 void TMTDataStructVo::InsertField(TMTDataFieldVo* Field)
@@ -254,7 +261,8 @@ TMTDataFieldVo* TMTDataStructVo::ChangeFieldType(const QString& FieldName, TMTDa
     BeginUpdate();
     TMTDataFieldVo* NewField = nullptr;
     try {
-        NewField = FieldClass(this);
+        NewField = FieldClass(nullptr);
+        InsertComponent(NewField);
         NewField->FDataStruct = this;
         FList.insert(FList.begin() + Index, NewField);
         NewField->FFieldId = FNextFieldId++;
@@ -266,6 +274,7 @@ TMTDataFieldVo* TMTDataStructVo::ChangeFieldType(const QString& FieldName, TMTDa
         if (NewField) {
             FList.erase(FList.begin() + Index);
             NewField->FDataStruct = nullptr;
+            RemoveComponent(NewField);
             delete NewField;
         }
         EndUpdate(false);
@@ -344,9 +353,18 @@ void TMTDataStructVo::Assign(const TMTDataStructVo* Source)
     EndUpdate(true);
 }
 
+void TMTDataStructVo::Assign(const TPersistent* Source)
+{
+    if (const auto* Struct = qobject_cast<const TMTDataStructVo*>(Source)) {
+        Assign(Struct);
+        return;
+    }
+    TComponent::Assign(Source);
+}
+
 std::unique_ptr<TMTDataStructVo> TMTDataStructVo::GetCopy() const
 {
-    auto Copy = std::make_unique<TMTDataStructVo>(nullptr);
+    auto Copy = std::make_unique<TMTDataStructVo>();
     Copy->Assign(this);
     Copy->ClearStructChanged();
     return Copy;

@@ -35,8 +35,9 @@ class TMTDataStructVo : public TComponent
     friend class TMemTableDataVo;
 
 public:
-    //! The owning table data, or nullptr for a free-standing structure.
-    explicit TMTDataStructVo(TMemTableDataVo* MemTableData = nullptr);
+    //! Owned by a table data it reports its changes to that table data; any other owner (or
+    //! none) makes a free-standing structure.
+    explicit TMTDataStructVo(QObject* AOwner = nullptr);
     ~TMTDataStructVo() override;
 
     // --- Fields ------------------------------------------------------------------------------
@@ -47,7 +48,8 @@ public:
     TMTDataFieldVo* CreateField(TMTDataFieldClassVo FieldClass);
     template <typename T>
     T* CreateField() { return static_cast<T*>(CreateField(&MTDataFieldClass<T>)); }
-    //! Appends Field (taking ownership).
+    //! Appends Field (taking ownership). A field constructed with this structure as its owner
+    //! is appended by its constructor.
     void InsertField(TMTDataFieldVo* Field);
     //! Takes Field out (when it is ours); the caller then owns it.
     void RemoveField(TMTDataFieldVo* Field);
@@ -75,6 +77,7 @@ public:
     TMTDataFieldVo* ChangeFieldType(const QString& FieldName, TMTDataFieldClassVo FieldClass);
     //! Takes Source's columns; the records of the owning store are converted column by column.
     void Assign(const TMTDataStructVo* Source);
+    void Assign(const TPersistent* Source) override;
     //! A free-standing copy: same classes, GUIDs and properties.
     std::unique_ptr<TMTDataStructVo> GetCopy() const;
     std::unique_ptr<TMTDataStructVo> BeginRestructure() const { return GetCopy(); }
@@ -115,6 +118,8 @@ private:
     //! The component name a field gets for its field name (unique in this structure).
     QString UniqueComponentName(const TMTDataFieldVo* Field, const QString& FieldName) const;
     void ConvertRecordsTo(const TMTDataStructVo* Source);
+    //! Appends a field under construction, without signalling (its type is not known yet).
+    void AttachNewField(TMTDataFieldVo* Field);
     void DestroyOwnerTable();
 
     std::vector<TMTDataFieldVo*> FList;

@@ -12,7 +12,7 @@ TMemTableDataVo::TMemTableDataVo(QObject* AOwner)
     : TComponent(AOwner),
       FAutoIncrement(std::make_unique<TAutoIncrementVo>()),
       FDataStruct(std::make_unique<TMTDataStructVo>(this)),
-      FNewDataStruct(std::make_unique<TMTDataStructVo>(nullptr))
+      FNewDataStruct(std::make_unique<TMTDataStructVo>())
 {
     FDataStruct->SetName(QStringLiteral("DataStruct"));
     FRecordsList = CreateRecordsList();

@@ -101,6 +101,12 @@ protected:
     //! such a descendant calls RecreateRecordsList from its own constructor).
     virtual std::unique_ptr<TRecordsListVo> CreateRecordsList();
     void RecreateRecordsList() { FRecordsList = CreateRecordsList(); }
+    //! Declares "AutoIncCurValue".
+    void DefineProperties(TFiler* Filer) override;
+    //! DataStruct and RecordsList, each when its Store…InStream switch is on.
+    void GetChildren(const std::function<void(QObject*)>& Proc, QObject* Root) override;
+    //! Binds the stored structure and records list to the existing ones.
+    QObject* FindChildForReading(const QString& ClassName, const QString& ChildName) override;
 
 private:
     void UpdateIncFieldIndexes();

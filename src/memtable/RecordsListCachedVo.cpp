@@ -2,6 +2,7 @@
 // reverting and refreshing records, and the immediate apply through a shadow table data when
 // cached updates are off. Log slots of records that leave the log become holes; holes at the
 // end are dropped at once, so a log of nothing but holes never remains.
+#include <algorithm>
 #include <utility>
 
 #include "memtable/MTDataStructVo.h"
@@ -85,13 +86,13 @@ void TRecordsListVo::RemoveMergedDeletedRecord(TMemoryRecordVo* Rec)
     if (Index < 0)
         return;
     if (!FMergingLog) {
-        PersistRemoveRecord(Index);
+        DoPersistDelete(Index, true, false);
         return;
     }
     // Several entries are merged under BeginUpdate: leave a hole, packed once at the end.
     Notify(Rec, Index, rlnRecDeletingVo);
     std::unique_ptr<TMemoryRecordVo>& Slot = FRecList[std::size_t(Index)];
-    FDeletedList.reserve(FDeletedList.size() + 1);
+    ReserveOneMore(FDeletedList);
     Slot->FIndex = -1;
     Slot->FInDeletedList = true;
     FDeletedList.push_back(std::move(Slot));
@@ -232,7 +233,8 @@ void TRecordsListVo::ApplyModifyImmediately(TMemoryRecordVo* Rec)
     std::unique_ptr<TMemoryRecordVo> ShadowRec(ShadowList->NewRecord());
     ShadowRec->FData = Rec->ValuesForRead(dvvOldestValue);
     TMemoryRecordVo* Fetched = ShadowRec.get();
-    ShadowList->FetchRecord(ShadowRec.release());
+    ShadowList->FetchRecord(Fetched);
+    ShadowRec.release();
     Fetched->Edit();
     Fetched->FData = Rec->FData;
     Fetched->Post();

@@ -191,7 +191,7 @@ int TRecordsListVo::DoAddRecord(int Index, TMemoryRecordVo* Rec, TAddModeVo Mode
             SetAutoIncValue(Rec);
         }
     }
-    FRecList.reserve(FRecList.size() + 1);
+    ReserveOneMore(FRecList);
     FRecList.insert(FRecList.begin() + Index, std::unique_ptr<TMemoryRecordVo>(Rec));
     Renumber(Index, Count() - 1);
     if (FCachedUpdates) {
@@ -260,13 +260,13 @@ std::unique_ptr<TMemoryRecordVo> TRecordsListVo::TakeRecord(int Index)
     return Taken;
 }
 
-void TRecordsListVo::DoPersistDelete(int Index, bool KeepInDeletedList)
+void TRecordsListVo::DoPersistDelete(int Index, bool KeepInDeletedList, bool Apply)
 {
     TMemoryRecordVo* Target = FRecList[std::size_t(Index)].get();
     Notify(Target, Index, rlnRecDeletingVo);
-    if (!FCachedUpdates && NeedsImmediateApply())
+    if (Apply && !FCachedUpdates && NeedsImmediateApply())
         ApplyDeleteImmediately(Target);
-    FDeletedList.reserve(FDeletedList.size() + 1);
+    ReserveOneMore(FDeletedList);
     RemoveFromChangeLog(Target);
     std::unique_ptr<TMemoryRecordVo> Taken = TakeRecord(Index);
     if (KeepInDeletedList) {

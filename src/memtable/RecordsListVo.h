@@ -39,6 +39,15 @@ enum TRecordsListNotification : int {
     rlnRecMarkedForDelVo
 };
 
+//! Makes room for one more element with geometric growth, so that the push or insert after it
+//! cannot fail halfway (moving unique_ptrs never throws).
+template <typename Vector>
+void ReserveOneMore(Vector& List)
+{
+    if (List.size() == List.capacity())
+        List.reserve(List.size() < 8 ? 8 : List.size() * 2);
+}
+
 //! One from–to pair of record positions (both inclusive).
 struct TRecordsRangeVo
 {
@@ -142,6 +151,8 @@ public:
     virtual void RecordMoved(TMemoryRecordVo* Rec, int OldIndex, int NewIndex);
 
 protected:
+    //! Declares "Data", the records as a list of value lists.
+    void DefineProperties(TFiler* Filer) override;
     //! Makes one record object; a descendant list may make a descendant record class.
     virtual TMemoryRecordVo* CreateRecord(quint64 HashCode, int ColumnCount);
 
@@ -160,11 +171,14 @@ private:
     void RemoveFromChangeLog(TMemoryRecordVo* Rec);
     //! Takes the record at Index out of the list and returns it; the caller owns it.
     std::unique_ptr<TMemoryRecordVo> TakeRecord(int Index);
-    void DoPersistDelete(int Index, bool KeepInDeletedList);
+    //! Apply false: the deletion is already accepted (a merge), nothing is applied at once.
+    void DoPersistDelete(int Index, bool KeepInDeletedList, bool Apply = true);
     void MergeChangeLogEntries();
     void RemoveMergedDeletedRecord(TMemoryRecordVo* Rec);
     void FreeDeletedList();
     void PostEditedRecord(TMemoryRecordVo* Rec);
+    void ReadData(TReader& Reader);
+    void WriteData(TWriter& Writer) const;
 
     // Immediate apply (cached updates off): hands the change to the apply-updates handlers
     // through a shadow table data; values set there are copied back into Rec.

@@ -4,6 +4,7 @@
 
 #include "MemTableDataTestSupport.h"
 #include "platform/db/FieldDefs.h"
+#include "platform/db/FieldTypes.h"
 
 using namespace vorlane;
 using namespace vorlane::test;
@@ -195,6 +196,50 @@ TEST_F(MTDataStructTest, FieldDefinitionsRoundTrip)
     Bad.Add("Nested", ftDataSet);
     EXPECT_THROW(Struct->BuildStructFromFieldDefs(&Bad), EDatabaseError);
     EXPECT_EQ(Struct->Count(), 4);
+}
+
+TEST_F(MTDataStructTest, LiveFieldsGiveAndTakeTheirProperties)
+{
+    TFloatField Price;
+    Price.SetFieldName("Price");
+    Price.SetDisplayLabel("Cost");
+    Price.SetAlignment(taCenter);
+    Price.SetCurrency(true);
+    Price.SetPrecision(10);
+    Price.SetMaxValue(99);
+    Price.SetDisplayFormat("0.00");
+    Price.SetFieldKind(fkInternalCalc);
+    auto* Field = qobject_cast<TMTNumericDataFieldVo*>(Struct->BuildAndCopyDataFieldForField(&Price));
+    ASSERT_NE(Field, nullptr);
+    EXPECT_EQ(Field->DataType(), ftFloat);
+    EXPECT_EQ(Field->FieldName(), "Price");
+    EXPECT_EQ(Field->DisplayLabel(), "Cost");
+    EXPECT_EQ(Field->Alignment(), taCenter);
+    EXPECT_TRUE(Field->IsCurrency());
+    EXPECT_EQ(Field->Precision(), 10);
+    EXPECT_EQ(Field->MaxValue(), 99.0);
+    EXPECT_EQ(Field->DisplayFormat(), "0.00");
+    EXPECT_TRUE(Field->Calculated());
+
+    TFloatField Back;
+    Field->AssignPropsTo(&Back);
+    EXPECT_EQ(Back.DisplayLabel(), "Cost");
+    EXPECT_EQ(Back.Alignment(), taCenter);
+    EXPECT_TRUE(Back.IsCurrency());
+    EXPECT_EQ(Back.Precision(), 10);
+    EXPECT_EQ(Back.DisplayFormat(), "0.00");
+
+    TStringField Name;
+    Name.SetFieldName("Name");
+    Name.SetSize(30);
+    Name.SetRequired(true);
+    Name.SetFixedChar(true);
+    Name.SetAutoGenerateValue(arAutoInc);
+    TMTDataFieldVo* Text = Struct->BuildAndCopyDataFieldForField(&Name);
+    EXPECT_EQ(Text->Size(), 30);
+    EXPECT_TRUE(Text->Required());
+    EXPECT_TRUE(Text->AutoIncrement());
+    EXPECT_TRUE(qobject_cast<TMTStringDataFieldVo*>(Text)->FixedChar());
 }
 
 TEST_F(MTDataStructTest, ChangesAreSignalledOncePerUpdateBlock)

@@ -36,6 +36,12 @@ TEST_F(MemTableDataTest, NotificationsArriveInTheDocumentedOrder)
          },
          {{rlnRecChangingVo, 1}, {rlnRecChangedVo, 1}}},
         {"set value", false, [](TRecordsListVo* L) { L->SetValue(0, 1, Variant("z")); }, {{rlnRecChangingVo, 0}, {rlnRecChangedVo, 0}}},
+        {"refresh", false,
+         [](TRecordsListVo* L) {
+             L->Rec(1)->EditForRefresh();
+             L->Rec(1)->Post();
+         },
+         {{rlnRecChangedVo, 1}}},
         {"delete", false, [](TRecordsListVo* L) { L->DeleteRecord(1); }, {{rlnRecDeletingVo, 1}, {rlnRecDeletedVo, 1}}},
         {"mark deleted", true, [](TRecordsListVo* L) { L->DeleteRecord(0); }, {{rlnRecMarkingForDelVo, 0}, {rlnRecMarkedForDelVo, 0}}},
         {"update block", false,

@@ -373,8 +373,12 @@ TEST_F(CachedUpdatesTest, RangeDeleteIsRefused)
     EXPECT_EQ(List()->Count(), 3);
 }
 
-TEST_F(CachedUpdatesTest, CancelOfAnEditRestoresTheValues)
+TEST_F(CachedUpdatesTest, CancelOfAnEditRestoresTheValuesAndOfAnInsertFreesTheRecord)
 {
+    TMemoryRecordVo* Fresh = List()->NewRecord();
+    Fresh->Cancel();  // gone: the sanitizer build would report a leak or a double free
+    EXPECT_EQ(List()->Count(), 3);
+
     TMemoryRecordVo* Rec = List()->Rec(2);
     Rec->Edit();
     Rec->SetDataValue(cName, dvvValueVo, Variant("zz"));

@@ -86,7 +86,14 @@ TCollection::~TCollection()
 {
     ++FUpdateCount; // no Update while going away
     while (!FItems.isEmpty())
-        delete FItems.last();
+        FreeItem(FItems.last());
+}
+
+void TCollection::FreeItem(TCollectionItem* Item)
+{
+    // Taken out first, so that Notify sees the whole item and not one half destroyed.
+    RemoveItem(Item);
+    delete Item;
 }
 
 TCollectionItem* TCollection::Items(int Index) const
@@ -123,7 +130,7 @@ void TCollection::Delete(int Index)
 {
     TCollectionItem* item = Items(Index);
     Notify(item, cnDeleting);
-    delete item;
+    FreeItem(item);
 }
 
 void TCollection::Clear()
@@ -132,7 +139,7 @@ void TCollection::Clear()
         return;
     BeginUpdate();
     while (!FItems.isEmpty())
-        delete FItems.last();
+        FreeItem(FItems.last());
     EndUpdate();
 }
 

@@ -2,7 +2,8 @@
 // TCollection / TCollectionItem: an owned, ordered list of items of one item class, each with
 // published properties (grid columns, footers, planner resources, …).
 // Invariants: the collection owns its items and frees them in Clear/Delete/destruction; an item
-// knows its collection and deleting an item removes it; every item gets an ID unique within
+// knows its collection and deleting an item removes it (an item freed with delete is already
+// reduced to a TCollectionItem when Notify(cnExtracting) sees it: use its address only); every item gets an ID unique within
 // its collection for the collection's lifetime; while BeginUpdate is nested, Update is not
 // called and the outermost EndUpdate calls Update(nullptr) exactly once.
 #include <QList>
@@ -110,6 +111,7 @@ protected:
 private:
     friend class TCollectionItem;
     void InsertItem(TCollectionItem* Item);
+    void FreeItem(TCollectionItem* Item);
     void RemoveItem(TCollectionItem* Item);
     void ItemChanged(TCollectionItem* Item);
     QString PropName() const;

@@ -49,6 +49,8 @@ bool IsValidComponentName(const QString& Ident);
 class TComponent : public TPersistent
 {
     Q_OBJECT
+    // The name is published for the inspector; streams carry it in the object header.
+    Q_PROPERTY(QString Name READ Name WRITE SetName STORED false)
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     Q_CLASSINFO("Tag", "default 0")
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QRecursiveMutex>
 #include <limits>
 #include <memory>
@@ -112,7 +113,7 @@ void ParseAttributes(TPropertyInfo& Info, const QString& Text)
         } else if (word == QLatin1String("nodefault")) {
             Info.NoDefault = true;
         } else if (word == QLatin1String("stored")) {
-            Info.StoredSpec = ReadLiteral(Text, pos);
+            Info.StoredText = ReadLiteral(Text, pos);
         } else if (word == QLatin1String("type")) {
             Info.TypeName = ReadLiteral(Text, pos);
         }
@@ -134,10 +135,11 @@ std::shared_ptr<TEnumTypeInfo> EnumInfoFromMeta(const QMetaEnum& Enum)
 
 QString StrippedTypeName(QMetaType Type)
 {
+    static const QRegularExpression qualifier(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*::"));
     QString name = QString::fromLatin1(Type.name());
     name.remove(QLatin1Char('*'));
-    const qsizetype colons = name.lastIndexOf(QLatin1String("::"));
-    return colons >= 0 ? name.mid(colons + 2) : name;
+    name.remove(qualifier);
+    return name;
 }
 
 void ResolveKind(TPropertyInfo& Info, Registry& R)
@@ -208,8 +210,14 @@ void ResolveKind(TPropertyInfo& Info, Registry& R)
         auto it = R.Idents.find(hint.toLower());
         Info.Idents = it == R.Idents.end() ? nullptr : it->get();
     }
-    if (hint.isEmpty())
-        Info.TypeName = Info.Enum && Info.Kind == pkEnumeration ? Info.Enum->TypeName : StrippedTypeName(type);
+    if (!hint.isEmpty())
+        return;
+    if (Info.Kind == pkEnumeration && Info.Enum)
+        Info.TypeName = Info.Enum->TypeName;
+    else if (Info.Kind == pkSet && Info.Enum)
+        Info.TypeName = QStringLiteral("TSet<%1>").arg(Info.Enum->TypeName);
+    else
+        Info.TypeName = StrippedTypeName(type);
 }
 
 TPropertyInfo BuildInfo(const QMetaObject* Class, const QMetaProperty& Meta, Registry& R)
@@ -221,10 +229,10 @@ TPropertyInfo BuildInfo(const QMetaObject* Class, const QMetaProperty& Meta, Reg
     if (ci >= 0)
         ParseAttributes(info, QString::fromUtf8(Class->classInfo(ci).value()));
     ResolveKind(info, R);
-    const QString spec = info.StoredSpec;
-    if (!spec.isEmpty() && spec.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0
-        && spec.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
-        info.StoredMethod = Class->indexOfMethod((spec + QLatin1String("()")).toLatin1().constData());
+    const QString stored = info.StoredText;
+    if (!stored.isEmpty() && stored.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0
+        && stored.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+        info.StoredMethod = Class->indexOfMethod((stored + QLatin1String("()")).toLatin1().constData());
     return info;
 }
 
@@ -620,7 +628,7 @@ bool IsStoredProp(const QObject* Instance, const TPropertyInfo& Info)
 {
     if (!Info.Meta.isStored())
         return false;
-    if (Info.StoredSpec.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    if (Info.StoredText.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
     if (Info.StoredMethod >= 0) {
         bool stored = true;

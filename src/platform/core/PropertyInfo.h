@@ -13,7 +13,9 @@
 //     enumeration or colour identifier, a set such as [a, b]);
 //   - "nodefault": always written;
 //   - "stored <Method>|True|False": a Q_INVOKABLE bool method (or a constant) that alone
-//     decides whether the value is written — the assigned-values flag of option objects;
+//     decides whether the value is written — the assigned-values flag of option objects, whose
+//     Q_PROPERTY should also name a RESET function that clears the flag (a reader that has to
+//     put a failed read back uses it);
 //   - "type <Name>": the integer type's name when Qt only sees an int or double (TColor,
 //     TDateTime), which selects identifiers registered with RegisterIntegerConsts or the date
 //     value kind.
@@ -107,8 +109,8 @@ public:
     QString DefaultText;                       //!< the literal of a default attribute
     bool HasDefault = false;
     bool NoDefault = false;
-    QString StoredSpec;                        //!< "", "True", "False" or a method name
-    int StoredMethod = -1;                     //!< method index for a method StoredSpec
+    QString StoredText;                        //!< "", "True", "False" or a method name
+    int StoredMethod = -1;                     //!< method index for a method StoredText
 
     bool IsWritable() const { return Meta.isWritable(); }
     bool IsOrdinal() const;

@@ -62,7 +62,8 @@ public:
     void WriteSet(const QStringList& Names);
     void WriteBinary(const QByteArray& Bytes);
     //! Empty → nil, Null → Null, numbers, strings, dates, currency, Booleans, byte arrays and
-    //! arrays (as lists); other kinds raise EWriteError.
+    //! arrays (as lists, where Null and Empty elements are nil, because Null's kind ends a list;
+    //! they read back as Null); other kinds raise EWriteError.
     void WriteVariant(const Variant& Value);
     //! A short string (class, component and property names): ASCII, at most 255 characters;
     //! raises EWriteError otherwise.

@@ -1,0 +1,347 @@
+// TDataSetTextExporterVo: writes the current record and the ones after it as text lines.
+// A run holds one buffered writer and walks the dataset once with Next, so its time is linear in
+// the records written and its memory bounded by one line; FStreamWriter and the run's format
+// settings live only while ExportToStream runs.
+#include <QFile>
+
+#include "impexp/DataSetImpExpVo.h"
+#include "impexp/DataSetImpExpVo_p.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
+
+namespace vorlane {
+
+using namespace impexp_detail;
+
+namespace {
+
+//! Cuts Text to Size characters without leaving half of a surrogate pair at the end.
+QString CutToSize(const QString& Text, int Size)
+{
+    qsizetype n = qMax(0, Size);
+    if (n > 0 && n < Text.size() && Text[n - 1].isHighSurrogate())
+        --n;
+    return Text.left(n);
+}
+
+bool HasLineBreak(const QString& Text)
+{
+    return Text.contains(u'\r') || Text.contains(u'\n');
+}
+
+} // namespace
+
+TDataSetTextExporterVo::TDataSetTextExporterVo(QObject* AOwner)
+    : TComponent(AOwner),
+      FExportFormats(std::make_unique<TExportFormatsVo>()),
+      FFieldsMap(std::make_unique<TExportFieldsMapCollectionVo>(this)),
+      FInternalFieldsMap(std::make_unique<TExportFieldsMapCollectionVo>(this))
+{
+    // The collections have this component as Qt parent for their name paths; the unique_ptrs
+    // own them, so take them off the parent's child list before the parent could delete them.
+    FFieldsMap->setParent(nullptr);
+    FInternalFieldsMap->setParent(nullptr);
+}
+
+TDataSetTextExporterVo::~TDataSetTextExporterVo() = default;
+
+// ---- Properties ----------------------------------------------------------------------------------
+
+void TDataSetTextExporterVo::SetDataSet(TDataSet* Value)
+{
+    if (FDataSet == Value)
+        return;
+    if (FDataSet)
+        FDataSet->RemoveFreeNotification(this);
+    FDataSet = Value;
+    if (FDataSet)
+        FDataSet->FreeNotification(this);
+}
+
+void TDataSetTextExporterVo::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDataSet)
+        FDataSet = nullptr;
+}
+
+void TDataSetTextExporterVo::SetFieldsMap(TExportFieldsMapCollectionVo* Value)
+{
+    FFieldsMap->Assign(Value);
+}
+
+void TDataSetTextExporterVo::SetExportFormats(TExportFormatsVo* Value)
+{
+    FExportFormats->Assign(Value);
+}
+
+TExportFieldsMapCollectionVo* TDataSetTextExporterVo::ActiveFieldsMap() const
+{
+    return FFieldsMap->Count() > 0 ? FFieldsMap.get() : FInternalFieldsMap.get();
+}
+
+QString TDataSetTextExporterVo::ActualLineBreak() const
+{
+    return FLineBreak.isEmpty() ? QStringLiteral("\r\n") : FLineBreak;
+}
+
+void TDataSetTextExporterVo::CheckDataSet() const
+{
+    if (!FDataSet)
+        throw Exception::CreateFmt(Msg(SDataSetNotAssigned), ClassName());
+    FDataSet->CheckActive();
+}
+
+// ---- Running -------------------------------------------------------------------------------------
+
+void TDataSetTextExporterVo::ExportToFile(const QString& AFileName, bool AppendToFile)
+{
+    CheckDataSet();
+    if (!AppendToFile || !QFile::exists(AFileName)) {
+        SaveToFileSafely(AFileName, [this](TStream& Stream) { ExportToStream(&Stream); });
+        return;
+    }
+    TFileStream file(AFileName, fmOpenReadWrite);
+    const qint64 oldSize = file.Size();
+    file.Seek(0, soEnd);
+    try {
+        ExportToStream(&file);
+    } catch (...) {
+        // What was in the file before stays exactly as it was.
+        try {
+            file.SetSize(oldSize);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TDataSetTextExporterVo::ExportToStream(TStream* AStream)
+{
+    CheckDataSet();
+    // A stream that already holds text gets no byte-order mark in its middle.
+    TTextStreamWriterVo writer(AStream, FEncoding, AStream->Position() == 0);
+    FIgnoreErrors = false;
+    TDataSetRunGuardVo guard(FDataSet);
+    TScopedLinkVo<TTextStreamWriterVo> link(FStreamWriter, &writer);
+    FRunSettings = std::make_unique<TFormatSettings>(FExportFormats->MakeFormatSettings(FormatSettings()));
+    TScopeExitVo endRun([this] { FRunSettings.reset(); });
+    RunExport();
+}
+
+void TDataSetTextExporterVo::RunExport()
+{
+    BeginExportRun();
+    if (FIsExportFieldNames)
+        WriteTitleLine();
+    int written = 0;
+    bool cut = false;
+    for (;;) {
+        if (FExportRecordsCount >= 0 && written >= FExportRecordsCount) {
+            cut = true;
+            break;
+        }
+        if (FDataSet->Eof())
+            break;
+        WriteRecordLine();
+        ++written;
+        FDataSet->Next();
+    }
+    FStreamWriter->Close();
+    // A run cut short by ExportRecordsCount ends without the finishing step.
+    if (!cut)
+        EndExportRun();
+}
+
+void TDataSetTextExporterVo::BeginExportRun()
+{
+    if (FFieldsMap->Count() > 0) {
+        ResolveFields(FFieldsMap.get(), FDataSet);
+    } else {
+        FInternalFieldsMap->BeginUpdate();
+        FInternalFieldsMap->Clear();
+        for (TField* field : *FDataSet->Fields()) {
+            TExportFieldsMapItemVo* item = FInternalFieldsMap->Add();
+            item->SetDataSetFieldName(field->FieldName());
+            item->SetField(field);
+        }
+        FInternalFieldsMap->EndUpdate();
+    }
+    if (FValueSeparationStyle == vssFixedPositionAndSizeVo)
+        WalkFixedLayout<TExportFieldsMapItemVo>(ActiveFieldsMap(),
+                                                [this](TExportFieldsMapItemVo* Item) { CalcFieldSize(Item); });
+    if (OnStartExport)
+        OnStartExport(this);
+}
+
+void TDataSetTextExporterVo::EndExportRun()
+{
+    if (OnFinishExport)
+        OnFinishExport(this);
+}
+
+void TDataSetTextExporterVo::CalcFieldSize(TExportFieldsMapItemVo* Item)
+{
+    Item->SetFieldSize(DefaultFieldSize(Item, OnGetFieldSize, this));
+}
+
+// ---- Lines ---------------------------------------------------------------------------------------
+
+void TDataSetTextExporterVo::WriteTitleLine()
+{
+    if (OnExportTitle)
+        OnExportTitle(this, FStreamWriter);
+    else
+        DefaultExportTitle(FStreamWriter);
+}
+
+void TDataSetTextExporterVo::WriteRecordLine()
+{
+    if (OnExportRecord)
+        OnExportRecord(this, FStreamWriter);
+    else
+        DefaultExportRecord(FStreamWriter);
+}
+
+void TDataSetTextExporterVo::DefaultExportTitle(TTextStreamWriterVo* StreamWriter)
+{
+    FPosInLine = 0;
+    TExportFieldsMapCollectionVo* map = ActiveFieldsMap();
+    for (int i = 0; i < map->Count(); ++i) {
+        ExportTitleCell(StreamWriter, map->Items(i));
+        WriteSeparatorAfter(i == map->Count() - 1);
+        AdvancePosInLine(map->Items(i));
+    }
+    WriteEndOfLine(StreamWriter);
+}
+
+void TDataSetTextExporterVo::DefaultExportRecord(TTextStreamWriterVo* StreamWriter)
+{
+    FPosInLine = 0;
+    TExportFieldsMapCollectionVo* map = ActiveFieldsMap();
+    for (int i = 0; i < map->Count(); ++i) {
+        ExportRecordCell(StreamWriter, map->Items(i));
+        WriteSeparatorAfter(i == map->Count() - 1);
+        AdvancePosInLine(map->Items(i));
+    }
+    WriteEndOfLine(StreamWriter);
+}
+
+void TDataSetTextExporterVo::AdvancePosInLine(TExportFieldsMapItemVo* Item)
+{
+    if (FValueSeparationStyle != vssFixedPositionAndSizeVo)
+        return;
+    FPosInLine = (Item->FileFieldPos() >= 0 ? Item->FileFieldPos() : FPosInLine) + Item->FieldSize();
+}
+
+void TDataSetTextExporterVo::WriteEndOfLine(TTextStreamWriterVo* StreamWriter)
+{
+    StreamWriter->Write(ActualLineBreak());
+}
+
+void TDataSetTextExporterVo::WriteValueSeparator(TTextStreamWriterVo* StreamWriter)
+{
+    StreamWriter->Write(FValueDelimiter);
+}
+
+void TDataSetTextExporterVo::WriteSeparatorAfter(bool IsLast)
+{
+    if (!IsLast && FValueSeparationStyle == vssDelimiterSeparatedVo && !FValueDelimiter.isNull())
+        WriteValueSeparator(FStreamWriter);
+}
+
+// ---- Cells ---------------------------------------------------------------------------------------
+
+void TDataSetTextExporterVo::ExportTitleCell(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item)
+{
+    WriteCell(StreamWriter, Item, Item->TitleName(), true);
+}
+
+void TDataSetTextExporterVo::ExportRecordCell(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item)
+{
+    QString value;
+    bool processed = false;
+    if (Item->OnFormatExportValue)
+        Item->OnFormatExportValue(this, Item, value, processed);
+    if (!processed && OnFormatExportValue)
+        OnFormatExportValue(this, Item, value, processed);
+    if (!processed)
+        value = DefaultFormatExportValue(Item);
+    WriteCell(StreamWriter, Item, value, false);
+}
+
+void TDataSetTextExporterVo::WriteCell(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item,
+                                       const QString& Text, bool IsTitle)
+{
+    if (FValueSeparationStyle == vssDelimiterSeparatedVo)
+        StreamWriter->Write(QuoteValue(Text));
+    else
+        FitValueToField(StreamWriter, Item, Text, IsTitle);
+}
+
+QString TDataSetTextExporterVo::QuoteValue(const QString& Value)
+{
+    return QuoteDelimitedValue(Value, FQuoteChar, FValueDelimiter, ActualLineBreak());
+}
+
+void TDataSetTextExporterVo::FitValueToField(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item,
+                                             QString Value, bool IsTitle)
+{
+    const int size = Item->FieldSize();
+    if (Value.size() > size) {
+        if (IsTitle && OnTruncateTitleField)
+            OnTruncateTitleField(this, Value, size);
+        else if (!IsTitle && OnTruncateDataField)
+            OnTruncateDataField(this, Item->Field(), Value, size);
+    }
+    const QString kind = IsTitle ? QStringLiteral("caption") : QStringLiteral("value");
+    if (Value.size() > size) {
+        if (FValueExceedsSizeLimitAction == vesRaiseExceptionVo)
+            throw Exception::CreateFmt(Msg(SExceedsLengthLimit), kind, Value, size);
+        Value = CutToSize(Value, size);
+    }
+    // Lines of a fixed layout are split at every line break, so a value cannot carry one.
+    if (HasLineBreak(Value))
+        throw Exception::CreateFmt(Msg(SLineBreakInFixedLayout), kind, Value);
+    const int pos = Item->FileFieldPos();
+    if (pos >= 0 && pos > FPosInLine) {
+        StreamWriter->WriteBlanks(pos - FPosInLine);
+        FPosInLine = pos;
+    }
+    StreamWriter->Write(Value);
+    StreamWriter->WriteBlanks(size - int(Value.size()));
+}
+
+QString TDataSetTextExporterVo::DefaultFormatExportValue(TExportFieldsMapItemVo* FieldsMapItem)
+{
+    TField* field = FieldsMapItem->Field();
+    if (!field || field->IsNull())
+        return QString();
+    const TFieldType type = field->DataType();
+    QString dateFormat;
+    if (IsDateTimeFieldType(type))
+        dateFormat = FExportFormats->DateTimeFormat();
+    else if (type == ftDate)
+        dateFormat = FExportFormats->DateFormat();
+    else if (type == ftTime)
+        dateFormat = FExportFormats->TimeFormat();
+    if (!dateFormat.isEmpty()) {
+        if (FRunSettings)
+            return FormatDateTime(dateFormat, field->AsDateTime(), *FRunSettings);
+        return FormatDateTime(dateFormat, field->AsDateTime(), FExportFormats->MakeFormatSettings(FormatSettings()));
+    }
+    if (IsBinaryFieldType(type))
+        return QString::fromLatin1(field->AsBytes().toHex().toUpper());
+    if (FExportValueAsDisplayText)
+        return field->DisplayText();
+    QString text = field->AsString();
+    const QChar localeSeparator = FormatSettings().DecimalSeparator;
+    if (IsDecimalFieldType(type) && localeSeparator != FExportFormats->DecimalSeparator())
+        text.replace(localeSeparator, FExportFormats->DecimalSeparator());
+    return text;
+}
+
+} // namespace vorlane

@@ -1,0 +1,570 @@
+// TDataSetTextImporterVo: reads text lines and appends one record per line.
+// A run reads the stream once through a buffered reader, one logical line at a time (a quoted
+// value may span physical lines), so memory is bounded by the longest line and time is linear in
+// the file. Quote tracking while reading a line and the split of the line follow the same rule,
+// so a line that was read with its quotes balanced always splits cleanly.
+#include "impexp/DataSetImpExpVo.h"
+#include "impexp/DataSetImpExpVo_p.h"
+#include "platform/core/FmtBcd.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
+
+namespace vorlane {
+
+using namespace impexp_detail;
+
+namespace {
+
+//! A date-time text; "T" between the date and the time (as the exporter's default writes it)
+//! stands for a blank.
+TDateTime ParseDateTimeText(const QString& Text, const TFormatSettings& Settings)
+{
+    TDateTime value;
+    if (TryStrToDateTime(Text, value, Settings))
+        return value;
+    const qsizetype t = Text.indexOf(u'T', 0, Qt::CaseInsensitive);
+    if (t > 0 && TryStrToDateTime(Text.left(t) + u' ' + Text.mid(t + 1), value, Settings))
+        return value;
+    return StrToDateTime(Text, Settings);
+}
+
+QString Abbreviated(const QString& Text)
+{
+    constexpr int MaxShown = 40;
+    return Text.size() <= MaxShown ? Text : Text.left(MaxShown) + QStringLiteral("...");
+}
+
+QByteArray HexToBytes(const QString& Text)
+{
+    const QString hex = Text.trimmed();
+    auto digit = [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9')
+            return int(u - '0');
+        if (u >= 'A' && u <= 'F')
+            return int(u - 'A' + 10);
+        if (u >= 'a' && u <= 'f')
+            return int(u - 'a' + 10);
+        return -1;
+    };
+    if (hex.size() % 2 != 0)
+        throw EConvertError::CreateFmt(Msg(SInvalidHexValue), Abbreviated(Text));
+    QByteArray bytes(hex.size() / 2, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int hi = digit(hex[2 * i]);
+        const int lo = digit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0)
+            throw EConvertError::CreateFmt(Msg(SInvalidHexValue), Abbreviated(Text));
+        bytes[i] = char((hi << 4) | lo);
+    }
+    return bytes;
+}
+
+//! An unsigned 32-bit number; other texts get the integer conversion's message.
+Variant ParseLongWord(const QString& Text)
+{
+    const qint64 value = StrToInt64(Text);
+    if (value < 0 || value > qint64(0xFFFFFFFFu))
+        throw EConvertError::CreateFmt(QStringLiteral("'%s' is not a valid integer value"), Text);
+    return Variant(unsigned(value));
+}
+
+} // namespace
+
+TDataSetTextImporterVo::TDataSetTextImporterVo(QObject* AOwner)
+    : TComponent(AOwner),
+      FFieldsMap(std::make_unique<TImportFieldsMapCollectionVo>(this)),
+      FImportFormats(std::make_unique<TImportFormatsVo>()),
+      FInternalFieldsMap(std::make_unique<TImportFieldsMapCollectionVo>(this))
+{
+    // Owned through the unique_ptrs, not as Qt children (see the exporter).
+    FFieldsMap->setParent(nullptr);
+    FInternalFieldsMap->setParent(nullptr);
+}
+
+TDataSetTextImporterVo::~TDataSetTextImporterVo() = default;
+
+// ---- Properties ----------------------------------------------------------------------------------
+
+void TDataSetTextImporterVo::SetDataSet(TDataSet* Value)
+{
+    if (FDataSet == Value)
+        return;
+    if (FDataSet)
+        FDataSet->RemoveFreeNotification(this);
+    FDataSet = Value;
+    if (FDataSet)
+        FDataSet->FreeNotification(this);
+}
+
+void TDataSetTextImporterVo::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDataSet)
+        FDataSet = nullptr;
+}
+
+void TDataSetTextImporterVo::SetFieldsMap(TImportFieldsMapCollectionVo* Value)
+{
+    FFieldsMap->Assign(Value);
+}
+
+void TDataSetTextImporterVo::SetImportFormats(TImportFormatsVo* Value)
+{
+    FImportFormats->Assign(Value);
+}
+
+TImportFieldsMapCollectionVo* TDataSetTextImporterVo::ActiveFieldsMap() const
+{
+    return FFieldsMap->Count() > 0 ? FFieldsMap.get() : FInternalFieldsMap.get();
+}
+
+QString TDataSetTextImporterVo::ActualLineBreak() const
+{
+    return FLineBreak.isEmpty() ? QStringLiteral("\r\n") : FLineBreak;
+}
+
+void TDataSetTextImporterVo::CheckDataSet() const
+{
+    if (!FDataSet)
+        throw Exception::CreateFmt(Msg(SDataSetNotAssigned), ClassName());
+    FDataSet->CheckActive();
+}
+
+// ---- Running -------------------------------------------------------------------------------------
+
+void TDataSetTextImporterVo::ImportFromFile(const QString& AFileName)
+{
+    CheckDataSet();
+    TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
+    ImportFromStream(&file);
+}
+
+void TDataSetTextImporterVo::ImportFromStream(TStream* AStream)
+{
+    CheckDataSet();
+    TTextStreamReaderVo reader(AStream, FEncoding);
+    TScopedLinkVo<TTextStreamReaderVo> link(FStreamReader, &reader);
+    FRunSettings = std::make_unique<TFormatSettings>(FImportFormats->MakeFormatSettings(FormatSettings()));
+    TDataSetRunGuardVo guard(FDataSet);
+    TScopeExitVo endRun([this] {
+        FFieldsMapToImportFields.clear();
+        FRunSettings.reset();
+    });
+    try {
+        RunImport();
+    } catch (...) {
+        // The record being built goes; the ones posted before it stay.
+        if (FDataSet && IsEditMode(FDataSet->State())) {
+            try {
+                FDataSet->Cancel();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+void TDataSetTextImporterVo::RunImport()
+{
+    BeginImportRun();
+    if (FIsFirstLineFieldNames)
+        ReadTitleLine();
+    int imported = 0;
+    bool cut = false;
+    for (;;) {
+        if (FImportRecordsCount >= 0 && imported >= FImportRecordsCount) {
+            cut = true;
+            break;
+        }
+        if (FStreamReader->EndOfStream())
+            break;
+        FProcessLine = ReadTextLine();
+        HandleLine(FProcessLine);
+        WriteRecord();
+        ++imported;
+    }
+    // A run cut short by ImportRecordsCount ends without the finishing step.
+    if (!cut)
+        EndImportRun();
+}
+
+void TDataSetTextImporterVo::BeginImportRun()
+{
+    FProcessLineIndex = -1;
+    FFieldsMapToImportFields.clear();
+    const bool fixed = FValueSeparationStyle == vssFixedPositionAndSizeVo;
+    if (FFieldsMap->Count() == 0 && fixed)
+        throw Exception(Msg(SFieldsMapNotDefined));
+    FInternalFieldsMap->Clear();
+    if (FFieldsMap->Count() > 0) {
+        ResolveFields(FFieldsMap.get(), FDataSet);
+        if (fixed) {
+            QSet<QString> names;
+            for (int i = 0; i < FFieldsMap->Count(); ++i) {
+                const QString name = FFieldsMap->Items(i)->TitleName();
+                if (names.contains(name))
+                    throw Exception::CreateFmt(Msg(SDuplicateFileFieldName), name);
+                names.insert(name);
+            }
+            WalkFixedLayout<TImportFieldsMapItemVo>(FFieldsMap.get(),
+                                                    [this](TImportFieldsMapItemVo* Item) { CalcFieldSize(Item); });
+        }
+    } else if (!FIsFirstLineFieldNames) {
+        FInternalFieldsMap->BeginUpdate();
+        for (TField* field : *FDataSet->Fields()) {
+            TImportFieldsMapItemVo* item = FInternalFieldsMap->AddMap(field->FieldName());
+            item->SetField(field);
+        }
+        FInternalFieldsMap->EndUpdate();
+    }
+    if (OnStartImport)
+        OnStartImport(this);
+}
+
+void TDataSetTextImporterVo::EndImportRun()
+{
+    if (OnFinishImport)
+        OnFinishImport(this);
+}
+
+void TDataSetTextImporterVo::CalcFieldSize(TImportFieldsMapItemVo* Item)
+{
+    Item->SetFieldSize(DefaultFieldSize(Item, OnGetFieldSize, this));
+}
+
+// ---- Reading lines -------------------------------------------------------------------------------
+
+QString TDataSetTextImporterVo::ReadTextLine()
+{
+    ++FProcessLineIndex;
+    const bool trackQuotes = FValueSeparationStyle == vssDelimiterSeparatedVo && !FQuoteChar.isNull();
+    const char16_t quote = FQuoteChar.unicode();
+    const QString lineBreak = ActualLineBreak();
+    const char16_t lineBreakEnd = lineBreak.back().unicode();
+    QString line;
+    bool inQuotes = false;
+    try {
+        for (int c = FStreamReader->Read(); c >= 0; c = FStreamReader->Read()) {
+            if (trackQuotes && c == quote) {
+                line.append(QChar(char16_t(c)));
+                // Inside quotes, two quotes are one literal quote and keep the quoting.
+                if (inQuotes && FStreamReader->Peek() == c)
+                    line.append(QChar(char16_t(FStreamReader->Read())));
+                else
+                    inQuotes = !inQuotes;
+                continue;
+            }
+            if (!inQuotes && FLineBreakAutoDetect && (c == u'\r' || c == u'\n')) {
+                if (c == u'\r' && FStreamReader->Peek() == u'\n')
+                    FStreamReader->Read();
+                return line;
+            }
+            line.append(QChar(char16_t(c)));
+            if (!inQuotes && !FLineBreakAutoDetect && c == lineBreakEnd && line.endsWith(lineBreak)) {
+                line.chop(lineBreak.size());
+                return line;
+            }
+        }
+    } catch (const EEncodingErrorVo& E) {
+        QString message = E.Message();
+        if (message.endsWith(u'.'))
+            message.chop(1);
+        throw EEncodingErrorVo(message + Format(QStringLiteral(" (line %d)."), FProcessLineIndex + 1));
+    }
+    if (inQuotes)
+        throw EConvertError::CreateFmt(Msg(SUnterminatedQuote), FProcessLineIndex + 1, FQuoteChar);
+    return line;
+}
+
+void TDataSetTextImporterVo::ReadTitleLine()
+{
+    if (OnImportTitle)
+        OnImportTitle(this, FStreamReader);
+    else
+        DefaultImportTitle();
+}
+
+void TDataSetTextImporterVo::DefaultImportTitle()
+{
+    FProcessLine = ReadTextLine();
+    QStringList columns;
+    ParseLine(FProcessLine, columns);
+    if (FValueSeparationStyle == vssDelimiterSeparatedVo)
+        MapTitleColumns(columns);
+    else
+        CheckFixedTitleColumns(columns);
+    if (columns.size() < ActiveFieldsMap()->Count())
+        throw Exception(Msg(SLessFieldsThanMap));
+}
+
+void TDataSetTextImporterVo::MapTitleColumns(const QStringList& Columns)
+{
+    FFieldsMapToImportFields.assign(size_t(Columns.size()), -1);
+    const bool withMap = FFieldsMap->Count() > 0;
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        const QString& name = Columns[i];
+        int index = -1;
+        if (withMap) {
+            for (int j = 0; j < FFieldsMap->Count() && index < 0; ++j)
+                if (FFieldsMap->Items(j)->TitleName() == name)
+                    index = j;
+        } else if (TField* field = FDataSet->FindField(name)) {
+            TImportFieldsMapItemVo* item = FInternalFieldsMap->AddMap(name, field->FieldName());
+            item->SetField(field);
+            index = item->Index();
+        } else if (!SkipUnknownField(name)) {
+            throw Exception(UnknownFieldNameMessage(name));
+        }
+        FFieldsMapToImportFields[size_t(i)] = index;
+    }
+}
+
+void TDataSetTextImporterVo::CheckFixedTitleColumns(const QStringList& Columns)
+{
+    TImportFieldsMapCollectionVo* map = ActiveFieldsMap();
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        const QString& name = Columns[i];
+        if (i < map->Count()) {
+            // The exporter may have cut a long name to the column's width.
+            const TImportFieldsMapItemVo* item = map->Items(int(i));
+            const QString expected = item->TitleName();
+            if (name != expected && name != Trim(expected.left(item->FieldSize())))
+                throw Exception(UnknownFieldNameMessage(name));
+        } else if (!SkipUnknownField(name)) {
+            throw Exception(UnknownFieldNameMessage(name));
+        }
+    }
+}
+
+bool TDataSetTextImporterVo::SkipUnknownField(const QString& FieldName)
+{
+    bool skip = true;
+    if (OnUnknownFieldName)
+        OnUnknownFieldName(this, FieldName, skip);
+    return skip;
+}
+
+// ---- Handling a line -----------------------------------------------------------------------------
+
+void TDataSetTextImporterVo::HandleLine(QString& Line)
+{
+    TImportFieldsMapCollectionVo* map = ActiveFieldsMap();
+    for (int i = 0; i < map->Count(); ++i) {
+        TImportFieldsMapItemVo* item = map->Items(i);
+        item->SetSourceValue(QString());
+        item->SetTargetValue(Null());
+    }
+    DefaultProcessLine(Line);
+}
+
+void TDataSetTextImporterVo::DefaultProcessLine(QString& LineStr)
+{
+    ParseLine(LineStr, FParsedValues);
+    MapValues(FParsedValues);
+    ParseValues();
+}
+
+void TDataSetTextImporterVo::ParseLine(QString& Line, QStringList& Values)
+{
+    if (OnParseLine) {
+        Values.clear();
+        OnParseLine(this, Line, Values);
+    } else {
+        DefaultParseLine(Line, Values);
+    }
+}
+
+void TDataSetTextImporterVo::DefaultParseLine(const QString& Line, QStringList& Values)
+{
+    if (FValueSeparationStyle == vssDelimiterSeparatedVo) {
+        if (!SplitDelimitedLine(Line, FValueDelimiter, FQuoteChar, Values))
+            throw EConvertError::CreateFmt(Msg(SUnterminatedQuote), FProcessLineIndex + 1, FQuoteChar);
+        return;
+    }
+    Values.clear();
+    if (Line.isEmpty())
+        return;
+    TImportFieldsMapCollectionVo* map = ActiveFieldsMap();
+    qsizetype start = 0;
+    for (int i = 0; i < map->Count() && start < Line.size(); ++i) {
+        const TImportFieldsMapItemVo* item = map->Items(i);
+        qsizetype length = item->FieldSize();
+        if (item->FileFieldPos() >= 0 && item->FileFieldPos() > start)
+            length += item->FileFieldPos() - start;
+        Values.append(Trim(Line.mid(start, length)));
+        start += length;
+    }
+    if (start < Line.size()) {
+        const QString rest = Trim(Line.mid(start));
+        if (!rest.isEmpty())
+            Values.append(rest);
+    }
+}
+
+void TDataSetTextImporterVo::MapValues(const QStringList& ParsedValues)
+{
+    TImportFieldsMapCollectionVo* map = ActiveFieldsMap();
+    const qsizetype translated = qsizetype(FFieldsMapToImportFields.size());
+    for (qsizetype i = 0; i < ParsedValues.size(); ++i) {
+        const qsizetype index = i < translated ? FFieldsMapToImportFields[size_t(i)] : i;
+        if (index < 0 || index >= map->Count())
+            continue;
+        map->Items(int(index))->SetSourceValue(ParsedValues[i]);
+    }
+}
+
+void TDataSetTextImporterVo::ParseValues()
+{
+    if (OnParseValues)
+        OnParseValues(this);
+    else
+        DefaultParseValues();
+}
+
+void TDataSetTextImporterVo::DefaultParseValues()
+{
+    if (!FDataSet->CanModify())
+        return;
+    TImportFieldsMapCollectionVo* map = ActiveFieldsMap();
+    for (int i = 0; i < map->Count(); ++i)
+        ImportRecordCell(map->Items(i));
+}
+
+void TDataSetTextImporterVo::ImportRecordCell(TImportFieldsMapItemVo* Item)
+{
+    Variant target = Null();
+    bool processed = false;
+    if (Item->OnParseImportValue)
+        Item->OnParseImportValue(this, Item, Item->SourceValue(), target, processed);
+    if (!processed && OnParseImportValue)
+        OnParseImportValue(this, Item, Item->SourceValue(), target, processed);
+    if (processed)
+        Item->SetTargetValue(target);
+    else
+        DefaultParseImportValue(Item);
+}
+
+void TDataSetTextImporterVo::DefaultParseImportValue(TImportFieldsMapItemVo* Item)
+{
+    QString text = Item->SourceValue();
+    for (;;) {
+        try {
+            Item->SetTargetValue(ParseValueText(Item, text));
+            return;
+        } catch (const Exception& E) {
+            bool tryParse = false;
+            if (OnParseImportValueError) {
+                const TFieldType type = Item->Field() ? Item->Field()->DataType() : ftUnknown;
+                OnParseImportValueError(this, E.Message(), type, text, tryParse);
+            }
+            if (!tryParse)
+                throw;
+            Item->SetSourceValue(text);
+        }
+    }
+}
+
+Variant TDataSetTextImporterVo::ParseValueText(TImportFieldsMapItemVo* Item, const QString& Text) const
+{
+    if (Text.isEmpty())
+        return Null();
+    const TField* field = Item->Field();
+    if (!field)
+        return Variant(Text);
+    std::unique_ptr<TFormatSettings> local;
+    const TFormatSettings* fs = FRunSettings.get();
+    if (!fs) {
+        local = std::make_unique<TFormatSettings>(FImportFormats->MakeFormatSettings(FormatSettings()));
+        fs = local.get();
+    }
+    const TFieldType type = field->DataType();
+    if (IsDateTimeFieldType(type))
+        return FImportFormats->DateFormat().isEmpty() || FImportFormats->TimeFormat().isEmpty()
+                   ? Null()
+                   : Variant::FromDateTime(ParseDateTimeText(Text, *fs));
+    if (type == ftDate)
+        return FImportFormats->DateFormat().isEmpty() ? Null() : Variant::FromDateTime(ParseDateTimeText(Text, *fs));
+    if (type == ftTime)
+        return FImportFormats->TimeFormat().isEmpty() ? Null() : Variant::FromDateTime(ParseDateTimeText(Text, *fs));
+    if (IsBinaryFieldType(type))
+        return Variant(HexToBytes(Text));
+    switch (type) {
+    case ftFMTBcd:
+        return Variant(StrToBcd(Text.trimmed(), FImportFormats->DecimalSeparator()));
+    case ftFloat: case ftCurrency: case ftBCD: case ftSingle: case ftExtended:
+        return Variant(StrToFloat(Text, *fs));
+    case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc:
+        return Variant(StrToInt(Text));
+    case ftLongWord:
+        return ParseLongWord(Text);
+    case ftLargeint:
+        return Variant(static_cast<long long>(StrToInt64(Text)));
+    default:
+        return Variant(Text);
+    }
+}
+
+// ---- Writing the record --------------------------------------------------------------------------
+
+void TDataSetTextImporterVo::WriteRecord()
+{
+    if (OnWriteRecord)
+        OnWriteRecord(this);
+    else
+        DefaultWriteRecord();
+}
+
+void TDataSetTextImporterVo::DefaultWriteRecord()
+{
+    MakeRecordReady();
+    WriteRecordValues();
+    PostRecord();
+}
+
+void TDataSetTextImporterVo::MakeRecordReady()
+{
+    if (OnMakeRecordReady)
+        OnMakeRecordReady(this);
+    else
+        DefaultMakeRecordReady();
+}
+
+void TDataSetTextImporterVo::DefaultMakeRecordReady()
+{
+    FDataSet->Append();
+}
+
+void TDataSetTextImporterVo::WriteRecordValues()
+{
+    DefaultWriteRecordValues();
+}
+
+void TDataSetTextImporterVo::DefaultWriteRecordValues()
+{
+    TImportFieldsMapCollectionVo* map = ActiveFieldsMap();
+    for (int i = 0; i < map->Count(); ++i) {
+        TImportFieldsMapItemVo* item = map->Items(i);
+        TField* field = item->Field();
+        if (!field)
+            continue;
+        Variant value = item->TargetValue();
+        bool processed = false;
+        if (item->OnWriteFieldValue)
+            item->OnWriteFieldValue(this, item, value, processed);
+        if (!processed && OnWriteFieldValue)
+            OnWriteFieldValue(this, item, value, processed);
+        if (!processed)
+            field->SetValue(item->TargetValue());
+    }
+}
+
+void TDataSetTextImporterVo::PostRecord()
+{
+    FDataSet->Post();
+}
+
+} // namespace vorlane

@@ -1,0 +1,376 @@
+// The encodings of dataset text files: byte-order marks, UTF-8, UTF-16 in both byte orders and
+// the single-byte Windows-1252 and ASCII. Decoders are strict (overlong forms, surrogates encoded
+// in UTF-8 and lone surrogates are invalid) and keep an incomplete sequence for the next block.
+#include "impexp/TextEncodingsVo.h"
+
+#include <array>
+
+#include "platform/core/SysUtils.h"
+
+namespace vorlane {
+
+std::unique_ptr<TTextEncodingVo> CreateUtf7Encoding(); // TextEncodingsVoUtf7.cpp
+
+namespace {
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+//! Walks Text by code points, handing each to Put; a lone surrogate goes to Bad.
+template <typename PutFn, typename BadFn>
+void ForEachCodePoint(QStringView Text, PutFn&& Put, BadFn&& Bad)
+{
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = Text[i].unicode();
+        if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(Text[i + 1].unicode())) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1].unicode() - 0xDC00);
+            ++i;
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            Bad(c);
+        }
+        Put(c);
+    }
+}
+
+void AppendCodePoint(QString& Out, char32_t c)
+{
+    if (c < 0x10000) {
+        Out.append(QChar(char16_t(c)));
+    } else {
+        c -= 0x10000;
+        Out.append(QChar(char16_t(0xD800 + (c >> 10))));
+        Out.append(QChar(char16_t(0xDC00 + (c & 0x3FF))));
+    }
+}
+
+// ---- UTF-8 ---------------------------------------------------------------------------------
+
+class TUtf8EncodingVo : public TTextEncodingVo
+{
+public:
+    explicit TUtf8EncodingVo(bool WithBom) : FWithBom(WithBom) {}
+    QString Name() const override { return QStringLiteral("UTF-8"); }
+    QByteArray Preamble() const override { return FWithBom ? QByteArray("\xEF\xBB\xBF", 3) : QByteArray(); }
+
+    void Encode(QStringView Text, QByteArray& Out) override
+    {
+        ForEachCodePoint(
+            Text,
+            [&](char32_t c) {
+                if (c < 0x80) {
+                    Out.append(char(c));
+                } else if (c < 0x800) {
+                    Out.append(char(0xC0 | (c >> 6)));
+                    Out.append(char(0x80 | (c & 0x3F)));
+                } else if (c < 0x10000) {
+                    Out.append(char(0xE0 | (c >> 12)));
+                    Out.append(char(0x80 | ((c >> 6) & 0x3F)));
+                    Out.append(char(0x80 | (c & 0x3F)));
+                } else {
+                    Out.append(char(0xF0 | (c >> 18)));
+                    Out.append(char(0x80 | ((c >> 12) & 0x3F)));
+                    Out.append(char(0x80 | ((c >> 6) & 0x3F)));
+                    Out.append(char(0x80 | (c & 0x3F)));
+                }
+            },
+            [&](char32_t c) { RaiseUnencodable(c); });
+    }
+
+    bool Decode(QByteArrayView Bytes, QString& Out, bool Last, qsizetype& ErrorAt) override
+    {
+        // An incomplete sequence from the last block is completed from the front of this one.
+        const qsizetype carried = FTail.size();
+        QByteArray joined;
+        QByteArrayView in = Bytes;
+        if (carried > 0) {
+            joined = FTail + Bytes.toByteArray();
+            in = joined;
+            FTail.clear();
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+        const qsizetype n = in.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const unsigned char b = p[i];
+            if (b < 0x80) {
+                Out.append(QChar(char16_t(b)));
+                ++i;
+                continue;
+            }
+            int need = 0;
+            unsigned char lo = 0x80, hi = 0xBF;
+            char32_t c = 0;
+            if (b >= 0xC2 && b <= 0xDF) {
+                need = 1;
+                c = b & 0x1F;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                need = 2;
+                c = b & 0x0F;
+                if (b == 0xE0)
+                    lo = 0xA0;
+                else if (b == 0xED)
+                    hi = 0x9F;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                need = 3;
+                c = b & 0x07;
+                if (b == 0xF0)
+                    lo = 0x90;
+                else if (b == 0xF4)
+                    hi = 0x8F;
+            } else {
+                ErrorAt = i - carried;
+                return false;
+            }
+            qsizetype j = i + 1;
+            for (int k = 0; k < need; ++k, ++j) {
+                if (j >= n) {
+                    if (Last) {
+                        ErrorAt = i - carried;
+                        return false;
+                    }
+                    FTail = QByteArray(reinterpret_cast<const char*>(p + i), n - i);
+                    return true;
+                }
+                const unsigned char cb = p[j];
+                if (cb < (k == 0 ? lo : 0x80) || cb > (k == 0 ? hi : 0xBF)) {
+                    ErrorAt = i - carried;
+                    return false;
+                }
+                c = (c << 6) | (cb & 0x3F);
+            }
+            AppendCodePoint(Out, c);
+            i = j;
+        }
+        return true;
+    }
+
+private:
+    bool FWithBom;
+    QByteArray FTail;
+};
+
+// ---- UTF-16 --------------------------------------------------------------------------------
+
+class TUtf16EncodingVo : public TTextEncodingVo
+{
+public:
+    explicit TUtf16EncodingVo(bool BigEndian) : FBigEndian(BigEndian) {}
+    QString Name() const override { return FBigEndian ? QStringLiteral("UTF-16BE") : QStringLiteral("UTF-16LE"); }
+    QByteArray Preamble() const override
+    {
+        return FBigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    }
+
+    void Encode(QStringView Text, QByteArray& Out) override
+    {
+        ForEachCodePoint(
+            Text,
+            [&](char32_t c) {
+                if (c < 0x10000) {
+                    PutUnit(Out, char16_t(c));
+                } else {
+                    c -= 0x10000;
+                    PutUnit(Out, char16_t(0xD800 + (c >> 10)));
+                    PutUnit(Out, char16_t(0xDC00 + (c & 0x3FF)));
+                }
+            },
+            [&](char32_t c) { RaiseUnencodable(c); });
+    }
+
+    bool Decode(QByteArrayView Bytes, QString& Out, bool Last, qsizetype& ErrorAt) override
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(Bytes.data());
+        const qsizetype n = Bytes.size();
+        qsizetype i = 0;
+        for (;;) {
+            char16_t unit;
+            qsizetype start;
+            if (FHasOddByte) {
+                if (n == 0)
+                    break;
+                unit = Unit(FOddByte, p[0]);
+                FHasOddByte = false;
+                start = -1;
+                i = 1;
+            } else if (i + 1 < n) {
+                unit = Unit(p[i], p[i + 1]);
+                start = i;
+                i += 2;
+            } else {
+                if (i < n) {
+                    FOddByte = p[i];
+                    FHasOddByte = true;
+                }
+                break;
+            }
+            if (FHigh != 0) {
+                if (!IsLowSurrogate(unit)) {
+                    ErrorAt = FHighStart;
+                    return false;
+                }
+                Out.append(QChar(FHigh));
+                Out.append(QChar(unit));
+                FHigh = 0;
+            } else if (IsHighSurrogate(unit)) {
+                FHigh = unit;
+                FHighStart = start;
+            } else if (IsLowSurrogate(unit)) {
+                ErrorAt = start;
+                return false;
+            } else {
+                Out.append(QChar(unit));
+            }
+        }
+        if (Last && (FHigh != 0 || FHasOddByte)) {
+            ErrorAt = FHigh != 0 ? FHighStart : n - 1;
+            return false;
+        }
+        // A waiting high surrogate is counted from the start of the next block.
+        FHighStart -= n;
+        return true;
+    }
+
+private:
+    char16_t Unit(unsigned char a, unsigned char b) const
+    {
+        return FBigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
+    }
+    void PutUnit(QByteArray& Out, char16_t u) const
+    {
+        if (FBigEndian) {
+            Out.append(char(u >> 8));
+            Out.append(char(u & 0xFF));
+        } else {
+            Out.append(char(u & 0xFF));
+            Out.append(char(u >> 8));
+        }
+    }
+
+    bool FBigEndian;
+    bool FHasOddByte = false;
+    unsigned char FOddByte = 0;
+    char16_t FHigh = 0;
+    qsizetype FHighStart = 0;
+};
+
+// ---- Single-byte code pages ----------------------------------------------------------------
+
+//! Windows-1252 bytes 0x80..0x9F; the unassigned ones keep the C1 control of the same value.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+class TSingleByteEncodingVo : public TTextEncodingVo
+{
+public:
+    //! Ascii: only bytes 0..0x7F; else Windows-1252.
+    explicit TSingleByteEncodingVo(bool Ascii) : FAscii(Ascii) {}
+    QString Name() const override { return FAscii ? QStringLiteral("ASCII") : QStringLiteral("Windows-1252"); }
+
+    void Encode(QStringView Text, QByteArray& Out) override
+    {
+        for (const QChar ch : Text) {
+            const char16_t c = ch.unicode();
+            if (c < 0x80 || (!FAscii && c >= 0xA0 && c <= 0xFF)) {
+                Out.append(char(c));
+                continue;
+            }
+            const int b = FAscii ? -1 : HighByteOf(c);
+            if (b < 0)
+                RaiseUnencodable(c);
+            Out.append(char(b));
+        }
+    }
+
+    bool Decode(QByteArrayView Bytes, QString& Out, bool, qsizetype& ErrorAt) override
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(Bytes.data());
+        for (qsizetype i = 0; i < Bytes.size(); ++i) {
+            const unsigned char b = p[i];
+            if (b < 0x80) {
+                Out.append(QChar(char16_t(b)));
+            } else if (FAscii) {
+                ErrorAt = i;
+                return false;
+            } else {
+                Out.append(QChar(b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b)));
+            }
+        }
+        return true;
+    }
+
+private:
+    static int HighByteOf(char16_t c)
+    {
+        for (int i = 0; i < int(Cp1252High.size()); ++i)
+            if (Cp1252High[size_t(i)] == c)
+                return 0x80 + i;
+        return -1;
+    }
+
+    bool FAscii;
+};
+
+} // namespace
+
+// ---- TTextEncodingVo -----------------------------------------------------------------------
+
+TTextEncodingVo::~TTextEncodingVo() = default;
+
+void TTextEncodingVo::FinishEncode(QByteArray&) {}
+
+void TTextEncodingVo::RaiseUnencodable(char32_t Code) const
+{
+    throw EEncodingErrorVo::CreateFmt(QStringLiteral("Character U+%s cannot be written in the %s encoding."),
+                                      IntToHex(quint32(Code), 4), Name());
+}
+
+std::unique_ptr<TTextEncodingVo> TTextEncodingVo::Create(TExportImportEncodingVo Encoding)
+{
+    switch (Encoding) {
+    case eieUTF7Vo: return CreateUtf7Encoding();
+    case eieUTF8Vo: return std::make_unique<TUtf8EncodingVo>(true);
+    case eieUnicodeVo: return std::make_unique<TUtf16EncodingVo>(false);
+    case eieBigEndianUnicodeVo: return std::make_unique<TUtf16EncodingVo>(true);
+    case eieANSIVo: return std::make_unique<TSingleByteEncodingVo>(false);
+    case eieASCIIVo: return std::make_unique<TSingleByteEncodingVo>(true);
+    case eieAutoVo:
+    default: return std::make_unique<TUtf8EncodingVo>(false);
+    }
+}
+
+bool TTextEncodingVo::DetectBom(QByteArrayView Bytes, TExportImportEncodingVo& Encoding, int& BomLength)
+{
+    if (Bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3))) {
+        Encoding = eieUTF8Vo;
+        BomLength = 3;
+        return true;
+    }
+    if (Bytes.startsWith(QByteArrayView("\xFF\xFE", 2))) {
+        Encoding = eieUnicodeVo;
+        BomLength = 2;
+        return true;
+    }
+    if (Bytes.startsWith(QByteArrayView("\xFE\xFF", 2))) {
+        Encoding = eieBigEndianUnicodeVo;
+        BomLength = 2;
+        return true;
+    }
+    return false;
+}
+
+bool TTextEncodingVo::NeedMoreForBom(QByteArrayView Bytes)
+{
+    if (Bytes.size() >= 3)
+        return false;
+    static const QByteArrayView Boms[] = {QByteArrayView("\xEF\xBB\xBF", 3), QByteArrayView("\xFF\xFE", 2),
+                                          QByteArrayView("\xFE\xFF", 2)};
+    for (const QByteArrayView bom : Boms)
+        if (Bytes.size() < bom.size() && bom.startsWith(Bytes))
+            return true;
+    return false;
+}
+
+} // namespace vorlane

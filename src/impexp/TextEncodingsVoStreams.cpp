@@ -1,0 +1,149 @@
+// The buffered text writer and reader of dataset text files. The writer keeps at most one buffer
+// of characters (a value longer than the buffer passes through whole); it never hands the
+// encoder half of a surrogate pair. The reader decodes one block of bytes at a time and raises a
+// decoding error only after the text before the bad bytes has been read.
+#include "impexp/TextEncodingsVo.h"
+
+#include "platform/core/Format.h"
+#include "platform/core/Streams.h"
+
+namespace vorlane {
+
+// ---- TTextStreamWriterVo -------------------------------------------------------------------
+
+TTextStreamWriterVo::TTextStreamWriterVo(TStream* Stream, TExportImportEncodingVo Encoding, bool WritePreamble)
+    : FStream(Stream), FEncodingKind(Encoding), FEncoding(TTextEncodingVo::Create(Encoding))
+{
+    FBuffer.reserve(BufferSize);
+    if (WritePreamble) {
+        const QByteArray bom = FEncoding->Preamble();
+        if (!bom.isEmpty())
+            FStream->WriteBytes(bom);
+    }
+}
+
+TTextStreamWriterVo::~TTextStreamWriterVo() = default;
+
+void TTextStreamWriterVo::Write(QStringView Text)
+{
+    FBuffer.append(Text);
+    if (FBuffer.size() >= BufferSize)
+        Flush();
+}
+
+void TTextStreamWriterVo::Write(QChar Ch)
+{
+    FBuffer.append(Ch);
+    if (FBuffer.size() >= BufferSize)
+        Flush();
+}
+
+void TTextStreamWriterVo::WriteBlanks(int Count)
+{
+    if (Count <= 0)
+        return;
+    FBuffer.append(QString(Count, u' '));
+    if (FBuffer.size() >= BufferSize)
+        Flush();
+}
+
+void TTextStreamWriterVo::Flush()
+{
+    if (FBuffer.isEmpty())
+        return;
+    // A high surrogate at the end waits for its low half.
+    qsizetype n = FBuffer.size();
+    if (!FClosed && FBuffer[n - 1].isHighSurrogate())
+        --n;
+    FBytes.clear();
+    FEncoding->Encode(QStringView(FBuffer).left(n), FBytes);
+    FStream->WriteBytes(FBytes);
+    FBuffer.remove(0, n);
+}
+
+void TTextStreamWriterVo::Close()
+{
+    if (FClosed)
+        return;
+    FClosed = true;
+    Flush();
+    FBytes.clear();
+    FEncoding->FinishEncode(FBytes);
+    if (!FBytes.isEmpty())
+        FStream->WriteBytes(FBytes);
+}
+
+// ---- TTextStreamReaderVo -------------------------------------------------------------------
+
+TTextStreamReaderVo::TTextStreamReaderVo(TStream* Stream, TExportImportEncodingVo Encoding)
+    : FStream(Stream), FEncodingKind(Encoding), FEncoding(TTextEncodingVo::Create(Encoding))
+{
+    FBytes.resize(BufferSize);
+}
+
+TTextStreamReaderVo::~TTextStreamReaderVo() = default;
+
+void TTextStreamReaderVo::DetectEncoding()
+{
+    // Gather enough bytes to recognise a byte-order mark, then follow it.
+    QByteArray head;
+    while (!FAtEnd && (head.isEmpty() || TTextEncodingVo::NeedMoreForBom(head))) {
+        const qint64 got = FStream->Read(FBytes.data(), 3 - head.size());
+        if (got <= 0)
+            FAtEnd = true;
+        else
+            head.append(FBytes.constData(), got);
+    }
+    TExportImportEncodingVo detected;
+    int bomLength = 0;
+    const bool hasBom = TTextEncodingVo::DetectBom(head, detected, bomLength);
+    if (hasBom) {
+        FEncodingKind = detected;
+        FEncoding = TTextEncodingVo::Create(detected);
+        head.remove(0, bomLength);
+    }
+    FBytesRead = bomLength;
+    FStarted = true;
+    if (head.isEmpty() && !FAtEnd)
+        return;
+    qsizetype bad = 0;
+    if (!FEncoding->Decode(head, FText, FAtEnd, bad))
+        SetDecodeError(FBytesRead + bad);
+    FBytesRead += head.size();
+    // A mark that only the decoded text shows (UTF-7) is no character of the text either.
+    if (!hasBom && !FText.isEmpty() && FText[0] == QChar(0xFEFF))
+        FText.remove(0, 1);
+}
+
+void TTextStreamReaderVo::SetDecodeError(qint64 Offset)
+{
+    FPendingError = Format(QStringLiteral("The text is not valid %s at byte offset %d."), FEncoding->Name(),
+                           static_cast<long long>(qMax<qint64>(0, Offset)));
+    FAtEnd = true;
+}
+
+bool TTextStreamReaderVo::Fill()
+{
+    FText.clear();
+    FPos = 0;
+    if (!FStarted)
+        DetectEncoding();
+    while (FText.isEmpty()) {
+        if (!FPendingError.isEmpty())
+            throw EEncodingErrorVo(FPendingError);
+        if (FAtEnd)
+            return false;
+        const qint64 got = FStream->Read(FBytes.data(), BufferSize);
+        const bool last = got <= 0;
+        const QByteArrayView block(FBytes.constData(), last ? 0 : got);
+        qsizetype bad = 0;
+        if (!FEncoding->Decode(block, FText, last, bad))
+            SetDecodeError(FBytesRead + bad);
+        FBytesRead += block.size();
+        if (last)
+            FAtEnd = true;
+    }
+    return true;
+}
+
+} // namespace vorlane

@@ -1,7 +1,8 @@
 #pragma once
 // MemTableDataVo: the in-memory data engine's record store, one include for all of it —
 // field structure and field classes, memory records, the records list with its change log,
-// listeners, and the table data that joins them.
+// listeners, the table data that joins them, and the records view with its order lists,
+// indexes, aggregates and memory tree.
 #include "memtable/AutoIncrementVo.h"
 #include "memtable/MTDataFieldVo.h"
 #include "memtable/MTDataFieldsVo.h"
@@ -11,3 +12,8 @@
 #include "memtable/MemoryRecordVo.h"
 #include "memtable/RecordsListNotificatorVo.h"
 #include "memtable/RecordsListVo.h"
+#include "memtable/OrderByListVo.h"
+#include "memtable/RecordsViewVo.h"
+#include "memtable/MTIndexesVo.h"
+#include "memtable/MTAggregatesVo.h"
+#include "memtable/MemoryTreeListVo.h"

@@ -60,7 +60,7 @@ int TSQLCommand::Execute()
     if (!FConnection->Connected())
         FConnection->Open();
     const TSQLStatement statement(FCommandText, FConnection->Dialect(), FParamCheck);
-    QSqlQuery query = FConnection->Run(statement.Text(), statement.Values(FParameters.get()), true);
+    QSqlQuery& query = FConnection->RunPrepared(statement.Text(), statement.Values(FParameters.get()), true);
     FRowsAffected = query.isSelect() ? -1 : query.numRowsAffected();
     return FRowsAffected;
 }

@@ -1,4 +1,5 @@
-// TSQLConnection: connecting, transactions and the single path every statement runs through.
+// TSQLConnection: connecting, transactions, the single path every statement runs through, and
+// the cache of statements prepared for reuse.
 #include "platform/db/SqlConnection.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <unordered_map>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -26,9 +28,126 @@ QString NextQtConnectionName()
     return QStringLiteral("vorlane.sql.%1").arg(++counter);
 }
 
+void BindAndExec(QSqlQuery& Query, const QVariantList& Values)
+{
+    for (int i = 0; i < Values.size(); ++i)
+        Query.bindValue(i, Values[i]);
+    if (!Query.exec())
+        RaiseSqlError(Query.lastError());
+}
+
+void Exec(QSqlQuery& Query, const QString& Text, const QVariantList& Values)
+{
+    // Servers prepare only data statements; text without parameters (DDL, SET, SAVEPOINT) runs
+    // as it is. With parameters, values are bound to the prepared statement.
+    if (Values.isEmpty()) {
+        if (!Query.exec(Text))
+            RaiseSqlError(Query.lastError());
+        return;
+    }
+    if (!Query.prepare(Text))
+        RaiseSqlError(Query.lastError());
+    BindAndExec(Query, Values);
+}
+
+//! Statements after which a kept prepared statement may name other tables or columns.
+bool MayChangeSchema(const QString& Text)
+{
+    const QString text = Text.trimmed();
+    const qsizetype end = std::min<qsizetype>(text.size(), 9);
+    qsizetype n = 0;
+    while (n < end && text[n].isLetter())
+        ++n;
+    const QString word = text.left(n).toUpper();
+    static const char* const words[] = {"CREATE", "ALTER", "DROP", "RENAME", "TRUNCATE", "USE", "SET"};
+    for (const char* w : words)
+        if (word == QLatin1String(w))
+            return true;
+    return false;
+}
+
 } // namespace
 
-TSQLConnection::TSQLConnection(QObject* AOwner) : TComponent(AOwner), FQtConnectionName(NextQtConnectionName())
+// ---- TPreparedCache ---------------------------------------------------------------------------
+
+//! Prepared statements by text, the least recently used one dropped when full, and the queries
+//! whose rows may still be unread (finished before the connection writes).
+class TSQLConnection::TPreparedCache
+{
+public:
+    static constexpr size_t Capacity = 64;
+
+    QSqlQuery* Find(const QString& Text)
+    {
+        const auto it = FEntries.find(Text);
+        if (it == FEntries.end())
+            return nullptr;
+        it->second.LastUse = ++FClock;
+        return it->second.Query.get();
+    }
+    QSqlQuery& Add(const QString& Text, QSqlQuery&& Query)
+    {
+        if (FEntries.size() >= Capacity)
+            DropOldest();
+        TEntry& entry = FEntries[Text];
+        entry.Query = std::make_unique<QSqlQuery>(std::move(Query));
+        entry.LastUse = ++FClock;
+        return *entry.Query;
+    }
+    //! The slot for statements that run unprepared.
+    QSqlQuery& Scratch(QSqlQuery&& Query)
+    {
+        Forget(FScratch.get());
+        FScratch = std::make_unique<QSqlQuery>(std::move(Query));
+        return *FScratch;
+    }
+    void NoteResult(QSqlQuery& Query)
+    {
+        if (Query.isSelect() && !FOpen.contains(&Query))
+            FOpen.append(&Query);
+    }
+    void FinishOpen()
+    {
+        for (QSqlQuery* query : FOpen)
+            query->finish();
+        FOpen.clear();
+    }
+    void Clear()
+    {
+        FOpen.clear();
+        FEntries.clear();
+        FScratch.reset();
+    }
+    int Count() const { return int(FEntries.size()); }
+
+private:
+    struct TEntry
+    {
+        std::unique_ptr<QSqlQuery> Query;
+        quint64 LastUse = 0;
+    };
+
+    void Forget(QSqlQuery* Query) { FOpen.removeAll(Query); }
+    void DropOldest()
+    {
+        auto oldest = FEntries.begin();
+        for (auto it = FEntries.begin(); it != FEntries.end(); ++it)
+            if (it->second.LastUse < oldest->second.LastUse)
+                oldest = it;
+        Forget(oldest->second.Query.get());
+        FEntries.erase(oldest);
+    }
+
+    std::unordered_map<QString, TEntry> FEntries;
+    std::unique_ptr<QSqlQuery> FScratch;
+    QList<QSqlQuery*> FOpen;
+    quint64 FClock = 0;
+};
+
+// ---- TSQLConnection ---------------------------------------------------------------------------
+
+TSQLConnection::TSQLConnection(QObject* AOwner)
+    : TComponent(AOwner), FQtConnectionName(NextQtConnectionName()), FPrepared(std::make_unique<TPreparedCache>())
 {
 }
 
@@ -116,7 +235,15 @@ void TSQLConnection::DoConnect()
         QSqlDatabase::removeDatabase(FQtConnectionName);
         RaiseSqlError(error);
     }
-    FDialect = &dialect;
+    const TSQLDialect* session = nullptr;
+    try {
+        session = &dialect.ForSession(QSqlDatabase::database(FQtConnectionName, false));
+    } catch (...) {
+        QSqlDatabase::database(FQtConnectionName, false).close();
+        QSqlDatabase::removeDatabase(FQtConnectionName);
+        throw;
+    }
+    FDialect = session;
     FDriverName = settings.DriverName;
     FConnected = true;
 }
@@ -138,6 +265,7 @@ void TSQLConnection::DoDisconnect()
     if (!FConnected)
         return;
     FPendingReaders.clear();
+    FPrepared->Clear();
     {
         QSqlDatabase db = QSqlDatabase::database(FQtConnectionName, false);
         // An unfinished transaction is not committed by closing.
@@ -229,35 +357,61 @@ void TSQLConnection::EndTransaction(bool Commit)
 
 // ---- Statements -------------------------------------------------------------------------------
 
+QSqlQuery TSQLConnection::NewQuery(bool Write) const
+{
+    QSqlQuery query(Database());
+    query.setForwardOnly(Write || FDialect->StreamsResults());
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return query;
+}
+
 QSqlQuery TSQLConnection::Run(const QString& Text, const QVariantList& Values, bool Write)
 {
     CheckConnected();
     if (Write)
         FinishPendingReads();
-    QSqlQuery query(Database());
-    query.setForwardOnly(Write || FDialect->StreamsResults());
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    // Servers prepare only data statements; text without parameters (DDL, SET, SAVEPOINT) runs
-    // as it is. With parameters, values are bound to the prepared statement.
+    if (Values.isEmpty() && MayChangeSchema(Text))
+        FPrepared->Clear();
+    QSqlQuery query = NewQuery(Write);
+    Exec(query, Text, Values);
+    return query;
+}
+
+QSqlQuery& TSQLConnection::RunPrepared(const QString& Text, const QVariantList& Values, bool Write)
+{
+    CheckConnected();
+    if (Write)
+        FinishPendingReads();
     if (Values.isEmpty()) {
-        if (!query.exec(Text))
-            RaiseSqlError(query.lastError());
+        if (MayChangeSchema(Text))
+            FPrepared->Clear();
+        QSqlQuery& query = FPrepared->Scratch(NewQuery(true));
+        Exec(query, Text, Values);
+        FPrepared->NoteResult(query);
         return query;
     }
-    if (!query.prepare(Text))
-        RaiseSqlError(query.lastError());
-    for (int i = 0; i < Values.size(); ++i)
-        query.bindValue(i, Values[i]);
-    if (!query.exec())
-        RaiseSqlError(query.lastError());
-    return query;
+    QSqlQuery* query = FPrepared->Find(Text);
+    if (!query) {
+        QSqlQuery fresh = NewQuery(true);
+        if (!fresh.prepare(Text))
+            RaiseSqlError(fresh.lastError());
+        query = &FPrepared->Add(Text, std::move(fresh));
+    }
+    BindAndExec(*query, Values);
+    FPrepared->NoteResult(*query);
+    return *query;
+}
+
+int TSQLConnection::PreparedCount() const
+{
+    return FPrepared->Count();
 }
 
 int TSQLConnection::Execute(const QString& CommandText, const TParams* Params)
 {
     CheckConnected();
     const TSQLStatement statement(CommandText, *FDialect);
-    QSqlQuery query = Run(statement.Text(), statement.Values(Params), true);
+    QSqlQuery& query = RunPrepared(statement.Text(), statement.Values(Params), true);
     return query.isSelect() ? -1 : query.numRowsAffected();
 }
 
@@ -323,6 +477,7 @@ void TSQLConnection::FinishPendingReads()
     const QList<ISQLPendingReader*> readers = FPendingReaders;
     for (ISQLPendingReader* reader : readers)
         reader->FinishPendingRead();
+    FPrepared->FinishOpen();
 }
 
 } // namespace vorlane

@@ -1,18 +1,20 @@
 #pragma once
 // TSQLConnection: one database connection over Qt SQL, opened from a connection string whose
 // Provider picks the driver (SQLite by default and for desktop-database providers, PostgreSQL
-// for the server). It runs every statement of the SQL components (TSQLQuery, TSQLCommand) and
-// keeps their transactions.
+// and MariaDB for servers). It runs every statement of the SQL components (TSQLQuery,
+// TSQLCommand) and keeps their transactions.
 // Invariants: each component owns a QSqlDatabase connection of its own (a unique Qt connection
 // name) that exists exactly while Connected; before a statement writes or a transaction ends,
 // every reader still streaming rows from this connection has read them all (so no pending read
-// sees half-done changes or blocks a commit); closing closes the datasets that use it; the
-// password is never part of a message.
+// sees half-done changes or blocks a commit); statements prepared for reuse live only while the
+// connection is open, and values are always bound to them, never pasted; closing closes the
+// datasets that use it; the password is never part of a message.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/db/SqlDialect.h"
@@ -74,7 +76,7 @@ public:
     void Close();
     //! Raises "Connection is not open" unless connected.
     void CheckConnected() const;
-    //! The Qt driver in use ("QSQLITE", "QPSQL"); empty when closed.
+    //! The Qt driver in use ("QSQLITE", "QPSQL", "QMYSQL"); empty when closed.
     const QString& DriverName() const { return FDriverName; }
     //! The dialect of the open connection; raises when closed.
     const TSQLDialect& Dialect() const;
@@ -98,6 +100,15 @@ public:
     //! Runs dialect text with positional Values. A Write first drains pending readers.
     //! Raises EDatabaseError with the server's message on failure.
     QSqlQuery Run(const QString& Text, const QVariantList& Values, bool Write);
+    //! Like Run, but keeps the prepared statement of Text (a small per-connection cache, dropped
+    //! on Close and by statements that may change what names mean: CREATE, ALTER, DROP, RENAME,
+    //! TRUNCATE, SET, USE) and only re-binds and re-executes it. Text without Values runs
+    //! unprepared, as in Run. The query answered stays valid until the next RunPrepared, such a
+    //! statement or Close; read its rows before running anything else here, since a write or a
+    //! transaction end finishes them.
+    QSqlQuery& RunPrepared(const QString& Text, const QVariantList& Values, bool Write);
+    //! Statements kept by RunPrepared (for tests and diagnostics).
+    int PreparedCount() const;
     QStringList GetTableNames() const;
     //! Raises "Table '%s' does not exist" for an unknown table.
     QStringList GetFieldNames(const QString& TableName) const;
@@ -131,6 +142,10 @@ private:
     QString SavepointName(int Level) const;
     //! Runs a transaction-control statement of Qt's or ours and raises on failure.
     void EndTransaction(bool Commit);
+    //! A query on the open connection set up the way every statement here runs.
+    QSqlQuery NewQuery(bool Write) const;
+
+    class TPreparedCache;
 
     QString FConnectionString;
     QString FProjectPath;
@@ -139,6 +154,7 @@ private:
     const TSQLDialect* FDialect = nullptr;
     QList<TDataSet*> FDataSets;
     QList<ISQLPendingReader*> FPendingReaders;
+    std::unique_ptr<TPreparedCache> FPrepared;
     int FConnectionTimeout = 15;
     int FTransactionLevel = 0;
     bool FConnected = false;

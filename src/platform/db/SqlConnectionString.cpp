@@ -163,7 +163,7 @@ QString TSQLConnectionString::SafeText() const
 
 namespace {
 
-enum TProviderKind : int { pkUnknown, pkSQLite, pkDesktopFile, pkPostgreSQL };
+enum TProviderKind : int { pkUnknown, pkSQLite, pkDesktopFile, pkPostgreSQL, pkMySQL };
 
 TProviderKind ProviderKind(const QString& Provider)
 {
@@ -173,6 +173,7 @@ TProviderKind ProviderKind(const QString& Provider)
     static const char* const desktop[] = {"microsoft.jet.oledb.4.0", "microsoft.ace.oledb.12.0"};
     static const char* const postgres[] = {"postgresql", "postgres", "qpsql", "postgresql ole db provider",
                                            "postgresql.1"};
+    static const char* const mysql[] = {"mysql", "mariadb", "qmysql", "mysqlprov"};
     for (const char* s : sqlite)
         if (name == QLatin1String(s))
             return pkSQLite;
@@ -182,6 +183,9 @@ TProviderKind ProviderKind(const QString& Provider)
     for (const char* s : postgres)
         if (name == QLatin1String(s))
             return pkPostgreSQL;
+    for (const char* s : mysql)
+        if (name == QLatin1String(s))
+            return pkMySQL;
     return pkUnknown;
 }
 
@@ -214,6 +218,15 @@ constexpr TDriverOption PostgresOptions[] = {
     {"keepalives_interval", false, true}, {"keepalives_count", false, true}, {"tcp_user_timeout", false, true},
     {"target_session_attrs", false, false}, {"service", false, false},     {"gssencmode", false, false},
     {"krbsrvname", false, false},       {"channel_binding", false, false},
+};
+
+// Options of the Qt MySQL driver, read from its ';'-separated option text.
+constexpr TDriverOption MySQLOptions[] = {
+    {"MYSQL_OPT_CONNECT_TIMEOUT", false, true}, {"MYSQL_OPT_READ_TIMEOUT", false, true},
+    {"MYSQL_OPT_WRITE_TIMEOUT", false, true},   {"SSL_KEY", false, false},
+    {"SSL_CERT", false, false},                 {"SSL_CA", false, false},
+    {"SSL_CAPATH", false, false},               {"SSL_CIPHER", false, false},
+    {"CLIENT_COMPRESS", true, false},
 };
 
 bool IsDigits(const QString& Text)
@@ -294,9 +307,9 @@ void ResolveFileDatabase(TSQLConnectionSettings& Settings, const TSQLConnectionS
     Settings.ConnectOptions = DriverOptions(Parsed, SQLiteOptions, false).join(QLatin1Char(';'));
 }
 
-void ResolveServerDatabase(TSQLConnectionSettings& Settings, const TSQLConnectionString& Parsed, int ConnectionTimeout)
+//! Host, database, user, password and port: the keys every server provider shares.
+void ResolveServerLogin(TSQLConnectionSettings& Settings, const TSQLConnectionString& Parsed)
 {
-    Settings.DriverName = QStringLiteral("QPSQL");
     Settings.HostName = Parsed.Value(QStringList{"Host", "Server", "Data Source", "Address", "Addr"}).trimmed();
     Settings.DatabaseName = Parsed.Value(QStringList{"Database", "Initial Catalog", "dbname"}).trimmed();
     Settings.UserName = Parsed.Value(QStringList{"User ID", "UID", "User", "User Name", "Username"});
@@ -308,20 +321,57 @@ void ResolveServerDatabase(TSQLConnectionSettings& Settings, const TSQLConnectio
             throw EDatabaseError(QStringLiteral("Invalid value for connection option 'Port'"));
         Settings.Port = number;
     }
+}
+
+//! The connection timeout in seconds as text: the string's own "Connect Timeout", else
+//! ConnectionTimeout; empty for none.
+QString TimeoutText(const TSQLConnectionString& Parsed, int ConnectionTimeout)
+{
+    QString timeout = Parsed.Value(QStringList{"Connect Timeout", "Connection Timeout", "Timeout"}).trimmed();
+    if (timeout.isEmpty() && ConnectionTimeout > 0)
+        timeout = QString::number(ConnectionTimeout);
+    if (!timeout.isEmpty() && !IsDigits(timeout))
+        throw EDatabaseError(QStringLiteral("Invalid value for connection option 'Connect Timeout'"));
+    return timeout;
+}
+
+bool HasOption(const QStringList& Options, const char* Name)
+{
+    const QString prefix = QString::fromLatin1(Name) + QLatin1Char('=');
+    return std::any_of(Options.begin(), Options.end(), [&](const QString& o) { return o.startsWith(prefix); });
+}
+
+void ResolvePostgreSQL(TSQLConnectionSettings& Settings, const TSQLConnectionString& Parsed, int ConnectionTimeout)
+{
+    Settings.DriverName = QStringLiteral("QPSQL");
+    ResolveServerLogin(Settings, Parsed);
     QStringList options = DriverOptions(Parsed, PostgresOptions, true);
-    const bool hasTimeout = std::any_of(options.begin(), options.end(), [](const QString& o) {
-        return o.startsWith(QLatin1String("connect_timeout="));
-    });
-    if (!hasTimeout) {
-        QString timeout = Parsed.Value(QStringList{"Connect Timeout", "Connection Timeout", "Timeout"}).trimmed();
-        if (timeout.isEmpty() && ConnectionTimeout > 0)
-            timeout = QString::number(ConnectionTimeout);
-        if (!timeout.isEmpty()) {
-            if (!IsDigits(timeout))
-                throw EDatabaseError(QStringLiteral("Invalid value for connection option 'Connect Timeout'"));
+    if (!HasOption(options, "connect_timeout")) {
+        const QString timeout = TimeoutText(Parsed, ConnectionTimeout);
+        if (!timeout.isEmpty())
             options << QStringLiteral("connect_timeout=") + LibpqQuote(timeout);
-        }
     }
+    Settings.ConnectOptions = options.join(QLatin1Char(';'));
+}
+
+void ResolveMySQL(TSQLConnectionSettings& Settings, const TSQLConnectionString& Parsed, int ConnectionTimeout)
+{
+    Settings.DriverName = QStringLiteral("QMYSQL");
+    ResolveServerLogin(Settings, Parsed);
+    QStringList options = DriverOptions(Parsed, MySQLOptions, false);
+    const QString socket = Parsed.Value(QStringList{"Unix Socket", "Socket", "UNIX_SOCKET"}).trimmed();
+    if (!socket.isEmpty()) {
+        CheckOptionValue({"Unix Socket", false, false}, socket);
+        options << QStringLiteral("UNIX_SOCKET=") + socket;
+    }
+    if (!HasOption(options, "MYSQL_OPT_CONNECT_TIMEOUT")) {
+        const QString timeout = TimeoutText(Parsed, ConnectionTimeout);
+        if (!timeout.isEmpty())
+            options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + timeout;
+    }
+    // Rows affected count the rows an UPDATE matched, not only those it changed: writing a value
+    // a row already has must not look like a row that is gone.
+    options << QStringLiteral("CLIENT_FOUND_ROWS");
     Settings.ConnectOptions = options.join(QLatin1Char(';'));
 }
 
@@ -341,7 +391,10 @@ TSQLConnectionSettings ResolveConnectionString(const QString& Text, const QStrin
         ResolveFileDatabase(settings, parsed, true);
         break;
     case pkPostgreSQL:
-        ResolveServerDatabase(settings, parsed, ConnectionTimeout);
+        ResolvePostgreSQL(settings, parsed, ConnectionTimeout);
+        break;
+    case pkMySQL:
+        ResolveMySQL(settings, parsed, ConnectionTimeout);
         break;
     case pkUnknown:
         throw EDatabaseError(Format(QStringLiteral("Provider '%s' is not supported"), settings.Provider));

@@ -50,8 +50,8 @@ private:
 struct TSQLConnectionSettings
 {
     QString Provider;     //!< as written in the string (empty for the default)
-    QString DriverName;   //!< "QSQLITE" or "QPSQL"
-    QString DatabaseName; //!< the SQLite file (or ":memory:") / the PostgreSQL database
+    QString DriverName;   //!< "QSQLITE", "QPSQL" or "QMYSQL"
+    QString DatabaseName; //!< the SQLite file (or ":memory:") / the server's database
     QString HostName;
     int Port = -1;
     QString UserName;

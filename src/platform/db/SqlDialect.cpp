@@ -1,4 +1,5 @@
-// The SQLite and PostgreSQL dialects (see SqlDialect.h).
+// The dialect base, and the SQLite and PostgreSQL dialects (see SqlDialect.h); MariaDB's is in
+// SqlDialectMySQL.cpp.
 #include "platform/db/SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -40,18 +41,30 @@ QStringList TSQLTableInfo::KeyColumns() const
 
 // ---- Identifiers ------------------------------------------------------------------------------
 
-QString TSQLDialect::QuoteIdentifier(const QString& Name)
+const TSQLDialect& TSQLDialect::ForSession(const QSqlDatabase&) const
+{
+    return *this;
+}
+
+QString TSQLDialect::QuoteIdentifier(const QString& Name) const
 {
     QString quoted = Name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString TSQLDialect::QuoteTable(const TSQLTableInfo& Table)
+QString TSQLDialect::QuoteTable(const TSQLTableInfo& Table) const
 {
     if (Table.Schema.isEmpty())
         return QuoteIdentifier(Table.Name);
     return QuoteIdentifier(Table.Schema) + QLatin1Char('.') + QuoteIdentifier(Table.Name);
+}
+
+QString TSQLDialect::QuoteString(const QString& Value) const
+{
+    QString quoted = Value;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 QString TSQLDialect::UnquoteIdentifier(const QString& Name)
@@ -172,9 +185,7 @@ TSQLFieldType FieldTypeOfDeclaration(const QString& DeclaredType, bool AutoIncre
 
 // ---- SQLite -------------------------------------------------------------------------------------
 
-namespace {
-
-QSqlQuery CatalogQuery(const QSqlDatabase& Database, const QString& Text, const QVariantList& Values)
+QSqlQuery TSQLDialect::CatalogQuery(const QSqlDatabase& Database, const QString& Text, const QVariantList& Values)
 {
     QSqlQuery query(Database);
     query.setForwardOnly(true);
@@ -187,11 +198,16 @@ QSqlQuery CatalogQuery(const QSqlDatabase& Database, const QString& Text, const 
     return query;
 }
 
+namespace {
+
 class TSQLiteDialect final : public TSQLDialect
 {
 public:
     QString Name() const override { return QStringLiteral("SQLite"); }
-    QString Placeholder(int Number) const override { return QLatin1Char('?') + QString::number(Number); }
+    // Qt's SQLite driver renames every "?" it finds, so "?1" used twice would count as two
+    // parameters: each place takes its own value instead.
+    QString Placeholder(int) const override { return QStringLiteral("?"); }
+    bool NumberedPlaceholders() const override { return false; }
     bool StreamsResults() const override { return true; }
 
     bool SupportsReturning(const QSqlDatabase& Database) const override
@@ -262,6 +278,17 @@ public:
     // Results are read whole by the client library; a pending one never blocks the connection.
     bool StreamsResults() const override { return false; }
     bool SupportsReturning(const QSqlDatabase&) const override { return true; }
+
+    // An escape-string literal means the same whatever standard_conforming_strings says.
+    QString QuoteString(const QString& Value) const override
+    {
+        if (!Value.contains(QLatin1Char('\\')))
+            return TSQLDialect::QuoteString(Value);
+        QString quoted = Value;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QStringLiteral("E'") + quoted + QLatin1Char('\'');
+    }
 
     TSQLTableInfo TableInfo(const QSqlDatabase& Database, const QString& TableName, bool Exact) const override
     {
@@ -339,6 +366,8 @@ const TSQLDialect& TSQLDialect::ForDriver(const QString& DriverName)
         return sqlite;
     if (DriverName == QLatin1String("QPSQL"))
         return postgres;
+    if (DriverName == QLatin1String("QMYSQL"))
+        return MySQLDialect(true);
     throw EDatabaseError(Format(QStringLiteral("No SQL dialect for the driver '%s'"), DriverName));
 }
 

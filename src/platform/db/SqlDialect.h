@@ -1,18 +1,22 @@
 #pragma once
 // TSQLDialect: what differs between the servers behind the SQL components — placeholder syntax,
 // how a table's columns, keys and defaults are found, how a result column's type maps to a
-// field type, whether results stream from the server, whether INSERT … RETURNING exists.
-// One dialect object per Qt driver, process-wide and stateless.
+// field type, whether results stream from the server, whether INSERT … RETURNING exists, and
+// how identifiers and string literals are quoted.
+// One dialect object per Qt driver and server mode, process-wide and stateless.
 // Invariants: identifiers are always quoted by QuoteIdentifier (never left to text the caller
-// wrote), and every catalogue query binds the names it looks up instead of pasting them.
+// wrote); every catalogue query binds the names it looks up instead of pasting them; a literal
+// made by QuoteString reads back as exactly its text on the server it was made for.
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "platform/db/DB.h"
 
 class QSqlDatabase;
 class QSqlField;
+class QSqlQuery;
 
 namespace vorlane {
 
@@ -54,30 +58,44 @@ class TSQLDialect
 public:
     virtual ~TSQLDialect() = default;
 
-    //! The dialect of a Qt driver ("QSQLITE", "QPSQL"); raises EDatabaseError for others.
+    //! The dialect of a Qt driver ("QSQLITE", "QPSQL", "QMYSQL"); raises EDatabaseError for
+    //! others.
     static const TSQLDialect& ForDriver(const QString& DriverName);
+    //! The dialect for the settings of an open session (MariaDB's sql_mode decides how literals
+    //! are escaped); *this for servers without such settings.
+    virtual const TSQLDialect& ForSession(const QSqlDatabase& Database) const;
 
     virtual QString Name() const = 0;
     //! The text of positional parameter Number (1-based).
     virtual QString Placeholder(int Number) const = 0;
+    //! True when a placeholder names its value by number, so a parameter used twice binds once;
+    //! false when every placeholder ("?") takes the next value.
+    virtual bool NumberedPlaceholders() const { return true; }
     //! True when a result is read row by row from the server while other statements wait: such
     //! readers must be drained before the connection writes or ends a transaction.
     virtual bool StreamsResults() const = 0;
     virtual bool SupportsReturning(const QSqlDatabase& Database) const = 0;
+    //! What follows "INSERT INTO t" for a row of nothing but defaults.
+    virtual QString DefaultValuesClause() const { return QStringLiteral(" DEFAULT VALUES"); }
     //! The columns of a table. TableName is SQL identifier text (may be quoted or qualified);
     //! Exact says it is a catalogue spelling (from a result column). Empty result when absent.
     virtual TSQLTableInfo TableInfo(const QSqlDatabase& Database, const QString& TableName, bool Exact) const = 0;
     //! The field type of a result column; Column is its catalogue entry when known.
     virtual TSQLFieldType FieldTypeOf(const QSqlField& Field, const TSQLColumnInfo* Column) const = 0;
 
-    //! "name" with embedded quotes doubled.
-    static QString QuoteIdentifier(const QString& Name);
+    //! "name" with embedded quotes doubled (`name` on MariaDB).
+    virtual QString QuoteIdentifier(const QString& Name) const;
     //! The quoted, schema-qualified name of a table.
-    static QString QuoteTable(const TSQLTableInfo& Table);
+    QString QuoteTable(const TSQLTableInfo& Table) const;
+    //! Value as a string literal: 'it''s', with backslashes escaped where the server reads them
+    //! as escapes. For SQL text that cannot take a bound parameter.
+    virtual QString QuoteString(const QString& Value) const;
     //! Name without one level of identifier quotes ("x", [x], `x`), or as it is.
     static QString UnquoteIdentifier(const QString& Name);
 
 protected:
+    //! Runs a catalogue query with its names bound; raises on failure.
+    static QSqlQuery CatalogQuery(const QSqlDatabase& Database, const QString& Text, const QVariantList& Values);
     //! The type for a column known only by its Qt value type.
     static TSQLFieldType FieldTypeOfMetaType(const QSqlField& Field, bool WideIntegers);
 };
@@ -85,5 +103,9 @@ protected:
 //! The field type for a declared SQL column type ("VARCHAR(40)", "NUMERIC(10,2)", "DATETIME"),
 //! following SQLite's affinity rules for names it does not know. ftUnknown for an empty text.
 TSQLFieldType FieldTypeOfDeclaration(const QString& DeclaredType, bool AutoIncrement);
+
+//! The MariaDB / MySQL dialect; BackslashEscapes is false for sessions in NO_BACKSLASH_ESCAPES
+//! mode. ForDriver("QMYSQL") answers the one for the server's default mode.
+const TSQLDialect& MySQLDialect(bool BackslashEscapes);
 
 } // namespace vorlane

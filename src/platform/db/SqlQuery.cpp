@@ -107,9 +107,29 @@ int TSQLQuery::ExecSQL()
 {
     TSQLConnection* connection = OpenedConnection();
     const TSQLStatement statement(FSQL, connection->Dialect(), FParamCheck);
-    QSqlQuery query = connection->Run(statement.Text(), statement.Values(Params()), true);
+    QSqlQuery& query = connection->RunPrepared(statement.Text(), statement.Values(Params()), true);
     FRowsAffected = query.isSelect() ? -1 : query.numRowsAffected();
     return FRowsAffected;
+}
+
+int TSQLQuery::ReadRemainingRows(const std::function<void(std::vector<Variant>& Values)>& Sink)
+{
+    CheckBrowseMode();
+    if (Eof())
+        return 0;
+    int handed = 0;
+    if (Filtered()) {
+        // Only the filter knows which rows pass, and it looks at them through the fields.
+        for (; !Eof(); Next()) {
+            std::vector<Variant> values = static_cast<TSQLBuffer*>(ActiveBuffer())->Values;
+            Sink(values);
+            ++handed;
+        }
+        return handed;
+    }
+    handed = FCache->HandOver(std::max(RowOfBuffer(ActiveBuffer()), 0), Sink);
+    Last();
+    return handed;
 }
 
 // ---- Opening ------------------------------------------------------------------------------------

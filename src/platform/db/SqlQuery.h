@@ -8,6 +8,7 @@
 // in its edit or insert state with the record as the user left it; the update table, its key
 // and the column mapping are fixed at open.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,15 @@ public:
     int RowsAffected() const { return FRowsAffected; }
     //! Runs SQL as a statement that returns no rows; answers the rows affected.
     int ExecSQL();
+
+    // --- Block reading ---------------------------------------------------------------------
+    //! Hands every row from the cursor's record to the end to Sink, values in result-column
+    //! order (FieldNo − 1) and already converted to the fields' types, then leaves the dataset
+    //! at Eof. Answers the number of rows handed over. Rows already cached are handed over
+    //! too; none is read twice. Rows still on the server go to Sink without being kept, so
+    //! moving back afterwards reaches only the rows cached before (Refresh reads all again).
+    //! At Eof it hands over nothing; a pending edit is posted first.
+    int ReadRemainingRows(const std::function<void(std::vector<Variant>& Values)>& Sink);
 
     // --- Dataset overrides -----------------------------------------------------------------
     bool IsSequenced() const override { return !Filtered(); }

@@ -91,7 +91,7 @@ void TSQLQuery::RunSingleRowWrite(const TSQLWrite& Write)
     if (guard)
         FConnection->BeginTrans();
     try {
-        QSqlQuery query = FConnection->Run(Write.Text, Write.Values, true);
+        QSqlQuery& query = FConnection->RunPrepared(Write.Text, Write.Values, true);
         const int rows = query.numRowsAffected();
         if (rows == 0)
             DatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been changed "
@@ -144,7 +144,7 @@ void TSQLQuery::InternalAddRecord(TRecordBuffer* Buffer, bool Append)
     CheckUpdatable();
     auto* buffer = static_cast<TSQLBuffer*>(Buffer);
     const TSQLWrite write = BuildInsertSQL(FConnection->Dialect(), FTable, ChangedColumns(buffer->Values, nullptr), FReturning);
-    QSqlQuery query = FConnection->Run(write.Text, write.Values, true);
+    QSqlQuery& query = FConnection->RunPrepared(write.Text, write.Values, true);
     std::vector<Variant> values = TakeInsertedValues(query, buffer->Values);
     query.finish();
     FRowsAffected = 1;

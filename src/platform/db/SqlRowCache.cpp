@@ -37,7 +37,7 @@ void TSQLRowCache::ReleaseReader()
         FConnection->UnregisterPendingReader(this);
 }
 
-bool TSQLRowCache::FetchOne()
+bool TSQLRowCache::ReadRow(TValues& Values)
 {
     if (!FReader)
         return false;
@@ -48,9 +48,17 @@ bool TSQLRowCache::FetchOne()
             RaiseSqlError(error);
         return false;
     }
-    TValues values(FTypes.size());
+    Values.resize(FTypes.size());
     for (size_t i = 0; i < FTypes.size(); ++i)
-        values[i] = SqlValueToVariant(FReader->value(int(i)), FTypes[i]);
+        Values[i] = SqlValueToVariant(FReader->value(int(i)), FTypes[i]);
+    return true;
+}
+
+bool TSQLRowCache::FetchOne()
+{
+    TValues values;
+    if (!ReadRow(values))
+        return false;
     const qint32 id = FNextId++;
     if (FIndexValid)
         FIndexOfId.insert(id, int(FRows.size()));
@@ -70,6 +78,24 @@ void TSQLRowCache::FetchAll()
 {
     while (FetchOne()) {
     }
+}
+
+int TSQLRowCache::HandOver(int From, const std::function<void(TValues& Values)>& Sink)
+{
+    // Sink may run a write that drains the reader into the cache: the rows it appends are
+    // handed over from there, so each row still goes exactly once.
+    int handed = 0;
+    size_t row = size_t(std::max(From, 0));
+    TValues values;
+    for (;;) {
+        if (row < FRows.size())
+            values = FRows[row++].Values;
+        else if (!ReadRow(values))
+            break;
+        Sink(values);
+        ++handed;
+    }
+    return handed;
 }
 
 int TSQLRowCache::IndexOfId(qint32 Id) const

@@ -4,8 +4,10 @@
 // each row has a stable id (its bookmark) that survives inserts and deletes around it.
 // Invariants: rows keep the order they were read in, with inserted rows where the dataset put
 // them; a reader still holding rows is registered with the connection, which drains it before
-// anything is written; an id once handed out never names another row.
+// anything is written; an id once handed out never names another row; a row handed over by
+// HandOver is read once and not kept.
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,9 @@ public:
     bool EnsureRow(int Index);
     void FetchAll();
     void FinishPendingRead() override { FetchAll(); }
+    //! Hands the cached rows from From on (copies), then every row still on the reader (not
+    //! kept), to Sink; the reader is done afterwards. Answers the number of rows handed over.
+    int HandOver(int From, const std::function<void(TValues& Values)>& Sink);
 
     const TValues& Values(int Index) const { return FRows[size_t(Index)].Values; }
     qint32 Id(int Index) const { return FRows[size_t(Index)].Id; }
@@ -55,6 +60,8 @@ private:
     };
 
     bool FetchOne();
+    //! Reads the next row into Values; false (reader released) at the end.
+    bool ReadRow(TValues& Values);
     void ReleaseReader();
 
     TSQLConnection* FConnection;

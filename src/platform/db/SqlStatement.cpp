@@ -36,6 +36,9 @@ TSQLStatement::TSQLStatement(const QString& SQL, const TSQLDialect& Dialect, boo
             index = int(FNames.size());
             FNames << ref.Name;
         }
+        const bool bindHere = !Dialect.NumberedPlaceholders() || index == FBindings.size();
+        if (bindHere)
+            FBindings << index;
         FText += QStringView(SQL).mid(from, ref.Position - from);
         FText += Dialect.Placeholder(index + 1);
         from = ref.Position + ref.Length;
@@ -45,14 +48,20 @@ TSQLStatement::TSQLStatement(const QString& SQL, const TSQLDialect& Dialect, boo
 
 QVariantList TSQLStatement::Values(const TParams* Params) const
 {
-    QVariantList values;
-    values.reserve(FNames.size());
+    QVariantList named;
+    named.reserve(FNames.size());
     for (const QString& name : FNames) {
         const TParam* param = Params ? Params->FindParam(name) : nullptr;
         if (!param)
             DatabaseErrorFmt(QString::fromLatin1(DBConsts::SParameterNotFound), nullptr, name);
-        values << VariantToSqlValue(param->Value(), param->DataType());
+        named << VariantToSqlValue(param->Value(), param->DataType());
     }
+    if (FBindings.size() == named.size())
+        return named;
+    QVariantList values;
+    values.reserve(FBindings.size());
+    for (int index : FBindings)
+        values << named[index];
     return values;
 }
 

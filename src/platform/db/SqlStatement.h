@@ -1,7 +1,9 @@
 #pragma once
 // TSQLStatement: SQL text with ":name" parameters made ready for a Qt driver. Every placeholder
-// becomes the dialect's positional form ("?1" / "$1"); a name used twice binds once. Values are
-// always bound, never pasted: a parameter value cannot change the statement's text.
+// becomes the dialect's positional form ("$1" / "?"); with numbered placeholders a name used
+// twice binds once, with "?" it binds at each place. Values are always bound, never pasted:
+// a parameter value cannot change the statement's text.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -26,6 +28,7 @@ public:
 private:
     QString FText;
     QStringList FNames;
+    QList<int> FBindings; //!< index in FNames of each value to bind
 };
 
 //! Rebuilds Params from the placeholders of SQL: one parameter per distinct name in order,

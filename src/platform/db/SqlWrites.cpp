@@ -28,7 +28,7 @@ public:
             throw EDatabaseError(QStringLiteral("No key columns to identify the row"));
         QStringList terms;
         for (const TSQLColumnValue& key : Key) {
-            const QString column = TSQLDialect::QuoteIdentifier(key.Column);
+            const QString column = FDialect.QuoteIdentifier(key.Column);
             terms << (key.Value.isNull() ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = ") + Bind(key.Value));
         }
         return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -50,14 +50,14 @@ TSQLWrite BuildInsertSQL(const TSQLDialect& Dialect, const TSQLTableInfo& Table,
                          bool Returning)
 {
     TWriteBuilder builder(Dialect);
-    QString text = QStringLiteral("INSERT INTO ") + TSQLDialect::QuoteTable(Table);
+    QString text = QStringLiteral("INSERT INTO ") + Dialect.QuoteTable(Table);
     if (Columns.isEmpty()) {
-        text += QStringLiteral(" DEFAULT VALUES");
+        text += Dialect.DefaultValuesClause();
     } else {
         QStringList names;
         QStringList values;
         for (const TSQLColumnValue& column : Columns) {
-            names << TSQLDialect::QuoteIdentifier(column.Column);
+            names << Dialect.QuoteIdentifier(column.Column);
             values << builder.Bind(column.Value);
         }
         text += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
@@ -74,8 +74,8 @@ TSQLWrite BuildUpdateSQL(const TSQLDialect& Dialect, const TSQLTableInfo& Table,
     TWriteBuilder builder(Dialect);
     QStringList assignments;
     for (const TSQLColumnValue& column : Columns)
-        assignments << TSQLDialect::QuoteIdentifier(column.Column) + QStringLiteral(" = ") + builder.Bind(column.Value);
-    QString text = QStringLiteral("UPDATE ") + TSQLDialect::QuoteTable(Table) + QStringLiteral(" SET ") +
+        assignments << Dialect.QuoteIdentifier(column.Column) + QStringLiteral(" = ") + builder.Bind(column.Value);
+    QString text = QStringLiteral("UPDATE ") + Dialect.QuoteTable(Table) + QStringLiteral(" SET ") +
                    assignments.join(QStringLiteral(", "));
     text += builder.KeyCondition(Key);
     return builder.Finish(text);
@@ -84,7 +84,7 @@ TSQLWrite BuildUpdateSQL(const TSQLDialect& Dialect, const TSQLTableInfo& Table,
 TSQLWrite BuildDeleteSQL(const TSQLDialect& Dialect, const TSQLTableInfo& Table, const QList<TSQLColumnValue>& Key)
 {
     TWriteBuilder builder(Dialect);
-    QString text = QStringLiteral("DELETE FROM ") + TSQLDialect::QuoteTable(Table);
+    QString text = QStringLiteral("DELETE FROM ") + Dialect.QuoteTable(Table);
     text += builder.KeyCondition(Key);
     return builder.Finish(text);
 }

@@ -1,5 +1,5 @@
-// Connection strings, placeholder rewriting, declared-type mapping, generated write statements,
-// and the SQLite connection itself (connecting, executing, transactions).
+// Connection strings, placeholder rewriting, declared-type mapping, literal quoting, generated
+// write statements, and the SQLite connection itself (connecting, executing, transactions).
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,6 +123,14 @@ TEST(SqlConnectionString, ProvidersMapToQtDrivers)
          "QPSQL", "sales", "db.example", -1, "ann", "p;w 'x", "sslmode='require';application_name='my app'", false},
         {"Provider=postgres;Server=h;Database=d;Connect Timeout=7", "QPSQL", "d", "h", -1, "", "", "connect_timeout='7'",
          false},
+        {"Provider=MariaDB;host=127.0.0.1;port=53306;user=vorlane;password=\"p;w\";dbname=vorlane_test", "QMYSQL",
+         "vorlane_test", "127.0.0.1", 53306, "vorlane", "p;w", "CLIENT_FOUND_ROWS", false},
+        {"Provider=MySQL;Server=db;Database=d;UID=u;Unix Socket=/run/my.sock;Connect Timeout=7;CLIENT_COMPRESS=1;"
+         "SSL_CA=/etc/ca.pem",
+         "QMYSQL", "d", "db", -1, "u", "",
+         "CLIENT_COMPRESS;SSL_CA=/etc/ca.pem;UNIX_SOCKET=/run/my.sock;MYSQL_OPT_CONNECT_TIMEOUT=7;CLIENT_FOUND_ROWS", false},
+        {"Provider=QMYSQL;Host=h;MYSQL_OPT_CONNECT_TIMEOUT=3", "QMYSQL", "", "h", -1, "", "",
+         "MYSQL_OPT_CONNECT_TIMEOUT=3;CLIENT_FOUND_ROWS", false},
     };
     for (const TResolveCase& c : cases) {
         const TSQLConnectionSettings s = ResolveConnectionString(QString::fromUtf8(c.Text), QStringLiteral("/app"));
@@ -159,6 +167,9 @@ TEST(SqlConnectionString, BadSettingsRaiseClearErrors)
         {"Provider=PostgreSQL;Port=99999", "Invalid value for connection option 'Port'"},
         {"Provider=PostgreSQL;connect_timeout=soon", "Invalid value for connection option 'connect_timeout'"},
         {"Provider=PostgreSQL;options=\"-c a=1;x\"", "Invalid value for connection option 'options'"},
+        {"Provider=MariaDB;Unix Socket=\"/tmp/a;CLIENT_ODBC\"", "Invalid value for connection option 'Unix Socket'"},
+        {"Provider=MariaDB;SSL_KEY=\"k;CLIENT_ODBC\"", "Invalid value for connection option 'SSL_KEY'"},
+        {"Provider=MySQL;Connect Timeout=soon", "Invalid value for connection option 'Connect Timeout'"},
         {"Provider=SQLite;Data Source=a;QSQLITE_OPEN_READONLY=maybe",
          "Invalid value for connection option 'QSQLITE_OPEN_READONLY'"},
     };
@@ -173,20 +184,27 @@ TEST(SqlConnectionString, BadSettingsRaiseClearErrors)
 TEST(SqlStatement, PlaceholdersBecomePositionalAndRepeatBindOnce)
 {
     const QString sql = QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = :A AND b::int = :b OR c = :a -- :c\n");
-    const TSQLStatement sqlite(sql, TSQLDialect::ForDriver(QStringLiteral("QSQLITE")));
-    EXPECT_EQ(sqlite.Text(), QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = ?1 AND b::int = ?2 OR c = ?1 -- :c\n"));
-    EXPECT_EQ(sqlite.ParamNames(), (QStringList{"A", "b"}));
     const TSQLStatement postgres(sql, TSQLDialect::ForDriver(QStringLiteral("QPSQL")));
     EXPECT_EQ(postgres.Text(), QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = $1 AND b::int = $2 OR c = $1 -- :c\n"));
+    EXPECT_EQ(postgres.ParamNames(), (QStringList{"A", "b"}));
+    // "?" placeholders take one value each, so a repeated name binds at every place.
+    const TSQLStatement sqlite(sql, TSQLDialect::ForDriver(QStringLiteral("QSQLITE")));
+    EXPECT_EQ(sqlite.Text(), QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = ? AND b::int = ? OR c = ? -- :c\n"));
+    const TSQLStatement mysql(sql, TSQLDialect::ForDriver(QStringLiteral("QMYSQL")));
+    EXPECT_EQ(mysql.Text(), sqlite.Text());
 
     TParams params;
     params.CreateParam(ftInteger, QStringLiteral("a"), ptInput)->SetValue(Variant(5));
-    EXPECT_EQ(ErrorOf([&] { sqlite.Values(&params); }), QStringLiteral("Parameter 'b' not found"));
+    EXPECT_EQ(ErrorOf([&] { postgres.Values(&params); }), QStringLiteral("Parameter 'b' not found"));
     params.CreateParam(ftString, QStringLiteral("B"), ptInput)->SetValue(Variant(QStringLiteral("x")));
-    const QVariantList values = sqlite.Values(&params);
-    ASSERT_EQ(values.size(), 2);
-    EXPECT_EQ(values[0].toLongLong(), 5);
-    EXPECT_EQ(values[1].toString(), QStringLiteral("x"));
+    const auto texts = [](const QVariantList& Values) {
+        QStringList result;
+        for (const QVariant& v : Values)
+            result << v.toString();
+        return result;
+    };
+    EXPECT_EQ(texts(postgres.Values(&params)), (QStringList{"5", "x"}));
+    EXPECT_EQ(texts(mysql.Values(&params)), (QStringList{"5", "x", "5"}));
 }
 
 TEST(SqlStatement, RefreshKeepsValuesOfParametersThatStay)
@@ -237,7 +255,7 @@ TEST(SqlWrites, StatementsQuoteNamesAndBindEveryValue)
     const QList<TSQLColumnValue> columns{{"a", QVariant(1)}, {"b c", QVariant(QStringLiteral("x'); DROP"))}};
 
     const TSQLWrite insert = BuildInsertSQL(dialect, table, columns, true);
-    EXPECT_EQ(insert.Text, QStringLiteral("INSERT INTO \"My \"\"T\"\"\" (\"a\", \"b c\") VALUES (?1, ?2) RETURNING *"));
+    EXPECT_EQ(insert.Text, QStringLiteral("INSERT INTO \"My \"\"T\"\"\" (\"a\", \"b c\") VALUES (?, ?) RETURNING *"));
     EXPECT_EQ(insert.Values.size(), 2);
     EXPECT_EQ(BuildInsertSQL(dialect, table, {}, false).Text, QStringLiteral("INSERT INTO \"My \"\"T\"\"\" DEFAULT VALUES"));
 
@@ -249,9 +267,42 @@ TEST(SqlWrites, StatementsQuoteNamesAndBindEveryValue)
 
     table.Schema = QStringLiteral("s");
     EXPECT_EQ(BuildDeleteSQL(dialect, table, key).Text,
-              QStringLiteral("DELETE FROM \"s\".\"My \"\"T\"\"\" WHERE \"id\" = ?1 AND \"k2\" IS NULL"));
+              QStringLiteral("DELETE FROM \"s\".\"My \"\"T\"\"\" WHERE \"id\" = ? AND \"k2\" IS NULL"));
     // Without a key nothing is generated that could touch every row.
     EXPECT_FALSE(ErrorOf([&] { BuildDeleteSQL(dialect, table, {}); }).isEmpty());
+
+    // MariaDB quotes with backticks and has no DEFAULT VALUES.
+    const TSQLDialect& mysql = TSQLDialect::ForDriver(QStringLiteral("QMYSQL"));
+    table.Name = QStringLiteral("odd`name\"");
+    EXPECT_EQ(BuildUpdateSQL(mysql, table, columns, key).Text,
+              QStringLiteral("UPDATE `s`.`odd``name\"` SET `a` = ?, `b c` = ? WHERE `id` = ? AND `k2` IS NULL"));
+    EXPECT_EQ(BuildInsertSQL(mysql, table, {}, false).Text, QStringLiteral("INSERT INTO `s`.`odd``name\"` () VALUES ()"));
+}
+
+TEST(SqlDialect, StringLiteralsAreEscapedForEachServer)
+{
+    const struct
+    {
+        const char* Driver;
+        const char* Value;
+        const char* Literal;
+    } cases[] = {
+        {"QSQLITE", "it's", "'it''s'"},
+        {"QSQLITE", "a\\b", "'a\\b'"},
+        {"QPSQL", "it's", "'it''s'"},
+        {"QPSQL", "a\\'b", "E'a\\\\''b'"},
+        {"QMYSQL", "it's", "'it''s'"},
+        {"QMYSQL", "a\\'; --", "'a\\\\''; --'"},
+        {"QMYSQL", "\\", "'\\\\'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSQLDialect::ForDriver(QString::fromLatin1(c.Driver)).QuoteString(QString::fromLatin1(c.Value)),
+                  QString::fromLatin1(c.Literal))
+            << c.Driver << " " << c.Value;
+    // Sessions that read backslashes as text get them as they are.
+    EXPECT_EQ(MySQLDialect(false).QuoteString(QStringLiteral("a\\'b")), QStringLiteral("'a\\''b'"));
+    EXPECT_EQ(TSQLDialect::ForDriver(QStringLiteral("QMYSQL")).QuoteIdentifier(QStringLiteral("a`b")),
+              QStringLiteral("`a``b`"));
 }
 
 TEST(SqlValues, DriverValuesBecomeTheFieldsKindWithoutLosingAnything)

@@ -1,7 +1,9 @@
 // The SQL query dataset against real servers: one body per behaviour, run on a SQLite file in a
-// temporary folder and, when VORLANE_PG names a server (see .ci/postgres-start), on PostgreSQL in
-// a schema of its own.
+// temporary folder and, when VORLANE_PG / VORLANE_MARIADB name a server (see .ci/postgres-start
+// and .ci/mariadb-start), on PostgreSQL in a schema of its own and on MariaDB in a database of
+// its own.
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -19,9 +21,17 @@
 namespace vorlane {
 namespace {
 
+//! A name no other fixture or concurrent run uses.
+QString UniqueName(const char* Prefix)
+{
+    static std::atomic<int> counter{0};
+    return QString::fromLatin1(Prefix) + QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
 struct TSQLiteBackend
 {
     static constexpr const char* AutoKey = "INTEGER PRIMARY KEY";
+    static constexpr const char* Variable = "";
     QTemporaryDir Dir;
 
     bool Available() const { return Dir.isValid(); }
@@ -33,6 +43,7 @@ struct TSQLiteBackend
 struct TPostgreSQLBackend
 {
     static constexpr const char* AutoKey = "SERIAL PRIMARY KEY";
+    static constexpr const char* Variable = "VORLANE_PG";
     QString Schema;
 
     bool Available() const { return !qEnvironmentVariableIsEmpty("VORLANE_PG"); }
@@ -43,9 +54,7 @@ struct TPostgreSQLBackend
     // Every fixture works in a schema of its own, so concurrent runs never meet.
     void Prepare(TSQLConnection& Connection)
     {
-        static std::atomic<int> counter{0};
-        Schema = TSQLDialect::QuoteIdentifier(
-            QStringLiteral("vorlane_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter));
+        Schema = Connection.Dialect().QuoteIdentifier(UniqueName("vorlane_t"));
         Connection.Execute(QStringLiteral("CREATE SCHEMA ") + Schema);
         Connection.Execute(QStringLiteral("SET search_path TO ") + Schema);
     }
@@ -54,6 +63,24 @@ struct TPostgreSQLBackend
         Connection.Execute(QStringLiteral("SET client_min_messages TO warning"));
         Connection.Execute(QStringLiteral("DROP SCHEMA ") + Schema + " CASCADE");
     }
+};
+
+struct TMariaDBBackend
+{
+    static constexpr const char* AutoKey = "INTEGER PRIMARY KEY AUTO_INCREMENT";
+    static constexpr const char* Variable = "VORLANE_MARIADB";
+    QString Database;
+
+    bool Available() const { return !qEnvironmentVariableIsEmpty(Variable); }
+    QString ConnectionString() const { return QStringLiteral("Provider=MariaDB;") + qEnvironmentVariable(Variable); }
+    // The test user may create databases named "vorlane_test…"; each fixture works in a new one.
+    void Prepare(TSQLConnection& Connection)
+    {
+        Database = Connection.Dialect().QuoteIdentifier(UniqueName("vorlane_test_"));
+        Connection.Execute(QStringLiteral("CREATE DATABASE ") + Database);
+        Connection.Execute(QStringLiteral("USE ") + Database);
+    }
+    void Cleanup(TSQLConnection& Connection) { Connection.Execute(QStringLiteral("DROP DATABASE ") + Database); }
 };
 
 template <typename F>
@@ -74,7 +101,7 @@ protected:
     void SetUp() override
     {
         if (!FBackend.Available())
-            GTEST_SKIP() << "VORLANE_PG is not set; run .ci/postgres-start and export build/postgres.env";
+            GTEST_SKIP() << TBackend::Variable << " is not set; start the server with .ci/ and export build/*.env";
         FConnection.SetConnectionString(FBackend.ConnectionString());
         FConnection.Open();
         FBackend.Prepare(FConnection);
@@ -124,14 +151,19 @@ protected:
     TSQLConnection FConnection;
 };
 
-using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend>;
+using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend, TMariaDBBackend>;
 class BackendNames
 {
 public:
     template <typename T>
     static std::string GetName(int)
     {
-        return std::is_same_v<T, TSQLiteBackend> ? "SQLite" : "PostgreSQL";
+        if constexpr (std::is_same_v<T, TSQLiteBackend>)
+            return "SQLite";
+        else if constexpr (std::is_same_v<T, TPostgreSQLBackend>)
+            return "PostgreSQL";
+        else
+            return "MariaDB";
     }
 };
 TYPED_TEST_SUITE(SqlDataSetTest, Backends, BackendNames);
@@ -412,6 +444,179 @@ TYPED_TEST(SqlDataSetTest, WritesWhileRowsAreStillBeingReadKeepTheResultWhole)
     this->FConnection.RollbackTrans();
     query->Refresh();
     EXPECT_EQ(query->RecordCount(), 61);
+}
+
+TYPED_TEST(SqlDataSetTest, ReadRemainingRowsHandsEachRowOnceInFieldTypes)
+{
+    for (int i = 6; i <= 40; ++i)
+        this->AddPerson(QStringLiteral("Name%1").arg(i), i);
+    auto query = this->Query(QStringLiteral("SELECT id, name, amount, born, active FROM people ORDER BY id"));
+    query->Open();
+    query->MoveBy(2); // rows 1-3 are cached, the rest still on the server
+    QList<int> ids;
+    std::vector<Variant> third;
+    const int handed = query->ReadRemainingRows([&](std::vector<Variant>& Values) {
+        ASSERT_EQ(Values.size(), 5u);
+        if (ids.isEmpty())
+            third = Values;
+        ids << Values[0].AsInteger();
+        // A write from the sink drains the reader into the cache; no row may come twice.
+        if (ids.size() == 5)
+            this->FConnection.Execute(QStringLiteral("UPDATE people SET notes = NULL WHERE id = -1"));
+    });
+    EXPECT_EQ(handed, 38);
+    ASSERT_EQ(ids.size(), 38);
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], i + 3);
+    EXPECT_TRUE(query->Eof());
+    EXPECT_EQ(query->ReadRemainingRows([](std::vector<Variant>&) { FAIL() << "a row at Eof"; }), 0);
+
+    // Values come in the kinds the fields store.
+    ASSERT_EQ(third.size(), 5u);
+    EXPECT_EQ(third[0].VarType(), varInteger);
+    EXPECT_EQ(third[1].AsString(), QStringLiteral("Name3"));
+    EXPECT_EQ(third[2].VarType(), query->FieldByName("amount")->Value().VarType());
+    EXPECT_EQ(third[2].AsString(), QStringLiteral("3.75"));
+    EXPECT_TRUE(third[3].IsDate());
+    EXPECT_EQ(third[3].AsDateTime(), EncodeDate(2000, 1, 4));
+    EXPECT_EQ(third[4].VarType(), varBoolean);
+    EXPECT_TRUE(third[4].AsBoolean());
+
+    // A filter sees every row through the fields and hands over those it accepts.
+    query->Close();
+    query->OnFilterRecord = [](TDataSet* DataSet, bool& Accept) {
+        Accept = DataSet->FieldByName("id")->AsInteger() % 10 == 0;
+    };
+    query->SetFiltered(true);
+    query->Open();
+    ids.clear();
+    EXPECT_EQ(query->ReadRemainingRows([&](std::vector<Variant>& Values) { ids << Values[0].AsInteger(); }), 4);
+    EXPECT_EQ(ids, (QList<int>{10, 20, 30, 40}));
+}
+
+TYPED_TEST(SqlDataSetTest, WritesArePreparedOncePerText)
+{
+    TSQLConnection& connection = this->FConnection;
+    const int kept = connection.PreparedCount();
+    EXPECT_GE(kept, 1); // the insert of the fixture
+    for (int i = 6; i <= 25; ++i)
+        this->AddPerson(QStringLiteral("Name%1").arg(i), i);
+    EXPECT_EQ(connection.PreparedCount(), kept);
+    EXPECT_EQ(this->ServerCount(), 25);
+
+    auto query = this->Query(QStringLiteral("SELECT * FROM people ORDER BY id"));
+    query->Open();
+    for (int i = 0; i < 10; ++i, query->Next()) {
+        query->Edit();
+        query->FieldByName("amount")->SetAsFloat(i);
+        query->Post();
+    }
+    EXPECT_EQ(connection.PreparedCount(), kept + 1);
+    EXPECT_EQ(this->ServerColumn("amount").at(2).toDouble(), 2.0);
+    EXPECT_EQ(this->ServerColumn("amount").at(9).toDouble(), 9.0);
+
+    // A read left unfinished does not stand in the way of ending a transaction.
+    connection.BeginTrans();
+    QSqlQuery& open = connection.RunPrepared(QStringLiteral("SELECT id FROM people WHERE id > %1")
+                                                 .arg(connection.Dialect().Placeholder(1)),
+                                             {QVariant(0)}, false);
+    ASSERT_TRUE(open.next());
+    this->AddPerson(QStringLiteral("InTransaction"), 1);
+    connection.RollbackTrans();
+    EXPECT_EQ(this->ServerCount(), 25);
+
+    // Changing a table drops what was prepared against it.
+    connection.Execute(QStringLiteral("ALTER TABLE people ADD extra INTEGER"));
+    EXPECT_EQ(connection.PreparedCount(), 0);
+    this->AddPerson(QStringLiteral("AfterAlter"), 1);
+    EXPECT_EQ(this->ServerCount(), 26);
+    EXPECT_GE(connection.PreparedCount(), 1);
+    query->Close();
+    this->FBackend.Cleanup(connection);
+    connection.Close();
+    EXPECT_EQ(connection.PreparedCount(), 0);
+    connection.Open();
+    this->FBackend.Prepare(connection); // a fresh, empty place for the tear-down to drop
+}
+
+TYPED_TEST(SqlDataSetTest, RepeatedParametersAndLiteralsKeepTheirText)
+{
+    // A name used twice gets its value at both places, whatever the placeholder style.
+    auto query = this->Query(QStringLiteral("SELECT id FROM people WHERE name = :n OR notes = :n OR id = :id ORDER BY id"));
+    ASSERT_EQ(query->Params()->Count(), 2);
+    this->FConnection.Execute(QStringLiteral("UPDATE people SET notes = 'Name4' WHERE id = 2"));
+    query->ParamByName(QStringLiteral("n"))->SetAsString(QStringLiteral("Name4"));
+    query->ParamByName(QStringLiteral("id"))->SetAsInteger(5);
+    query->Open();
+    QList<int> ids;
+    for (; !query->Eof(); query->Next())
+        ids << query->FieldByName("id")->AsInteger();
+    EXPECT_EQ(ids, (QList<int>{2, 4, 5}));
+
+    // Literals made for the dialect read back as exactly their text.
+    const TSQLDialect& dialect = this->FConnection.Dialect();
+    const QString texts[] = {QStringLiteral("plain"), QStringLiteral("it's"), QStringLiteral("back\\slash"),
+                             QStringLiteral("\\'; DROP TABLE people; --"), QStringLiteral("\\\\''\\"),
+                             QStringLiteral("ünï \"q\" `b`"), QString()};
+    for (const QString& text : texts) {
+        auto literal = this->Query(QStringLiteral("SELECT %1 AS v").arg(dialect.QuoteString(text)));
+        literal->Open();
+        EXPECT_EQ(literal->FieldByName("v")->AsString(), text) << dialect.QuoteString(text).toStdString();
+    }
+    EXPECT_EQ(this->ServerCount(), 5);
+
+    // Table names resolve as the server resolves them: quoted, and with its own case rule.
+    const TSQLTableInfo info = this->FConnection.TableInfo(dialect.QuoteIdentifier(QStringLiteral("people")));
+    EXPECT_EQ(info.Name, QStringLiteral("people"));
+    EXPECT_EQ(info.KeyColumns(), QStringList{"id"});
+    ASSERT_FALSE(info.Columns.isEmpty());
+    EXPECT_TRUE(info.Columns[0].AutoIncrement);
+    const bool serverFindsUpper = ErrorOf([&] { this->FConnection.Execute(QStringLiteral("SELECT 1 FROM PEOPLE")); }).isEmpty();
+    EXPECT_EQ(this->FConnection.TableInfo(QStringLiteral("PEOPLE")).Name,
+              serverFindsUpper ? QStringLiteral("people") : QString());
+    EXPECT_TRUE(this->FConnection.TableInfo(dialect.QuoteIdentifier(QStringLiteral("people x"))).IsEmpty());
+}
+
+TEST(SqlMariaDB, InsertTakesBackTheIdentityOfTheSession)
+{
+    if (qEnvironmentVariableIsEmpty(TMariaDBBackend::Variable))
+        GTEST_SKIP() << "VORLANE_MARIADB is not set; run .ci/mariadb-start and export build/mariadb.env";
+    TMariaDBBackend backend;
+    TSQLConnection connection;
+    connection.SetConnectionString(backend.ConnectionString());
+    connection.Open();
+    backend.Prepare(connection);
+    connection.Execute(QStringLiteral("CREATE TABLE `odd ``name``` (`key` INT AUTO_INCREMENT PRIMARY KEY, "
+                                      "`v` VARCHAR(10) DEFAULT 'd', `u` INT UNSIGNED, `e` ENUM('small','large'))"));
+    connection.Execute(QStringLiteral("ALTER TABLE `odd ``name``` AUTO_INCREMENT = 41"));
+    TSQLQuery query;
+    query.SetConnection(&connection);
+    query.SetSQL(QStringLiteral("SELECT * FROM `odd ``name```"));
+    query.Open();
+    EXPECT_EQ(query.UpdateTableName(), QStringLiteral("odd `name`"));
+    EXPECT_EQ(query.FieldByName("key")->DataType(), ftAutoInc);
+    EXPECT_EQ(query.FieldByName("u")->DataType(), ftLongWord);
+    EXPECT_EQ(query.FieldByName("e")->DataType(), ftWideString);
+    query.Append();
+    query.Post(); // nothing but defaults
+    EXPECT_EQ(query.FieldByName("key")->AsInteger(), 41);
+    query.Append();
+    query.FieldByName("v")->SetAsString(QStringLiteral("x\\y'z"));
+    query.FieldByName("u")->SetAsLargeInt(4000000000LL);
+    query.FieldByName("e")->SetAsString(QStringLiteral("large"));
+    query.Post();
+    EXPECT_EQ(query.FieldByName("key")->AsInteger(), 42);
+    QSqlQuery identity = connection.Run(QStringLiteral("SELECT @@IDENTITY"), {}, false);
+    ASSERT_TRUE(identity.next());
+    EXPECT_EQ(identity.value(0).toInt(), 42);
+    query.Refresh();
+    query.Last();
+    EXPECT_EQ(query.FieldByName("v")->AsString(), QStringLiteral("x\\y'z"));
+    EXPECT_EQ(query.FieldByName("u")->AsLargeInt(), 4000000000LL);
+    query.First();
+    EXPECT_EQ(query.FieldByName("v")->AsString(), QStringLiteral("d"));
+    query.Close();
+    backend.Cleanup(connection);
 }
 
 } // namespace

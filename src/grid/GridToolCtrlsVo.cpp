@@ -255,6 +255,23 @@ void TCustomListboxVo::SetItemHeight(int value)
     UpdateRows();
 }
 
+bool TCustomListboxVo::MoveSelectionByKey(int key)
+{
+    int index = ItemVisibleIndex();
+    TGridAxisDataVo& v = *VertAxis();
+    const int page = std::max(1, v.RolLastFullVisCel() - v.RolStartVisCel());
+    switch (key) {
+    case Qt::Key_Down: index = index < 0 ? 0 : index + 1; break;
+    case Qt::Key_Up: index = index < 0 ? 0 : index - 1; break;
+    case Qt::Key_PageDown: index = index < 0 ? 0 : index + page; break;
+    case Qt::Key_PageUp: index = index < 0 ? 0 : index - page; break;
+    default: return false;
+    }
+    if (VisibleCount() > 0)
+        SetItemVisibleIndex(std::clamp(index, 0, VisibleCount() - 1));
+    return true;
+}
+
 void TCustomListboxVo::InvalidateIndex(int visibleIndex)
 {
     if (visibleIndex >= 0 && visibleIndex < RowCount())
@@ -470,8 +487,7 @@ void TCustomListboxVo::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
     if (OnMouseUp)
         OnMouseUp(this, Button, Shift, Pos);
     if (close)
-        if (auto* popup = dynamic_cast<TPopupListboxVo*>(this))
-            popup->Controller()->CloseUp(true);
+        PopupCloseUp();
 }
 
 void TCustomListboxVo::resizeEvent(QResizeEvent* event)
@@ -534,7 +550,8 @@ void TPopupListboxVo::resizeEvent(QResizeEvent* event)
         FInternalResizing = true;
         resize(width(), snapped);
         FInternalResizing = internal;
-        return;
+        if (height() != snapped)
+            return; // the snapped size comes back as a resize of its own
     }
     if (!FInternalResizing && isVisible()) {
         FSizeGripResized = true;
@@ -569,24 +586,11 @@ void TPopupListboxVo::Show(const QRect& anchor, int width, int rows)
 
 bool TPopupListboxVo::HandleMasterKey(QKeyEvent* event)
 {
-    const int count = VisibleCount();
-    int index = ItemVisibleIndex();
-    const int page = std::max(1, VertAxis()->RolLastFullVisCel() - VertAxis()->RolStartVisCel());
-    switch (event->key()) {
-    case Qt::Key_Down: index = index < 0 ? 0 : index + 1; break;
-    case Qt::Key_Up: index = index < 0 ? 0 : index - 1; break;
-    case Qt::Key_PageDown: index += page; break;
-    case Qt::Key_PageUp: index -= page; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         FController->CloseUp(ItemVisibleIndex() >= 0);
         return true;
-    default:
-        return false;
     }
-    if (count > 0)
-        SetItemVisibleIndex(std::clamp(index, 0, count - 1));
-    return true;
+    return MoveSelectionByKey(event->key());
 }
 
 // --- Pop-up list inside a form ---------------------------------------------------------------
@@ -601,32 +605,105 @@ TPopupListboxFormVo::TPopupListboxFormVo(QWidget* owner) : TPopupInactiveFormVo(
     FGrid->OnMouseUp = [this](TCustomListboxVo*, Qt::MouseButton b, Qt::KeyboardModifiers s, QPoint p) {
         if (OnMouseUp)
             OnMouseUp(this, b, s, p);
-        if (FGrid->ItemIndex() >= 0)
-            Controller()->CloseUp(true);
     };
+    FGrid->OnChosen = [this] { Controller()->CloseUp(true); };
+    Controller()->OnMasterKey = [this](QKeyEvent* e) { return HandleMasterKey(e); };
+}
+
+int TPopupListboxFormVo::SnappedHeight(int height) const
+{
+    const int b = 2 * BorderWidth();
+    return std::max(1, (height - b) / FGrid->ItemHeight()) * FGrid->ItemHeight() + b;
 }
 
 void TPopupListboxFormVo::SetRowCount(int rows)
 {
+    FInternalResizing = true;
     resize(width(), std::max(1, rows) * FGrid->ItemHeight() + 2 * BorderWidth());
+    FInternalResizing = false;
 }
 
 void TPopupListboxFormVo::resizeEvent(QResizeEvent* event)
 {
     TPopupInactiveFormVo::resizeEvent(event);
-    const int b = BorderWidth();
-    const int rows = std::max(1, (height() - 2 * b) / FGrid->ItemHeight());
-    const int snapped = rows * FGrid->ItemHeight() + 2 * b;
+    const int snapped = SnappedHeight(height());
     if (snapped != height()) {
+        const bool internal = FInternalResizing;
+        FInternalResizing = true;
         resize(width(), snapped);
-        return;
+        FInternalResizing = internal;
+        if (height() != snapped)
+            return; // the snapped size comes back as a resize of its own
     }
+    const int b = BorderWidth();
     FGrid->setGeometry(b, b, width() - 2 * b, height() - 2 * b);
+    if (FInternalResizing || !isVisible())
+        return;
+    FSizeGripResized = true;
+    FResizedRowCount = (height() - 2 * b) / FGrid->ItemHeight();
+    FResizedWidth = width();
+    if (OnSizeGripResized)
+        OnSizeGripResized(this, FResizedRowCount, FResizedWidth);
+}
+
+void TPopupListboxFormVo::ShowSized(const QRect& anchor, const QSize& size)
+{
+    FInternalResizing = true;
+    Controller()->ShowAt(anchor, size);
+    FInternalResizing = false;
+    FGrid->MakeCellVisible(0, std::max(0, FGrid->ItemVisibleIndex()));
 }
 
 void TPopupListboxFormVo::Show(const QRect& anchor, int width, int rows)
 {
-    Controller()->ShowAt(anchor, QSize(width, std::max(1, rows) * FGrid->ItemHeight() + 2 * BorderWidth()));
+    if (FSizeGripResized) {
+        width = FResizedWidth;
+        rows = FResizedRowCount;
+    }
+    ShowSized(anchor, QSize(width, std::max(1, rows) * FGrid->ItemHeight() + 2 * BorderWidth()));
+}
+
+bool TPopupListboxFormVo::HandleMasterKey(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Controller()->CloseUp(FGrid->ItemVisibleIndex() >= 0);
+        return true;
+    }
+    return FGrid->MoveSelectionByKey(event->key());
+}
+
+// --- Recently used texts ---------------------------------------------------------------------
+
+TMRUListboxVo::TMRUListboxVo(QWidget* owner) : TPopupListboxFormVo(owner)
+{
+    Grid()->SetFlat(true);
+    SetSorted(true);
+    hide();
+    Controller()->OnCloseUp = [this](bool accept) {
+        const QString text = SelectedText();
+        if (accept && !text.isEmpty() && OnAccept)
+            OnAccept(this, text);
+    };
+}
+
+bool TMRUListboxVo::DropDown(const QRect& anchor, const QStringList& Texts, int Rows, int Width)
+{
+    if (Texts.isEmpty()) {
+        CloseUp(false);
+        return false;
+    }
+    SetItems(Texts);
+    SetItemIndex(-1);
+    const int rows = std::clamp(int(Texts.size()), 1, std::max(1, Rows));
+    const int width = std::max(anchor.width(), Width);
+    ShowSized(anchor, QSize(width, rows * ItemHeight() + 2 * BorderWidth()));
+    return true;
+}
+
+QString TMRUListboxVo::SelectedText() const
+{
+    const int index = ItemIndex();
+    return index >= 0 ? Items().at(index) : QString();
 }
 
 } // namespace vorlane

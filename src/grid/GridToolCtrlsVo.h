@@ -6,7 +6,9 @@
  * react to input), the visible items that pass the filter (each with its data index), the
  * selection, and the drawing. TPopupListboxVo is the list as a non-activating pop-up window;
  * TPopupListboxGridVo is the same list as the child of a TPopupListboxFormVo. Both pop-up lists
- * select the item under the pointer as it moves and close on a release over an item.
+ * select the item under the pointer as it moves and close on a release over an item (unless a
+ * pop-up item object asks to stay open), and both remember a size set with their grip.
+ * TMRUListboxVo is the pop-up form of recently used texts under an edit control.
  *
  * Invariants: outside virtual mode the grid has max(1, visible count) rows, all ItemHeight high;
  * ItemIndex is a data index (-1 for none) and always names a visible item.
@@ -93,6 +95,9 @@ public:
     int ItemAtPos(QPoint pos, bool Existing) { return VisibleIndexToDataIndex(VisibleItemAtPos(pos, Existing)); }
     QRect VisibleItemRect(int visibleIndex) { return CellRect(0, visibleIndex); }
     void InvalidateIndex(int visibleIndex);
+    //! Up, Down, Page Up and Page Down move the selection (the first of them selects the first
+    //! item when none is selected); false for any other key.
+    bool MoveSelectionByKey(int key);
     Qt::Alignment ItemAlignment() const { return FItemAlignment; }
     void SetItemAlignment(Qt::Alignment value) { FItemAlignment = value; update(); }
 
@@ -132,6 +137,8 @@ protected:
     bool FIsMouseUpCloseListbox = false;
     //! A release over an item in a pop-up list: true when the list should close.
     virtual bool PopupItemReleased(int visibleIndex, QPoint inItem, Qt::KeyboardModifiers Shift);
+    //! Closes the pop-up that shows this list, accepting the choice.
+    virtual void PopupCloseUp() {}
 
 public:
     //! Fired on a release in a pop-up list, before it closes.
@@ -191,6 +198,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void PopupCloseUp() override { FController->CloseUp(true); }
 
 private:
     TPopupWindowControllerVo* FController; // Qt child
@@ -209,6 +217,15 @@ class TPopupListboxGridVo : public TCustomListboxVo
 
 public:
     explicit TPopupListboxGridVo(QWidget* parent = nullptr);
+    //! Set by the hosting form: a release chose an item.
+    std::function<void()> OnChosen;
+
+protected:
+    void PopupCloseUp() override
+    {
+        if (OnChosen)
+            OnChosen();
+    }
 };
 
 //! A pop-up form hosting a TPopupListboxGridVo; its height snaps to whole items.
@@ -220,20 +237,80 @@ public:
     explicit TPopupListboxFormVo(QWidget* owner = nullptr);
 
     TPopupListboxGridVo* Grid() const { return FGrid; }
+
+    // --- The list's properties -------------------------------------------------------------------
     void SetItems(const QStringList& items) { FGrid->SetItems(items); }
     const QStringList& Items() const { return FGrid->Items(); }
+    void AddItem(const QString& text, TCustomListboxItemVo* object = nullptr) { FGrid->AddItem(text, object); }
+    void ClearItems() { FGrid->ClearItems(); }
     int ItemIndex() const { return FGrid->ItemIndex(); }
     void SetItemIndex(int v) { FGrid->SetItemIndex(v); }
+    int ItemHeight() const { return FGrid->ItemHeight(); }
+    void SetItemHeight(int v) { FGrid->SetItemHeight(v); }
+    bool Sorted() const { return FGrid->Sorted(); }
+    void SetSorted(bool v) { FGrid->SetSorted(v); }
+    bool UseItemObjects() const { return FGrid->UseItemObjects(); }
+    void SetUseItemObjects(bool v) { FGrid->SetUseItemObjects(v); }
+    void ApplyFilter(const QString& FilterStr, TLSAutoFilterTypeVo FilterType, bool CaseInsensitive)
+    {
+        FGrid->ApplyFilter(FilterStr, FilterType, CaseInsensitive);
+    }
+    int VisibleCount() const { return FGrid->VisibleCount(); }
+
+    // --- Size ------------------------------------------------------------------------------------
+    //! Height of rows items plus the border (at least one row).
     void SetRowCount(int rows);
+    //! A height snapped down to whole items plus the border (at least one item).
+    int SnappedHeight(int height) const;
+    bool SizeGripResized() const { return FSizeGripResized; }
+    int ResizedRowCount() const { return FResizedRowCount; }
+    int ResizedWidth() const { return FResizedWidth; }
+
+    //! Shows the form below anchor (global coordinates), rows items high, or as large as the
+    //! user last made it with the grip; never activates it.
     void Show(const QRect& anchor, int width, int rows);
+    void Hide() { Controller()->CloseUp(false); }
 
     std::function<void(TPopupListboxFormVo* Sender, Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> OnMouseUp;
+    //! The user resized the form with its grip.
+    std::function<void(TPopupListboxFormVo* Sender, int RowCount, int Width)> OnSizeGripResized;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    //! Shows the form at exactly that size.
+    void ShowSized(const QRect& anchor, const QSize& size);
+    //! Keys of the master control: move the selection; Enter chooses.
+    bool HandleMasterKey(QKeyEvent* event);
 
 private:
     TPopupListboxGridVo* FGrid; // Qt child
+    int FResizedRowCount = 0;
+    int FResizedWidth = 0;
+    bool FSizeGripResized = false;
+    bool FInternalResizing = false;
+};
+
+//! The drop-down of recently used texts under an edit control: a sorted, flat list, hidden
+//! until dropped down. The owner fills it with the texts that match what was typed, stores a
+//! grip resize back into its own settings (OnSizeGripResized) and takes the chosen text.
+class TMRUListboxVo : public TPopupListboxFormVo
+{
+    Q_OBJECT
+
+public:
+    explicit TMRUListboxVo(QWidget* owner = nullptr);
+
+    //! Shows Texts under anchor (the editor's text area, global coordinates): min(count, Rows)
+    //! items high and at least Width wide. An empty Texts closes the list instead; returns
+    //! whether it is showing.
+    bool DropDown(const QRect& anchor, const QStringList& Texts, int Rows, int Width);
+    void CloseUp(bool accept) { Controller()->CloseUp(accept); }
+    //! The selected text, empty when nothing is selected.
+    QString SelectedText() const;
+
+    //! The list closed on a choice (Enter in the editor or a release over an item). Reported
+    //! from the controller's OnCloseUp, which this class keeps for itself.
+    std::function<void(TMRUListboxVo* Sender, const QString& Text)> OnAccept;
 };
 
 } // namespace vorlane

@@ -5,7 +5,8 @@
  * Two TGridAxisDataVo objects (columns and rows) hold the zones, lengths and scroll positions;
  * the widget adds its own scroll-bar panels and size grip, out-boundary strips, the mapping of
  * cells to pixels and back, painting in zone order, the mouse and keyboard state machine, the
- * in-place editor and the grid timer.
+ * in-place editor and the grid timer. Through IStreamableVo the grid streams its cell extents
+ * inside a form like any persistent.
  *
  * Invariants: every geometric computation works in logical, left-to-right client coordinates;
  * right-to-left layouts are mirrored only at the widget's edge, in MirrorRect / MirrorX. The
@@ -18,6 +19,7 @@
 #include "grid/GridTypesVo.h"
 #include "grid/InplaceEditVo.h"
 #include "platform/core/Colors.h"
+#include "platform/core/Persistent.h"
 
 #include <QWidget>
 #include <functional>
@@ -35,7 +37,7 @@ class TWriter;
 class TGridScrollBarPanelControlVo;
 class TSizeGripPanelVo;
 
-class TCustomGridVo : public QWidget, public IGridAxisHostVo
+class TCustomGridVo : public QWidget, public IGridAxisHostVo, public IStreamableVo
 {
     Q_OBJECT
     Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
@@ -89,7 +91,7 @@ public:
     bool SaveCellExtents() const { return FSaveCellExtents; }
     void SetSaveCellExtents(bool value) { FSaveCellExtents = value; }
     //! Declares "ColWidths" and "RowHeights" (integer lists) to component streaming.
-    virtual void DefineProperties(TFiler* Filer);
+    void DefineProperties(TFiler* Filer) override;
     void WriteColWidths(TWriter& Writer);
     void ReadColWidths(TReader& Reader);
     void WriteRowHeights(TWriter& Writer);

@@ -1,7 +1,8 @@
 /*
  * TCustomGridVo as a widget, offscreen: boundaries and scroll bars, contra zones, scrolling to
  * the end, right-to-left hit tests, sizing and moving by dragging, Tab order, range selection
- * that scrolls on timer ticks, painting, and errors inside event handlers.
+ * that scrolls on timer ticks, painting (only what scrolling uncovers), and errors inside event
+ * handlers.
  */
 #include "GridTestSupport.h"
 
@@ -273,6 +274,29 @@ TEST(CustomGridPaint, PaintsOnlyVisibleCellsOfAMillionRows)
     // 8 or 9 columns by 15 or 16 rows are on screen, nothing more.
     EXPECT_GT(grid.PaintedCells, 100);
     EXPECT_LE(grid.PaintedCells, 9 * 16);
+}
+
+TEST(CustomGridPaint, ScrollingByARowRepaintsOnlyTheUncoveredRow)
+{
+    TTestGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(100);
+    grid.resize(250, 120);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QApplication::processEvents();
+    grid.PaintedCells = 0;
+    grid.update();
+    QApplication::processEvents();
+    const int fullPaint = grid.PaintedCells; // 4 columns by 6 rows
+    ASSERT_GE(fullPaint, 24);
+
+    grid.PaintedCells = 0;
+    grid.SetTopPos(grid.TopPos() + 20);
+    QApplication::processEvents();
+    // The rest of the rolling rows moved as pixels: about one new row of 4 cells was drawn.
+    EXPECT_GE(grid.PaintedCells, 4);
+    EXPECT_LT(grid.PaintedCells, fullPaint / 2);
 }
 
 TEST(CustomGridPaint, ZonesAndSelectionColours)

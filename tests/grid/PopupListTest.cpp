@@ -1,10 +1,12 @@
 /*
  * List boxes and pop-up lists: filtering with the selection kept or restored, the empty list,
  * virtual counts, height snapping, hot selection under the pointer, choosing with the mouse or
- * the editor's keys, closing on an outside click, and placement inside the work area.
+ * the editor's keys, closing on an outside click, placement inside the work area, pop-up items
+ * that keep the list open, size-grip resizes remembered, and the list of recent texts.
  */
 #include "GridTestSupport.h"
 
+#include "grid/GridPanelsVo.h"
 #include "grid/GridToolCtrlsVo.h"
 #include "platform/core/Exceptions.h"
 #include "support/TestSupport.h"
@@ -165,6 +167,136 @@ TEST(PopupPlacement, StaysInsideTheWorkArea)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TPopupWindowControllerVo::PlaceInWorkArea(c.anchor, c.size, work), c.expected);
+}
+
+//! The size grip a list box shows (the corner one when its scroll bar shows, else the extra one).
+TSizeGripPanelVo* VisibleGrip(TCustomGridVo* grid)
+{
+    for (TSizeGripPanelVo* grip : {grid->CornerScrollBarPanel(), grid->ExtraSizeGrip()})
+        if (grip->isVisible() && grip->IsActive())
+            return grip;
+    return nullptr;
+}
+
+//! Drags a grip by delta, as the user would.
+void DragGrip(TSizeGripPanelVo* grip, QPoint delta)
+{
+    const QPoint start = grip->rect().center();
+    Press(grip, start);
+    MoveHeld(grip, start + delta);
+    Release(grip, start + delta);
+}
+
+//! A pop-up item that stays open when executed, as a check item of a filter list does.
+class TStayOpenItem : public TPopupListboxItemVo
+{
+public:
+    int Executed = 0;
+    void Execute(TCustomListboxVo*, int, QPoint, Qt::KeyboardModifiers) override { ++Executed; }
+    bool CloseOnExecute(TCustomListboxVo*, int) override { return false; }
+};
+
+class MRUFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        owner.resize(300, 200);
+        auto* layout = new QVBoxLayout(&owner);
+        edit = new QLineEdit(&owner);
+        layout->addWidget(edit);
+        layout->addStretch();
+        ASSERT_TRUE(ShowFocused(&owner));
+        edit->setFocus();
+        mru = new TMRUListboxVo(&owner);
+        mru->SetMasterActionsControl(edit);
+        mru->OnAccept = [this](TMRUListboxVo*, const QString& text) { accepted << text; };
+    }
+    QRect Anchor() const { return QRect(edit->mapToGlobal(QPoint(0, 0)), QSize(80, edit->height())); }
+    QPoint ItemCentre(int visibleIndex) { return mru->Grid()->VisibleItemRect(visibleIndex).center(); }
+
+    QWidget owner;
+    QLineEdit* edit = nullptr;
+    TMRUListboxVo* mru = nullptr;
+    QStringList accepted;
+};
+
+TEST_F(MRUFixture, DropsDownSortedAndAcceptsFromTheEditor)
+{
+    EXPECT_FALSE(mru->isVisible());
+    ASSERT_TRUE(mru->DropDown(Anchor(), {"delta", "alpha", "charlie"}, 2, 150));
+    EXPECT_TRUE(mru->isVisible());
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(mru->Items(), (QStringList{"alpha", "charlie", "delta"}));
+    EXPECT_EQ(mru->ItemIndex(), -1);
+    EXPECT_EQ(mru->height(), 2 * mru->ItemHeight() + 2 * mru->BorderWidth()); // min(3 texts, 2 rows)
+    EXPECT_EQ(mru->width(), 150);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(accepted, QStringList{"charlie"});
+    EXPECT_FALSE(mru->isVisible());
+
+    ASSERT_TRUE(mru->DropDown(Anchor(), {"x"}, 7, 10)); // one text; as wide as the editor text
+    EXPECT_EQ(mru->height(), mru->ItemHeight() + 2 * mru->BorderWidth());
+    EXPECT_EQ(mru->width(), 80);
+    QTest::keyClick(edit, Qt::Key_Return); // nothing selected: closes without a choice
+    EXPECT_FALSE(mru->isVisible());
+    EXPECT_EQ(accepted, QStringList{"charlie"});
+
+    mru->DropDown(Anchor(), {"a", "b"}, 7, 10);
+    EXPECT_FALSE(mru->DropDown(Anchor(), {}, 7, 10)); // nothing matches any more
+    EXPECT_FALSE(mru->isVisible());
+}
+
+TEST_F(MRUFixture, ReleaseChoosesAndGripResizeIsReported)
+{
+    std::vector<std::pair<int, int>> resized;
+    mru->OnSizeGripResized = [&](TPopupListboxFormVo*, int rows, int width) { resized.push_back({rows, width}); };
+    ASSERT_TRUE(mru->DropDown(Anchor(), {"one", "two", "three", "four", "five", "six"}, 3, 120));
+    EXPECT_TRUE(resized.empty()); // showing is not a user resize
+    TSizeGripPanelVo* grip = VisibleGrip(mru->Grid());
+    ASSERT_NE(grip, nullptr);
+    const int ih = mru->ItemHeight();
+    DragGrip(grip, QPoint(30, ih * 3 / 2)); // one and a half items more
+    EXPECT_EQ(mru->height(), 4 * ih + 2 * mru->BorderWidth());
+    ASSERT_FALSE(resized.empty());
+    EXPECT_EQ(resized.back(), std::make_pair(4, 150));
+    EXPECT_TRUE(mru->SizeGripResized());
+
+    SendMouse(mru->Grid(), QEvent::MouseMove, ItemCentre(2), Qt::NoButton, Qt::NoButton);
+    Press(mru->Grid(), ItemCentre(2));
+    Release(mru->Grid(), ItemCentre(2));
+    EXPECT_EQ(accepted, QStringList{"one"}); // sorted: five, four, one, ...
+    EXPECT_FALSE(mru->isVisible());
+}
+
+TEST_F(PopupFixture, PopupItemThatStaysOpenAndGripSizeRemembered)
+{
+    TStayOpenItem item;
+    list->SetUseItemObjects(true);
+    list->AddItem("(check)", &item);
+    ShowList();
+    const int last = list->VisibleCount() - 1;
+    list->MakeCellVisible(0, last);
+    Press(list, ItemCentre(last));
+    Release(list, ItemCentre(last));
+    EXPECT_EQ(item.Executed, 1);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(closes.empty());
+
+    TSizeGripPanelVo* grip = VisibleGrip(list);
+    ASSERT_NE(grip, nullptr);
+    const int ih = list->ItemHeight();
+    DragGrip(grip, QPoint(20, ih * 5 / 2)); // two and a half items more
+    EXPECT_EQ(list->height(), 5 * ih);
+    EXPECT_TRUE(list->SizeGripResized());
+    EXPECT_EQ(list->ResizedRowCount(), 5);
+    EXPECT_EQ(list->ResizedWidth(), 140);
+    list->Hide();
+    ShowList(); // asked for 3 rows, shown as the user left it
+    EXPECT_EQ(list->height(), 5 * ih);
+    EXPECT_EQ(list->width(), 140);
 }
 
 } // namespace

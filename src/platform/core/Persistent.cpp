@@ -1,4 +1,4 @@
-// TPersistent: Assign protocol and class naming.
+// TPersistent: Assign protocol, class naming and the lookup of the streaming interface.
 #include "platform/core/Persistent.h"
 
 #include <QMetaObject>
@@ -22,6 +22,11 @@ QString ClassNameOf(const QMetaObject* MetaObject)
 QString ClassNameOf(const QObject* Object)
 {
     return Object ? ClassNameOf(Object->metaObject()) : QStringLiteral("nil");
+}
+
+IStreamableVo* StreamableOf(QObject* Object)
+{
+    return dynamic_cast<IStreamableVo*>(Object);
 }
 
 TPersistent::TPersistent(QObject* Parent) : QObject(Parent) {}

@@ -6,6 +6,8 @@
 // the dynamic class (a column subclass in a collection, an option subclass behind a base
 // pointer) and qobject_cast works across the hierarchy. A Q_GADGET has no virtual metaObject().
 // The cost is one QObject per persistent, which only per-record data could not afford.
+// IStreamableVo is what component streaming asks of an object beyond its Q_PROPERTYs; every
+// persistent has it, and a QWidget (which cannot be a persistent) may add it as a second base.
 #include <QObject>
 #include <QString>
 
@@ -17,7 +19,24 @@ class TFiler;
 QString ClassNameOf(const QMetaObject* MetaObject);
 QString ClassNameOf(const QObject* Object);
 
-class TPersistent : public QObject
+//! Custom properties and the end-of-read hook of a streamed object. Readers and writers find it
+//! with StreamableOf, so a widget takes part in streaming the way a persistent does.
+class IStreamableVo
+{
+public:
+    virtual ~IStreamableVo() = default;
+    //! Declares properties streamed by code instead of through Q_PROPERTY
+    //! (TFiler::DefineProperty / DefineBinaryProperty).
+    virtual void DefineProperties(TFiler* Filer) = 0;
+    //! Called once after a reader set every stored property of the object and resolved
+    //! references. A TComponent hears this through TComponent::Loaded instead.
+    virtual void StreamLoaded() {}
+};
+
+//! The streaming interface of Object, or null when it has none.
+IStreamableVo* StreamableOf(QObject* Object);
+
+class TPersistent : public QObject, public IStreamableVo
 {
     Q_OBJECT
 
@@ -31,9 +50,8 @@ public:
     QString ClassName() const { return ClassNameOf(this); }
     //! The name the object has in messages and in streams ("Table1", "Columns[2]").
     virtual QString GetNamePath() const;
-    //! Declares properties that are streamed by code instead of through Q_PROPERTY
-    //! (TFiler::DefineProperty / DefineBinaryProperty). The default declares none.
-    virtual void DefineProperties(TFiler* Filer);
+    //! The default declares no custom properties.
+    void DefineProperties(TFiler* Filer) override;
     //! The object this one belongs to for name paths (a collection's owner, an item's
     //! collection); none by default.
     virtual QObject* GetOwner() const;

@@ -1,7 +1,7 @@
 #pragma once
 // Shared vocabulary of component streaming: the value kinds of the binary form with the
 // platform's ordinals, object prefix flags, the detected stream formats, and TFiler, the base
-// of TReader and TWriter through which a persistent's DefineProperties declares properties
+// of TReader and TWriter through which an object's DefineProperties declares properties
 // streamed by code.
 #include <QObject>
 #include <QString>

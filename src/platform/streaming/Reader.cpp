@@ -130,12 +130,12 @@ struct TReader::Snapshot
                 // a getter that fails cannot have been changed by the read either
             }
         }
-        if (auto* persistent = qobject_cast<TPersistent*>(Object)) {
+        if (IStreamableVo* streamable = StreamableOf(Object)) {
             try {
                 TMemoryStream data;
                 TWriter writer(&data);
                 writer.SetWriteAll(true);
-                persistent->DefineProperties(&writer);
+                streamable->DefineProperties(&writer);
                 writer.WriteListEnd();
                 snap->Custom = data.ToBytes();
             } catch (const Exception&) {
@@ -643,12 +643,12 @@ void TReader::DefineBinaryProperty(const QString& Name, const TStreamProc& ReadD
 
 bool TReader::ReadCustom(QObject* Instance, const QString& Name)
 {
-    auto* persistent = qobject_cast<TPersistent*>(Instance);
-    if (!persistent)
+    IStreamableVo* streamable = StreamableOf(Instance);
+    if (!streamable)
         return false;
     FPropName = Name;
     FCustomFound = false;
-    persistent->DefineProperties(this);
+    streamable->DefineProperties(this);
     const bool found = FCustomFound;
     FCustomFound = false;
     return found;
@@ -739,9 +739,9 @@ QObject* TReader::ReadObject(QObject* Parent, QObject* Target)
     if (component) {
         component->SetState(csLoading, true);
         component->SetState(csReading, true);
-        if (!FLoaded.contains(object))
-            FLoaded.append(object);
     }
+    if ((component || StreamableOf(object)) && !FLoaded.contains(object))
+        FLoaded.append(object);
     while (!EndOfList())
         ReadProperty(object);
     ReadListEnd();
@@ -1003,16 +1003,20 @@ void TReader::FinishLoading()
     FLoaded.clear();
     std::exception_ptr first;
     for (const QPointer<QObject>& o : loaded) {
-        auto* c = qobject_cast<TComponent*>(o.data());
-        if (!c)
+        if (!o)
             continue;
+        auto* c = qobject_cast<TComponent*>(o.data());
         try {
-            c->Loaded();
+            if (c)
+                c->Loaded();
+            else if (IStreamableVo* streamable = StreamableOf(o.data()))
+                streamable->StreamLoaded();
         } catch (...) {
             if (!first)
                 first = std::current_exception();
         }
-        c->SetState(csLoading, false);
+        if (c)
+            c->SetState(csLoading, false);
     }
     if (first)
         std::rethrow_exception(first);

@@ -11,7 +11,8 @@
 // touched. Reading into existing objects (a root, or children bound by name through
 // FindChildForReading) first records their state; when the read fails, the objects it created
 // are freed and the recorded state is put back, so the target is left as it was.
-// On success every component read gets Loaded() once, after references were resolved.
+// On success every component read gets Loaded() once, after references were resolved, and every
+// other object read that has IStreamableVo gets StreamLoaded() the same way.
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -138,7 +139,7 @@ private:
     QString FPropName;
     bool FCustomFound = false;
 
-    // The read in progress: created objects, recorded state, components to be told Loaded,
+    // The read in progress: created objects, recorded state, objects to be told they loaded,
     // references to resolve.
     QList<QPointer<QObject>> FCreated;
     std::vector<std::unique_ptr<Snapshot>> FSnapshots;

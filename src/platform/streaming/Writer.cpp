@@ -126,8 +126,8 @@ void TWriter::WriteProperties(QObject* Instance)
 {
     for (const TPropertyInfo& info : PublishedProperties(Instance->metaObject()))
         WriteProperty(Instance, info);
-    if (auto* persistent = qobject_cast<TPersistent*>(Instance))
-        persistent->DefineProperties(this);
+    if (IStreamableVo* streamable = StreamableOf(Instance))
+        streamable->DefineProperties(this);
 }
 
 void TWriter::WriteNested(QObject* Instance, const QString& Name)

@@ -1,0 +1,392 @@
+// Changing a memory table: append, insert, edit, post, cancel and delete with and without cached
+// updates, reverting, errors that leave the table consistent, BCD normalisation, default
+// expressions, auto-increment keys and the record filter.
+#include "MemTableVoTestSupport.h"
+#include "memtable/MTIndexesVo.h"
+#include "platform/core/ExceptionGuard.h"
+#include "platform/db/FieldTypes.h"
+
+using namespace vorlane;
+using namespace vorlane::test;
+
+namespace {
+
+QString NameAt(TCustomMemTableVo* Table, int Row)
+{
+    return Column(Table, "Name").value(Row).AsString();
+}
+
+// ---- Editing without cached updates -----------------------------------------------------------------
+
+TEST(MemTableEditing, AppendInsertEditAndDeleteChangeTheStore)
+{
+    auto Table = MakePeople(2);
+    Table->Append();
+    Table->FieldByName("Id")->SetAsInteger(3);
+    Table->Post();
+    EXPECT_EQ(Table->RecNo(), 3);
+    Table->First();
+    Table->Insert();
+    Table->FieldByName("Id")->SetAsInteger(0);
+    Table->Post();
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Table->RecNo(), 1);
+    Table->Next();
+    Table->Edit();
+    Table->FieldByName("Name")->SetAsString("edited");
+    Table->Post();
+    EXPECT_EQ(Table->MemTableData()->RecordsList()->Rec(1)->Value(1).AsString(), "edited");
+    Table->Delete();
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{0, 2, 3}));
+    EXPECT_EQ(Table->FieldByName("Id")->AsInteger(), 2);
+    EXPECT_EQ(Table->UpdateStatus(), usUnmodified);
+    EXPECT_FALSE(Table->HasCachedChanges());
+}
+
+TEST(MemTableEditing, CancellingAnEditDiscardsTheCopyAndLeavesTheRecordAlone)
+{
+    auto Table = MakePeople(2);
+    TMemoryRecordVo* Rec = Table->Rec();
+    Table->Edit();
+    Table->FieldByName("Name")->SetAsString("draft");
+    EXPECT_EQ(Table->FieldByName("Name")->AsString(), "draft");
+    EXPECT_EQ(Rec->Value(1).AsString(), "P1");
+    Table->Cancel();
+    EXPECT_EQ(Table->FieldByName("Name")->AsString(), "P1");
+    EXPECT_EQ(Rec->Value(1).AsString(), "P1");
+    EXPECT_EQ(Rec->EditState(), resBrowseVo);
+}
+
+TEST(MemTableEditing, DeletingTheLastRowStepsBackAndEmptyingWorks)
+{
+    auto Table = MakePeople(3);
+    Table->Last();
+    Table->Delete();
+    EXPECT_EQ(Table->FieldByName("Id")->AsInteger(), 2);
+    Table->EmptyTable();
+    EXPECT_EQ(Table->RecordCount(), 0);
+    EXPECT_TRUE(Table->IsEmpty());
+    EXPECT_EQ(ErrorOf([&] { Table->Delete(); }), "Cannot perform this operation on an empty dataset");
+    EXPECT_EQ(ErrorOf([&] { Table->RevertRecord(); }), "There are no records.");
+}
+
+// ---- Cached updates ---------------------------------------------------------------------------------
+
+class MemTableCachedUpdates : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Table = MakePeople(3);
+        Table->SetCachedUpdates(true);
+    }
+    std::unique_ptr<TMemTableVo> Table;
+};
+
+TEST_F(MemTableCachedUpdates, ChangesAreLoggedWithTheirStatus)
+{
+    Table->SetRecNo(2);
+    Table->Edit();
+    Table->FieldByName("Name")->SetAsString("changed");
+    Table->Post();
+    EXPECT_EQ(Table->UpdateStatus(), usModified);
+    Table->Append();
+    Table->FieldByName("Id")->SetAsInteger(4);
+    Table->Post();
+    EXPECT_EQ(Table->UpdateStatus(), usInserted);
+    Table->First();
+    Table->Delete();
+    // A record marked deleted stays in the store but leaves the view.
+    EXPECT_EQ(Table->MemTableData()->RecordsList()->Count(), 4);
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{2, 3, 4}));
+    EXPECT_TRUE(Table->HasCachedChanges());
+    EXPECT_EQ(Table->ApplyUpdates(), 0);
+    EXPECT_FALSE(Table->HasCachedChanges());
+    EXPECT_EQ(Table->MemTableData()->RecordsList()->Count(), 3);
+    EXPECT_EQ(Table->UpdateStatus(), usUnmodified);
+}
+
+TEST_F(MemTableCachedUpdates, RevertRecordRestoresTheOldValues)
+{
+    Table->SetRecNo(2);
+    Table->Edit();
+    Table->FieldByName("Name")->SetAsString("changed");
+    Table->Post();
+    Table->Edit();
+    Table->FieldByName("Name")->SetAsString("again");
+    Table->Post();
+    Table->RevertRecord();
+    EXPECT_EQ(Table->FieldByName("Name")->AsString(), "P2");
+    EXPECT_EQ(Table->UpdateStatus(), usUnmodified);
+    // An inserted record is reverted by taking it out.
+    Table->Append();
+    Table->FieldByName("Id")->SetAsInteger(9);
+    Table->Post();
+    Table->RevertRecord();
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(MemTableCachedUpdates, CancelUpdatesRestoresTheEarlierRecordSet)
+{
+    Table->SetRecNo(2);
+    Table->Edit();
+    Table->FieldByName("Name")->SetAsString("changed");
+    Table->Post();
+    Table->Append();
+    Table->FieldByName("Id")->SetAsInteger(4);
+    Table->Post();
+    Table->First();
+    Table->Delete();
+    Table->CancelUpdates();
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(NameAt(Table.get(), 1), "P2");
+    EXPECT_FALSE(Table->HasCachedChanges());
+    EXPECT_EQ(Table->RecordCount(), 3);
+}
+
+TEST_F(MemTableCachedUpdates, ADriverWritesTheChangedRecords)
+{
+    TTestDriver Driver(0);
+    Table->Close();
+    Table->SetDataDriver(&Driver);
+    Table->SetOptions({mtoPersistentStructVo});
+    Table->Open();
+    Table->AppendRecord({Variant(1), Variant(QStringLiteral("a"))});
+    Table->AppendRecord({Variant(2), Variant(QStringLiteral("b"))});
+    EXPECT_EQ(Driver.ApplyCalls, 0);
+    EXPECT_EQ(Table->ApplyUpdates(), 2);
+    EXPECT_EQ(Driver.Written, 2);
+}
+
+TEST_F(MemTableCachedUpdates, OldValuesAndTheStatusFilterShowThePendingChanges)
+{
+    TField* Name = Table->FieldByName("Name");
+    Table->SetRecNo(2);
+    Table->Edit();
+    Name->SetAsString("changed");
+    EXPECT_EQ(Name->OldValue(), Variant("P2"));
+    EXPECT_EQ(Name->CurValue(), Variant("P2"));
+    Table->Post();
+    EXPECT_EQ(Name->OldValue(), Variant("P2"));
+    EXPECT_EQ(Name->AsString(), "changed");
+    Table->First();
+    Table->Delete();
+    Table->SetStatusFilter({usDeleted});
+    EXPECT_EQ(Ids(Table.get()), QList<int>{1});
+    Table->SetStatusFilter({usModified});
+    EXPECT_EQ(Ids(Table.get()), QList<int>{2});
+    EXPECT_EQ(Table->UpdateStatus(), usModified);
+    Table->SetStatusFilter({usUnmodified, usModified, usInserted});
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{2, 3}));
+}
+
+// ---- Errors leave the table consistent ----------------------------------------------------------------
+
+TEST(MemTableEditErrors, AUniqueKeyViolationKeepsTheEditOpen)
+{
+    auto Table = MakePeopleTable();
+    Table->IndexDefs()->Add("ById", "Id", {ixUnique});
+    Table->CreateDataSet();
+    Table->AppendRecord({Variant(1), Variant(QStringLiteral("a")), Variant(0.0)});
+    Table->AppendRecord({Variant(2), Variant(QStringLiteral("b")), Variant(0.0)});
+    Table->Edit();
+    Table->FieldByName("Id")->SetAsInteger(1);
+    EXPECT_TRUE(ErrorOf([&] { Table->Post(); }).startsWith("Unique key violation"));
+    EXPECT_EQ(Table->State(), dsEdit);
+    EXPECT_EQ(Table->Rec()->Value(0).AsInteger(), 2);
+    Table->FieldByName("Id")->SetAsInteger(3);
+    Table->Post();
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 3}));
+
+    Table->Append();
+    Table->FieldByName("Id")->SetAsInteger(3);
+    EXPECT_TRUE(ErrorOf([&] { Table->Post(); }).startsWith("Unique key violation"));
+    EXPECT_EQ(Table->State(), dsInsert);
+    Table->Cancel();
+    EXPECT_EQ(Table->RecordCount(), 2);
+    EXPECT_EQ(Table->MemTableData()->RecordsList()->Count(), 2);
+}
+
+TEST(MemTableEditErrors, WritesOutsideEditingOrToReadOnlyFieldsAreRefused)
+{
+    auto Table = MakePeople(1);
+    TField* Name = Table->FieldByName("Name");
+    EXPECT_EQ(ErrorOf([&] { Name->SetAsString("x"); }), "Dataset not in edit or insert mode");
+    Name->SetReadOnly(true);
+    Table->Edit();
+    EXPECT_EQ(ErrorOf([&] { Table->SetFieldData(Name, Variant(QStringLiteral("x"))); }),
+              "Field 'Name' cannot be modified");
+    Table->Cancel();
+    Table->SetReadOnly(true);
+    EXPECT_EQ(ErrorOf([&] { Table->Edit(); }), "Cannot modify a read-only dataset");
+}
+
+TEST(MemTableEditErrors, AValueOfTheWrongTypeLeavesTheBufferAsItWas)
+{
+    auto Table = MakePeople(1);
+    Table->Edit();
+    EXPECT_FALSE(ErrorOf([&] { Table->FieldByName("Id")->SetAsString("abc"); }).isEmpty());
+    EXPECT_EQ(Table->FieldByName("Id")->AsInteger(), 1);
+    Table->Cancel();
+    EXPECT_EQ(Table->Rec()->Value(0).AsInteger(), 1);
+}
+
+TEST(MemTableEditErrors, ARequiredFieldMustHaveAValue)
+{
+    TMemTableVo Table;
+    Table.FieldDefs()->Add("Id", ftInteger, 0, true);
+    Table.CreateDataSet();
+    Table.Append();
+    EXPECT_EQ(ErrorOf([&] { Table.Post(); }), "Field 'Id' must have a value");
+    EXPECT_EQ(Table.State(), dsInsert);
+    Table.FieldByName("Id")->SetAsInteger(1);
+    Table.Post();
+    EXPECT_EQ(Table.RecordCount(), 1);
+}
+
+// ---- BCD normalisation ------------------------------------------------------------------------------
+
+class MemTableBcd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Table.FieldDefs()->Add("Bcd", ftBCD, 2);
+        Table.FieldDefs()->Items(0)->SetPrecision(5);
+        Table.FieldDefs()->Add("Fmt", ftFMTBcd, 2);
+        Table.FieldDefs()->Items(1)->SetPrecision(5);
+        Table.CreateDataSet();
+        Table.Append();
+    }
+    //! Stores Value straight through the dataset (no field conversion first).
+    QString Store(const QString& FieldName, const Variant& Value)
+    {
+        return ErrorOf([&] { Table.SetFieldData(Table.FieldByName(FieldName), Value); });
+    }
+    TMemTableVo Table;
+};
+
+TEST_F(MemTableBcd, ValuesThatDoNotFitOverflowAndFittingOnesAreCut)
+{
+    struct Case
+    {
+        double Input;
+        const char* Error;
+        double Stored;
+    };
+    const Case Cases[] = {
+        {1000.5, "BCD overflow", 0},  {1000, "BCD overflow", 0},    {-1000, "BCD overflow", 0},
+        {-1000.5, "BCD overflow", 0}, {999.99, "", 999.99},         {12.349, "", 12.34},
+        {-12.349, "", -12.34},        {0.005, "", 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Input);
+        EXPECT_EQ(Store("Bcd", Variant(C.Input)), C.Error);
+        if (*C.Error == 0) {
+            EXPECT_EQ(Table.FieldByName("Bcd")->AsCurrency(), Currency::FromDouble(C.Stored));
+        }
+    }
+}
+
+TEST_F(MemTableBcd, FmtBcdValuesAreNormalisedToPrecisionAndScale)
+{
+    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("1000"))), "BCD overflow");
+    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("-1000"))), "BCD overflow");
+    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("999.999"))), "BCD overflow");
+    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("12.345"))), "");
+    const Variant Stored = Table.FieldByName("Fmt")->Value();
+    EXPECT_EQ(Stored.VarType(), varFMTBcd);
+    EXPECT_EQ(BcdToStr(Stored.AsBcd()), "12.35");
+    EXPECT_EQ(BcdScale(Stored.AsBcd()), 2);
+    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("0"))), "");
+}
+
+// ---- New records ------------------------------------------------------------------------------------
+
+TEST(MemTableNewRecord, DefaultExpressionsAndAutoIncrementFillNewRecords)
+{
+    TMemTableVo Table;
+    Table.FieldDefs()->Add("Id", ftAutoInc);
+    Table.FieldDefs()->Add("Kind", ftWideString, 10);
+    Table.CreateDataSet();
+    Table.FieldByName("Kind")->SetDefaultExpression("new");
+    std::vector<QString> NewRecordOrder;
+    Table.OnNewRecord = [&](TDataSet* DataSet) { NewRecordOrder.push_back(DataSet->FieldByName("Kind")->AsString()); };
+    Table.Append();
+    EXPECT_EQ(Table.FieldByName("Kind")->AsString(), "new");
+    Table.Post();
+    Table.Append();
+    Table.Post();
+    EXPECT_EQ(NewRecordOrder, (std::vector<QString>{"new", "new"}));
+    EXPECT_EQ(Column(&Table, "Id"), (QList<Variant>{Variant(-1), Variant(-2)}));
+    Table.EmptyTable();
+    Table.Append();
+    Table.Post();
+    EXPECT_EQ(Table.FieldByName("Id")->AsInteger(), -1);
+}
+
+TEST(MemTableValueEvents, OnSetFieldValueAndOnGetFieldValueSeeEveryValue)
+{
+    auto Table = MakePeople(1);
+    Table->OnSetFieldValue = [](TCustomMemTableVo*, TField* Field, Variant& Value) {
+        if (Field->FieldName() == "Name" && Value.IsStr())
+            Value = Variant(Value.AsString().toUpper());
+    };
+    Table->Edit();
+    Table->FieldByName("Name")->SetAsString("low");
+    Table->Post();
+    EXPECT_EQ(Table->Rec()->Value(1).AsString(), "LOW");
+    Table->OnGetFieldValue = [](TCustomMemTableVo*, TField* Field, Variant& Value) {
+        if (Field->FieldName() == "Name")
+            Value = Variant(Value.AsString() + "!");
+    };
+    EXPECT_EQ(Table->FieldByName("Name")->AsString(), "LOW!");
+    EXPECT_EQ(Table->GetFieldDisplayText(Table->FieldByName("Name")), "LOW!");
+    EXPECT_EQ(Table->GetFieldDisplayText(Table->FieldByName("Amount")), "10");
+}
+
+// ---- The record filter --------------------------------------------------------------------------------
+
+TEST(MemTableFilter, AFilterTextAndAHandlerSelectTheRows)
+{
+    auto Table = MakePeople(6);
+    Table->SetFilter("Amount > 20");
+    Table->SetFiltered(true);
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{3, 4, 5, 6}));
+    Table->SetOnFilterRecord([](TDataSet* DataSet, bool& Accept) {
+        Accept = DataSet->FieldByName("Id")->AsInteger() % 2 == 0;
+    });
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{4, 6}));
+    EXPECT_EQ(Table->FieldByName("Id")->AsInteger(), 4);
+    // A new record that does not pass disappears from the view but not from the store.
+    Table->AppendRecord({Variant(7), Variant(QStringLiteral("P7")), Variant(70.0)});
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{4, 6}));
+    EXPECT_EQ(Table->MemTableData()->RecordsList()->Count(), 7);
+    Table->SetFiltered(false);
+    EXPECT_EQ(Table->RecordCount(), 7);
+}
+
+TEST(MemTableFilter, AFailingHandlerIsReportedOncePerRefreshAndLetsRecordsPass)
+{
+    auto Table = MakePeople(5);
+    QStringList Reported;
+    TExceptionHandlerScope Scope([&](const QString&, const QString& Message) { Reported << Message; });
+    Table->SetOnFilterRecord([](TDataSet*, bool&) { throw EDatabaseError(QStringLiteral("handler broke")); });
+    Table->SetFiltered(true);
+    EXPECT_EQ(Reported, QStringList{"handler broke"});
+    EXPECT_EQ(Table->RecordCount(), 5);
+    Reported.clear();
+    Table->Edit();
+    Table->FieldByName("Name")->SetAsString("x");
+    Table->Post();
+    EXPECT_EQ(Reported, QStringList{"handler broke"});
+}
+
+TEST(MemTableFilter, AnAbortFromTheHandlerPropagates)
+{
+    auto Table = MakePeople(2);
+    Table->SetOnFilterRecord([](TDataSet*, bool&) { Abort(); });
+    EXPECT_THROW(Table->SetFiltered(true), EAbort);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#pragma once
+/*
+ * The data every benchmark case runs on: records of ID, Code, Price, Name, Day and Flag made by
+ * a generator with a fixed seed, so that ours and its peer see the same values in every run.
+ * About 5 % of the values of every column except ID are Null. The record count comes from
+ * --records=N or VORLANE_BENCH_RECORDS (default one million).
+ * The fixtures built from the records (a memory table, a QStandardItemModel, an SQLite database
+ * in memory) are made on first use and shared by the cases that only read them; ReleaseFixtures
+ * frees them between groups of cases so that peak memory stays bounded.
+ */
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QStandardItemModel;
+struct sqlite3;
+
+namespace vorlane {
+class TMemTableVo;
+}
+
+namespace vorlane::bench {
+
+enum TBenchColumn : int { bcId, bcCode, bcPrice, bcName, bcDay, bcFlag, bcColumnCount };
+
+struct TBenchRecord
+{
+    int Id = 0;
+    qint64 Code = 0;
+    double Price = 0;
+    QString Name;
+    //! Days since 1899-12-30 (the whole-day part of a TDateTime).
+    int Day = 0;
+    bool Flag = false;
+    //! Bit (1 << column) set: that column is Null.
+    std::uint8_t Nulls = 0;
+
+    bool IsNull(TBenchColumn Column) const { return (Nulls >> Column) & 1; }
+    QDate Date() const { return QDate(1899, 12, 30).addDays(Day); }
+};
+
+//! The column names, in column order.
+extern const char* const ColumnNames[bcColumnCount];
+
+//! Sets the record count (from the command line or the environment); call before the cases run.
+void SetRecordCount(int Count);
+int RecordCount();
+
+//! The generated records (made once, RecordCount of them).
+const std::vector<TBenchRecord>& Records();
+//! Count records from the same generator, independent of the shared ones.
+std::vector<TBenchRecord> GenerateRecords(int Count);
+
+// ---- Building each side from the records ---------------------------------------------------------
+
+//! A closed memory table with the bench columns.
+std::unique_ptr<TMemTableVo> MakeMemTable();
+//! Appends Rows to an open memory table the way an application does (AppendRecord with the
+//! controls disabled).
+void LoadMemTable(TMemTableVo& Table, const std::vector<TBenchRecord>& Rows);
+//! A model with one item per cell, the value in Qt::DisplayRole (Null cells have no item).
+std::unique_ptr<QStandardItemModel> MakeItemModel(const std::vector<TBenchRecord>& Rows);
+
+//! An SQLite database in memory; closes on destruction.
+class TSqliteDb
+{
+public:
+    explicit TSqliteDb(const QString& FileName = QStringLiteral(":memory:"));
+    ~TSqliteDb();
+    TSqliteDb(const TSqliteDb&) = delete;
+    TSqliteDb& operator=(const TSqliteDb&) = delete;
+
+    sqlite3* Handle() const { return FDb; }
+    //! Runs Sql; throws std::runtime_error with SQLite's message on failure.
+    void Exec(const char* Sql);
+    //! Table t with the bench columns, filled with one prepared INSERT in one transaction;
+    //! CodeType is the declared type of Code.
+    void CreateAndFill(const std::vector<TBenchRecord>& Rows, const char* CodeType = "INTEGER");
+    //! Steps through every row of Sql, reading the first column; answers the row count.
+    qint64 StepAll(const char* Sql);
+    //! The first column of the first row of Sql as a double.
+    double ScalarDouble(const char* Sql);
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
+// ---- Shared fixtures (read-only cases) -------------------------------------------------------------
+
+//! An open memory table holding Records(), case-insensitive text order, no sort order.
+TMemTableVo& SharedMemTable();
+QStandardItemModel& SharedItemModel();
+TSqliteDb& SharedSqlite();
+void ReleaseFixtures();
+
+} // namespace vorlane::bench

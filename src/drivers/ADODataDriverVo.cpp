@@ -1,0 +1,578 @@
+// The driver, its commands, the connection provider and its inline connection over the SQL
+// components.
+#include "drivers/ADODataDriverVo.h"
+
+#include <QCoreApplication>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
+#include "platform/db/Params.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlConnectionString.h"
+#include "platform/db/SqlQuery.h"
+
+namespace vorlane {
+
+namespace {
+
+//! Copies the values, types and directions of same-named parameters.
+void CopyParams(const TParams* From, TParams* To)
+{
+    if (!From || !To)
+        return;
+    for (int i = 0; i < To->Count(); ++i)
+        if (const TParam* Source = From->FindParam(To->Items(i)->Name()))
+            To->Items(i)->Assign(Source);
+}
+
+//! "CALL name(:p1, :p2, …)" over the command's input parameters.
+QString StoredProcText(const QString& Name, const TParams* Params)
+{
+    QStringList Args;
+    for (int i = 0; Params && i < Params->Count(); ++i) {
+        const TParam* Param = Params->Items(i);
+        if (Param->ParamType() == ptUnknown || Param->ParamType() == ptInput || Param->ParamType() == ptInputOutput)
+            Args << QLatin1Char(':') + Param->Name();
+    }
+    return QStringLiteral("CALL ") + Name + QLatin1Char('(') + Args.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+std::unique_ptr<TSQLQuery> OpenQuery(TSQLConnection* Connection, const QString& Text, const TParams* Params)
+{
+    auto Query = std::make_unique<TSQLQuery>();
+    Query->SetReadOnly(true);
+    Query->SetConnection(Connection);
+    Query->SetSQL(Text);
+    CopyParams(Params, Query->Params());
+    Query->Open();
+    return Query;
+}
+
+} // namespace
+
+int ExecuteSQLCommandOnConnection(TSQLConnection* Connection, TCustomSQLCommandVo* Command, TDataSet*& Cursor,
+                                  bool& FreeOnEof)
+{
+    Cursor = nullptr;
+    FreeOnEof = false;
+    if (!Connection)
+        throw EDatabaseError(QStringLiteral("Missing Connection"));
+    if (!Connection->Connected())
+        Connection->Open();
+    const QString Text = Command->GetFinalCommandText();
+    const TParams* Params = Command->GetParams();
+    switch (Command->CommandType()) {
+    case cthUpdateQuery:
+        return Connection->Execute(Text, Params);
+    case cthStoredProc:
+        return Connection->Execute(StoredProcText(Text.trimmed(), Params), Params);
+    case cthTable: {
+        const QString Table = Text.trimmed();
+        const QString Name = IsPlainSQLIdentifier(Table) || Table.contains(QLatin1Char('.')) ||
+                                     Table.startsWith(QLatin1Char('"')) || Table.startsWith(QLatin1Char('`'))
+                                 ? Table
+                                 : Connection->Dialect().QuoteIdentifier(Table);
+        Cursor = OpenQuery(Connection, QStringLiteral("SELECT * FROM ") + Name, nullptr).release();
+        FreeOnEof = true;
+        return -1;
+    }
+    case cthSelectQuery:
+        Cursor = OpenQuery(Connection, Text, Params).release();
+        FreeOnEof = true;
+        return -1;
+    }
+    return -1;
+}
+
+// =================================================================================================
+// TADOCommandVo
+// =================================================================================================
+
+TADOCommandVo::TADOCommandVo(TCustomSQLDataDriverVo* DataDriver, TSQLCommandTypeVo DefaultCommandType)
+    : TBaseSQLCommandVo(DataDriver, DefaultCommandType)
+{
+}
+
+int TADOCommandVo::Execute(TDataSet*& Cursor, bool& FreeOnEof)
+{
+    Cursor = nullptr;
+    FreeOnEof = false;
+    auto* Driver = qobject_cast<TADODataDriverVo*>(DataDriver());
+    if (TConnectionProviderVo* Provider = DataDriver()->ConnectionProvider()) {
+        bool Processed = false;
+        const int Rows = Provider->ExecuteCommand(DataDriver(), this, Cursor, FreeOnEof, Processed);
+        if (Processed)
+            return Rows;
+    }
+    if (!Driver)
+        return TBaseSQLCommandVo::Execute(Cursor, FreeOnEof);
+    return ExecuteSQLCommandOnConnection(Driver->ActiveConnection(), this, Cursor, FreeOnEof);
+}
+
+// =================================================================================================
+// TADODataDriverVo
+// =================================================================================================
+
+TADODataDriverVo::TADODataDriverVo(QObject* AOwner)
+    : TCustomSQLDataDriverVo(AOwner, [](TCustomSQLDataDriverVo* Driver, TSQLCommandTypeVo Type) {
+          return std::unique_ptr<TCustomSQLCommandVo>(new TADOCommandVo(Driver, Type));
+      })
+{
+}
+
+TADODataDriverVo::~TADODataDriverVo() = default;
+
+void TADODataDriverVo::SetADOConnection(TSQLConnection* Value)
+{
+    FADOConnection = Value;
+    if (Value) {
+        FConnectionProvider = nullptr;
+        Value->FreeNotification(this);
+    }
+}
+
+TConnectionProviderVo* TADODataDriverVo::ConnectionProvider() const
+{
+    return FConnectionProvider;
+}
+
+void TADODataDriverVo::SetConnectionProvider(TADOConnectionProviderVo* Value)
+{
+    FConnectionProvider = Value;
+    if (Value) {
+        FADOConnection = nullptr;
+        SetConnectionString(QString());
+        Value->FreeNotification(this);
+    }
+}
+
+void TADODataDriverVo::SetConnectionString(const QString& Value)
+{
+    if (Value == FConnectionString)
+        return;
+    FConnectionString = Value;
+    FOwnConnection.reset();
+    if (!Value.isEmpty())
+        FConnectionProvider = nullptr;
+}
+
+TSQLConnection* TADODataDriverVo::OwnConnection()
+{
+    if (!FOwnConnection && !FConnectionString.isEmpty()) {
+        FOwnConnection = std::make_unique<TSQLConnection>();
+        FOwnConnection->SetConnectionString(FConnectionString);
+    }
+    return FOwnConnection.get();
+}
+
+TSQLConnection* TADODataDriverVo::ActiveConnection() const
+{
+    if (FConnectionProvider)
+        return FConnectionProvider->CurrentTimeConnection();
+    if (FADOConnection)
+        return FADOConnection;
+    return const_cast<TADODataDriverVo*>(this)->OwnConnection();
+}
+
+int TADODataDriverVo::ReadData(TMemTableDataVo* MemTableData, int Count)
+{
+    auto* Query = qobject_cast<TSQLQuery*>(ReaderDataSet());
+    if (ProviderEOF() || Count != -1 || !Query || OnReadRecord || OnAssignFieldValue)
+        return TCustomSQLDataDriverVo::ReadData(MemTableData, Count);
+    // Store column → result column, by exact name (-1: the column stays unassigned).
+    const TMTDataStructVo* Struct = MemTableData->DataStruct();
+    std::vector<int> Map(std::size_t(Struct->Count()), -1);
+    for (int i = 0; i < Struct->Count(); ++i)
+        for (const TField* Field : *Query->Fields())
+            if (Field->FieldKind() == fkData && Field->FieldName() == Struct->DataFields(i)->FieldName())
+                Map[std::size_t(i)] = Field->FieldNo() - 1;
+    TRecordsListVo* List = MemTableData->RecordsList();
+    int Read = 0;
+    Query->ReadRemainingRows([&](std::vector<Variant>& Values) {
+        std::unique_ptr<TMemoryRecordVo> Rec(List->NewRecord());
+        for (std::size_t i = 0; i < Map.size(); ++i)
+            if (Map[i] >= 0 && std::size_t(Map[i]) < Values.size())
+                Rec->SetDataValue(int(i), dvvValueVo, Values[std::size_t(Map[i])]);
+        List->FetchRecord(Rec.get());
+        Rec.release();
+        ++Read;
+    });
+    SetProviderEOF(true);
+    return Read;
+}
+
+bool TADODataDriverVo::HasDataConnection() const
+{
+    return (FADOConnection && FADOConnection->Connected()) || !FConnectionString.isEmpty() || FConnectionProvider;
+}
+
+QString TADODataDriverVo::ConnectionDriverName() const
+{
+    const TSQLConnection* Connection = ActiveConnection();
+    return Connection && Connection->Connected() ? Connection->DriverName() : QString();
+}
+
+QString TADODataDriverVo::QuoteIdentifier(const QString& Name) const
+{
+    const TSQLConnection* Connection = ActiveConnection();
+    if (IsPlainSQLIdentifier(Name) || !Connection || !Connection->Connected())
+        return TCustomSQLDataDriverVo::QuoteIdentifier(Name);
+    return Connection->Dialect().QuoteIdentifier(Name);
+}
+
+QString TADODataDriverVo::QuoteStringLiteral(const QString& Value) const
+{
+    const TSQLConnection* Connection = ActiveConnection();
+    if (!Connection || !Connection->Connected())
+        return TCustomSQLDataDriverVo::QuoteStringLiteral(Value);
+    return Connection->Dialect().QuoteString(Value);
+}
+
+QStringList TADODataDriverVo::GetTableFieldNames(const QString& TableName)
+{
+    if (FConnectionProvider)
+        return FConnectionProvider->GetTableFieldNames(TableName);
+    TSQLConnection* Connection = ActiveConnection();
+    if (!Connection)
+        return {};
+    if (!Connection->Connected())
+        Connection->Open();
+    return Connection->GetFieldNames(TableName);
+}
+
+void TADODataDriverVo::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomSQLDataDriverVo::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == FADOConnection)
+        FADOConnection = nullptr;
+    if (AComponent == FConnectionProvider)
+        FConnectionProvider = nullptr;
+}
+
+// --- Transactions of ApplyUpdates ------------------------------------------------------------------
+
+void TADODataDriverVo::BeginApplyUpdates()
+{
+    FApplyConnection = nullptr;
+    if (!FApplyUpdatesInTransaction)
+        return;
+    TSQLConnection* Connection = FConnectionProvider ? FConnectionProvider->CurrentTimeConnection() : ActiveConnection();
+    if (!Connection)
+        return;
+    if (!Connection->Connected()) {
+        if (FConnectionProvider && FConnectionProvider->InlineConnectionUsed())
+            FConnectionProvider->InlineConnection()->Open();
+        else
+            Connection->Open();
+    }
+    Connection->BeginTrans();
+    FApplyConnection = Connection;
+}
+
+void TADODataDriverVo::EndApplyUpdates()
+{
+    TSQLConnection* Connection = FApplyConnection;
+    FApplyConnection = nullptr;
+    if (Connection && Connection->Connected() && Connection->InTransaction())
+        Connection->CommitTrans();
+}
+
+void TADODataDriverVo::BeginRecordUpdate()
+{
+    if (FApplyConnection)
+        FApplyConnection->BeginTrans();
+}
+
+void TADODataDriverVo::EndRecordUpdate(bool Written)
+{
+    if (!FApplyConnection || !FApplyConnection->Connected() || FApplyConnection->TransactionLevel() < 2)
+        return;
+    if (Written)
+        FApplyConnection->CommitTrans();
+    else
+        FApplyConnection->RollbackTrans();
+}
+
+// =================================================================================================
+// TADOInlineConnectionVo
+// =================================================================================================
+
+TADOInlineConnectionVo::TADOInlineConnectionVo(TADOConnectionProviderVo* Provider)
+    : TCustomInlineConnectionVo(Provider), FConnection(std::make_unique<TSQLConnection>())
+{
+    FConnection->SetLoginPrompt(false);
+    FConnection->BeforeConnect = [this](TSQLConnection* Connection) { BeforeConnect(Connection); };
+    FConnection->AfterConnect = [this](TSQLConnection* Connection) { AfterConnect(Connection); };
+    FConnection->AfterDisconnect = [this](TSQLConnection* Connection) {
+        if (TADOConnectionProviderVo* Owner = ADOProvider(); Owner && Owner->OnInlineConnectionDisconnect)
+            Owner->OnInlineConnectionDisconnect(Owner, Connection);
+    };
+}
+
+TADOInlineConnectionVo::~TADOInlineConnectionVo()
+{
+    FConnection->BeforeConnect = nullptr;
+    FConnection->AfterConnect = nullptr;
+    FConnection->AfterDisconnect = nullptr;
+}
+
+TADOConnectionProviderVo* TADOInlineConnectionVo::ADOProvider() const
+{
+    return static_cast<TADOConnectionProviderVo*>(Provider());
+}
+
+void TADOInlineConnectionVo::SetConnectionString(const QString& Value)
+{
+    if (Value == FConnectionString)
+        return;
+    FConnection->Close();
+    FConnectionString = Value;
+    FConnection->SetConnectionString(Value);
+}
+
+bool TADOInlineConnectionVo::UseAtRunTime() const
+{
+    if (FUseAtRunTimeSet)
+        return FUseAtRunTime;
+    return !ADOProvider()->Connection() && !FConnectionString.isEmpty();
+}
+
+void TADOInlineConnectionVo::SetUseAtRunTime(bool Value)
+{
+    FUseAtRunTime = Value;
+    FUseAtRunTimeSet = true;
+}
+
+bool TADOInlineConnectionVo::UseAtDesignTime() const
+{
+    return FUseAtDesignTimeSet ? FUseAtDesignTime : !FConnectionString.isEmpty();
+}
+
+void TADOInlineConnectionVo::SetUseAtDesignTime(bool Value)
+{
+    FUseAtDesignTime = Value;
+    FUseAtDesignTimeSet = true;
+}
+
+int TADOInlineConnectionVo::ConnectionTimeout() const
+{
+    return FConnection->ConnectionTimeout();
+}
+
+void TADOInlineConnectionVo::SetConnectionTimeout(int Value)
+{
+    FConnection->SetConnectionTimeout(Value);
+}
+
+bool TADOInlineConnectionVo::LoginPrompt() const
+{
+    return FConnection->LoginPrompt();
+}
+
+void TADOInlineConnectionVo::SetLoginPrompt(bool Value)
+{
+    FConnection->SetLoginPrompt(Value);
+}
+
+QString TADOInlineConnectionVo::ProviderName() const
+{
+    try {
+        return TSQLConnectionString(FConnectionString).Value(QStringLiteral("Provider"));
+    } catch (const EDatabaseError&) {
+        return QString();
+    }
+}
+
+void TADOInlineConnectionVo::SetProviderName(const QString& Value)
+{
+    TSQLConnectionString Parsed(FConnectionString);
+    Parsed.SetValue(QStringLiteral("Provider"), Value);
+    SetConnectionString(Parsed.Text());
+}
+
+void TADOInlineConnectionVo::AddWaitingDataSet(TDataSet* DataSet)
+{
+    if (!DataSet)
+        return;
+    for (const QPointer<TDataSet>& Waiting : FWaitingDataSets)
+        if (Waiting == DataSet)
+            return;
+    FWaitingDataSets.append(DataSet);
+}
+
+bool TADOInlineConnectionVo::GetConnected() const
+{
+    return FConnection->Connected();
+}
+
+void TADOInlineConnectionVo::DoSetConnected(bool Value)
+{
+    FConnection->SetConnected(Value);
+}
+
+void TADOInlineConnectionVo::BeforeConnect(TSQLConnection* Connection)
+{
+    TADOConnectionProviderVo* Owner = ADOProvider();
+    QString Text = Owner->UnmacrosConnectionString(FConnectionString);
+    if (!FDefaultDatabase.isEmpty()) {
+        try {
+            TSQLConnectionString Parsed(Text);
+            if (Parsed.Value(QStringList{QStringLiteral("Initial Catalog"), QStringLiteral("Database"),
+                                         QStringLiteral("dbname")})
+                    .isEmpty())
+                Parsed.SetValue(QStringLiteral("Database"), FDefaultDatabase);
+            Text = Parsed.Text();
+        } catch (const EDatabaseError&) {
+            // A malformed string is reported by the connection itself.
+        }
+    }
+    Connection->SetConnectionString(Text);
+    if (Owner->InlineConnectionBeforeConnect)
+        Owner->InlineConnectionBeforeConnect(Owner, Connection);
+}
+
+void TADOInlineConnectionVo::AfterConnect(TSQLConnection* Connection)
+{
+    const QList<QPointer<TDataSet>> Waiting = std::exchange(FWaitingDataSets, {});
+    for (const QPointer<TDataSet>& DataSet : Waiting)
+        if (DataSet)
+            DataSet->Open();
+    TADOConnectionProviderVo* Owner = ADOProvider();
+    if (Owner->InlineConnectionAfterConnect)
+        Owner->InlineConnectionAfterConnect(Owner, Connection);
+}
+
+// =================================================================================================
+// TADOConnectionProviderVo
+// =================================================================================================
+
+TADOConnectionProviderVo::TADOConnectionProviderVo(QObject* AOwner)
+    : TConnectionProviderVo(AOwner), FInlineConnection(std::make_unique<TADOInlineConnectionVo>(this))
+{
+}
+
+TADOConnectionProviderVo::~TADOConnectionProviderVo() = default;
+
+void TADOConnectionProviderVo::SetConnection(TSQLConnection* Value)
+{
+    FConnection = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+QString TADOConnectionProviderVo::Path() const
+{
+    QString Folder = QCoreApplication::applicationDirPath();
+    if (!Folder.endsWith(QLatin1Char('/')))
+        Folder += QLatin1Char('/');
+    return Folder;
+}
+
+bool TADOConnectionProviderVo::InlineConnectionUsed() const
+{
+    return ComponentState().Contains(csDesigning) ? FInlineConnection->UseAtDesignTime() : FInlineConnection->UseAtRunTime();
+}
+
+TSQLConnection* TADOConnectionProviderVo::CurrentTimeConnection() const
+{
+    return InlineConnectionUsed() ? FInlineConnection->Connection() : FConnection;
+}
+
+QString TADOConnectionProviderVo::UnmacrosConnectionString(const QString& Text) const
+{
+    const QString Macro = QString::fromLatin1(ProjectPathMacro);
+    if (!Text.contains(Macro))
+        return Text;
+    try {
+        TSQLConnectionString Parsed(Text);
+        Parsed.ReplaceMacro(Macro, Path());
+        return Parsed.Text();
+    } catch (const EDatabaseError&) {
+        return Text; // the connection reports the malformed string when it opens
+    }
+}
+
+TSQLConnection* TADOConnectionProviderVo::OpenedConnection()
+{
+    TSQLConnection* Connection = CurrentTimeConnection();
+    if (!Connection)
+        throw EDatabaseError(QStringLiteral("Missing Connection"));
+    if (!Connection->Connected()) {
+        if (InlineConnectionUsed())
+            FInlineConnection->Open();
+        else
+            Connection->Open();
+    }
+    return Connection;
+}
+
+int TADOConnectionProviderVo::DefaultExecuteCommand(TCustomSQLDataDriverVo*, TCustomSQLCommandVo* Command,
+                                                    TDataSet*& Cursor, bool& FreeOnEof, bool& Processed)
+{
+    Processed = false;
+    if (!CurrentTimeConnection())
+        return -1;
+    Processed = true;
+    return ExecuteSQLCommandOnConnection(OpenedConnection(), Command, Cursor, FreeOnEof);
+}
+
+int TADOConnectionProviderVo::ExecuteSQL(const QString& SQLText, const TParams* Params)
+{
+    return OpenedConnection()->Execute(SQLText, Params);
+}
+
+TDataSet* TADOConnectionProviderVo::GetDataReaderForSQL(const QString& SQLText, const TParams* Params)
+{
+    return OpenQuery(OpenedConnection(), SQLText, Params).release();
+}
+
+QList<Variant> TADOConnectionProviderVo::ExecuteSQLGetRecordAsVarArray(const QString& SQLText,
+                                                                       const QList<QPair<QString, Variant>>& ParamValues)
+{
+    TParams Params;
+    for (const auto& Pair : ParamValues) {
+        TParam* Param = Params.CreateParam(ftUnknown, Pair.first, ptInput);
+        Param->SetValue(Pair.second);
+        if (Param->DataType() == ftUnknown)
+            Param->SetDataType(ftWideString);
+    }
+    std::unique_ptr<TDataSet> Reader(OpenQuery(OpenedConnection(), SQLText, &Params));
+    QList<Variant> Values;
+    if (Reader->IsEmpty())
+        return Values;
+    for (TField* Field : *Reader->Fields())
+        Values << Field->Value();
+    return Values;
+}
+
+bool TADOConnectionProviderVo::ConnectionIsPostponed() const
+{
+    return InlineConnectionUsed() && !FInlineConnection->Connected();
+}
+
+void TADOConnectionProviderVo::AddPostponedActivationDataSet(TDataSet* DataSet)
+{
+    FInlineConnection->AddWaitingDataSet(DataSet);
+}
+
+QStringList TADOConnectionProviderVo::GetTableFieldNames(const QString& TableName)
+{
+    return OpenedConnection()->GetFieldNames(TableName);
+}
+
+void TADOConnectionProviderVo::Loaded()
+{
+    TConnectionProviderVo::Loaded();
+    FInlineConnection->Loaded();
+}
+
+void TADOConnectionProviderVo::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TConnectionProviderVo::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FConnection)
+        FConnection = nullptr;
+}
+
+} // namespace vorlane

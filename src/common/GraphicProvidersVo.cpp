@@ -1,5 +1,10 @@
 #include "common/GraphicProvidersVo.h"
 
+#include "common/VorlaneVCL.h"
+#include "platform/db/BlobStream.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/FieldTypes.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
@@ -122,6 +127,35 @@ TGraphicVo GraphicFromBytesVo(const QByteArray& Data, bool HasGraphicHeader)
     // A decoding failure is an invalid graphic: the image stays null.
     result.Image = reader.read();
     return result;
+}
+
+std::optional<TGraphicVo> GraphicFromBlobFieldVo(TField* Field)
+{
+    auto* blob = qobject_cast<TBlobField*>(Field);
+    if (!blob)
+        return std::nullopt;
+    TDataSet* dataSet = blob->DataSet();
+    // Without a dataset the blob stream itself reports the missing dataset.
+    const std::unique_ptr<TStream> source =
+        dataSet ? dataSet->CreateBlobStream(blob, bmRead) : std::make_unique<TBlobStream>(blob, bmRead);
+    // A dataset's blob stream is normally a memory stream already; anything else is copied
+    // into one.
+    TMemoryStreamVo copy;
+    const TCustomMemoryStream* memory = dynamic_cast<const TCustomMemoryStream*>(source.get());
+    if (!memory) {
+        copy.CopyFrom(source.get(), 0);
+        memory = &copy;
+    }
+    // A view on the stream's memory, which outlives the decoding.
+    const QByteArray content = QByteArray::fromRawData(memory->Memory(), memory->Size());
+    return GraphicFromBytesVo(content, blob->GraphicHeader());
+}
+
+bool AssignPictureFromBlobFieldVo(TField* Field, TGraphicVo& Picture)
+{
+    std::optional<TGraphicVo> graphic = GraphicFromBlobFieldVo(Field);
+    Picture = graphic ? std::move(*graphic) : TGraphicVo();
+    return graphic.has_value();
 }
 
 } // namespace vorlane

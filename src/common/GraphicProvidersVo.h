@@ -3,16 +3,20 @@
 // bytes by a module-wide list of providers, the one registered last asked first. Images stored
 // by some desktop databases carry an 8-byte graphic header before the image; it is skipped when
 // it is valid. Decoding uses the chosen format explicitly (no content sniffing by the reader) and
-// keeps Qt's image allocation limit, so a corrupt or hostile blob yields an empty image.
+// keeps Qt's image allocation limit, so a corrupt or hostile blob yields an empty image. A blob
+// field is read through its dataset's blob stream, never modified.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
 namespace vorlane {
+
+class TField;
 
 //! A graphic class: the kind of image object that loads a format.
 struct TGraphicClassVo
@@ -86,5 +90,17 @@ struct TGraphicVo
 //! Loads the image stored in Data (a blob's content): header rule, class choice, decoding in
 //! the class's format. Never throws for bad data.
 TGraphicVo GraphicFromBytesVo(const QByteArray& Data, bool HasGraphicHeader);
+
+// ---- graphics from blob fields ----
+
+//! The graphic stored in a blob field of the active record, loaded as GraphicFromBytesVo does
+//! with the field's GraphicHeader flag; nullopt for a field that is no blob field (or none).
+//! Errors reading the field (one without a dataset, a failing blob stream) propagate; a
+//! closed dataset reads as Null, which gives an empty bitmap.
+std::optional<TGraphicVo> GraphicFromBlobFieldVo(TField* Field);
+//! Fills Picture from a blob field the same way; a field that is no blob field leaves it
+//! empty (no class, no image). Returns whether the field was a blob field. On an error
+//! Picture is left as it was.
+bool AssignPictureFromBlobFieldVo(TField* Field, TGraphicVo& Picture);
 
 } // namespace vorlane

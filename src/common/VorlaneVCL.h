@@ -1,8 +1,8 @@
 #pragma once
 // VorlaneVCL: the library's one point of contact with the windowing system and a few chores
 // every subsystem shares: text measuring and drawing, locale-aware comparison, hex and case
-// helpers, the cursor registry, small system queries and the list and stream classes the
-// other units derive from.
+// helpers, bookmark and data-source helpers, the cursor registry, small system queries and
+// the list and stream classes the other units derive from.
 // Invariants: text is measured and drawn by the same line-breaking routine, so a measured
 // height is the height that gets painted; comparisons use one cached collator per case mode
 // and thread, never one per call.
@@ -28,6 +28,9 @@ class QPainter;
 class QPaintDevice;
 
 namespace vorlane {
+
+class TDataSet;
+class TField;
 
 // ======================================================================================
 // Text measuring
@@ -153,6 +156,21 @@ Variant RefObjectToVariantVo(QObject* RefObject);
 QObject* VariantToRefObjectVo(const Variant& V);
 
 // ======================================================================================
+// Data helpers
+// ======================================================================================
+
+//! The dataset's own comparison of two bookmarks: -1, 0 or 1.
+int DataSetCompareBookmarksVo(TDataSet* DataSet, const TBookmark& Bookmark1, const TBookmark& Bookmark2);
+//! A bookmark is valid when it is given (not empty) and the dataset accepts it.
+bool DataSetBookmarkValidVo(TDataSet* DataSet, const TBookmark& Bookmark);
+
+//! The dataset of the data source a component's published property (found ignoring case)
+//! refers to. nullptr when there is no such property, it is not of a class type, its value
+//! cannot be read, or the value is no data source.
+TDataSet* GetDataSetFromDataSourcePropVo(const QObject* Component,
+                                         const QString& PropName = QStringLiteral("DataSource"));
+
+// ======================================================================================
 // System queries
 // ======================================================================================
 
@@ -189,32 +207,30 @@ QCursor GetRegisteredCursorVo(int Index);
 // Lists
 // ======================================================================================
 
-//! A list of object pointers that owns (deletes) its items only when created owning.
-//! Sort takes a three-way comparison of two items and keeps equal items in their order.
+//! A list of pointers that does not own its items. Sort takes a three-way comparison of two
+//! items and keeps equal items in their order. An item leaving the list (Delete, Remove,
+//! SetItems, Clear) passes through Release, which owning lists override; Extract bypasses it.
 template <typename T>
-class TObjectListVo
+class TPointerListVo
 {
 public:
     using TCompare = std::function<int(T* Item1, T* Item2)>;
 
-    explicit TObjectListVo(bool AOwnsObjects = false) : FOwnsObjects(AOwnsObjects) {}
-    virtual ~TObjectListVo() { Clear(); }
-    TObjectListVo(const TObjectListVo&) = delete;
-    TObjectListVo& operator=(const TObjectListVo&) = delete;
-
-    bool OwnsObjects() const { return FOwnsObjects; }
-    void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+    TPointerListVo() = default;
+    virtual ~TPointerListVo() = default;
+    TPointerListVo(const TPointerListVo&) = delete;
+    TPointerListVo& operator=(const TPointerListVo&) = delete;
 
     int Count() const { return int(FList.size()); }
     T* Items(int Index) const { return FList[CheckIndex(Index)]; }
-    //! Replaces an item; an owning list deletes the one it replaces.
+    //! Replaces an item, releasing the one it replaces.
     void SetItems(int Index, T* Item)
     {
         T*& slot = FList[CheckIndex(Index)];
         if (slot != Item) {
             T* old = slot;
             slot = Item;
-            Free(old);
+            Release(old);
         }
     }
     T* First() const { return Items(0); }
@@ -227,14 +243,13 @@ public:
             Error(Index);
         FList.insert(FList.begin() + Index, Item);
     }
-    //! Removes the item at Index, deleting it when the list owns its items.
     void Delete(int Index)
     {
         T* item = FList[CheckIndex(Index)];
         FList.erase(FList.begin() + Index);
-        Free(item);
+        Release(item);
     }
-    //! Removes the first occurrence of Item (deleting it when owning); its former index or -1.
+    //! Removes the first occurrence of Item; its former index or -1.
     int Remove(T* Item)
     {
         const int i = IndexOf(Item);
@@ -242,7 +257,7 @@ public:
             Delete(i);
         return i;
     }
-    //! Takes Item out without deleting it; the item or nullptr when absent.
+    //! Takes Item out without releasing it; the item or nullptr when absent.
     T* Extract(T* Item)
     {
         const int i = IndexOf(Item);
@@ -269,7 +284,7 @@ public:
         std::vector<T*> items;
         items.swap(FList);
         for (T* item : items)
-            Free(item);
+            Release(item);
     }
     int Capacity() const { return int(FList.capacity()); }
     void SetCapacity(int Value) { FList.reserve(size_t(std::max(Value, 0))); }
@@ -284,6 +299,8 @@ public:
 
 protected:
     std::vector<T*>& List() { return FList; }
+    //! Called for an item that left the list.
+    virtual void Release(T* /*Item*/) {}
 
 private:
     [[noreturn]] static void Error(int Index)
@@ -296,14 +313,36 @@ private:
             Error(Index);
         return size_t(Index);
     }
-    void Free(T* Item)
+
+    std::vector<T*> FList;
+};
+
+//! A list of object pointers that owns (deletes) its items only when created owning.
+template <typename T>
+class TObjectListVo : public TPointerListVo<T>
+{
+public:
+    explicit TObjectListVo(bool AOwnsObjects = false) : FOwnsObjects(AOwnsObjects) {}
+    // The base destructor can no longer reach Release, so the items are freed here.
+    ~TObjectListVo() override { this->Clear(); }
+
+    bool OwnsObjects() const { return FOwnsObjects; }
+    void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+
+protected:
+    void Release(T* Item) override
     {
         if (FOwnsObjects)
             delete Item;
     }
 
-    std::vector<T*> FList;
+private:
     bool FOwnsObjects;
+};
+
+//! The fields of a dataset, in the order they were added; the dataset owns them.
+class TFieldListVo : public TPointerListVo<TField>
+{
 };
 
 // ======================================================================================

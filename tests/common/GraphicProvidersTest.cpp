@@ -1,4 +1,7 @@
 #include "common/GraphicProvidersVo.h"
+#include "platform/core/Streams.h"
+#include "platform/db/ArrayDataSet.h"
+#include "platform/db/FieldTypes.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -123,4 +126,146 @@ TEST(GraphicProviders, LastRegisteredIsAskedFirst)
 
     UnregisterGraphicProviderVo<GifProvider>();
     EXPECT_EQ(GraphicProvidersVo(), before);
+}
+
+// ---- graphics from blob fields ----
+
+namespace {
+
+//! Rows of Id, Image (a graphic field), Name: a blue JPEG, a red bitmap, a green bitmap behind
+//! a graphic header, bytes no provider knows, and Null.
+class BlobGraphics : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Fill(Data);
+        Data.Open();
+        Image = qobject_cast<TBlobField*>(Data.FieldByName(QStringLiteral("Image")));
+        ASSERT_NE(Image, nullptr);
+    }
+    static std::vector<test::TArrayColumn> Columns()
+    {
+        return {{"Id", ftInteger}, {"Image", ftGraphic}, {"Name", ftString, 10}};
+    }
+    static void Fill(test::TArrayDataSet& Target)
+    {
+        const QByteArray green = Encode("BMP", Qt::green);
+        const QByteArray rows[] = {Encode("JPEG", Qt::blue), Encode("BMP", Qt::red),
+                                   WithHeader(green, quint32(green.size())), QByteArray("not an image")};
+        int id = 0;
+        for (const QByteArray& bytes : rows)
+            Target.AddRow({Variant(++id), Variant(bytes), Variant(QStringLiteral("n"))});
+        Target.AddRow({Variant(++id), Variant::Null(), Variant(QStringLiteral("n"))});
+    }
+
+    test::TArrayDataSet Data{Columns()};
+    TBlobField* Image = nullptr;
+};
+
+} // namespace
+
+TEST_F(BlobGraphics, ReadsTheActiveRecordsBlob)
+{
+    struct Case
+    {
+        int recNo;
+        bool headerMarked;
+        const TGraphicClassVo* cls;
+        QColor pixel;  //!< invalid: the graphic stays empty
+    } cases[] = {
+        {1, true, JPEGGraphicClassVo(), Qt::blue},
+        {2, true, BitmapGraphicClassVo(), Qt::red},
+        {2, false, BitmapGraphicClassVo(), Qt::red},
+        {3, true, BitmapGraphicClassVo(), Qt::green},
+        {3, false, BitmapGraphicClassVo(), QColor()},  // the unexpected header hides the bitmap
+        {4, true, BitmapGraphicClassVo(), QColor()},
+        {5, true, BitmapGraphicClassVo(), QColor()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "record " << c.recNo << ", header " << c.headerMarked);
+        Data.SetRecNo(c.recNo);
+        Image->SetGraphicHeader(c.headerMarked);
+        const std::optional<TGraphicVo> g = GraphicFromBlobFieldVo(Image);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->GraphicClass, c.cls);
+        ASSERT_EQ(!g->IsEmpty(), c.pixel.isValid());
+        if (c.pixel.isValid()) {
+            // JPEG is lossy; the colour only has to be close.
+            const QColor got = g->Image.pixelColor(2, 2);
+            EXPECT_LE(std::abs(got.red() - c.pixel.red()) + std::abs(got.green() - c.pixel.green()) +
+                          std::abs(got.blue() - c.pixel.blue()), 12) << got.name().toStdString();
+        }
+    }
+    EXPECT_EQ(Data.RecNo(), 5);  // reading moves nothing
+}
+
+TEST_F(BlobGraphics, OnlyBlobFields)
+{
+    Data.SetRecNo(2);
+    EXPECT_FALSE(GraphicFromBlobFieldVo(Data.FieldByName(QStringLiteral("Name"))).has_value());
+    EXPECT_FALSE(GraphicFromBlobFieldVo(Data.FieldByName(QStringLiteral("Id"))).has_value());
+    EXPECT_FALSE(GraphicFromBlobFieldVo(nullptr).has_value());
+
+    TGraphicVo picture;
+    EXPECT_TRUE(AssignPictureFromBlobFieldVo(Image, picture));
+    EXPECT_EQ(picture.Image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_FALSE(AssignPictureFromBlobFieldVo(Data.FieldByName(QStringLiteral("Name")), picture));
+    EXPECT_TRUE(picture.IsEmpty());
+    EXPECT_EQ(picture.GraphicClass, nullptr);
+}
+
+TEST(BlobGraphicErrors, ReadErrorsPropagateAndLeaveThePicture)
+{
+    TGraphicVo picture;
+    picture.GraphicClass = BitmapGraphicClassVo();
+    picture.Image = QImage(3, 3, QImage::Format_RGB32);
+    picture.Image.fill(Qt::red);
+
+    // A field without a dataset cannot be read: an error of the field, not an invalid graphic.
+    TGraphicField loose;
+    loose.SetFieldName(QStringLiteral("Loose"));
+    try {
+        AssignPictureFromBlobFieldVo(&loose, picture);
+        ADD_FAILURE() << "a field without a dataset was read";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Field 'Loose' has no dataset");
+    }
+    EXPECT_EQ(picture.Image.pixelColor(0, 0), QColor(Qt::red));  // left as it was
+    EXPECT_THROW(GraphicFromBlobFieldVo(&loose), EDatabaseError);
+}
+
+namespace {
+
+//! Hands out its blobs through a device stream, which is no memory stream.
+class DeviceBlobDataSet : public test::TArrayDataSet
+{
+public:
+    using TArrayDataSet::TArrayDataSet;
+    std::unique_ptr<TStream> CreateBlobStream(TField* Field, TBlobStreamMode Mode) override
+    {
+        EXPECT_EQ(Mode, bmRead);
+        FBuffer.close();
+        FBuffer.setData(Field->AsBytes());
+        FBuffer.open(QIODevice::ReadOnly);
+        return std::make_unique<TIODeviceStream>(&FBuffer);
+    }
+
+private:
+    QBuffer FBuffer;
+};
+
+} // namespace
+
+TEST_F(BlobGraphics, AnyBlobStreamOfTheDataSet)
+{
+    DeviceBlobDataSet data(Columns());
+    Fill(data);
+    data.Open();
+    auto* image = qobject_cast<TBlobField*>(data.FieldByName(QStringLiteral("Image")));
+    image->SetGraphicHeader(true);
+    data.SetRecNo(3);
+    const std::optional<TGraphicVo> g = GraphicFromBlobFieldVo(image);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->Image.pixelColor(0, 0), QColor(Qt::green));
 }

@@ -1,0 +1,309 @@
+// Saving and loading a memory table: every column type with Nulls survives both forms with the
+// auto-increment counter; the forms look as they should; the active state is kept; streams that
+// are not a memory table, or are cut short, are refused with the table left as it was; a
+// failed save leaves the old file; and the table data inside its owner's stream.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "MemTableVoTestSupport.h"
+#include "memtable/MemTableDataVo.h"
+#include "platform/core/Currency.h"
+#include "platform/core/FmtBcd.h"
+#include "platform/core/SqlTimeStamp.h"
+#include "platform/core/Streams.h"
+#include "platform/streaming/ComponentStreaming.h"
+#include "platform/streaming/ObjectText.h"
+
+using namespace vorlane;
+using namespace vorlane::test;
+
+namespace {
+
+struct TColumnCase
+{
+    const char* Name;
+    TFieldType Type;
+    int Size;
+    int Precision;
+    Variant Value;
+};
+
+std::vector<TColumnCase> AllColumns()
+{
+    return {
+        { "Id", ftAutoInc, 0, 0, Variant() },
+        { "Name", ftWideString, 24, 0, Variant(QStringLiteral("Zoë 'quoted' ünïcode")) },
+        { "Code", ftString, 8, 0, Variant(QStringLiteral("AB-1")) },
+        { "Small", ftSmallint, 0, 0, Variant(qint16(-12)) },
+        { "Count", ftInteger, 0, 0, Variant(123456) },
+        { "Big", ftLargeint, 0, 0, Variant(static_cast<long long>(9000000000LL)) },
+        { "Ratio", ftFloat, 0, 0, Variant(0.1) },
+        { "Money", ftCurrency, 0, 0, Variant(Currency::FromDouble(1234.5678)) },
+        { "Price", ftBCD, 2, 8, Variant(Currency::FromDouble(12.34)) },
+        { "Exact", ftFMTBcd, 6, 30, VarFMTBcdCreate(QStringLiteral("123456789012345678.123456"), 30, 6) },
+        { "Born", ftDate, 0, 0, VarFromDateTime(36526.0) },
+        { "At", ftTime, 0, 0, VarFromDateTime(0.75) },
+        { "Seen", ftDateTime, 0, 0, VarFromDateTime(36526.5) },
+        { "Stamp", ftTimeStamp, 0, 0, VarSQLTimeStampCreate(TSQLTimeStamp { 2021, 3, 4, 5, 6, 7, 89 }) },
+        { "Zoned", ftTimeStampOffset, 0, 0,
+            VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset { 2021, 3, 4, 5, 6, 7, 8, -3, -30 }) },
+        { "Flag", ftBoolean, 0, 0, Variant(true) },
+        { "Picture", ftBlob, 0, 0, Variant(QByteArray("\x00\x01\xff\x7f", 4)) },
+        { "Notes", ftWideMemo, 0, 0, Variant(QStringLiteral("line 1\nline 2")) },
+    };
+}
+
+//! A table with every column type, two rows (values, then Nulls), a moved counter and a pending
+//! cached change.
+std::unique_ptr<TMemTableVo> MakeAllTypesTable()
+{
+    auto Table = std::make_unique<TMemTableVo>();
+    for (const TColumnCase& C : AllColumns())
+        Table->FieldDefs()->Add(QString::fromLatin1(C.Name), C.Type, C.Size)->SetPrecision(C.Precision);
+    Table->CreateDataSet();
+    TRecordsListVo* List = Table->MemTableData()->RecordsList();
+    const std::vector<TColumnCase> Columns = AllColumns();
+    for (int Row = 0; Row < 2; ++Row) {
+        TMemoryRecordVo* Rec = List->NewRecord();
+        for (std::size_t i = 1; i < Columns.size(); ++i)
+            Rec->SetDataValue(int(i), dvvValueVo, Row == 0 ? Columns[i].Value : Variant::Null());
+        List->AddRecord(Rec);
+    }
+    Table->SetCachedUpdates(true);
+    Table->First();
+    Table->Edit();
+    Table->FieldByName("Count")->SetValue(Variant(7));
+    Table->Post();
+    return Table;
+}
+
+QByteArray Saved(TCustomMemTableVo* Table, TDfmStreamFormatVo Format)
+{
+    TBytesStream Stream;
+    Table->SaveToStream(&Stream, Format);
+    return Stream.Bytes();
+}
+
+void LoadBytes(TCustomMemTableVo* Table, const QByteArray& Bytes)
+{
+    TBytesStream Stream(Bytes);
+    Table->LoadFromStream(&Stream);
+}
+
+//! Structure and values of a table as one text, for "unchanged" checks.
+QString Snapshot(TCustomMemTableVo* Table)
+{
+    QString Text;
+    TMemTableDataVo* Data = Table->MemTableData();
+    for (int i = 0; i < Data->DataStruct()->Count(); ++i)
+        Text += Data->DataStruct()->DataFields(i)->FieldName() + QLatin1Char(';');
+    for (int r = 0; r < Data->RecordsList()->Count(); ++r)
+        for (int c = 0; c < Data->DataStruct()->Count(); ++c)
+            Text += QLatin1Char('|') + Data->RecordsList()->GetValue(r, c).AsString();
+    Text += Table->Active() ? QStringLiteral(" open") : QStringLiteral(" closed");
+    return Text;
+}
+
+class MemTablePersistenceRoundTrip : public ::testing::TestWithParam<TDfmStreamFormatVo>
+{
+};
+
+TEST_P(MemTablePersistenceRoundTrip, EveryColumnTypeNullsAndTheCounterComeBackUnmodified)
+{
+    auto Source = MakeAllTypesTable();
+    ASSERT_TRUE(Source->HasCachedChanges());
+    const qint64 Counter = Source->MemTableData()->AutoIncrement()->CurValue();
+
+    TMemTableVo Target;
+    LoadBytes(&Target, Saved(Source.get(), GetParam()));
+
+    EXPECT_FALSE(Target.Active());
+    TMemTableDataVo* Data = Target.MemTableData();
+    EXPECT_EQ(Data->Name(), "MemTableData");
+    EXPECT_EQ(Data->AutoIncrement()->CurValue(), Counter);
+    const std::vector<TColumnCase> Columns = AllColumns();
+    ASSERT_EQ(Data->DataStruct()->Count(), int(Columns.size()));
+    TRecordsListVo* List = Data->RecordsList();
+    ASSERT_EQ(List->Count(), 2);
+    for (std::size_t i = 0; i < Columns.size(); ++i) {
+        const TMTDataFieldVo* Field = Data->DataStruct()->DataFields(int(i));
+        const TMTDataFieldVo* Original = Source->MemTableData()->DataStruct()->DataFields(int(i));
+        EXPECT_EQ(Field->FieldName(), Columns[i].Name);
+        EXPECT_EQ(Field->DataType(), Columns[i].Type) << Columns[i].Name;
+        EXPECT_EQ(Field->Size(), Original->Size()) << Columns[i].Name;
+        const Variant Expected = Source->MemTableData()->RecordsList()->GetValue(0, int(i));
+        const Variant Back = List->GetValue(0, int(i));
+        EXPECT_EQ(Back.VarType(), Expected.VarType()) << Columns[i].Name;
+        EXPECT_TRUE(VarSameValue(Back, Expected)) << Columns[i].Name << ": " << Back.AsString().toStdString();
+        if (Columns[i].Type != ftAutoInc && Columns[i].Type != ftBlob) {
+            EXPECT_TRUE(List->GetValue(1, int(i)).IsNull()) << Columns[i].Name;
+        }
+    }
+    // The pending edit is saved as the current value, without its status.
+    EXPECT_EQ(List->GetValue(0, 4).AsInteger(), 7);
+    EXPECT_EQ(List->Rec(0)->UpdateStatus(), usUnmodified);
+    EXPECT_FALSE(Data->RecordsList()->HasCachedChanges());
+    EXPECT_EQ(List->GetValue(0, 14).AsSQLTimeStampOffset(),
+        (TSQLTimeStampOffset { 2021, 3, 4, 5, 6, 7, 8, -3, -30 }));
+    // A Null binary value is stored as no bytes.
+    EXPECT_TRUE(List->GetValue(1, 16).AsBytes().isEmpty());
+
+    // Saved again, the loaded table gives the same bytes.
+    EXPECT_EQ(Saved(&Target, GetParam()), Saved(Source.get(), GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, MemTablePersistenceRoundTrip, ::testing::Values(dfmBinaryVo, dfmTextVo));
+
+TEST(MemTablePersistence, TheFormsOpenAsExpectedAndTheTextIsReadable)
+{
+    auto Table = MakePeople(2);
+    const QByteArray Binary = Saved(Table.get(), dfmBinaryVo);
+    EXPECT_TRUE(Binary.startsWith("TPF0"));
+    const QByteArray Text = Saved(Table.get(), dfmTextVo);
+    EXPECT_TRUE(Text.startsWith("object MemTableData: TMemTableDataVo\n")) << Text.left(60).constData();
+    EXPECT_EQ(Text, ObjectBinaryToText(Binary));
+    for (const char* Line : { "  object DataStruct: TMTDataStructVo\n", "      FieldName = 'Name'\n",
+             "      StringDataType = fdtWideStringVo\n", "  object RecordsList: TRecordsListVo\n",
+             "        'P2'\n" })
+        EXPECT_TRUE(Text.contains(Line)) << Line << "\n" << Text.constData();
+    EXPECT_FALSE(Text.contains("AutoIncCurValue")); // the counter has not moved
+}
+
+TEST(MemTablePersistence, LoadingKeepsTheActiveState)
+{
+    auto Source = MakePeople(3);
+    const QByteArray Bytes = Saved(Source.get(), dfmTextVo);
+    for (bool Open : { false, true }) {
+        auto Target = MakePeople(1);
+        if (!Open)
+            Target->Close();
+        LoadBytes(Target.get(), Bytes);
+        EXPECT_EQ(Target->Active(), Open);
+        Target->Open();
+        EXPECT_EQ(Ids(Target.get()), (QList<int> { 1, 2, 3 }));
+        EXPECT_EQ(Target->FieldByName("Name")->AsString(), "P1");
+    }
+}
+
+TEST(MemTablePersistence, StreamsThatAreNotWholeMemoryTablesLeaveTheTableAsItWas)
+{
+    auto Source = MakePeople(3);
+    const QByteArray Binary = Saved(Source.get(), dfmBinaryVo);
+    const QByteArray Text = Saved(Source.get(), dfmTextVo);
+    // A record with a value short: the record list of a two-column table read into three.
+    auto TwoColumns = std::make_unique<TMemTableVo>();
+    TwoColumns->FieldDefs()->Add("Id", ftInteger);
+    TwoColumns->FieldDefs()->Add("Name", ftWideString, 20);
+    TwoColumns->CreateDataSet();
+    TwoColumns->AppendRecord({ Variant(1), Variant("x") });
+    QByteArray ShortRecord = Saved(TwoColumns.get(), dfmTextVo);
+    ShortRecord.replace("  end\n  object RecordsList",
+        "    object Amount: TMTNumericDataFieldVo\n      FieldName = 'Amount'\n    end\n  end\n  object "
+        "RecordsList");
+    QByteArray ForeignChild = Text;
+    ForeignChild.replace(
+        "  object RecordsList", "  object Extra: TMemTableDataVo\n  end\n  object RecordsList");
+
+    struct Case
+    {
+        const char* What;
+        QByteArray Bytes;
+        const char* Message; // nullptr: any error
+    } Cases[] = {
+        { "empty", QByteArray(), "Invalid stream format." },
+        { "garbage", QByteArray("not a table at all"), "Invalid stream format." },
+        { "binary cut in the records", Binary.left(Binary.size() - 12), nullptr },
+        { "binary cut after the signature", Binary.left(6), nullptr },
+        { "text cut", Text.left(Text.size() - 20), nullptr },
+        { "another class at the root", QByteArray("object X: TMTDataStructVo\nend\n"), nullptr },
+        { "an object the format does not hold", ForeignChild, "Invalid stream format." },
+        { "an unknown property", QByteArray(Text).replace("FieldName = 'Id'", "Bogus = 1"), nullptr },
+        { "a record with a value short", ShortRecord, nullptr },
+    };
+    for (const Case& C : Cases) {
+        auto Target = MakePeople(2);
+        Target->Next();
+        const QString Before = Snapshot(Target.get());
+        TBytesStream Stream(C.Bytes);
+        const QString Error = ErrorOf([&] { Target->LoadFromStream(&Stream); });
+        EXPECT_FALSE(Error.isEmpty()) << C.What;
+        if (C.Message) {
+            EXPECT_EQ(Error, C.Message) << C.What;
+        }
+        EXPECT_EQ(Snapshot(Target.get()), Before) << C.What << ": " << Error.toStdString();
+        EXPECT_EQ(Stream.Position(), 0) << C.What;
+        EXPECT_EQ(Target->FieldByName("Id")->AsInteger(), 2) << C.What;
+    }
+}
+
+TEST(MemTablePersistence, FilesAreWrittenWholeOrNotAtAll)
+{
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("people.vmt"));
+    auto Table = MakePeople(3);
+    Table->SaveToFile(Path, dfmTextVo);
+    TMemTableVo Loaded;
+    Loaded.LoadFromFile(Path);
+    Loaded.Open();
+    EXPECT_EQ(Ids(&Loaded), (QList<int> { 1, 2, 3 }));
+
+    // An unassigned value cannot be written: the save fails and the old file stays.
+    const QByteArray Before = ReadFileBytes(Path);
+    Table->MemTableData()->RecordsList()->Rec(1)->SetDataValue(1, dvvValueVo, Variant());
+    EXPECT_EQ(ErrorOf([&] { Table->SaveToFile(Path, dfmBinaryVo); }),
+        "\"TMemoryRecordVo.WriteData\" - Invalid variant type - varEmpty");
+    EXPECT_EQ(ReadFileBytes(Path), Before);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("people.vmt") });
+
+    EXPECT_FALSE(
+        ErrorOf([&] { Loaded.LoadFromFile(Dir.filePath(QStringLiteral("missing.vmt"))); }).isEmpty());
+    EXPECT_EQ(Ids(&Loaded), (QList<int> { 1, 2, 3 }));
+}
+
+// ---- The table data inside its owner's stream -----------------------------------------------------
+
+TEST(MemTableFormStream, TheTableDataIsStoredWithRecordsWithoutADriver)
+{
+    auto Table = MakePeople(2);
+    Table->SetName(QStringLiteral("People"));
+    const QString Text = ComponentToString(Table.get());
+    EXPECT_TRUE(Text.contains(QStringLiteral("  object MemTableData: TMemTableDataVo\n")))
+        << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("'P2'")));
+
+    TMemTableVo Read;
+    StringToComponent(Text, &Read);
+    EXPECT_EQ(Read.MemTableData()->RecordsList()->Count(), 2);
+    EXPECT_EQ(Read.MemTableData()->DataStruct()->Count(), 3);
+    Read.Open();
+    EXPECT_EQ(Ids(&Read), (QList<int> { 1, 2 }));
+}
+
+TEST(MemTableFormStream, WithADriverOnlyAPersistentStructureIsStored)
+{
+    TTestDriver Driver(2);
+    TMemTableVo Table;
+    Table.SetName(QStringLiteral("Fed"));
+    Table.SetDataDriver(&Driver);
+    Table.Open();
+    EXPECT_FALSE(ComponentToString(&Table).contains(QStringLiteral("MemTableData")));
+
+    Table.SetOptions(TMemTableOptionsVo { mtoPersistentStructVo });
+    const QString Text = ComponentToString(&Table);
+    EXPECT_TRUE(Text.contains(QStringLiteral("object MemTableData: TMemTableDataVo"))) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("object DataStruct: TMTDataStructVo")));
+    EXPECT_FALSE(Text.contains(QStringLiteral("RecordsList")));
+    Table.Close();
+}
+
+TEST(MemTableFormStream, ATableShowingAnotherTablesDataStoresNone)
+{
+    auto Owner = MakePeople(2);
+    TMemTableVo User;
+    User.SetName(QStringLiteral("User"));
+    User.SetExternalMemData(Owner.get());
+    EXPECT_FALSE(ComponentToString(&User).contains(QStringLiteral("MemTableData")));
+}
+
+} // namespace

@@ -42,31 +42,34 @@ QCollator BenchCollator()
 void RegisterLoad()
 {
     AddTimed("C1_Load/ours", [](benchmark::State& State) {
+        const std::vector<TBenchRecord>& Rows = Records(); // generated outside the probe
         auto Table = MakeMemTable();
         Table->CreateDataSet();
         TMemoryProbe Probe;
         Probe.Start();
-        const double S = Seconds([&] { LoadMemTable(*Table, Records()); });
+        const double S = Seconds([&] { LoadMemTable(*Table, Rows); });
         ReportBytesPerRecord(State, Probe, RecordCount());
         State.counters["rows"] = Table->RecordCount();
         return S;
     }, HeavyIterations());
 
     AddTimed("C1_Load/QStandardItemModel", [](benchmark::State& State) {
+        const std::vector<TBenchRecord>& Rows = Records();
         TMemoryProbe Probe;
         Probe.Start();
         std::unique_ptr<QStandardItemModel> Model;
-        const double S = Seconds([&] { Model = MakeItemModel(Records()); });
+        const double S = Seconds([&] { Model = MakeItemModel(Rows); });
         ReportBytesPerRecord(State, Probe, RecordCount());
         State.counters["rows"] = Model->rowCount();
         return S;
     }, HeavyIterations());
 
     AddTimed("C1_Load/SQLite", [](benchmark::State& State) {
+        const std::vector<TBenchRecord>& Rows = Records();
         TMemoryProbe Probe;
         Probe.Start();
         TSqliteDb Db;
-        const double S = Seconds([&] { Db.CreateAndFill(Records()); });
+        const double S = Seconds([&] { Db.CreateAndFill(Rows); });
         ReportBytesPerRecord(State, Probe, RecordCount());
         State.counters["rows"] = Db.ScalarDouble("SELECT count(*) FROM t");
         return S;

@@ -246,14 +246,28 @@ QString TDataSetTextImporterVo::ReadTextLine()
     const QString lineBreak = ActualLineBreak();
     const char16_t lineBreakEnd = lineBreak.back().unicode();
     QString line;
+    // Characters gather in a small run and go into the line in one append each time it fills:
+    // one append per character would cost more than reading it.
+    constexpr int RunSize = 256;
+    char16_t run[RunSize];
+    int used = 0;
+    const auto flush = [&] {
+        line.append(reinterpret_cast<const QChar*>(run), used);
+        used = 0;
+    };
+    const auto put = [&](int c) {
+        if (used == RunSize)
+            flush();
+        run[used++] = char16_t(c);
+    };
     bool inQuotes = false;
     try {
         for (int c = FStreamReader->Read(); c >= 0; c = FStreamReader->Read()) {
             if (trackQuotes && c == quote) {
-                line.append(QChar(char16_t(c)));
+                put(c);
                 // Inside quotes, two quotes are one literal quote and keep the quoting.
                 if (inQuotes && FStreamReader->Peek() == c)
-                    line.append(QChar(char16_t(FStreamReader->Read())));
+                    put(FStreamReader->Read());
                 else
                     inQuotes = !inQuotes;
                 continue;
@@ -261,12 +275,16 @@ QString TDataSetTextImporterVo::ReadTextLine()
             if (!inQuotes && FLineBreakAutoDetect && (c == u'\r' || c == u'\n')) {
                 if (c == u'\r' && FStreamReader->Peek() == u'\n')
                     FStreamReader->Read();
+                flush();
                 return line;
             }
-            line.append(QChar(char16_t(c)));
-            if (!inQuotes && !FLineBreakAutoDetect && c == lineBreakEnd && line.endsWith(lineBreak)) {
-                line.chop(lineBreak.size());
-                return line;
+            put(c);
+            if (!inQuotes && !FLineBreakAutoDetect && c == lineBreakEnd) {
+                flush();
+                if (line.endsWith(lineBreak)) {
+                    line.chop(lineBreak.size());
+                    return line;
+                }
             }
         }
     } catch (const EEncodingErrorVo& E) {
@@ -277,6 +295,7 @@ QString TDataSetTextImporterVo::ReadTextLine()
     }
     if (inQuotes)
         throw EConvertError::CreateFmt(Msg(SUnterminatedQuote), FProcessLineIndex + 1, FQuoteChar);
+    flush();
     return line;
 }
 

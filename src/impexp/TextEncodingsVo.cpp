@@ -16,33 +16,45 @@ namespace {
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-//! Walks Text by code points, handing each to Put; a lone surrogate goes to Bad.
-template <typename PutFn, typename BadFn>
-void ForEachCodePoint(QStringView Text, PutFn&& Put, BadFn&& Bad)
-{
-    const qsizetype n = Text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = Text[i].unicode();
-        if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(Text[i + 1].unicode())) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1].unicode() - 0xDC00);
-            ++i;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            Bad(c);
-        }
-        Put(c);
-    }
-}
-
-void AppendCodePoint(QString& Out, char32_t c)
+//! Writes c as one or two UTF-16 units at d; answers the position after them.
+char16_t* PutCodePoint(char16_t* d, char32_t c)
 {
     if (c < 0x10000) {
-        Out.append(QChar(char16_t(c)));
+        *d++ = char16_t(c);
     } else {
         c -= 0x10000;
-        Out.append(QChar(char16_t(0xD800 + (c >> 10))));
-        Out.append(QChar(char16_t(0xDC00 + (c & 0x3FF))));
+        *d++ = char16_t(0xD800 + (c >> 10));
+        *d++ = char16_t(0xDC00 + (c & 0x3FF));
     }
+    return d;
 }
+
+//! Room for at most Max more bytes at the end of Out, written through a raw pointer; Commit
+//! trims Out to what was written. Whole blocks go through here instead of one append per byte.
+class TByteSinkVo
+{
+public:
+    TByteSinkVo(QByteArray& Out, qsizetype Max) : FOut(Out), FStart(Out.size()) { FOut.resize(FStart + Max); }
+    char* Begin() { return FOut.data() + FStart; }
+    void Commit(const char* End) { FOut.resize(End - FOut.constData()); }
+
+private:
+    QByteArray& FOut;
+    qsizetype FStart;
+};
+
+//! The same for the characters a decoder appends to a QString.
+class TCharSinkVo
+{
+public:
+    TCharSinkVo(QString& Out, qsizetype Max) : FOut(Out), FStart(Out.size()) { FOut.resize(FStart + Max); }
+    char16_t* Begin() { return reinterpret_cast<char16_t*>(FOut.data()) + FStart; }
+    void Commit(const char16_t* End) { FOut.resize(End - reinterpret_cast<const char16_t*>(FOut.constData())); }
+
+private:
+    QString& FOut;
+    qsizetype FStart;
+};
 
 // ---- UTF-8 ---------------------------------------------------------------------------------
 
@@ -55,26 +67,39 @@ public:
 
     void Encode(QStringView Text, QByteArray& Out) override
     {
-        ForEachCodePoint(
-            Text,
-            [&](char32_t c) {
-                if (c < 0x80) {
-                    Out.append(char(c));
-                } else if (c < 0x800) {
-                    Out.append(char(0xC0 | (c >> 6)));
-                    Out.append(char(0x80 | (c & 0x3F)));
-                } else if (c < 0x10000) {
-                    Out.append(char(0xE0 | (c >> 12)));
-                    Out.append(char(0x80 | ((c >> 6) & 0x3F)));
-                    Out.append(char(0x80 | (c & 0x3F)));
-                } else {
-                    Out.append(char(0xF0 | (c >> 18)));
-                    Out.append(char(0x80 | ((c >> 12) & 0x3F)));
-                    Out.append(char(0x80 | ((c >> 6) & 0x3F)));
-                    Out.append(char(0x80 | (c & 0x3F)));
-                }
-            },
-            [&](char32_t c) { RaiseUnencodable(c); });
+        // One UTF-16 unit never takes more than three bytes (a pair takes four for two).
+        TByteSinkVo sink(Out, Text.size() * 3);
+        char* p = sink.Begin();
+        const char16_t* u = Text.utf16();
+        const qsizetype n = Text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = u[i];
+            if (c < 0x80) {
+                *p++ = char(c);
+                continue;
+            }
+            if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+                continue;
+            }
+            if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(u[i + 1])) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
+                *p++ = char(0xF0 | (c >> 18));
+                *p++ = char(0x80 | ((c >> 12) & 0x3F));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+                continue;
+            }
+            if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+                sink.Commit(p);
+                RaiseUnencodable(c);
+            }
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+        sink.Commit(p);
     }
 
     bool Decode(QByteArrayView Bytes, QString& Out, bool Last, qsizetype& ErrorAt) override
@@ -90,11 +115,14 @@ public:
         }
         const auto* p = reinterpret_cast<const unsigned char*>(in.data());
         const qsizetype n = in.size();
+        // No byte yields more than one UTF-16 unit (four bytes yield two).
+        TCharSinkVo sink(Out, n);
+        char16_t* d = sink.Begin();
         qsizetype i = 0;
         while (i < n) {
             const unsigned char b = p[i];
             if (b < 0x80) {
-                Out.append(QChar(char16_t(b)));
+                *d++ = char16_t(b);
                 ++i;
                 continue;
             }
@@ -119,12 +147,14 @@ public:
                 else if (b == 0xF4)
                     hi = 0x8F;
             } else {
+                sink.Commit(d);
                 ErrorAt = i - carried;
                 return false;
             }
             qsizetype j = i + 1;
             for (int k = 0; k < need; ++k, ++j) {
                 if (j >= n) {
+                    sink.Commit(d);
                     if (Last) {
                         ErrorAt = i - carried;
                         return false;
@@ -134,14 +164,16 @@ public:
                 }
                 const unsigned char cb = p[j];
                 if (cb < (k == 0 ? lo : 0x80) || cb > (k == 0 ? hi : 0xBF)) {
+                    sink.Commit(d);
                     ErrorAt = i - carried;
                     return false;
                 }
                 c = (c << 6) | (cb & 0x3F);
             }
-            AppendCodePoint(Out, c);
+            d = PutCodePoint(d, c);
             i = j;
         }
+        sink.Commit(d);
         return true;
     }
 
@@ -164,24 +196,34 @@ public:
 
     void Encode(QStringView Text, QByteArray& Out) override
     {
-        ForEachCodePoint(
-            Text,
-            [&](char32_t c) {
-                if (c < 0x10000) {
-                    PutUnit(Out, char16_t(c));
-                } else {
-                    c -= 0x10000;
-                    PutUnit(Out, char16_t(0xD800 + (c >> 10)));
-                    PutUnit(Out, char16_t(0xDC00 + (c & 0x3FF)));
-                }
-            },
-            [&](char32_t c) { RaiseUnencodable(c); });
+        // The units go out as they are, once no surrogate stands alone.
+        TByteSinkVo sink(Out, Text.size() * 2);
+        char* p = sink.Begin();
+        const char16_t* u = Text.utf16();
+        const qsizetype n = Text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = u[i];
+            if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(u[i + 1])) {
+                p = PutUnit(p, c);
+                p = PutUnit(p, u[++i]);
+                continue;
+            }
+            if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+                sink.Commit(p);
+                RaiseUnencodable(c);
+            }
+            p = PutUnit(p, c);
+        }
+        sink.Commit(p);
     }
 
     bool Decode(QByteArrayView Bytes, QString& Out, bool Last, qsizetype& ErrorAt) override
     {
         const auto* p = reinterpret_cast<const unsigned char*>(Bytes.data());
         const qsizetype n = Bytes.size();
+        // A waiting high surrogate and an odd byte from the last block add at most two units.
+        TCharSinkVo sink(Out, n / 2 + 2);
+        char16_t* d = sink.Begin();
         qsizetype i = 0;
         for (;;) {
             char16_t unit;
@@ -206,22 +248,25 @@ public:
             }
             if (FHigh != 0) {
                 if (!IsLowSurrogate(unit)) {
+                    sink.Commit(d);
                     ErrorAt = FHighStart;
                     return false;
                 }
-                Out.append(QChar(FHigh));
-                Out.append(QChar(unit));
+                *d++ = FHigh;
+                *d++ = unit;
                 FHigh = 0;
             } else if (IsHighSurrogate(unit)) {
                 FHigh = unit;
                 FHighStart = start;
             } else if (IsLowSurrogate(unit)) {
+                sink.Commit(d);
                 ErrorAt = start;
                 return false;
             } else {
-                Out.append(QChar(unit));
+                *d++ = unit;
             }
         }
+        sink.Commit(d);
         if (Last && (FHigh != 0 || FHasOddByte)) {
             ErrorAt = FHigh != 0 ? FHighStart : n - 1;
             return false;
@@ -236,15 +281,16 @@ private:
     {
         return FBigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
     }
-    void PutUnit(QByteArray& Out, char16_t u) const
+    char* PutUnit(char* p, char16_t u) const
     {
         if (FBigEndian) {
-            Out.append(char(u >> 8));
-            Out.append(char(u & 0xFF));
+            *p++ = char(u >> 8);
+            *p++ = char(u & 0xFF);
         } else {
-            Out.append(char(u & 0xFF));
-            Out.append(char(u >> 8));
+            *p++ = char(u & 0xFF);
+            *p++ = char(u >> 8);
         }
+        return p;
     }
 
     bool FBigEndian;
@@ -271,33 +317,42 @@ public:
 
     void Encode(QStringView Text, QByteArray& Out) override
     {
+        TByteSinkVo sink(Out, Text.size());
+        char* p = sink.Begin();
         for (const QChar ch : Text) {
             const char16_t c = ch.unicode();
             if (c < 0x80 || (!FAscii && c >= 0xA0 && c <= 0xFF)) {
-                Out.append(char(c));
+                *p++ = char(c);
                 continue;
             }
             const int b = FAscii ? -1 : HighByteOf(c);
-            if (b < 0)
+            if (b < 0) {
+                sink.Commit(p);
                 RaiseUnencodable(c);
-            Out.append(char(b));
+            }
+            *p++ = char(b);
         }
+        sink.Commit(p);
     }
 
     bool Decode(QByteArrayView Bytes, QString& Out, bool, qsizetype& ErrorAt) override
     {
         const auto* p = reinterpret_cast<const unsigned char*>(Bytes.data());
+        TCharSinkVo sink(Out, Bytes.size());
+        char16_t* d = sink.Begin();
         for (qsizetype i = 0; i < Bytes.size(); ++i) {
             const unsigned char b = p[i];
             if (b < 0x80) {
-                Out.append(QChar(char16_t(b)));
+                *d++ = char16_t(b);
             } else if (FAscii) {
+                sink.Commit(d);
                 ErrorAt = i;
                 return false;
             } else {
-                Out.append(QChar(b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b)));
+                *d++ = b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b);
             }
         }
+        sink.Commit(d);
         return true;
     }
 

@@ -124,10 +124,11 @@ public:
 
     //! True when every character has been read.
     bool EndOfStream() { return FPos >= FText.size() && !Fill(); }
+    // at(): const access, so reading a character never checks for a detach.
     //! The next character without taking it; -1 at the end.
-    int Peek() { return EndOfStream() ? -1 : FText[FPos].unicode(); }
+    int Peek() { return EndOfStream() ? -1 : FText.at(FPos).unicode(); }
     //! Takes the next character; -1 at the end.
-    int Read() { return EndOfStream() ? -1 : FText[FPos++].unicode(); }
+    int Read() { return EndOfStream() ? -1 : FText.at(FPos++).unicode(); }
 
     //! The encoding in use (the one the byte-order mark named, if any).
     TExportImportEncodingVo CurrentEncoding() const { return FEncodingKind; }

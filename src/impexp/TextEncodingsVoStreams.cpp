@@ -55,7 +55,7 @@ void TTextStreamWriterVo::Flush()
     qsizetype n = FBuffer.size();
     if (!FClosed && FBuffer[n - 1].isHighSurrogate())
         --n;
-    FBytes.clear();
+    FBytes.resize(0); // keeps the capacity for the next block
     FEncoding->Encode(QStringView(FBuffer).left(n), FBytes);
     FStream->WriteBytes(FBytes);
     FBuffer.remove(0, n);
@@ -124,7 +124,7 @@ void TTextStreamReaderVo::SetDecodeError(qint64 Offset)
 
 bool TTextStreamReaderVo::Fill()
 {
-    FText.clear();
+    FText.resize(0); // keeps the capacity for the next block
     FPos = 0;
     if (!FStarted)
         DetectEncoding();

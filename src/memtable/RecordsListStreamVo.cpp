@@ -1,6 +1,7 @@
 // TRecordsListVo in a component stream: the custom property "Data", a list with one entry per
 // record in physical order, each a list of its current values in column order, every value
-// encoded by its column. Reading replaces the records; each stored record becomes a fetched
+// encoded by its column. Records marked for deletion are not written: a loaded list holds only
+// what the table shows as its data. Reading replaces the records; each stored record becomes a fetched
 // (unmodified) record, and the listeners hear of the whole load once.
 #include "memtable/MTDataStructVo.h"
 #include "memtable/RecordsListVo.h"
@@ -23,6 +24,8 @@ void TRecordsListVo::WriteData(TWriter& Writer) const
     const TMTDataStructVo* Struct = DataStruct();
     Writer.WriteListBegin();
     for (const auto& Rec : FRecList) {
+        if (Rec->UpdateStatus() == usDeleted)
+            continue;
         Writer.WriteListBegin();
         for (int i = 0; i < Struct->Count(); ++i)
             Struct->DataFields(i)->WriteDataToWriter(Rec->GetDataValue(i, dvvValueVo), &Writer);

@@ -60,12 +60,33 @@ TRecordsListVo* TRecordsViewVo::RecordsList() const
 
 void TRecordsViewVo::ClearNodes()
 {
+    ClearLists();
+    FNodesByRecord.clear();
+}
+
+void TRecordsViewVo::ClearLists()
+{
     FMemoryViewList.clear();
     FSorderViewList.clear();
-    FNodesByRecord.clear();
     FViewIndexValidBelow = 0;
     FSortedIndexValidBelow = 0;
     FDeleting = {};
+}
+
+void TRecordsViewVo::RebuildNodeTable(TRecordsListVo* List, int RecCount)
+{
+    // A new filter or order over the same store then costs no allocation per record.
+    FNodesByRecord.resize(std::size_t(RecCount));
+    FSorderViewList.reserve(std::size_t(RecCount));
+    for (int i = 0; i < RecCount; ++i) {
+        std::unique_ptr<TRecordsViewNodeVo>& Slot = FNodesByRecord[std::size_t(i)];
+        if (Slot)
+            Slot->Reuse(List->Rec(i));
+        else
+            Slot = std::make_unique<TRecordsViewNodeVo>(this, List->Rec(i));
+        Slot->SetInSortedListIndex(i);
+        FSorderViewList.push_back(Slot.get());
+    }
 }
 
 // --- Rows ----------------------------------------------------------------------------------------
@@ -263,18 +284,11 @@ void TRecordsViewVo::RefreshFilteredRecsList(bool NotifyListChanged)
 
 void TRecordsViewVo::RefreshLists(bool NotifyListChanged, bool RefreshTree)
 {
-    ClearNodes();
+    ClearLists();
     FChangedWhileDisabled = false;
     TRecordsListVo* List = RecordsList();
     const int RecCount = List ? List->Count() : 0;
-    FNodesByRecord.reserve(std::size_t(RecCount));
-    FSorderViewList.reserve(std::size_t(RecCount));
-    for (int i = 0; i < RecCount; ++i) {
-        FNodesByRecord.push_back(std::make_unique<TRecordsViewNodeVo>(this, List->Rec(i)));
-        TRecordsViewNodeVo* Node = FNodesByRecord.back().get();
-        Node->SetInSortedListIndex(i);
-        FSorderViewList.push_back(Node);
-    }
+    RebuildNodeTable(List, RecCount);
     FSortedIndexValidBelow = RecCount;
 
     const std::vector<TMemoryRecordVo*>* Prefiltered = List && OnGetPrefilteredList ? OnGetPrefilteredList() : nullptr;

@@ -5,7 +5,8 @@
 // order (the sort order, then the store order).
 // Invariants:
 //  - every record of the store has exactly one node, and the view owns it; a node lives until
-//    its record leaves the store or the lists are rebuilt;
+//    its record leaves the store or the store's list changes (a rebuild of the lists re-points
+//    the nodes there are instead of freeing them);
 //  - the full list holds every node, the visible list the accepted ones; both are in view order,
 //    and a node's InView flag says whether it is in the visible list;
 //  - a single added, changed, deleted or moved record costs a bisection plus the move in the
@@ -50,6 +51,18 @@ public:
 
 private:
     friend class TRecordsViewVo;
+    //! Makes the node stand for Rec as if it had just been created (a rebuild reuses nodes);
+    //! the calculated values go, the buffer's room stays.
+    void Reuse(TMemoryRecordVo* Rec)
+    {
+        SetRec(Rec);
+        SetInSortedListIndex(-1);
+        SetLockUpdate(false);
+        LookupBuffer().clear();
+        FViewIndex = -1;
+        FInView = false;
+    }
+
     //! Row in the visible list when FInView; a hint, valid below the view's watermark.
     int FViewIndex = -1;
     bool FInView = false;
@@ -274,7 +287,12 @@ private:
     //! The node of the record at store position Index (checked against Rec).
     TRecordsViewNodeVo* NodeAt(const TMemoryRecordVo* Rec, int Index) const;
     TRecordsViewNodeVo* OwnNode(const TMemoryRecordVo* Rec) const;
+    //! Empties the lists and frees every node.
     void ClearNodes();
+    //! Empties the lists; the nodes stay for a rebuild to reuse.
+    void ClearLists();
+    //! One node per record of List, in store order, reusing the nodes there are.
+    void RebuildNodeTable(TRecordsListVo* List, int RecCount);
     void CheckRow(int Index) const;
 
     // Placing nodes (RecordsViewSortVo.cpp).

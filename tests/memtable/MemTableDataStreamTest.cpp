@@ -185,3 +185,17 @@ TEST_F(MemTableDataStreamTest, ARecordWithTheWrongNumberOfValuesIsRefused)
 }
 
 } // namespace
+
+TEST_F(MemTableDataStreamTest, RecordsMarkedForDeletionAreNotSaved)
+{
+    AddRow(Variant("Keep"), Variant::Null(), Variant::Null());
+    AddRow(Variant("Gone"), Variant::Null(), Variant::Null());
+    Source.RecordsList()->SetCachedUpdates(true);
+    Source.RecordsList()->DeleteRecord(1);
+    ASSERT_EQ(Source.RecordsList()->Rec(1)->UpdateStatus(), usDeleted);
+
+    TMemTableDataVo Target;
+    Load(Save(), Target);
+    ASSERT_EQ(Target.RecordsList()->Count(), 1);
+    EXPECT_EQ(Target.RecordsList()->GetValue(0, 1).AsString(), "Keep");
+}

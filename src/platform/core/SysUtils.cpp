@@ -52,9 +52,10 @@ TDecimal DecimalOf(double value)
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
     const std::string_view s(buf, std::size_t(r.ptr - buf));
     const std::size_t e = s.find('e');
-    for (char c : s.substr(0, e))
-        if (c != '.')
-            d.Digits += c;
+    // "d.ddd": the digits without the point, in one go.
+    d.Digits.assign(s.data(), 1);
+    if (e > 2)
+        d.Digits.append(s.data() + 2, e - 2);
     int exp = 0;
     const char* expBegin = buf + e + 1 + (buf[e + 1] == '+' ? 1 : 0);
     std::from_chars(expBegin, r.ptr, exp);
@@ -120,17 +121,20 @@ void SplitDigits(const TDecimal& d, std::string& intPart, std::string& fracPart)
     }
 }
 
-QString Grouped(const std::string& digits, bool group, QChar separator)
+void AppendGrouped(QString& out, const std::string& digits, bool group, QChar separator)
 {
-    QString out;
     const int n = int(digits.size());
+    if (!group || separator.isNull()) {
+        out.append(QLatin1StringView(digits.data(), qsizetype(n)));
+        return;
+    }
+    out.reserve(out.size() + n + n / 3);
     for (int i = 0; i < n; ++i) {
         out += QLatin1Char(digits[std::size_t(i)]);
         const int remaining = n - i - 1;
         if (group && !separator.isNull() && remaining > 0 && remaining % 3 == 0)
             out += separator;
     }
-    return out;
 }
 
 // ---- Standard float formats -------------------------------------------------------------------
@@ -143,9 +147,13 @@ QString FixedText(const TDecimal& d, int minDecimals, bool group, const TFormatS
         intPart = "0";
     if (int(fracPart.size()) < minDecimals)
         fracPart.append(std::size_t(minDecimals - int(fracPart.size())), '0');
-    QString out = Grouped(intPart, group, fs.ThousandSeparator);
-    if (!fracPart.empty())
-        out += fs.DecimalSeparator + QString::fromLatin1(fracPart.data(), qsizetype(fracPart.size()));
+    QString out;
+    out.reserve(qsizetype(intPart.size() + fracPart.size()) + 8);
+    AppendGrouped(out, intPart, group, fs.ThousandSeparator);
+    if (!fracPart.empty()) {
+        out += fs.DecimalSeparator;
+        out.append(QLatin1StringView(fracPart.data(), qsizetype(fracPart.size())));
+    }
     return out;
 }
 

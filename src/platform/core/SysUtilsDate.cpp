@@ -3,6 +3,8 @@
 // settings pattern that names itself cannot recurse without end.
 #include "platform/core/SysUtils.h"
 
+#include <iterator>
+
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/Exceptions.h"
 
@@ -13,7 +15,11 @@ constexpr int MaxNesting = 3;
 
 bool IsQuote(QChar c) { return c == u'\'' || c == u'"'; }
 
-QChar Upper(QChar c) { return c.unicode() < 128 ? c.toUpper() : c; }
+QChar Upper(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? QChar(char16_t(u - (u'a' - u'A'))) : c;
+}
 
 bool StartsWithCI(QStringView s, qsizetype i, QStringView word)
 {
@@ -25,6 +31,9 @@ bool StartsWithCI(QStringView s, qsizetype i, QStringView word)
 //! Length of the am/pm token at i ("ampm", "am/pm", "a/p"), or 0.
 int AmPmLength(QStringView s, qsizetype i)
 {
+    // Every token starts with an 'a': the common case costs one comparison.
+    if (s[i] != u'a' && s[i] != u'A')
+        return 0;
     if (StartsWithCI(s, i, u"am/pm"))
         return 5;
     if (StartsWithCI(s, i, u"ampm"))
@@ -93,7 +102,24 @@ public:
     }
 
 private:
-    void Number(int v, int width) { Out += QString::number(v).rightJustified(width, u'0'); }
+    //! v in decimal, zero-padded to width; written in place (this runs for every date part).
+    void Number(int v, int width)
+    {
+        // Filled from the end: the digits, the sign, then the zeros before it.
+        char16_t text[16];
+        const int widest = qMin(width, 12);
+        int at = int(std::size(text));
+        unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+        do {
+            text[--at] = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (v < 0)
+            text[--at] = u'-';
+        while (int(std::size(text)) - at < widest)
+            text[--at] = u'0';
+        Out.append(reinterpret_cast<const QChar*>(text + at), qsizetype(std::size(text)) - at);
+    }
 
     static QString Name(const QString* names, int count, int index)
     {

@@ -259,7 +259,11 @@ public:
     TSQLFieldType FieldTypeOf(const QSqlField& Field, const TSQLColumnInfo* Column) const override
     {
         if (Column) {
-            const TSQLFieldType type = FieldTypeOfDeclaration(Column->DeclaredType, Column->AutoIncrement);
+            TSQLFieldType type = FieldTypeOfDeclaration(Column->DeclaredType, Column->AutoIncrement);
+            // An INT or INTEGER column holds any 64-bit integer: its affinity, not its name, rules
+            // what it stores. SMALLINT and the like keep the narrow field they were declared with.
+            if (type.DataType == ftInteger)
+                type.DataType = ftLargeint;
             if (type.DataType != ftUnknown)
                 return type;
         }

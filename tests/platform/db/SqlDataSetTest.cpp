@@ -577,6 +577,45 @@ TYPED_TEST(SqlDataSetTest, RepeatedParametersAndLiteralsKeepTheirText)
     EXPECT_TRUE(this->FConnection.TableInfo(dialect.QuoteIdentifier(QStringLiteral("people x"))).IsEmpty());
 }
 
+TEST(SqlSQLite, IntegerColumnsHoldSixtyFourBitValues)
+{
+    // Whatever the declared name, an INTEGER column stores 64-bit values: reading, editing and
+    // finding the row again by such a value all go through a 64-bit field.
+    TSQLiteBackend backend;
+    ASSERT_TRUE(backend.Available());
+    TSQLConnection connection;
+    connection.SetConnectionString(backend.ConnectionString());
+    connection.Open();
+    connection.Execute(
+        QStringLiteral("CREATE TABLE codes (id INTEGER PRIMARY KEY, Code INTEGER, Other INT, Small SMALLINT)"));
+    connection.Execute(
+        QStringLiteral("INSERT INTO codes (Code, Other, Small) VALUES (5000000000, -9000000000000000000, 7)"));
+    TSQLQuery query;
+    query.SetConnection(&connection);
+    query.SetSQL(QStringLiteral("SELECT * FROM codes"));
+    query.Open();
+    EXPECT_EQ(query.FieldByName("Code")->DataType(), ftLargeint);
+    EXPECT_EQ(query.FieldByName("Other")->DataType(), ftLargeint);
+    EXPECT_EQ(query.FieldByName("Small")->DataType(), ftSmallint);
+    EXPECT_EQ(query.FieldByName("Code")->AsLargeInt(), 5000000000LL);
+    EXPECT_EQ(query.FieldByName("Other")->AsLargeInt(), -9000000000000000000LL);
+
+    query.Edit();
+    query.FieldByName("Code")->SetAsLargeInt(9000000000000000001LL);
+    query.Post();
+    query.Append();
+    query.FieldByName("Code")->SetAsLargeInt(-5000000000LL);
+    query.Post();
+    query.Close();
+
+    query.SetSQL(QStringLiteral("SELECT Code FROM codes ORDER BY id"));
+    query.Open();
+    EXPECT_EQ(query.FieldByName("Code")->AsLargeInt(), 9000000000000000001LL);
+    query.Next();
+    EXPECT_EQ(query.FieldByName("Code")->AsLargeInt(), -5000000000LL);
+    query.Close();
+}
+
 TEST(SqlMariaDB, InsertTakesBackTheIdentityOfTheSession)
 {
     if (qEnvironmentVariableIsEmpty(TMariaDBBackend::Variable))

@@ -531,6 +531,10 @@ Variant TCustomMemTableVo::CheckFieldDataVarValue(TField* Field, const Variant& 
 {
     if (Value.IsNullOrEmpty())
         return Value;
+    // Only BCD fields have a precision to enforce; the type test keeps casts off the hot path.
+    const TFieldType Type = Field->DataType();
+    if (Type != ftBCD && Type != ftFMTBcd)
+        return Value;
     if (auto* Bcd = qobject_cast<TBCDField*>(Field)) {
         const int Precision = Bcd->Precision();
         const int Scale = Bcd->Size();

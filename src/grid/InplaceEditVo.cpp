@@ -204,6 +204,15 @@ TInplaceEdit::TInplaceEdit(TCustomGridVo* AGrid, bool AMultiLine) : QWidget(AGri
     hide();
 }
 
+TInplaceEdit::~TInplaceEdit()
+{
+    // The core goes first, while this editor is still whole: a focused core left to the base
+    // destructor would report its focus loss to an editor that is half gone.
+    if (FEditCoreControl)
+        delete FEditCoreControl->Widget();
+    FEditCoreControl = nullptr;
+}
+
 IInplaceEditCoreVo* TInplaceEdit::EditCoreControl()
 {
     if (!FEditCoreControl) {

@@ -138,6 +138,7 @@ class TInplaceEdit : public QWidget
 
 public:
     explicit TInplaceEdit(TCustomGridVo* AGrid, bool AMultiLine = false);
+    ~TInplaceEdit() override;
 
     TCustomGridVo* Grid() const { return FGrid; }
     IInplaceEditCoreVo* EditCoreControl();

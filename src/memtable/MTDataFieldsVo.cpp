@@ -37,8 +37,6 @@ const bool ClassesRegistered = [] {
     return true;
 }();
 
-constexpr double BcdValueScale = 10000.0;
-
 //! Changes a type property and refreshes the cached variant type.
 template <typename T>
 bool ChangeType(T& Field, T Value)

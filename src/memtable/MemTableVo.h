@@ -25,10 +25,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "memtable/IMemTableVo.h"
+#include "memtable/MasterDataLinkVo.h"
+#include "memtable/MemTableLoadOptionsVo.h"
 #include "memtable/MemTableVoDriver.h"
+#include "memtable/SortedVarlistVo.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/RecordBuffer.h"
@@ -44,6 +48,20 @@ class TRecordsViewVo;
 class TUpdateErrorVo;
 class TCustomMemTableVo;
 enum TRecordsListNotification : int;
+class TDataSource;
+class TMemTableFilterItemVo;
+class TMemTableFiltersVo;
+class TMemTableTreeListVo;
+class TOrderByList;
+
+//! One level of SortWithExternalProc: its direction and the field type of its values.
+struct TExternalSortDataItemVo
+{
+    bool Desc = false;
+    TFieldType DataType = ftUnknown;
+};
+//! Gives the sort value of level LevelIndex for the instant-read row.
+using TGetOrderVarValueProcVo = std::function<void(Variant& Value, int LevelIndex)>;
 
 enum TMemTableOptionVo : int { mtoPersistentStructVo, mtoTextFieldsCaseInsensitive };
 using TMemTableOptionsVo = TSet<TMemTableOptionVo>;
@@ -258,6 +276,34 @@ public:
     TDataSet* ConsumerDataSet() override { return this; }
     void DriverStructChanged() override;
     void ResetDataDriver() override;
+
+    // --- Persistence and copying (MemTableVoPersistence.cpp, MemTableVoCopying.cpp) ------------
+    //! Replaces FileName only once the whole stream is written.
+    void SaveToFile(const QString& FileName, TDfmStreamFormatVo Format = dfmBinaryVo);
+    //! The table data "MemTableData" with structure and records as a component stream.
+    void SaveToStream(TStream* Stream, TDfmStreamFormatVo Format = dfmBinaryVo);
+    void LoadFromFile(const QString& FileName);
+    //! Either form; "Invalid stream format." for anything else. A stream that cannot be read
+    //! whole leaves the table as it was; otherwise structure and records are replaced (records
+    //! unmodified) and the table is as active as before.
+    void LoadFromStream(TStream* Stream);
+    //! Closed tables only: frees the fields and takes Source's field definitions (when given),
+    //! dropping those the store cannot hold.
+    void CopyStructure(TDataSet* Source);
+    //! RecordCount <= 0: all records from the first; else that many from the current record.
+    //! Answers the number of records copied.
+    int LoadFromDataSet(TDataSet* Source, int RecordCount, TLoadMode Mode, bool UseCachedUpdates);
+    int LoadFromMemTableVo(TCustomMemTableVo* Source, int RecordCount, TLoadMode Mode, TMemTableLoadOptionsVo LoadOptions);
+    //! Appends records to Dest, field by field of the same name; answers how many.
+    int SaveToDataSet(TDataSet* Dest, int RecordCount);
+
+protected:
+    //! The own table data goes into the owner's stream: with records when the table has no
+    //! driver and no external data, with the structure only for a driver and a persistent
+    //! structure, else not at all. A stored table data is read into the own one.
+    void GetChildren(const std::function<void(QObject*)>& Proc, QObject* Root) override;
+    QObject* FindChildForReading(const QString& ClassName, const QString& ChildName) override;
+    // --- End of persistence and copying ---------------------------------------------------------
 
 protected:
     // --- Record-buffer protocol -----------------------------------------------------------------
@@ -489,6 +535,119 @@ private:
     int FInactiveEventRowNum = -1;
     TMTViewEventTypeVo FInactiveEventType = mtViewDataChangedVo;
     int FInactiveEventOldRowNum = -1;
+
+    // --- Sorting, filtering, master–detail and tree mode ----------------------------------------
+    // MemTableVoSorting.cpp, MemTableVoFiltering.cpp, MemTableVoMasterDetail.cpp,
+    // MemTableVoTree.cpp (and MemTableVoLayerHooks.cpp for the hooks above).
+public:
+    // Physical sorts: they change the store order and so every view on the store.
+    //! Parses SortByStr against the fields (the errors of order texts) and sorts; empty: nothing.
+    void SortByFields(const QString& SortByStr);
+    //! Sorts by the values OrderValueProc gives for each record, one level per item.
+    void SortWithExternalProc(const TGetOrderVarValueProcVo& OrderValueProc,
+                              const std::vector<TExternalSortDataItemVo>& Levels);
+    //! The dataset's record comparison: item by item (Null first), then the store positions.
+    int CompareRecords(TMemoryRecordVo* Rec1, TMemoryRecordVo* Rec2, TOrderByList* OrderList);
+
+    // Extra filters (a grid's column filters).
+    //! Created on first use (owned as a child component).
+    TMemTableFiltersVo* ExtraFilters() const;
+    //! A new active item with Expression and Handler.
+    TMemTableFilterItemVo* AddExtraFilter(const QString& Expression, const TFilterRecordEvent& Handler);
+    void UpdateExtraFilter(TMemTableFilterItemVo* Item, const QString& Expression, const TFilterRecordEvent& Handler);
+    void RemoveExtraFilter(TMemTableFilterItemVo* Item);
+    //! The set of filtering items changed: rebuild the view and resync (called by ExtraFilters).
+    void ExtraFiltersChanged();
+
+    // Master–detail.
+    TDataSource* MasterSource() const { return FMasterDataLink->DataSource(); }
+    void SetMasterSource(TDataSource* Value);
+    const QString& MasterFields() const { return FMasterDataLink->FieldNames(); }
+    void SetMasterFields(const QString& Value);
+    const QString& DetailFields() const { return FDetailFields; }
+    void SetDetailFields(const QString& Value);
+    TMasterDetailSideVo MasterDetailSide() const { return FMasterDetailSide; }
+    void SetMasterDetailSide(TMasterDetailSideVo Value);
+    bool DetailMode() const { return FDetailMode; }
+    TMasterDataLinkVo* MasterDataLink() const { return FMasterDataLink.get(); }
+
+    // Tree mode.
+    //! Created on first use (owned as a child component).
+    TMemTableTreeListVo* TreeList() const;
+    void SetTreeList(const TMemTableTreeListVo* Value);
+    //! The node of the current row, nullptr without one (or outside tree mode).
+    TMemRecViewVo* TreeNode() const;
+    //! Visible children of the current node, -1 without a node.
+    int TreeNodeChildCount() const;
+    bool TreeNodeHasChildren() const;
+    void SetTreeNodeHasVisibleChildren(bool Value);
+    //! Expanding a collapsed node asks OnTreeNodeExpanding first.
+    void SetTreeNodeExpanded(bool Value);
+    //! The view shows the memory tree.
+    bool InTreeMode() const;
+
+    std::function<void(TCustomMemTableVo* Sender, int RecNo, bool& AllowExpansion)> OnTreeNodeExpanding;
+    std::function<void(TCustomMemTableVo* Sender, TMemRecViewVo* Node, bool& AllowExpansion)> OnRecordsViewTreeNodeExpanding;
+    std::function<void(TCustomMemTableVo* Sender, TMemRecViewVo* Node)> OnRecordsViewTreeNodeExpanded;
+    std::function<void(TCustomMemTableVo* Sender, TMemRecViewVo* Node)> OnRecordsViewTreeNodeCollapsed;
+    std::function<bool(TCustomMemTableVo* Sender, TMemRecViewVo* SourceNode, TMemRecViewVo* AppointedParent,
+                       int AppointedIndex)>
+        OnRecordsViewCheckMoveNode;
+
+protected:
+    void Loaded() override;
+    //! The tree-mode form of MoveRecord.
+    bool MoveTreeRecord(int FromIndex, int ToIndex, int TreeLevel, bool CheckOnly);
+
+private:
+    friend class TMemTableTreeListVo;
+
+    // MemTableVoSorting.cpp
+    void HookSortingAndTree();
+    void SortByOrderList(TOrderByList& Order);
+    void CheckCanSort();
+    //! The sort values of Rec for Order (a variant array for several items).
+    Variant SortValuesOf(TMemoryRecordVo* Rec, TOrderByList* Order);
+    // MemTableVoFiltering.cpp
+    bool DetailRecordAccepts(TMemoryRecordVo* MemRec) const;
+    bool ExtraFiltersAccept(TMemoryRecordVo* MemRec, TMTRecBuf* Buffer);
+    bool RunFilterHandler(TMTRecBuf* Buffer, const TFilterRecordEvent& Handler, bool Accept);
+    TMTRecBuf* PushFilterBuffer(TMemoryRecordVo* MemRec);
+    // MemTableVoMasterDetail.cpp
+    void MasterChanged();
+    void MasterDisabled();
+    //! Detail mode from the link and fields; answers whether it changed. The master values are
+    //! stored on entering detail mode, and always when StoreValues.
+    bool EvaluateDetailMode(bool StoreValues = true);
+    Variant CurrentMasterValues() const;
+    void RefreshDetail(bool ModeChanged);
+    void SetProviderMasterParams();
+    void FetchSelfAfterProvider();
+    void MasterDetailClosed();
+    //! The records matching the master values through an index on DetailFields, if one exists.
+    const std::vector<TMemoryRecordVo*>* PrefilteredDetailList();
+    // MemTableVoTree.cpp
+    void TreeActiveChanged();
+    bool TreeExpandedChanging(TMemRecViewVo* Node);
+    void TreeExpandedChanged(TMemRecViewVo* Node);
+    TMemRecViewVo* CurrentTreeNode() const;
+    TMemRecViewVo* TreeNodeAtRow(int Row) const;
+    void ApplyTreeMove(TMemRecViewVo* Source, TMemRecViewVo* Reference, bool After, const Variant& NewRef);
+
+    mutable TMemTableFiltersVo* FExtraFilters = nullptr;
+    mutable TMemTableTreeListVo* FTreeList = nullptr;
+    std::unique_ptr<TMasterDataLinkVo> FMasterDataLink = std::make_unique<TMasterDataLinkVo>(this);
+    QString FDetailFields;
+    QList<TField*> FDetailFieldList;
+    bool FDetailMode = false;
+    TMasterDetailSideVo FMasterDetailSide = mdsOnSelfVo;
+    Variant FMasterValues;
+    TSortedVarlistVo FMasterValList;
+    std::vector<TMemoryRecordVo*> FDetailRecList;
+    bool FDetailRecListActive = false;
+    TGetOrderVarValueProcVo FGetOrderVarValueProc;
+    std::unordered_map<const TMemoryRecordVo*, Variant> FSortingValues;
+    int FTreeExpandLock = 0;
 };
 
 //! The published memory table component.

@@ -198,7 +198,7 @@ bool TMemoryTreeListVo::RefersToParent(const Variant& Key, const Variant& Ref)
     return !IsNullValue(Ref) && !(Ref == Key);
 }
 
-TMemoryTreeListVo::TNodeEntryVo* TMemoryTreeListVo::Entry(const TMemRecViewVo* Node)
+TMemoryTreeListVo::TNodeEntryVo* TMemoryTreeListVo::Entry(const TBaseTreeNodeVo* Node)
 {
     if (!Node)
         return nullptr;
@@ -206,7 +206,7 @@ TMemoryTreeListVo::TNodeEntryVo* TMemoryTreeListVo::Entry(const TMemRecViewVo* N
     return It != FEntries.end() && It->second.Node == Node ? &It->second : nullptr;
 }
 
-const TMemoryTreeListVo::TNodeEntryVo* TMemoryTreeListVo::Entry(const TMemRecViewVo* Node) const
+const TMemoryTreeListVo::TNodeEntryVo* TMemoryTreeListVo::Entry(const TBaseTreeNodeVo* Node) const
 {
     return const_cast<TMemoryTreeListVo*>(this)->Entry(Node);
 }
@@ -249,7 +249,7 @@ void TMemoryTreeListVo::AddHolder(TMemRecViewVo* Node, const Variant& Key)
         FKeyHolders.emplace(Key, Node);
 }
 
-void TMemoryTreeListVo::EraseFrom(TNodesByValueVo& Map, const Variant& Value, const TMemRecViewVo* Node)
+void TMemoryTreeListVo::EraseFrom(TNodesByValueVo& Map, const Variant& Value, const TBaseTreeNodeVo* Node)
 {
     auto Range = Map.equal_range(Value);
     for (auto It = Range.first; It != Range.second; ++It)
@@ -270,7 +270,7 @@ void TMemoryTreeListVo::SetWaiting(TNodeEntryVo& E, bool Value)
         EraseFrom(FWaitingForKey, E.Ref, E.Node);
 }
 
-void TMemoryTreeListVo::ForgetNode(TMemRecViewVo* Node)
+void TMemoryTreeListVo::ForgetNode(const TBaseTreeNodeVo* Node)
 {
     TNodeEntryVo* E = Entry(Node);
     if (!E)
@@ -839,7 +839,7 @@ void TMemoryTreeListVo::NodeAttachChanged(TBaseTreeNodeVo* Node, bool Attached)
     InvalidateLists();
     if (FClearingAll || FBuilding)
         return;
-    TNodeEntryVo* E = Entry(AsView(Node));
+    TNodeEntryVo* E = Entry(Node);
     if (!E)
         return;
     SetWaiting(*E, Attached && Node->Parent() == Root() && RefersToParent(E->Key, E->Ref));
@@ -850,7 +850,8 @@ void TMemoryTreeListVo::NodeDestroying(TBaseTreeNodeVo* Node)
     if (FClearingAll || !Node->Data())
         return;
     InvalidateLists();
-    ForgetNode(AsView(Node));
+    // Called from the base destructor: the node is no longer a TMemRecViewVo.
+    ForgetNode(Node);
 }
 
 // --- Rebuilding ----------------------------------------------------------------------------------

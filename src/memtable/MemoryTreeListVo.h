@@ -269,8 +269,9 @@ private:
     Variant NormalizeRef(const Variant& Ref) const;
     //! The reference names some other record's key (not Null, not the record's own key).
     static bool RefersToParent(const Variant& Key, const Variant& Ref);
-    TNodeEntryVo* Entry(const TMemRecViewVo* Node);
-    const TNodeEntryVo* Entry(const TMemRecViewVo* Node) const;
+    // Nodes are taken as base nodes so that a node whose destructor is running can be looked up.
+    TNodeEntryVo* Entry(const TBaseTreeNodeVo* Node);
+    const TNodeEntryVo* Entry(const TBaseTreeNodeVo* Node) const;
     //! The holder of Key earliest in the store, other than Except; nullptr when none.
     TMemRecViewVo* Holder(const Variant& Key, const TMemRecViewVo* Except = nullptr) const;
     //! Where the entry's record belongs: the holder of its reference, or the root.
@@ -279,10 +280,10 @@ private:
     //! The reference the node was placed by (Null for a node without a record entry).
     Variant RefOf(const TMemRecViewVo* Node) const;
     void AddHolder(TMemRecViewVo* Node, const Variant& Key);
-    static void EraseFrom(TNodesByValueVo& Map, const Variant& Value, const TMemRecViewVo* Node);
+    static void EraseFrom(TNodesByValueVo& Map, const Variant& Value, const TBaseTreeNodeVo* Node);
     void SetWaiting(TNodeEntryVo& E, bool Value);
     //! Forgets the node's record (entry, key holder, waiting list).
-    void ForgetNode(TMemRecViewVo* Node);
+    void ForgetNode(const TBaseTreeNodeVo* Node);
 
     // Placing nodes.
     //! Position among Parent's children (Node itself left out) for Rec in sibling order.

@@ -1,0 +1,142 @@
+// TMemTableFilterItemVo / TMemTableFiltersVo: the extra filters of a memory table.
+#include "memtable/MemTableFiltersVo.h"
+
+#include "memtable/DataSetExprParserVo.h"
+#include "memtable/MemTableVo.h"
+
+namespace vorlane {
+
+// ---- TMemTableFilterItemVo ----------------------------------------------------------------------
+
+TMemTableFilterItemVo::TMemTableFilterItemVo(TCollection* Collection)
+    : TCollectionItem(Collection)
+{
+}
+
+TMemTableFilterItemVo::~TMemTableFilterItemVo() = default;
+
+TCustomMemTableVo* TMemTableFilterItemVo::MemTable() const
+{
+    auto* Filters = qobject_cast<TMemTableFiltersVo*>(Collection());
+    return Filters ? Filters->MemTable() : nullptr;
+}
+
+void TMemTableFilterItemVo::SetActive(bool Value)
+{
+    if (FActive == Value)
+        return;
+    FActive = Value;
+    try {
+        if (Value && TableOpen())
+            ParseFilter();
+        else
+            ClearExpression();
+    } catch (...) {
+        FActive = false;
+        throw;
+    }
+    Changed(false);
+}
+
+bool TMemTableFilterItemVo::TableOpen() const
+{
+    TCustomMemTableVo* Table = MemTable();
+    return Table && Table->Active();
+}
+
+void TMemTableFilterItemVo::SetFilter(const QString& Value)
+{
+    if (FFilter == Value)
+        return;
+    const QString Old = FFilter;
+    FFilter = Value;
+    try {
+        if (FActive && TableOpen())
+            ParseFilter();
+    } catch (...) {
+        FFilter = Old;
+        throw;
+    }
+    Changed(false);
+}
+
+void TMemTableFilterItemVo::SetOnFilterRecord(const TFilterRecordEvent& Value)
+{
+    FOnFilterRecord = Value;
+    Changed(false);
+}
+
+void TMemTableFilterItemVo::ParseFilter()
+{
+    TCustomMemTableVo* Table = MemTable();
+    if (!Table || !FActive || FFilter.isEmpty()) {
+        ClearExpression();
+        return;
+    }
+    auto Expr = std::make_unique<TDataSetExprParserVo>(Table, dsptFilterVo);
+    Expr->ParseExpression(FFilter);
+    FFilterExpr = std::move(Expr);
+}
+
+void TMemTableFilterItemVo::ClearExpression()
+{
+    FFilterExpr.reset();
+}
+
+bool TMemTableFilterItemVo::ExpressionAccepts(TMemoryRecordVo* MemRec) const
+{
+    return !FFilterExpr || !FFilterExpr->HasData() || FFilterExpr->IsCurRecordInFilter(MemRec);
+}
+
+// ---- TMemTableFiltersVo -------------------------------------------------------------------------
+
+TMemTableFiltersVo::TMemTableFiltersVo(TCustomMemTableVo* MemTable)
+    : TCollection(TCollectionItemClass::Of<TMemTableFilterItemVo>(), MemTable)
+    , FMemTable(MemTable)
+{
+}
+
+void TMemTableFiltersVo::ParseAll()
+{
+    for (TMemTableFilterItemVo* Item : FActiveFilterItems)
+        Item->ParseFilter();
+}
+
+void TMemTableFiltersVo::ClearExpressions()
+{
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->ClearExpression();
+}
+
+bool TMemTableFiltersVo::RecomputeActiveItems()
+{
+    QList<TMemTableFilterItemVo*> Now;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Filters())
+            Now.append(Items(i));
+    const bool Changed = Now != FActiveFilterItems;
+    FActiveFilterItems = Now;
+    return Changed;
+}
+
+void TMemTableFiltersVo::Update(TCollectionItem* Item)
+{
+    TCollection::Update(Item);
+    const bool SetChanged = RecomputeActiveItems();
+    // A change of an item that filters (its text or handler) changes the answers as well.
+    auto* Changed = static_cast<TMemTableFilterItemVo*>(Item);
+    if (SetChanged || !Item || FActiveFilterItems.contains(Changed))
+        FMemTable->ExtraFiltersChanged();
+}
+
+void TMemTableFiltersVo::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    TCollection::Notify(Item, Action);
+    if (Action == cnAdded)
+        return;
+    // The item is going: it must not be asked again, even before the next Update.
+    if (FActiveFilterItems.removeAll(static_cast<TMemTableFilterItemVo*>(Item)) > 0)
+        FMemTable->ExtraFiltersChanged();
+}
+
+} // namespace vorlane

@@ -87,6 +87,7 @@ void TCustomMemTableVo::HookView()
     View->OnFetchRecords = [this](int Count) { return DriverFetch(Count); };
     View->OnStructChanged = [this](TRecordsListNotificatorVo*) { StoreStructChanged(); };
     HookDriver();
+    HookSortingAndTree();
 }
 
 void TCustomMemTableVo::UnhookView()
@@ -520,6 +521,7 @@ void TCustomMemTableVo::OpenCursor(bool InfoQuery)
         return;
     }
     if (FDataDriver) {
+        SetProviderMasterParams();
         FDataSetReader = FDataDriver->GetDataReader();
         if (FDataSetReader)
             FreeNotification(FDataSetReader);
@@ -656,6 +658,7 @@ void TCustomMemTableVo::StoreFieldCalculation(TMemoryRecordVo* MemRec, std::vect
 
 void TCustomMemTableVo::InternalClose()
 {
+    MasterDetailClosed();
     FActive = false;
     FOpenEventPending = false;
     HookFieldCalculation(false);
@@ -766,52 +769,7 @@ void TCustomMemTableVo::SetOnFilterRecord(const TFilterRecordEvent& Value)
     }
 }
 
-bool TCustomMemTableVo::HasRecordFilter() const
-{
-    return FActive && Filtered() && ((FFilterExpr && FFilterExpr->HasData()) || OnFilterRecord);
-}
 
-bool TCustomMemTableVo::RecordFilter(TMemoryRecordVo* MemRec, int Index)
-{
-    Q_UNUSED(Index);
-    if (!HasRecordFilter())
-        return true;
-    bool Accept = true;
-    if (FFilterExpr && FFilterExpr->HasData())
-        Accept = FFilterExpr->IsCurRecordInFilter(MemRec);
-    if (!Accept || !OnFilterRecord)
-        return Accept;
-    TMTRecBuf* Buffer = PushInstantBuffer();
-    Buffer->MemRec = MemRec;
-    Buffer->Generation = FListGeneration;
-    Buffer->NodeGeneration = FNodeGeneration;
-    Buffer->BookmarkData.HashCode = MemRec->HashCode();
-    Buffer->UseMemRec = true;
-    Buffer->NeedUpdateCalcFields = true;
-    try {
-        Accept = FilterAccepts(Buffer);
-    } catch (const EAbort&) {
-        InstantReadLeave();
-        throw;
-    } catch (...) {
-        // A failing handler lets the record pass; the error is reported once per refresh.
-        if (!FFilterErrorReported) {
-            FFilterErrorReported = true;
-            InternalHandleException();
-        }
-    }
-    InstantReadLeave();
-    return Accept;
-}
 
-void TCustomMemTableVo::RebuildView()
-{
-    FFilterErrorReported = false;
-    TRecordsViewUpdateGuard Guard(this);
-    FRecordsView->RefreshFilteredRecsList(true);
-    InvalidateNodeLinks();
-    FViewFiltered = HasRecordFilter();
-    Guard.Finish(true);
-}
 
 } // namespace vorlane

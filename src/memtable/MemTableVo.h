@@ -354,9 +354,9 @@ protected:
     //! Rebuilds the view's lists and resynchronises.
     virtual void RebuildView();
     //! Detail fields get the master's values on a new record; nothing here.
-    virtual void AssignDetailFieldsOnNewRecord() {}
+    virtual void AssignDetailFieldsOnNewRecord();
     //! The master–detail state at open; nothing here.
-    virtual void UpdateDetailMode() {}
+    virtual void UpdateDetailMode();
     //! The provider key fields (those get pfInKey); the driver's key fields.
     virtual QString ProviderKeyFields() const;
 

@@ -504,8 +504,9 @@ void TCustomMemTableVo::DoOnNewRecord()
 
 bool TCustomMemTableVo::MoveRecord(int FromIndex, int ToIndex, int TreeLevel, bool CheckOnly)
 {
-    Q_UNUSED(TreeLevel);
     CheckActive();
+    if (FRecordsView->ViewAsTreeList())
+        return MoveTreeRecord(FromIndex, ToIndex, TreeLevel, CheckOnly);
     const int Count = FRecordsView->Count();
     if (FromIndex < 0 || FromIndex >= Count || ToIndex < 0 || ToIndex >= Count)
         return false;
@@ -573,48 +574,12 @@ bool TCustomMemTableVo::MoveRecords(QList<TBookmark>& Bookmarks, int ToRecNo, in
 
 // ---- Tree nodes (tree mode is added by the sorting and tree layer) ----------------------------------
 
-bool TCustomMemTableVo::TreeNodeExpanded() const
-{
-    return false;
-}
 
-bool TCustomMemTableVo::TreeNodeHasVisibleChildren() const
-{
-    return false;
-}
 
-int TCustomMemTableVo::TreeNodeLevel() const
-{
-    return -1;
-}
 
-int TCustomMemTableVo::PrevRecordTreeLevel()
-{
-    return -1;
-}
 
-int TCustomMemTableVo::NextRecordTreeLevel()
-{
-    return -1;
-}
 
-bool TCustomMemTableVo::ParentHasNextSibling(int ParentLevel)
-{
-    Q_UNUSED(ParentLevel);
-    return false;
-}
 
-bool TCustomMemTableVo::ParentHasPriorSibling(int ParentLevel)
-{
-    Q_UNUSED(ParentLevel);
-    return false;
-}
 
-int TCustomMemTableVo::SetTreeNodeExpanded(int RowNum, bool Value)
-{
-    Q_UNUSED(RowNum);
-    Q_UNUSED(Value);
-    return -1;
-}
 
 } // namespace vorlane

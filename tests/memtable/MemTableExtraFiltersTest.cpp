@@ -1,0 +1,65 @@
+// The record filter's layers beyond Filter: extra filters added, changed and removed by grids,
+// combined with the table's own filter.
+#include <gtest/gtest.h>
+
+#include "memtable/MemTableFiltersVo.h"
+#include "memtable/MemTableVoTestSupport.h"
+
+namespace vorlane::test {
+namespace {
+
+TEST(MemTableExtraFilters, AnAddedFilterNarrowsTheViewAndRemovingItRestoresIt)
+{
+    auto Table = MakePeople(6);
+    TMemTableFilterItemVo* ByAmount = Table->AddExtraFilter(QStringLiteral("Amount > 20"), nullptr);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 4, 5, 6 }));
+    TMemTableFilterItemVo* Even = Table->AddExtraFilter(QString(), [](TDataSet* DataSet, bool& Accept) {
+        Accept = DataSet->FieldByName(QStringLiteral("Id"))->AsInteger() % 2 == 0;
+    });
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 4, 6 }));
+    EXPECT_EQ(Table->ExtraFilters()->ActiveFilterItems().size(), 2);
+
+    Table->RemoveExtraFilter(ByAmount);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 2, 4, 6 }));
+    Table->RemoveExtraFilter(Even);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+    EXPECT_TRUE(Table->ExtraFilters()->ActiveFilterItems().isEmpty());
+}
+
+TEST(MemTableExtraFilters, UpdatingAnItemReparsesAndTheSameHandlerAgainStillRefreshes)
+{
+    auto Table = MakePeople(6);
+    int Limit = 4;
+    TFilterRecordEvent Below = [&Limit](TDataSet* DataSet, bool& Accept) {
+        Accept = DataSet->FieldByName(QStringLiteral("Id"))->AsInteger() < Limit;
+    };
+    TMemTableFilterItemVo* Item = Table->AddExtraFilter(QStringLiteral("Id > 1"), Below);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 2, 3 }));
+    Limit = 6;
+    Table->UpdateExtraFilter(Item, QStringLiteral("Id > 1"), Below);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 2, 3, 4, 5 }));
+    Table->UpdateExtraFilter(Item, QStringLiteral("Id > 3"), Below);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 4, 5 }));
+    // A text that does not parse is refused and the item keeps the old one.
+    EXPECT_FALSE(ErrorOf([&] { Table->UpdateExtraFilter(Item, QStringLiteral("Id >"), Below); }).isEmpty());
+    EXPECT_EQ(Item->Filter(), QStringLiteral("Id > 3"));
+    Item->SetActive(false);
+    EXPECT_EQ(Table->RecordCount(), 6);
+}
+
+TEST(MemTableExtraFilters, CombineWithTheTablesOwnFilterAndSurviveReopening)
+{
+    auto Table = MakePeople(6);
+    Table->SetFilter(QStringLiteral("Id < 6"));
+    Table->SetFiltered(true);
+    Table->AddExtraFilter(QStringLiteral("Id > 2"), nullptr);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 4, 5 }));
+    Table->Close();
+    Table->Open();
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 4, 5 }));
+    Table->SetFiltered(false);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 4, 5, 6 }));
+}
+
+} // namespace
+} // namespace vorlane::test

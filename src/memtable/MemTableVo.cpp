@@ -236,9 +236,9 @@ void TCustomMemTableVo::Notification(TComponent* AComponent, TOperation Operatio
         FDataSetReader = nullptr;
         HookDriver();
     }
-    if (FDataSetReader && AComponent == static_cast<TComponent*>(FDataSetReader.data()))
+    if (FDataSetReader.Refers(AComponent))
         FDataSetReader = nullptr;
-    if (FExternalMemData && AComponent == static_cast<TComponent*>(FExternalMemData.data()))
+    if (FExternalMemData.Refers(AComponent))
         ExternalMemDataGone();
     for (auto It = FEventReceivers.begin(); It != FEventReceivers.end();)
         It = It->Component == AComponent ? FEventReceivers.erase(It) : It + 1;

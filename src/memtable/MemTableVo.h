@@ -22,6 +22,8 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+
+#include "platform/core/WeakRef.h"
 #include <QString>
 #include <functional>
 #include <memory>
@@ -481,13 +483,13 @@ private:
 
     // Data and its view.
     TMemTableDataVo* FInternMemTableData = nullptr;
-    QPointer<TCustomMemTableVo> FExternalMemData;
+    TWeakRefVo<TCustomMemTableVo> FExternalMemData;
     //! The tables whose ExternalMemData is this one.
     std::vector<QPointer<TCustomMemTableVo>> FExternalUsers;
     std::unique_ptr<TRecordsViewVo> FRecordsView;
     IMemTableDataDriverVo* FDataDriver = nullptr;
     QPointer<TComponent> FDataDriverComponent;
-    QPointer<TDataSet> FDataSetReader;
+    TWeakRefVo<TDataSet> FDataSetReader;
 
     // Buffers.
     std::vector<std::unique_ptr<TMTRecBuf>> FRecordCache;

@@ -134,8 +134,11 @@ void TMemTableFiltersVo::Notify(TCollectionItem* Item, TCollectionNotification A
     TCollection::Notify(Item, Action);
     if (Action == cnAdded)
         return;
-    // The item is going: it must not be asked again, even before the next Update.
-    if (FActiveFilterItems.removeAll(static_cast<TMemTableFilterItemVo*>(Item)) > 0)
+    // The item is going: it must not be asked again, even before the next Update. It may be
+    // half destroyed already, so it is compared as a collection item, never cast down.
+    const auto Removed = FActiveFilterItems.removeIf(
+        [Item](TMemTableFilterItemVo* Active) { return static_cast<TCollectionItem*>(Active) == Item; });
+    if (Removed > 0)
         FMemTable->ExtraFiltersChanged();
 }
 

@@ -4,6 +4,8 @@
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MemTableVo.h"
 
+#include <algorithm>
+
 namespace vorlane {
 
 // ---- TMemTableFilterItemVo ----------------------------------------------------------------------
@@ -114,7 +116,9 @@ bool TMemTableFiltersVo::RecomputeActiveItems()
     for (int i = 0; i < Count(); ++i)
         if (Items(i)->Filters())
             Now.append(Items(i));
-    const bool Changed = Now != FActiveFilterItems;
+    // std::equal, not QList's ==: Qt 6.4 compares two empty lists with memcmp on null data.
+    const bool Changed = !std::equal(Now.cbegin(), Now.cend(), FActiveFilterItems.cbegin(),
+                                     FActiveFilterItems.cend());
     FActiveFilterItems = Now;
     return Changed;
 }

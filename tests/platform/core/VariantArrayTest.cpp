@@ -9,15 +9,7 @@ using namespace vorlane;
 
 namespace {
 
-QString VariantErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVariantError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+QString VariantErrorOf(const std::function<void()>& f) { return ErrorMessageOf<EVariantError>(f); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Field maps, format objects and the text helpers the dataset text exporter and importer share:
-// quoting and splitting of delimited values, the fixed-layout sizes, the run guard.
+// quoting and splitting of delimited values, the fixed-layout sizes, the run guard, and the
+// common base of the two components.
 // The quoting rule and the splitting rule are two halves of one format: every text
 // QuoteDelimitedValue writes, SplitDelimitedLine reads back unchanged.
 #include "impexp/DataSetImpExpVo.h"
@@ -7,6 +8,7 @@
 #include <QSet>
 
 #include "impexp/DataSetImpExpVo_p.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/PropertyInfo.h"
 #include "platform/db/DataSet.h"
@@ -267,20 +269,28 @@ TFieldsMapCollectionVo::TFieldsMapCollectionVo(TCollectionItemClass ItemClass, T
 {
 }
 
+namespace {
+
+using TItemNameGetter = const QString& (TFieldsMapItemVo::*)() const;
+
+TFieldsMapItemVo* FindItemByName(const TFieldsMapCollectionVo& Map, TItemNameGetter NameOf, const QString& Name)
+{
+    for (int i = 0; i < Map.Count(); ++i)
+        if ((Map.Items(i)->*NameOf)() == Name)
+            return Map.Items(i);
+    return nullptr;
+}
+
+} // namespace
+
 TFieldsMapItemVo* TFieldsMapCollectionVo::ItemByDataSetFieldName(const QString& Name) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (Items(i)->DataSetFieldName() == Name)
-            return Items(i);
-    return nullptr;
+    return FindItemByName(*this, &TFieldsMapItemVo::DataSetFieldName, Name);
 }
 
 TFieldsMapItemVo* TFieldsMapCollectionVo::ItemByFileFieldName(const QString& Name) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (Items(i)->FileFieldName() == Name)
-            return Items(i);
-    return nullptr;
+    return FindItemByName(*this, &TFieldsMapItemVo::FileFieldName, Name);
 }
 
 TExportFieldsMapCollectionVo::TExportFieldsMapCollectionVo(TComponent* Owner)
@@ -361,5 +371,71 @@ void TExportFormatsVo::Assign(const TPersistent* Source)
     if (const auto* source = qobject_cast<const TExportFormatsVo*>(Source))
         FDateTimeFormat = source->FDateTimeFormat;
 }
+
+// ---- TCustomDataSetTextImpExpVo ------------------------------------------------------------------
+
+template <typename TFieldsMapCollection>
+TCustomDataSetTextImpExpVo<TFieldsMapCollection>::TCustomDataSetTextImpExpVo(QObject* AOwner)
+    : TComponent(AOwner),
+      FFieldsMap(std::make_unique<TFieldsMapCollection>(this)),
+      FInternalFieldsMap(std::make_unique<TFieldsMapCollection>(this))
+{
+    // The collections have this component as Qt parent for their name paths; the unique_ptrs
+    // own them, so take them off the parent's child list before the parent could delete them.
+    FFieldsMap->setParent(nullptr);
+    FInternalFieldsMap->setParent(nullptr);
+}
+
+template <typename TFieldsMapCollection>
+TCustomDataSetTextImpExpVo<TFieldsMapCollection>::~TCustomDataSetTextImpExpVo() = default;
+
+template <typename TFieldsMapCollection>
+void TCustomDataSetTextImpExpVo<TFieldsMapCollection>::SetDataSet(TDataSet* Value)
+{
+    if (FDataSet == Value)
+        return;
+    if (FDataSet)
+        FDataSet->RemoveFreeNotification(this);
+    FDataSet = Value;
+    if (FDataSet)
+        FDataSet->FreeNotification(this);
+}
+
+template <typename TFieldsMapCollection>
+void TCustomDataSetTextImpExpVo<TFieldsMapCollection>::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDataSet)
+        FDataSet = nullptr;
+}
+
+template <typename TFieldsMapCollection>
+void TCustomDataSetTextImpExpVo<TFieldsMapCollection>::SetFieldsMap(TFieldsMapCollection* Value)
+{
+    FFieldsMap->Assign(Value);
+}
+
+template <typename TFieldsMapCollection>
+TFieldsMapCollection* TCustomDataSetTextImpExpVo<TFieldsMapCollection>::ActiveFieldsMap() const
+{
+    return FFieldsMap->Count() > 0 ? FFieldsMap.get() : FInternalFieldsMap.get();
+}
+
+template <typename TFieldsMapCollection>
+QString TCustomDataSetTextImpExpVo<TFieldsMapCollection>::ActualLineBreak() const
+{
+    return FLineBreak.isEmpty() ? QStringLiteral("\r\n") : FLineBreak;
+}
+
+template <typename TFieldsMapCollection>
+void TCustomDataSetTextImpExpVo<TFieldsMapCollection>::CheckDataSet() const
+{
+    if (!FDataSet)
+        throw Exception::CreateFmt(impexp_detail::Msg(impexp_detail::SDataSetNotAssigned), ClassName());
+    FDataSet->CheckActive();
+}
+
+template class TCustomDataSetTextImpExpVo<TExportFieldsMapCollectionVo>;
+template class TCustomDataSetTextImpExpVo<TImportFieldsMapCollectionVo>;
 
 } // namespace vorlane

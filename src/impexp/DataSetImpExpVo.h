@@ -3,9 +3,9 @@
  * Moving records between any dataset and a text file, independently of a grid:
  * TDataSetTextExporterVo writes the current record and the ones after it as delimiter-separated
  * values or fixed-position columns; TDataSetTextImporterVo reads such a file and appends one
- * record per line. Field maps say which dataset field goes to which file column; format objects
- * say how numbers, dates and times are written; nearly every step is an event with a public
- * Default… operation behind it.
+ * record per line; TCustomDataSetTextImpExpVo holds what the two have alike. Field maps say
+ * which dataset field goes to which file column; format objects say how numbers, dates and times
+ * are written; nearly every step is an event with a public Default… operation behind it.
  *
  * Invariants of a run (export or import):
  *  - the text is streamed through a buffered writer or reader: memory does not grow with the
@@ -267,9 +267,63 @@ private:
     QString FDateTimeFormat;
 };
 
+// ---- What the exporter and the importer share ------------------------------------------------
+
+//! The dataset (followed by free notification), the layout of the text and the field map, with
+//! the internal map that stands in while the user's one is empty. The derived classes declare the
+//! published properties, so that each keeps its own order of them.
+template <typename TFieldsMapCollection>
+class TCustomDataSetTextImpExpVo : public TComponent
+{
+public:
+    explicit TCustomDataSetTextImpExpVo(QObject* AOwner);
+    ~TCustomDataSetTextImpExpVo() override;
+
+    TDataSet* DataSet() const { return FDataSet; }
+    void SetDataSet(TDataSet* Value);
+    TExportImportEncodingVo Encoding() const { return FEncoding; }
+    void SetEncoding(TExportImportEncodingVo Value) { FEncoding = Value; }
+    //! A null character: the values stand without separators.
+    QChar ValueDelimiter() const { return FValueDelimiter; }
+    void SetValueDelimiter(QChar Value) { FValueDelimiter = Value; }
+    //! A null character: the values stand bare.
+    QChar QuoteChar() const { return FQuoteChar; }
+    void SetQuoteChar(QChar Value) { FQuoteChar = Value; }
+    TValueSeparationStyleVo ValueSeparationStyle() const { return FValueSeparationStyle; }
+    void SetValueSeparationStyle(TValueSeparationStyleVo Value) { FValueSeparationStyle = Value; }
+    TFieldsMapCollection* FieldsMap() const { return FFieldsMap.get(); }
+    void SetFieldsMap(TFieldsMapCollection* Value);
+    //! Empty = carriage return + line feed.
+    const QString& LineBreak() const { return FLineBreak; }
+    void SetLineBreak(const QString& Value) { FLineBreak = Value; }
+    //! The field map when it has items, else the internal one built from the dataset's fields.
+    TFieldsMapCollection* ActiveFieldsMap() const;
+
+    virtual QString ActualLineBreak() const;
+
+    TGetFieldSizeEventVo OnGetFieldSize;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    //! Raises unless a dataset is assigned and open.
+    void CheckDataSet() const;
+
+    TDataSet* FDataSet = nullptr;
+    TExportImportEncodingVo FEncoding = eieAutoVo;
+    QChar FValueDelimiter = u';';
+    QChar FQuoteChar = u'"';
+    TValueSeparationStyleVo FValueSeparationStyle = vssDelimiterSeparatedVo;
+    QString FLineBreak;
+    std::unique_ptr<TFieldsMapCollection> FFieldsMap;
+    std::unique_ptr<TFieldsMapCollection> FInternalFieldsMap;
+};
+
+extern template class TCustomDataSetTextImpExpVo<TExportFieldsMapCollectionVo>;
+extern template class TCustomDataSetTextImpExpVo<TImportFieldsMapCollectionVo>;
+
 // ---- Exporter ----------------------------------------------------------------------------------
 
-class TDataSetTextExporterVo : public TComponent
+class TDataSetTextExporterVo : public TCustomDataSetTextImpExpVo<TExportFieldsMapCollectionVo>
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::TDataSet* DataSet READ DataSet WRITE SetDataSet)
@@ -294,21 +348,8 @@ public:
     explicit TDataSetTextExporterVo(QObject* AOwner = nullptr);
     ~TDataSetTextExporterVo() override;
 
-    // --- Properties ----------------------------------------------------------------------------
-    TDataSet* DataSet() const { return FDataSet; }
-    void SetDataSet(TDataSet* Value);
-    TExportImportEncodingVo Encoding() const { return FEncoding; }
-    void SetEncoding(TExportImportEncodingVo Value) { FEncoding = Value; }
-    //! A null character writes the values without separators.
-    QChar ValueDelimiter() const { return FValueDelimiter; }
-    void SetValueDelimiter(QChar Value) { FValueDelimiter = Value; }
-    //! A null character writes the values bare.
-    QChar QuoteChar() const { return FQuoteChar; }
-    void SetQuoteChar(QChar Value) { FQuoteChar = Value; }
-    TValueSeparationStyleVo ValueSeparationStyle() const { return FValueSeparationStyle; }
-    void SetValueSeparationStyle(TValueSeparationStyleVo Value) { FValueSeparationStyle = Value; }
-    TExportFieldsMapCollectionVo* FieldsMap() const { return FFieldsMap.get(); }
-    void SetFieldsMap(TExportFieldsMapCollectionVo* Value);
+    // --- Properties (DataSet, Encoding, ValueDelimiter, QuoteChar, ValueSeparationStyle,
+    // FieldsMap and LineBreak come from the base) ------------------------------------------------
     bool IsExportFieldNames() const { return FIsExportFieldNames; }
     void SetIsExportFieldNames(bool Value) { FIsExportFieldNames = Value; }
     bool ExportValueAsDisplayText() const { return FExportValueAsDisplayText; }
@@ -320,11 +361,6 @@ public:
     //! -1 = all records from the current one on.
     int ExportRecordsCount() const { return FExportRecordsCount; }
     void SetExportRecordsCount(int Value) { FExportRecordsCount = Value; }
-    //! Empty = carriage return + line feed.
-    const QString& LineBreak() const { return FLineBreak; }
-    void SetLineBreak(const QString& Value) { FLineBreak = Value; }
-    //! The field map when it has items, else the internal one built from the dataset's fields.
-    TExportFieldsMapCollectionVo* ActiveFieldsMap() const;
 
     // --- Running -------------------------------------------------------------------------------
     //! With AppendToFile and an existing file, the text goes after its end; otherwise the file is
@@ -334,7 +370,6 @@ public:
 
     // --- Steps (public so that event handlers can call the defaults) ---------------------------
     QString DefaultFormatExportValue(TExportFieldsMapItemVo* FieldsMapItem);
-    virtual QString ActualLineBreak() const;
     void DefaultExportTitle(TTextStreamWriterVo* StreamWriter);
     void DefaultExportRecord(TTextStreamWriterVo* StreamWriter);
     void WriteEndOfLine(TTextStreamWriterVo* StreamWriter);
@@ -349,7 +384,6 @@ public:
     TExportLineEventVo OnExportRecord;
     TTruncateTitleFieldEventVo OnTruncateTitleField;
     TTruncateDataFieldEventVo OnTruncateDataField;
-    TGetFieldSizeEventVo OnGetFieldSize;
     TFormatExportValueEventVo OnFormatExportValue;
 
 protected:
@@ -363,26 +397,20 @@ protected:
     //! Pads or cuts Value to the item's size and moves to its position (fixed layout).
     void FitValueToField(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item, QString Value,
                          bool IsTitle);
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    using TCellWriter = void (TDataSetTextExporterVo::*)(TTextStreamWriterVo*, TExportFieldsMapItemVo*);
+
     void RunExport();
+    //! One line: Cell for each item of the active map, with the separators and the line break.
+    void WriteLine(TTextStreamWriterVo* StreamWriter, TCellWriter Cell);
     void WriteCell(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item, const QString& Text, bool IsTitle);
     void AdvancePosInLine(TExportFieldsMapItemVo* Item);
-    void CheckDataSet() const;
 
-    TDataSet* FDataSet = nullptr;
-    TExportImportEncodingVo FEncoding = eieAutoVo;
     TTextStreamWriterVo* FStreamWriter = nullptr; //!< alive during one export
-    QChar FValueDelimiter = u';';
-    QString FLineBreak;
-    QChar FQuoteChar = u'"';
     bool FIsExportFieldNames = true;
     bool FExportValueAsDisplayText = false;
     std::unique_ptr<TExportFormatsVo> FExportFormats;
-    TValueSeparationStyleVo FValueSeparationStyle = vssDelimiterSeparatedVo;
-    std::unique_ptr<TExportFieldsMapCollectionVo> FFieldsMap;
-    std::unique_ptr<TExportFieldsMapCollectionVo> FInternalFieldsMap;
     bool FIgnoreErrors = false;
     int FPosInLine = 0; //!< characters written on the current line in a fixed layout
     int FExportRecordsCount = -1;
@@ -393,7 +421,7 @@ private:
 
 // ---- Importer ----------------------------------------------------------------------------------
 
-class TDataSetTextImporterVo : public TComponent
+class TDataSetTextImporterVo : public TCustomDataSetTextImpExpVo<TImportFieldsMapCollectionVo>
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::TDataSet* DataSet READ DataSet WRITE SetDataSet)
@@ -416,22 +444,11 @@ public:
     explicit TDataSetTextImporterVo(QObject* AOwner = nullptr);
     ~TDataSetTextImporterVo() override;
 
-    // --- Properties ----------------------------------------------------------------------------
-    TDataSet* DataSet() const { return FDataSet; }
-    void SetDataSet(TDataSet* Value);
-    TExportImportEncodingVo Encoding() const { return FEncoding; }
-    void SetEncoding(TExportImportEncodingVo Value) { FEncoding = Value; }
+    // --- Properties (DataSet, Encoding, ValueDelimiter, QuoteChar, ValueSeparationStyle,
+    // FieldsMap and LineBreak come from the base) ------------------------------------------------
     //! A carriage return, a line feed or both end a line, whatever LineBreak says.
     bool LineBreakAutoDetect() const { return FLineBreakAutoDetect; }
     void SetLineBreakAutoDetect(bool Value) { FLineBreakAutoDetect = Value; }
-    QChar ValueDelimiter() const { return FValueDelimiter; }
-    void SetValueDelimiter(QChar Value) { FValueDelimiter = Value; }
-    QChar QuoteChar() const { return FQuoteChar; }
-    void SetQuoteChar(QChar Value) { FQuoteChar = Value; }
-    TValueSeparationStyleVo ValueSeparationStyle() const { return FValueSeparationStyle; }
-    void SetValueSeparationStyle(TValueSeparationStyleVo Value) { FValueSeparationStyle = Value; }
-    TImportFieldsMapCollectionVo* FieldsMap() const { return FFieldsMap.get(); }
-    void SetFieldsMap(TImportFieldsMapCollectionVo* Value);
     bool IsFirstLineFieldNames() const { return FIsFirstLineFieldNames; }
     void SetIsFirstLineFieldNames(bool Value) { FIsFirstLineFieldNames = Value; }
     TImportFormatsVo* ImportFormats() const { return FImportFormats.get(); }
@@ -439,10 +456,6 @@ public:
     //! -1 = every line.
     int ImportRecordsCount() const { return FImportRecordsCount; }
     void SetImportRecordsCount(int Value) { FImportRecordsCount = Value; }
-    //! Empty = carriage return + line feed.
-    const QString& LineBreak() const { return FLineBreak; }
-    void SetLineBreak(const QString& Value) { FLineBreak = Value; }
-    TImportFieldsMapCollectionVo* ActiveFieldsMap() const;
     //! 0-based index of the line being handled (the title line is line 0); -1 before the first.
     int ProcessLineIndex() const { return FProcessLineIndex; }
     const QString& ProcessLine() const { return FProcessLine; }
@@ -452,7 +465,6 @@ public:
     void ImportFromStream(TStream* AStream);
 
     // --- Steps (public so that event handlers can call the defaults) ---------------------------
-    virtual QString ActualLineBreak() const;
     void DefaultImportTitle();
     void DefaultMakeRecordReady();
     void DefaultParseImportValue(TImportFieldsMapItemVo* Item);
@@ -476,7 +488,6 @@ public:
     TParseLineEventVo OnParseLine;
     TImportTitleEventVo OnImportTitle;
     TUnknownFieldNameEventVo OnUnknownFieldName;
-    TGetFieldSizeEventVo OnGetFieldSize;
     TParseImportValueEventVo OnParseImportValue;
     TParseImportValueErrorEventVo OnParseImportValueError;
     TWriteFieldValueEventVo OnWriteFieldValue;
@@ -492,7 +503,6 @@ protected:
     virtual void ReadTitleLine();
     virtual void CalcFieldSize(TImportFieldsMapItemVo* Item);
     virtual void HandleLine(QString& Line);
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void RunImport();
@@ -500,25 +510,16 @@ private:
     void CheckFixedTitleColumns(const QStringList& Columns);
     bool SkipUnknownField(const QString& FieldName);
     Variant ParseValueText(TImportFieldsMapItemVo* Item, const QString& Text) const;
-    void CheckDataSet() const;
 
-    TDataSet* FDataSet = nullptr;
-    TExportImportEncodingVo FEncoding = eieAutoVo;
-    std::unique_ptr<TImportFieldsMapCollectionVo> FFieldsMap;
     //! For each column of a delimited file, the index of its map item; -1 = skip.
     std::vector<int> FFieldsMapToImportFields;
     std::unique_ptr<TImportFormatsVo> FImportFormats;
     int FImportRecordsCount = -1;
-    std::unique_ptr<TImportFieldsMapCollectionVo> FInternalFieldsMap;
     bool FIsFirstLineFieldNames = true;
-    QString FLineBreak;
     bool FLineBreakAutoDetect = false;
     QString FProcessLine;
     int FProcessLineIndex = -1;
-    QChar FQuoteChar = u'"';
     TTextStreamReaderVo* FStreamReader = nullptr; //!< alive during one import
-    QChar FValueDelimiter = u';';
-    TValueSeparationStyleVo FValueSeparationStyle = vssDelimiterSeparatedVo;
     std::unique_ptr<TFormatSettings> FRunSettings;
     QStringList FParsedValues; //!< reused from line to line
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the dataset text exporter and importer share: the guard that keeps a dataset's cursor
-// and controls for one run, the fixed-layout walk, the field-type groups that decide how a value
+// and controls for one run, the fixed-layout walk, the order in which item and component events
+// are asked, the field-type groups that decide how a value
 // is written and read, and the messages. Not installed: users of the library never see it.
 #include <QPointer>
 #include <QString>
@@ -62,6 +63,21 @@ int DefaultFieldSize(TFieldsMapItemVo* Item, const TGetFieldSizeEventVo& OnGetFi
 
 //! Points every item of a non-empty map at the dataset field of its DataSetFieldName (or none).
 void ResolveFields(TFieldsMapCollectionVo* FieldsMap, TDataSet* DataSet);
+
+// ---- Events ------------------------------------------------------------------------------------
+
+//! Asks the map item's handler and then, unless that one processed it, the component's; each
+//! gets Args followed by the Processed flag. Returns whether one of them processed it.
+template <typename ItemEvent, typename OwnerEvent, typename... Args>
+bool AskItemThenOwner(const ItemEvent& ItemHandler, const OwnerEvent& OwnerHandler, Args&&... A)
+{
+    bool processed = false;
+    if (ItemHandler)
+        ItemHandler(A..., processed);
+    if (!processed && OwnerHandler)
+        OwnerHandler(A..., processed);
+    return processed;
+}
 
 // ---- Run guard -----------------------------------------------------------------------------------
 

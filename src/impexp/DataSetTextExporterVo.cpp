@@ -35,64 +35,17 @@ bool HasLineBreak(const QString& Text)
 } // namespace
 
 TDataSetTextExporterVo::TDataSetTextExporterVo(QObject* AOwner)
-    : TComponent(AOwner),
-      FExportFormats(std::make_unique<TExportFormatsVo>()),
-      FFieldsMap(std::make_unique<TExportFieldsMapCollectionVo>(this)),
-      FInternalFieldsMap(std::make_unique<TExportFieldsMapCollectionVo>(this))
+    : TCustomDataSetTextImpExpVo(AOwner), FExportFormats(std::make_unique<TExportFormatsVo>())
 {
-    // The collections have this component as Qt parent for their name paths; the unique_ptrs
-    // own them, so take them off the parent's child list before the parent could delete them.
-    FFieldsMap->setParent(nullptr);
-    FInternalFieldsMap->setParent(nullptr);
 }
 
 TDataSetTextExporterVo::~TDataSetTextExporterVo() = default;
 
 // ---- Properties ----------------------------------------------------------------------------------
 
-void TDataSetTextExporterVo::SetDataSet(TDataSet* Value)
-{
-    if (FDataSet == Value)
-        return;
-    if (FDataSet)
-        FDataSet->RemoveFreeNotification(this);
-    FDataSet = Value;
-    if (FDataSet)
-        FDataSet->FreeNotification(this);
-}
-
-void TDataSetTextExporterVo::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FDataSet)
-        FDataSet = nullptr;
-}
-
-void TDataSetTextExporterVo::SetFieldsMap(TExportFieldsMapCollectionVo* Value)
-{
-    FFieldsMap->Assign(Value);
-}
-
 void TDataSetTextExporterVo::SetExportFormats(TExportFormatsVo* Value)
 {
     FExportFormats->Assign(Value);
-}
-
-TExportFieldsMapCollectionVo* TDataSetTextExporterVo::ActiveFieldsMap() const
-{
-    return FFieldsMap->Count() > 0 ? FFieldsMap.get() : FInternalFieldsMap.get();
-}
-
-QString TDataSetTextExporterVo::ActualLineBreak() const
-{
-    return FLineBreak.isEmpty() ? QStringLiteral("\r\n") : FLineBreak;
-}
-
-void TDataSetTextExporterVo::CheckDataSet() const
-{
-    if (!FDataSet)
-        throw Exception::CreateFmt(Msg(SDataSetNotAssigned), ClassName());
-    FDataSet->CheckActive();
 }
 
 // ---- Running -------------------------------------------------------------------------------------
@@ -208,22 +161,20 @@ void TDataSetTextExporterVo::WriteRecordLine()
 
 void TDataSetTextExporterVo::DefaultExportTitle(TTextStreamWriterVo* StreamWriter)
 {
-    FPosInLine = 0;
-    TExportFieldsMapCollectionVo* map = ActiveFieldsMap();
-    for (int i = 0; i < map->Count(); ++i) {
-        ExportTitleCell(StreamWriter, map->Items(i));
-        WriteSeparatorAfter(i == map->Count() - 1);
-        AdvancePosInLine(map->Items(i));
-    }
-    WriteEndOfLine(StreamWriter);
+    WriteLine(StreamWriter, &TDataSetTextExporterVo::ExportTitleCell);
 }
 
 void TDataSetTextExporterVo::DefaultExportRecord(TTextStreamWriterVo* StreamWriter)
 {
+    WriteLine(StreamWriter, &TDataSetTextExporterVo::ExportRecordCell);
+}
+
+void TDataSetTextExporterVo::WriteLine(TTextStreamWriterVo* StreamWriter, TCellWriter Cell)
+{
     FPosInLine = 0;
     TExportFieldsMapCollectionVo* map = ActiveFieldsMap();
     for (int i = 0; i < map->Count(); ++i) {
-        ExportRecordCell(StreamWriter, map->Items(i));
+        (this->*Cell)(StreamWriter, map->Items(i));
         WriteSeparatorAfter(i == map->Count() - 1);
         AdvancePosInLine(map->Items(i));
     }
@@ -263,12 +214,7 @@ void TDataSetTextExporterVo::ExportTitleCell(TTextStreamWriterVo* StreamWriter, 
 void TDataSetTextExporterVo::ExportRecordCell(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item)
 {
     QString value;
-    bool processed = false;
-    if (Item->OnFormatExportValue)
-        Item->OnFormatExportValue(this, Item, value, processed);
-    if (!processed && OnFormatExportValue)
-        OnFormatExportValue(this, Item, value, processed);
-    if (!processed)
+    if (!AskItemThenOwner(Item->OnFormatExportValue, OnFormatExportValue, this, Item, value))
         value = DefaultFormatExportValue(Item);
     WriteCell(StreamWriter, Item, value, false);
 }

@@ -75,63 +75,17 @@ Variant ParseLongWord(const QString& Text)
 } // namespace
 
 TDataSetTextImporterVo::TDataSetTextImporterVo(QObject* AOwner)
-    : TComponent(AOwner),
-      FFieldsMap(std::make_unique<TImportFieldsMapCollectionVo>(this)),
-      FImportFormats(std::make_unique<TImportFormatsVo>()),
-      FInternalFieldsMap(std::make_unique<TImportFieldsMapCollectionVo>(this))
+    : TCustomDataSetTextImpExpVo(AOwner), FImportFormats(std::make_unique<TImportFormatsVo>())
 {
-    // Owned through the unique_ptrs, not as Qt children (see the exporter).
-    FFieldsMap->setParent(nullptr);
-    FInternalFieldsMap->setParent(nullptr);
 }
 
 TDataSetTextImporterVo::~TDataSetTextImporterVo() = default;
 
 // ---- Properties ----------------------------------------------------------------------------------
 
-void TDataSetTextImporterVo::SetDataSet(TDataSet* Value)
-{
-    if (FDataSet == Value)
-        return;
-    if (FDataSet)
-        FDataSet->RemoveFreeNotification(this);
-    FDataSet = Value;
-    if (FDataSet)
-        FDataSet->FreeNotification(this);
-}
-
-void TDataSetTextImporterVo::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FDataSet)
-        FDataSet = nullptr;
-}
-
-void TDataSetTextImporterVo::SetFieldsMap(TImportFieldsMapCollectionVo* Value)
-{
-    FFieldsMap->Assign(Value);
-}
-
 void TDataSetTextImporterVo::SetImportFormats(TImportFormatsVo* Value)
 {
     FImportFormats->Assign(Value);
-}
-
-TImportFieldsMapCollectionVo* TDataSetTextImporterVo::ActiveFieldsMap() const
-{
-    return FFieldsMap->Count() > 0 ? FFieldsMap.get() : FInternalFieldsMap.get();
-}
-
-QString TDataSetTextImporterVo::ActualLineBreak() const
-{
-    return FLineBreak.isEmpty() ? QStringLiteral("\r\n") : FLineBreak;
-}
-
-void TDataSetTextImporterVo::CheckDataSet() const
-{
-    if (!FDataSet)
-        throw Exception::CreateFmt(Msg(SDataSetNotAssigned), ClassName());
-    FDataSet->CheckActive();
 }
 
 // ---- Running -------------------------------------------------------------------------------------
@@ -456,12 +410,7 @@ void TDataSetTextImporterVo::DefaultParseValues()
 void TDataSetTextImporterVo::ImportRecordCell(TImportFieldsMapItemVo* Item)
 {
     Variant target = Null();
-    bool processed = false;
-    if (Item->OnParseImportValue)
-        Item->OnParseImportValue(this, Item, Item->SourceValue(), target, processed);
-    if (!processed && OnParseImportValue)
-        OnParseImportValue(this, Item, Item->SourceValue(), target, processed);
-    if (processed)
+    if (AskItemThenOwner(Item->OnParseImportValue, OnParseImportValue, this, Item, Item->SourceValue(), target))
         Item->SetTargetValue(target);
     else
         DefaultParseImportValue(Item);
@@ -571,12 +520,7 @@ void TDataSetTextImporterVo::DefaultWriteRecordValues()
         if (!field)
             continue;
         Variant value = item->TargetValue();
-        bool processed = false;
-        if (item->OnWriteFieldValue)
-            item->OnWriteFieldValue(this, item, value, processed);
-        if (!processed && OnWriteFieldValue)
-            OnWriteFieldValue(this, item, value, processed);
-        if (!processed)
+        if (!AskItemThenOwner(item->OnWriteFieldValue, OnWriteFieldValue, this, item, value))
             field->SetValue(item->TargetValue());
     }
 }

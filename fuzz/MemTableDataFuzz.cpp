@@ -208,30 +208,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto Filled = MakeStore(8, 2);
     const QByteArray Before = ComponentToBytes(Filled.get());
     const QByteArray StructBefore = ComponentToBytes(Filled->DataStruct());
-    // Two known faults (FuzzRegressionTest) make a stream that adds or removes fields of a store
-    // holding records leave records with a value count of the old structure, and keep the
-    // reader from putting those records back after a failed read. Until they are fixed such
-    // reads are checked for their structure only.
-    bool Reshaped = false;
-    auto Note = [&] { Reshaped = Reshaped || Filled->DataStruct()->Count() != 8; };
-    Filled->DataStruct()->OnStructChanged = [&](TMTDataStructVo*) { Note(); };
-    TRecordsListNotificatorVo Watch;  // a field added without a signal shows when records change
-    Watch.OnDataEvent = [&](TMemoryRecordVo*, int, TRecordsListNotification) { Note(); };
-    Watch.SetDataObject(Filled.get());
     try {
         BytesToComponent(Input, Filled.get());
     } catch (const Exception&) {
         Check(ComponentToBytes(Filled->DataStruct()) == StructBefore, "a failed read changed the structure");
-        if (!Reshaped) {
-            Check(ComponentToBytes(Filled.get()) == Before, "a failed read changed the store");
-            CheckInvariants(*Filled);
-        }
+        Check(ComponentToBytes(Filled.get()) == Before, "a failed read changed the store");
+        CheckInvariants(*Filled);
         return 0;
     }
-    Note();
-    if (!Reshaped) {
-        CheckInvariants(*Filled);
-        CheckRoundTrip(*Filled);
-    }
+    CheckInvariants(*Filled);
+    CheckRoundTrip(*Filled);
     return 0;
 }

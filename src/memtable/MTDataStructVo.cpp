@@ -92,6 +92,7 @@ TMTDataFieldVo* TMTDataStructVo::CreateField(TMTDataFieldClassVo FieldClass)
 
 void TMTDataStructVo::AttachNewField(TMTDataFieldVo* Field)
 {
+    AlignRecords(FList.size(), true);
     FList.push_back(Field);
     Field->FDataStruct = this;
     Field->FFieldId = FNextFieldId++;
@@ -103,6 +104,12 @@ void TMTDataStructVo::InsertField(TMTDataFieldVo* Field)
         return;
     if (Field->FDataStruct)
         Field->FDataStruct->RemoveField(Field);
+    AlignRecords(FList.size(), true);
+    AppendField(Field);
+}
+
+void TMTDataStructVo::AppendField(TMTDataFieldVo* Field)
+{
     if (Field->Owner() != this)
         InsertComponent(Field);
     FList.push_back(Field);
@@ -114,7 +121,9 @@ void TMTDataStructVo::RemoveField(TMTDataFieldVo* Field)
 {
     if (Field->FDataStruct != this)
         return;
-    FList.erase(std::find(FList.begin(), FList.end(), Field));
+    const auto Pos = std::find(FList.begin(), FList.end(), Field);
+    AlignRecords(std::size_t(Pos - FList.begin()), false);
+    FList.erase(Pos);
     Field->FDataStruct = nullptr;
     if (Field->Owner() == this)
         RemoveComponent(Field);
@@ -251,6 +260,30 @@ void TMTDataStructVo::StructChanged()
         OnStructChanged(this);
 }
 
+void TMTDataStructVo::AlignRecords(std::size_t Index, bool Insert)
+{
+    if (!FMemTableData || FMemTableData->DataStruct() != this || !FMemTableData->RecordsList())
+        return;
+    // Only value lists that match the columns before the change are touched; an empty old or
+    // pending list means there is none.
+    const std::size_t Columns = FList.size();
+    auto Align = [&](TRecDataValues& Values, bool Optional) {
+        if (Values.size() != Columns || (Optional && Values.empty()))
+            return;
+        if (Insert)
+            Values.insert(Values.begin() + std::ptrdiff_t(Index), Variant::Null());
+        else
+            Values.erase(Values.begin() + std::ptrdiff_t(Index));
+    };
+    TRecordsListVo* Records = FMemTableData->RecordsList();
+    for (int i = 0; i < Records->Count(); ++i) {
+        TMemoryRecordVo* Rec = Records->Rec(i);
+        Align(Rec->FData, false);
+        Align(Rec->FOldData, true);
+        Align(Rec->FTmpOldRecValue, true);
+    }
+}
+
 // --- Type changes and restructuring --------------------------------------------------------------
 
 TMTDataFieldVo* TMTDataStructVo::ChangeFieldType(const QString& FieldName, TMTDataFieldClassVo FieldClass)
@@ -340,7 +373,7 @@ void TMTDataStructVo::Assign(const TMTDataStructVo* Source)
         }
         for (const TMTDataFieldVo* SourceField : Source->FList) {
             TMTDataFieldVo* Field = CreateFieldLike(SourceField);
-            InsertField(Field);
+            AppendField(Field);  // the records were converted above
             Field->FFieldId = FNextFieldId++;
             Field->AssignField(SourceField);
             Field->SetGUID(SourceField->GUID());

@@ -7,6 +7,9 @@
 //  - Every change is signalled once: to the owning table data when attached, else by setting
 //    StructChanged; OnStructChanged fires after either. Inside BeginUpdate/EndUpdate nothing is
 //    signalled until the outermost EndUpdate(true).
+//  - Every record of the owning store has one value per column: adding a field (InsertField,
+//    a field made with this structure as owner, a stream read) gives each record a Null value
+//    for it, removing one takes its value out; Assign converts the records to the new columns.
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -121,6 +124,12 @@ private:
     //! Appends a field under construction, without signalling (its type is not known yet).
     void AttachNewField(TMTDataFieldVo* Field);
     void DestroyOwnerTable();
+    //! Inserts a Null value at Index into (or erases Index from) every record value list of
+    //! the owning store that has one value per current column (and, for the old and pending
+    //! values, is not empty).
+    void AlignRecords(std::size_t Index, bool Insert);
+    //! Takes Field into the list and signals; the records are the caller's concern.
+    void AppendField(TMTDataFieldVo* Field);
 
     std::vector<TMTDataFieldVo*> FList;
     TMemTableDataVo* FMemTableData;

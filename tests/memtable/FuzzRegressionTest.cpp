@@ -1,6 +1,5 @@
 // Inputs the fuzz targets found, kept as ordinary tests: loading a record store from a stream
 // into a store that already holds records.
-// Tests named DISABLED_ reproduce faults that are not mended yet; each names who mends it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,12 +38,10 @@ void ExpectOneValuePerColumn(const TMemTableDataVo& Store)
         EXPECT_EQ(int(Store.RecordsList()->Rec(r)->Data().size()), Store.DataStruct()->Count()) << "record " << r;
 }
 
-// A stream with a wider structure and no records, read into a store holding records, leaves
-// those records one value short: reading the new column then raises "List index out of
-// bounds", and anything reading the values unchecked reads past them. Changing the structure
-// of a store that holds records must convert (or drop) its records; TMTDataStructVo's
-// InsertField/RemoveField do neither. To be mended in the memory-table store.
-TEST(MemTableDataFuzzRegression, DISABLED_ReadingAWiderStructureKeepsOneValuePerColumn)
+// A stream with a wider structure and no records, read into a store holding records, left
+// those records one value short (reading the new column raised "List index out of bounds"):
+// a field added to a store holding records gives each record a value for it.
+TEST(MemTableDataFuzzRegression, ReadingAWiderStructureKeepsOneValuePerColumn)
 {
     const QByteArray Wider = ComponentToBytes(MakeStore(3, false).get());
     auto Target = MakeStore(2);
@@ -53,12 +50,26 @@ TEST(MemTableDataFuzzRegression, DISABLED_ReadingAWiderStructureKeepsOneValuePer
     ExpectOneValuePerColumn(*Target);
 }
 
-// A stream that adds a field and then fails in its records leaves the store with records that
-// are neither the old ones nor the new ones: the reader records the state of a child bound by
-// name (the records list) only when it reaches it, after the structure was already changed,
-// so what it puts back no longer fits. The reader must record every existing child it may bind
-// before it reads anything. To be mended in TReader (platform/streaming).
-TEST(MemTableDataFuzzRegression, DISABLED_AFailedReadThatAddedAFieldLeavesTheStoreAsItWas)
+// The same holds outside streams: adding a field to a store holding records, and freeing it
+// again, keeps one value per column and the values of the other columns in place.
+TEST(MemTableDataFuzzRegression, AddingAndFreeingAFieldKeepsOneValuePerColumn)
+{
+    auto Store = MakeStore(2);
+    TMTDataFieldVo* Added = Store->DataStruct()->BuildDataFieldForDef(QStringLiteral("Amount"), ftFloat, 0, 0);
+    ASSERT_EQ(Store->DataStruct()->Count(), 3);
+    ExpectOneValuePerColumn(*Store);
+    EXPECT_TRUE(Store->RecordsList()->Rec(1)->Data()[2].IsNull());
+    delete Store->DataStruct()->DataFields(0);
+    ExpectOneValuePerColumn(*Store);
+    EXPECT_EQ(Store->DataStruct()->DataFields(1), Added);
+    EXPECT_TRUE(Store->RecordsList()->Rec(1)->Data()[1].IsNull());
+    delete Added;
+    ExpectOneValuePerColumn(*Store);
+}
+
+// A stream that adds a field and then fails in its records must leave the old records: their
+// state has to be taken before the structure changes, not when the reader reaches the list.
+TEST(MemTableDataFuzzRegression, AFailedReadThatAddedAFieldLeavesTheStoreAsItWas)
 {
     QString Text = ComponentToString(MakeStore(3).get());
     // The second record loses its list end, so the records fail to read.
@@ -73,12 +84,9 @@ TEST(MemTableDataFuzzRegression, DISABLED_AFailedReadThatAddedAFieldLeavesTheSto
     EXPECT_EQ(ComponentToString(Target.get()), Before);
 }
 
-// A failed read that swapped field names leaves a field renamed: the reader puts the recorded
-// names back one field at a time, and the first one is refused as a duplicate of the name its
-// sibling still carries ("Duplicate field name"); the refusal is swallowed. Putting state back
-// must not depend on the order of siblings (e.g. retry what was refused until nothing changes).
-// To be mended in TReader (platform/streaming).
-TEST(MemTableDataFuzzRegression, DISABLED_AFailedReadThatSwappedFieldNamesPutsThemBack)
+// A failed read that swapped field names must put both back, although the first one put back
+// is refused as a duplicate of the name its sibling still carries.
+TEST(MemTableDataFuzzRegression, AFailedReadThatSwappedFieldNamesPutsThemBack)
 {
     const QString Text = QStringLiteral(
         "object Store: TMemTableDataVo\n"

@@ -109,7 +109,8 @@ public:
     //! The owner of the components a reader creates as children of this one.
     virtual QObject* GetChildOwner();
     //! The existing child a reader binds a stored child object to, or null to create one.
-    //! The default finds an owned component with that name.
+    //! The default finds an owned component with that name. It must not change anything: the
+    //! reader also asks it ahead of the read, to save the state of what it will bind.
     virtual QObject* FindChildForReading(const QString& ClassName, const QString& ChildName);
     //! Called once after a reader set every stored property and resolved references;
     //! clears csLoading.

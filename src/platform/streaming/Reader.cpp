@@ -167,7 +167,14 @@ struct TReader::Snapshot
             Snap.Values.append({&Info, GetRawProp(Object, Info), Info.StoredMethod < 0 || IsStoredProp(Object, Info)});
     }
 
-    void Restore() const
+    //! A recorded value the object refused to take back yet (a name its sibling still holds).
+    struct Refusal
+    {
+        QPointer<QObject> Object;
+        const Value* Recorded;
+    };
+
+    void Restore(std::vector<Refusal>& Refused) const
     {
         QObject* object = Object;
         if (!object)
@@ -177,12 +184,13 @@ struct TReader::Snapshot
             try {
                 RestoreValue(object, v);
             } catch (const Exception&) {
+                Refused.push_back({object, &v});
             }
         }
         for (const auto& nested : Nested)
-            nested->Restore();
+            nested->Restore(Refused);
         for (const CollectionState& state : Collections)
-            RestoreCollection(state);
+            RestoreCollection(state, Refused);
         if (!Custom.isEmpty()) {
             try {
                 TBytesStream data(Custom);
@@ -190,6 +198,27 @@ struct TReader::Snapshot
                 reader.ReadPropertiesInto(object);
             } catch (const Exception&) {
             }
+        }
+    }
+
+    // Values refused because of the order siblings were put back in (two swapped names) are
+    // accepted once the others are back: retry until a round changes nothing.
+    static void RetryRefused(std::vector<Refusal> Refused)
+    {
+        while (!Refused.empty()) {
+            std::vector<Refusal> still;
+            for (const Refusal& r : Refused) {
+                if (!r.Object)
+                    continue;
+                try {
+                    RestoreValue(r.Object, *r.Recorded);
+                } catch (const Exception&) {
+                    still.push_back(r);
+                }
+            }
+            if (still.size() == Refused.size())
+                return;
+            Refused = std::move(still);
         }
     }
 
@@ -207,7 +236,7 @@ struct TReader::Snapshot
             SetRawProp(Object, *V.Info, V.Data);
     }
 
-    static void RestoreCollection(const CollectionState& State)
+    static void RestoreCollection(const CollectionState& State, std::vector<Refusal>& Refused)
     {
         TCollection* collection = State.Collection;
         if (!collection)
@@ -217,7 +246,7 @@ struct TReader::Snapshot
             collection->Clear();
             for (const auto& item : State.Items) {
                 item->Object = collection->Add();
-                item->Restore();
+                item->Restore(Refused);
             }
         } catch (const Exception&) {
         }
@@ -664,11 +693,7 @@ void TReader::ValidateObject()
     ReadPrefix(flags, childPos);
     ReadStr();
     ReadStr();
-    while (!EndOfList()) {
-        ReadStr();
-        SkipValue();
-    }
-    ReadListEnd();
+    SkipProperties();
     while (!EndOfList())
         ValidateObject();
     ReadListEnd();
@@ -725,6 +750,7 @@ QObject* TReader::ReadObject(QObject* Parent, QObject* Target)
         if (!InheritsClassName(Target->metaObject(), className))
             throw EReadError::CreateFmt(QStringLiteral("Cannot read a %s into a %s"), className, ClassNameOf(Target));
         Remember(Target);
+        RememberBoundChildren(Target);
         object = Target;
         if (!name.isEmpty() && name != Target->objectName())
             SetObjectNameChecked(Target, name);
@@ -754,14 +780,62 @@ QObject* TReader::ReadObject(QObject* Parent, QObject* Target)
     return object;
 }
 
+QObject* TReader::FindBoundChild(QObject* Parent, const QString& ClassName, const QString& Name)
+{
+    if (auto* c = qobject_cast<TComponent*>(Parent))
+        return c->FindChildForReading(ClassName, Name);
+    return FindNamedChild(Parent, Name);
+}
+
+// Reading one child may change another bound one (a structure reshapes the records read
+// after it), so state taken when the reader reaches a child could already be changed: every
+// existing child the stream binds, at any depth, is recorded before anything is read. The
+// stream was validated, and the position is put back afterwards.
+void TReader::RememberBoundChildren(QObject* Parent)
+{
+    const qint64 start = FPos;
+    const int depth = FDepth;
+    SkipProperties();
+    RememberChildrenOf(Parent);
+    FPos = start;
+    FDepth = depth;
+}
+
+void TReader::SkipProperties()
+{
+    while (!EndOfList()) {
+        ReadStr();
+        SkipValue();
+    }
+    ReadListEnd();
+}
+
+//! Walks the child objects up to the list end; Parent is null below a child that will be
+//! created, whose children are only skipped.
+void TReader::RememberChildrenOf(QObject* Parent)
+{
+    while (!EndOfList()) {
+        Enter();
+        TFilerFlags flags;
+        int childPos = 0;
+        ReadPrefix(flags, childPos);
+        const QString className = ReadStr();
+        const QString name = ReadStr();
+        QObject* existing = Parent ? FindBoundChild(Parent, className, name) : nullptr;
+        if (existing && InheritsClassName(existing->metaObject(), className))
+            Remember(existing);
+        else
+            existing = nullptr;
+        SkipProperties();
+        RememberChildrenOf(existing);
+        Leave();
+    }
+    ReadListEnd();
+}
+
 QObject* TReader::BindOrCreateChild(QObject* Parent, const QString& ClassName, const QString& Name)
 {
-    QObject* existing = nullptr;
-    if (auto* c = qobject_cast<TComponent*>(Parent))
-        existing = c->FindChildForReading(ClassName, Name);
-    else
-        existing = FindNamedChild(Parent, Name);
-    if (existing) {
+    if (QObject* existing = FindBoundChild(Parent, ClassName, Name)) {
         if (!InheritsClassName(existing->metaObject(), ClassName))
             throw EComponentError::CreateFmt(QStringLiteral("A component named %s already exists"), Name);
         Remember(existing);
@@ -982,18 +1056,21 @@ void TReader::Remember(QObject* Object)
 
 void TReader::Rollback()
 {
-    for (qsizetype i = FCreated.size() - 1; i >= 0; --i)
-        delete FCreated.at(i).data(); // null when its owner went first
-    FCreated.clear();
-    for (const auto& s : FSnapshots)
-        s->Restore();
-    FSnapshots.clear();
+    // Putting state back is not reading: objects react to it as to any other change.
     for (const QPointer<QObject>& o : FLoaded)
         if (auto* c = qobject_cast<TComponent*>(o.data())) {
             c->SetState(csLoading, false);
             c->SetState(csReading, false);
         }
     FLoaded.clear();
+    for (qsizetype i = FCreated.size() - 1; i >= 0; --i)
+        delete FCreated.at(i).data(); // null when its owner went first
+    FCreated.clear();
+    std::vector<Snapshot::Refusal> refused;
+    for (const auto& s : FSnapshots)
+        s->Restore(refused);
+    Snapshot::RetryRefused(std::move(refused));
+    FSnapshots.clear();
     FFixups.clear();
 }
 

@@ -8,9 +8,11 @@
 // exist"; errors while reading a property say "Error reading %s.%s: %s".
 // Objects are created only through the class registry. Before a tree is read its whole
 // structure is walked once, so a truncated or malformed stream is refused before any object is
-// touched. Reading into existing objects (a root, or children bound by name through
-// FindChildForReading) first records their state; when the read fails, the objects it created
-// are freed and the recorded state is put back, so the target is left as it was.
+// touched. Reading into an existing root first records its state and that of every existing
+// child the stream binds (by name through FindChildForReading, which must not change anything),
+// before anything is read; when the read fails, the objects it created are freed and the
+// recorded state is put back (values refused for the order they came back in are retried),
+// so the target is left as it was.
 // On success every component read gets Loaded() once, after references were resolved, and every
 // other object read that has IStreamableVo gets StreamLoaded() the same way.
 #include <QByteArray>
@@ -117,7 +119,11 @@ private:
     void ValidateObject();
     void ValidateCollection();
     QObject* ReadObject(QObject* Parent, QObject* Target);
+    QObject* FindBoundChild(QObject* Parent, const QString& ClassName, const QString& Name);
     QObject* BindOrCreateChild(QObject* Parent, const QString& ClassName, const QString& Name);
+    void RememberBoundChildren(QObject* Parent);
+    void RememberChildrenOf(QObject* Parent);
+    void SkipProperties();
     void ReadProperty(QObject* Instance);
     void ReadPropertyValue(QObject* Instance, const QString& Path);
     void ReadPublished(QObject* Instance, const TPropertyInfo& Info);

@@ -13,7 +13,7 @@ namespace {
     throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
 }
 
-struct Spec
+struct TConversion
 {
     bool leftAlign = false;
     int width = -1;
@@ -45,15 +45,15 @@ bool IsIntegral(const QVariant& v)
     return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong;
 }
 
-QString FormatOne(const QString& fmt, const Spec& spec, const FormatArg& arg)
+QString FormatOne(const QString& fmt, const TConversion& conv, const FormatArg& arg)
 {
     const QVariant& v = arg.Value();
-    switch (spec.type.toLower().unicode()) {
+    switch (conv.type.toLower().unicode()) {
     case u's': {
         if (v.typeId() != QMetaType::QString)
             InvalidFormat(fmt);
         QString s = v.toString();
-        return spec.precision >= 0 ? s.left(spec.precision) : s;
+        return conv.precision >= 0 ? s.left(conv.precision) : s;
     }
     case u'd':
     case u'u': {
@@ -64,16 +64,16 @@ QString FormatOne(const QString& fmt, const Spec& spec, const FormatArg& arg)
         // Precision is the minimum number of digits.
         const bool neg = s.startsWith(u'-');
         QString digits = neg ? s.mid(1) : s;
-        if (spec.precision > digits.size())
-            digits = QString(spec.precision - digits.size(), u'0') + digits;
+        if (conv.precision > digits.size())
+            digits = QString(conv.precision - digits.size(), u'0') + digits;
         return neg ? u'-' + digits : digits;
     }
     case u'x': {
         if (!IsIntegral(v))
             InvalidFormat(fmt);
         QString s = QString::number(v.toULongLong(), 16).toUpper();
-        if (spec.precision > s.size())
-            s = QString(spec.precision - s.size(), u'0') + s;
+        if (conv.precision > s.size())
+            s = QString(conv.precision - s.size(), u'0') + s;
         return s;
     }
     case u'p': {
@@ -89,18 +89,18 @@ QString FormatOne(const QString& fmt, const Spec& spec, const FormatArg& arg)
         if (v.typeId() == QMetaType::QString)
             InvalidFormat(fmt);
         const double d = v.toDouble();
-        const QChar t = spec.type.toLower();
+        const QChar t = conv.type.toLower();
         const TFormatSettings& fs = FormatSettings();
         if (t == u'e') // "1.2E+003": precision significant digits, at least 3 exponent digits
-            return FloatToStrF(d, ffExponent, spec.precision < 0 ? 15 : qBound(1, spec.precision, 18), 3, fs);
+            return FloatToStrF(d, ffExponent, conv.precision < 0 ? 15 : qBound(1, conv.precision, 18), 3, fs);
         if (t == u'g')
-            return FloatToStrF(d, ffGeneral, spec.precision < 0 ? 15 : qBound(1, spec.precision, 18), 3, fs);
+            return FloatToStrF(d, ffGeneral, conv.precision < 0 ? 15 : qBound(1, conv.precision, 18), 3, fs);
         if (t == u'm') {
             // Money in the current settings' currency pattern, CurrencyDecimals by default.
-            const int digits = spec.precision < 0 ? fs.CurrencyDecimals : qMin(spec.precision, 18);
+            const int digits = conv.precision < 0 ? fs.CurrencyDecimals : qMin(conv.precision, 18);
             return FloatToStrF(d, ffCurrency, 18, digits, fs);
         }
-        const int prec = spec.precision < 0 ? 2 : qMin(spec.precision, 18);
+        const int prec = conv.precision < 0 ? 2 : qMin(conv.precision, 18);
         if (t == u'f')
             return FloatToStrF(d, ffFixed, 18, prec, fs);
         // n: grouped with the current settings' separators.
@@ -131,7 +131,7 @@ QString FormatList(const QString& fmt, std::initializer_list<FormatArg> list)
             out += u'%';
             continue;
         }
-        Spec spec;
+        TConversion conv;
         // An index prefix "n:" selects the argument.
         qsizetype save = i;
         int index = ReadNumber(fmt, i, args, next);
@@ -142,22 +142,22 @@ QString FormatList(const QString& fmt, std::initializer_list<FormatArg> list)
             i = save;
         }
         if (i < fmt.size() && fmt[i] == u'-') {
-            spec.leftAlign = true;
+            conv.leftAlign = true;
             ++i;
         }
-        spec.width = ReadNumber(fmt, i, args, next);
+        conv.width = ReadNumber(fmt, i, args, next);
         if (i < fmt.size() && fmt[i] == u'.') {
             ++i;
-            spec.precision = ReadNumber(fmt, i, args, next);
-            if (spec.precision < 0)
-                spec.precision = 0;
+            conv.precision = ReadNumber(fmt, i, args, next);
+            if (conv.precision < 0)
+                conv.precision = 0;
         }
         if (i >= fmt.size() || next >= args.size())
             InvalidFormat(fmt);
-        spec.type = fmt[i];
-        QString s = FormatOne(fmt, spec, args[next++]);
-        if (spec.width > s.size())
-            s = spec.leftAlign ? s.leftJustified(spec.width) : s.rightJustified(spec.width);
+        conv.type = fmt[i];
+        QString s = FormatOne(fmt, conv, args[next++]);
+        if (conv.width > s.size())
+            s = conv.leftAlign ? s.leftJustified(conv.width) : s.rightJustified(conv.width);
         out += s;
     }
     return out;

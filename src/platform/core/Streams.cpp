@@ -329,6 +329,12 @@ void SaveToFileSafely(const QString& FileName, const std::function<void(TStream&
         file.cancelWriting();
         throw;
     }
+    // A short write (a full disk, a size limit) may only show when the buffer is flushed; the
+    // old file must then stay as it was.
+    if (!file.flush() || file.error() != QFileDevice::NoError || file.size() != file.pos()) {
+        file.cancelWriting();
+        throw EWriteError(QStringLiteral("Stream write error"));
+    }
     if (!file.commit())
         throw EFCreateError::CreateFmt(QStringLiteral("Cannot create file \"%s\". %s"), FileName,
                                        file.errorString());

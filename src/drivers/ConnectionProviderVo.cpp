@@ -6,6 +6,43 @@
 #include "platform/db/Fields.h"
 
 namespace vorlane {
+namespace {
+
+// The resolver and the provider answer these two the same way: their event first, then the
+// operations object they hold.
+template <typename Event>
+void BackUpdatedValuesThrough(const Event& OnEvent, TServerSpecOperationsVo* Operations,
+                              TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
+                              TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed)
+{
+    Processed = false;
+    if (OnEvent) {
+        OnEvent(Driver, MemRec, Command, Cursor, Processed);
+        if (Processed)
+            return;
+    }
+    if (Operations) {
+        Operations->GetBackUpdatedValues(Driver, MemRec);
+        Processed = true;
+    }
+}
+
+template <typename Event>
+TServerSpecOperationsVo* ServerSpecOperationsThrough(const Event& OnEvent, TServerSpecOperationsVo* Own,
+                                                     TCustomSQLDataDriverVo* Driver, bool& Processed)
+{
+    Processed = false;
+    TServerSpecOperationsVo* Operations = nullptr;
+    if (OnEvent) {
+        OnEvent(Driver, Operations, Processed);
+        if (Processed)
+            return Operations;
+    }
+    Processed = Own != nullptr;
+    return Own;
+}
+
+} // namespace
 
 // --- TSQLDataDriverResolver ------------------------------------------------------------------------
 
@@ -19,29 +56,12 @@ int TSQLDataDriverResolver::ExecuteCommand(TCustomSQLDataDriverVo* Driver, TCust
 void TSQLDataDriverResolver::GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
                                                   TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed)
 {
-    Processed = false;
-    if (OnGetBackUpdatedValues) {
-        OnGetBackUpdatedValues(Driver, MemRec, Command, Cursor, Processed);
-        if (Processed)
-            return;
-    }
-    if (FServerSpecOperations) {
-        FServerSpecOperations->GetBackUpdatedValues(Driver, MemRec);
-        Processed = true;
-    }
+    BackUpdatedValuesThrough(OnGetBackUpdatedValues, FServerSpecOperations, Driver, MemRec, Command, Cursor, Processed);
 }
 
 TServerSpecOperationsVo* TSQLDataDriverResolver::GetServerSpecOperations(TCustomSQLDataDriverVo* Driver, bool& Processed)
 {
-    Processed = false;
-    TServerSpecOperationsVo* Operations = nullptr;
-    if (OnGetServerSpecOperations) {
-        OnGetServerSpecOperations(Driver, Operations, Processed);
-        if (Processed)
-            return Operations;
-    }
-    Processed = FServerSpecOperations != nullptr;
-    return FServerSpecOperations;
+    return ServerSpecOperationsThrough(OnGetServerSpecOperations, FServerSpecOperations, Driver, Processed);
 }
 
 bool TSQLDataDriverResolver::UpdateRecord(TCustomSQLDataDriverVo* Driver, TMemTableDataVo* MemTableData,
@@ -150,29 +170,12 @@ bool TConnectionProviderVo::UpdateRecord(TCustomSQLDataDriverVo* Driver, TMemTab
 void TConnectionProviderVo::GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
                                                  TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed)
 {
-    Processed = false;
-    if (OnGetBackUpdatedValues) {
-        OnGetBackUpdatedValues(Driver, MemRec, Command, Cursor, Processed);
-        if (Processed)
-            return;
-    }
-    if (FServerSpecOperations) {
-        FServerSpecOperations->GetBackUpdatedValues(Driver, MemRec);
-        Processed = true;
-    }
+    BackUpdatedValuesThrough(OnGetBackUpdatedValues, FServerSpecOperations.get(), Driver, MemRec, Command, Cursor, Processed);
 }
 
 TServerSpecOperationsVo* TConnectionProviderVo::GetServerSpecOperations(TCustomSQLDataDriverVo* Driver, bool& Processed)
 {
-    Processed = false;
-    TServerSpecOperationsVo* Operations = nullptr;
-    if (OnGetServerSpecOperations) {
-        OnGetServerSpecOperations(Driver, Operations, Processed);
-        if (Processed)
-            return Operations;
-    }
-    Processed = FServerSpecOperations != nullptr;
-    return FServerSpecOperations.get();
+    return ServerSpecOperationsThrough(OnGetServerSpecOperations, FServerSpecOperations.get(), Driver, Processed);
 }
 
 int TConnectionProviderVo::ExecuteSQL(const QString&, const TParams*)

@@ -5,6 +5,7 @@
 #include "BenchData.h"
 
 #include <QStandardItemModel>
+#include <cmath>
 #include <random>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "memtable/MemTableVo.h"
 #include "platform/core/Variant.h"
 #include "platform/db/FieldDefs.h"
+#include "platform/db/Fields.h"
 
 namespace vorlane::bench {
 
@@ -69,17 +71,6 @@ TBenchRecord MakeRecord(std::mt19937_64& Rng, int Id)
     return R;
 }
 
-QList<Variant> RecordValues(const TBenchRecord& R)
-{
-    auto Value = [&R](TBenchColumn Column, Variant V) { return R.IsNull(Column) ? Variant::Null() : V; };
-    return {Variant(R.Id),
-            Value(bcCode, Variant(R.Code)),
-            Value(bcPrice, Variant(R.Price)),
-            Value(bcName, Variant(R.Name)),
-            Value(bcDay, Variant::FromDateTime(R.Day)),
-            Value(bcFlag, Variant(R.Flag))};
-}
-
 std::unique_ptr<TMemTableVo> GSharedTable;
 std::unique_ptr<QStandardItemModel> GSharedModel;
 std::unique_ptr<TSqliteDb> GSharedSqlite;
@@ -112,6 +103,39 @@ const std::vector<TBenchRecord>& Records()
     return Rows;
 }
 
+// ---- Checksums ---------------------------------------------------------------------------------------
+
+void TBenchChecksum::Add(const TBenchRecord& R)
+{
+    ++Rows;
+    if (!R.IsNull(bcPrice))
+        PriceCents += std::llround(R.Price * 100);
+    if (!R.IsNull(bcName))
+        NameChars += R.Name.size();
+}
+
+const TBenchChecksum& ExpectedChecksum()
+{
+    static const TBenchChecksum Sum = [] {
+        TBenchChecksum S;
+        for (const TBenchRecord& R : Records())
+            S.Add(R);
+        return S;
+    }();
+    return Sum;
+}
+
+void CheckChecksum(const char* Side, const TBenchChecksum& Got)
+{
+    const TBenchChecksum& Want = ExpectedChecksum();
+    if (Got == Want)
+        return;
+    throw std::runtime_error(std::string(Side) + ": read back " + std::to_string(Got.Rows) + " rows, "
+                             + std::to_string(Got.PriceCents) + " cents, " + std::to_string(Got.NameChars)
+                             + " name chars; expected " + std::to_string(Want.Rows) + ", "
+                             + std::to_string(Want.PriceCents) + ", " + std::to_string(Want.NameChars));
+}
+
 // ---- Builders ----------------------------------------------------------------------------------------
 
 std::unique_ptr<TMemTableVo> MakeMemTable()
@@ -125,6 +149,34 @@ std::unique_ptr<TMemTableVo> MakeMemTable()
     Defs->Add(QStringLiteral("Day"), ftDate);
     Defs->Add(QStringLiteral("Flag"), ftBoolean);
     return Table;
+}
+
+QList<Variant> RecordValues(const TBenchRecord& R)
+{
+    auto Value = [&R](TBenchColumn Column, Variant V) { return R.IsNull(Column) ? Variant::Null() : V; };
+    return {Variant(R.Id),
+            Value(bcCode, Variant(R.Code)),
+            Value(bcPrice, Variant(R.Price)),
+            Value(bcName, Variant(R.Name)),
+            Value(bcDay, Variant::FromDateTime(R.Day)),
+            Value(bcFlag, Variant(R.Flag))};
+}
+
+TBenchChecksum MemTableChecksum(TMemTableVo& Table)
+{
+    TField* Price = Table.FieldByName(QString::fromLatin1(ColumnNames[bcPrice]));
+    TField* Name = Table.FieldByName(QString::fromLatin1(ColumnNames[bcName]));
+    TBenchChecksum Sum;
+    Table.DisableControls();
+    for (Table.First(); !Table.Eof(); Table.Next()) {
+        TBenchRecord R;
+        R.Nulls = std::uint8_t((Price->IsNull() ? 1u << bcPrice : 0) | (Name->IsNull() ? 1u << bcName : 0));
+        R.Price = Price->AsFloat();
+        R.Name = Name->AsString();
+        Sum.Add(R);
+    }
+    Table.EnableControls();
+    return Sum;
 }
 
 void LoadMemTable(TMemTableVo& Table, const std::vector<TBenchRecord>& Rows)

@@ -9,6 +9,7 @@
  * frees them between groups of cases so that peak memory stays bounded.
  */
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@ struct sqlite3;
 
 namespace vorlane {
 class TMemTableVo;
+class Variant;
 }
 
 namespace vorlane::bench {
@@ -53,10 +55,31 @@ const std::vector<TBenchRecord>& Records();
 //! Count records from the same generator, independent of the shared ones.
 std::vector<TBenchRecord> GenerateRecords(int Count);
 
+//! What a side that reads records back must end with: the record count, the sum of the prices
+//! in cents and the sum of the name lengths (Null counts 0).
+struct TBenchChecksum
+{
+    qint64 Rows = 0;
+    qint64 PriceCents = 0;
+    qint64 NameChars = 0;
+
+    void Add(const TBenchRecord& R);
+    bool operator==(const TBenchChecksum&) const = default;
+};
+
+//! The checksum of Records().
+const TBenchChecksum& ExpectedChecksum();
+//! Throws std::runtime_error naming Side when Got differs from ExpectedChecksum().
+void CheckChecksum(const char* Side, const TBenchChecksum& Got);
+
 // ---- Building each side from the records ---------------------------------------------------------
 
 //! A closed memory table with the bench columns.
 std::unique_ptr<TMemTableVo> MakeMemTable();
+//! The values of R in column order, Null where R says so.
+QList<Variant> RecordValues(const TBenchRecord& R);
+//! The checksum of the records of an open memory table with the bench columns.
+TBenchChecksum MemTableChecksum(TMemTableVo& Table);
 //! Appends Rows to an open memory table the way an application does (AppendRecord with the
 //! controls disabled).
 void LoadMemTable(TMemTableVo& Table, const std::vector<TBenchRecord>& Rows);

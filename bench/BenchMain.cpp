@@ -33,15 +33,6 @@ int TakeRecordCount(int& argc, char** argv)
     return Count;
 }
 
-void NoteComponentsNotBuilt()
-{
-    using vorlane::bench::NoteNotBuilt;
-    NoteNotBuilt(QStringLiteral("C5_MasterDetail"),
-                 QStringLiteral("master-detail of the memory table: no MasterSource/MasterFields yet"));
-    NoteNotBuilt(QStringLiteral("C6_SaveLoad"),
-                 QStringLiteral("memory-table persistence: no SaveToFile/LoadFromFile in binary or text form yet"));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,8 +46,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     std::printf("Records: %d\n", vorlane::bench::RecordCount());
-    NoteComponentsNotBuilt();
     vorlane::bench::RegisterMemTableCases();
+    vorlane::bench::RegisterMasterDetailCases();
+    vorlane::bench::RegisterPersistenceCases();
     vorlane::bench::RegisterTextCases();
     vorlane::bench::RegisterDriverCases();
     vorlane::bench::RegisterGridCases();

@@ -31,6 +31,8 @@ double Seconds(F&& Work)
 }
 
 void RegisterMemTableCases();
+void RegisterMasterDetailCases();
+void RegisterPersistenceCases();
 void RegisterTextCases();
 void RegisterDriverCases();
 void RegisterGridCases();

@@ -1,7 +1,10 @@
 // VorlaneVCL, text measuring and drawing. Line breaking lives in one routine that both the
-// measuring and the drawing call; a one-line text that fits takes no text layout at all, which
-// keeps the common grid cell cheap.
+// measuring and the drawing call. A line of plain text is laid out from the glyph cache
+// (TextRunCacheVo) and drawn as a glyph run, with the glyphs, positions, elision and clipping
+// Qt's own path gives; whatever the cache does not serve takes that path.
 #include "common/VorlaneVCL.h"
+
+#include "common/TextRunCacheVo.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -65,6 +68,83 @@ void WrapWords(const QFont& font, QPaintDevice* device, const QString& paragraph
         const QTextLine line = layout.lineAt(i);
         lines << WithoutTrailingSpaces(paragraph.mid(line.textStart(), line.textLength()));
     }
+}
+
+int AlignedLeft(const QRect& rect, int lineWidth, TAlignment alignment);
+
+// A 1/64-pixel width in whole pixels, rounded as QFontMetrics rounds it.
+int RoundFixed(qint32 width)
+{
+    return (width + 32) >> 6;
+}
+
+// What QFontMetrics::elidedText(Text, Qt::ElideRight, Width) answers, from the laid-out text:
+// the text itself when it fits, else the longest prefix that stays narrower than the room the
+// ellipsis leaves, followed by the ellipsis. False when the ellipsis is not in the glyph cache.
+bool ElideRight(TTextRunCacheVo& cache, const QString& text, const TTextRunVo& run, int width, QString& elided)
+{
+    if (run.Width <= qint32(width) * 64 || text.size() <= 1) {
+        elided = text;
+        return true;
+    }
+    const QChar ellipsisChar(0x2026);
+    TTextRunVo ellipsis;
+    if (!cache.Layout(QStringView(&ellipsisChar, 1), ellipsis))
+        return false;
+    const qint32 available = qint32(width) * 64 - ellipsis.Width;
+    if (available < 0) {
+        elided.clear();
+        return true;
+    }
+    int k = 1;
+    while (k < run.Size() && run.X[std::size_t(k)] < available)
+        ++k;
+    elided = text.left(k - 1) + ellipsisChar;
+    return true;
+}
+
+// DrawTextVo for a text without line breaks, from the glyph cache: false when the general path
+// must draw it (a text the cache does not serve, or one that breaks between words).
+bool DrawOneLineFromCache(QPainter& canvas, const QString& text, const QRect& rect,
+                          const TDrawTextParamsVo& params, int& textHeight)
+{
+    if (text.isEmpty() || HasLineBreak(text) || canvas.layoutDirection() == Qt::RightToLeft)
+        return false;
+    TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(canvas);
+    if (!cache || !TTextRunCacheVo::CanDraw(canvas))
+        return false;
+    TTextRunVo& run = cache->Scratch();
+    if (!cache->Layout(text, run))
+        return false;
+    QString line = text;
+    if (RoundFixed(run.Width) > rect.width()) {
+        if (params.Wrap == twWordBreakVo)
+            return false;
+        if (params.EndEllipsis) {
+            if (!ElideRight(*cache, text, run, std::max(rect.width(), 0), line))
+                return false;
+            if (!line.isEmpty() && !cache->Layout(line, run))
+                return false;
+        }
+    }
+    const QFontMetrics fm(canvas.font(), canvas.device());
+    const int lineHeight = fm.height();
+    textHeight = lineHeight;
+    if (rect.isEmpty())
+        return true;
+    canvas.save();
+    canvas.setClipRect(rect, canvas.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    const int y = TextLayoutTopVo(rect, lineHeight, params.Layout);
+    if (y < rect.top() + rect.height() && y + lineHeight > rect.top()) {
+        const int width = line.isEmpty() ? 0 : RoundFixed(run.Width);
+        const int x = AlignedLeft(rect, width, params.Alignment);
+        if (params.PaintBackground)
+            canvas.fillRect(QRect(x, y, width, lineHeight), canvas.brush());
+        if (!line.isEmpty())
+            cache->Draw(canvas, run, qint64(x) * 64, qint64(y + fm.ascent()) * 64, nullptr);
+    }
+    canvas.restore();
+    return true;
 }
 
 int AlignedLeft(const QRect& rect, int lineWidth, TAlignment alignment)
@@ -164,6 +244,9 @@ int TextLayoutTopVo(const QRect& Rect, int TextHeight, TTextLayout Layout)
 
 int DrawTextVo(QPainter& Canvas, const QString& Text, const QRect& Rect, const TDrawTextParamsVo& Params)
 {
+    int oneLineHeight = 0;
+    if (DrawOneLineFromCache(Canvas, Text, Rect, Params, oneLineHeight))
+        return oneLineHeight;
     const QFont font = Canvas.font();
     QPaintDevice* device = Canvas.device();
     const QFontMetrics fm(font, device);
@@ -186,12 +269,85 @@ int DrawTextVo(QPainter& Canvas, const QString& Text, const QRect& Rect, const T
             const int x = AlignedLeft(Rect, width, Params.Alignment);
             if (Params.PaintBackground)
                 Canvas.fillRect(QRect(x, y, width, lineHeight), Canvas.brush());
-            Canvas.drawText(QPoint(x, y + fm.ascent()), line);
+            DrawTextAtVo(Canvas, QPoint(x, y + fm.ascent()), line);
         }
         y += lineHeight;
     }
     Canvas.restore();
     return textHeight;
+}
+
+// ---- QPainter's text drawing through the glyph cache ----------------------------------------
+
+bool TryDrawTextRectVo(QPainter& Canvas, const QRect& Rect, int Flags, QStringView Text)
+{
+    // Flags that change nothing for a one-line text without tabs and, when mnemonics are asked
+    // for, without '&'. Word wrapping, justification, right-to-left and the rest go to QPainter.
+    constexpr int served = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute | Qt::AlignTop
+                           | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip
+                           | Qt::TextExpandTabs | Qt::TextShowMnemonic | Qt::TextHideMnemonic
+                           | Qt::TextForceLeftToRight;
+    // An empty or inverted rectangle is left to QPainter, which normalises it when it clips.
+    if ((Flags & ~served) != 0 || Canvas.layoutDirection() == Qt::RightToLeft || Rect.isEmpty())
+        return false;
+    if ((Flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) != 0 && Text.contains(u'&'))
+        return false;
+    if (Text.isEmpty())
+        return true;
+    TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(Canvas);
+    if (!cache || !TTextRunCacheVo::CanDraw(Canvas))
+        return false;
+    TTextRunVo& run = cache->Scratch();
+    if (!cache->Layout(Text, run))
+        return false;
+    // Where QPainter puts the line box in the rectangle, and whether it clips to it.
+    const qreal width = qreal(run.Width) / 64;
+    const qreal height = qreal(cache->Ascent() + cache->Descent()) / 64;
+    qreal xoff = 0;
+    qreal yoff = 0;
+    if (Flags & Qt::AlignBottom)
+        yoff = Rect.height() - height;
+    else if (Flags & Qt::AlignVCenter)
+        yoff = (Rect.height() - height) / 2;
+    if (Flags & Qt::AlignRight)
+        xoff = Rect.width() - width;
+    else if (Flags & Qt::AlignHCenter)
+        xoff = (Rect.width() - width) / 2;
+    const bool clip = !(Flags & Qt::TextDontClip)
+                      && !QRectF(Rect).contains(QRectF(Rect.x() + xoff, Rect.y() + yoff, width, height));
+    // The line's origin in 1/64 pixel, truncated as Qt's fixed-point conversion truncates it.
+    const qint64 x = qint64((Rect.x() + xoff) * 64);
+    const qint64 y = qint64((Rect.y() + yoff) * 64) + cache->Ascent();
+    cache->Draw(Canvas, run, x, y, clip ? &Rect : nullptr);
+    return true;
+}
+
+bool TryDrawTextAtVo(QPainter& Canvas, const QPoint& Baseline, QStringView Text)
+{
+    if (Canvas.layoutDirection() == Qt::RightToLeft)
+        return false;
+    if (Text.isEmpty())
+        return true;
+    TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(Canvas);
+    if (!cache || !TTextRunCacheVo::CanDraw(Canvas))
+        return false;
+    TTextRunVo& run = cache->Scratch();
+    if (!cache->Layout(Text, run))
+        return false;
+    cache->Draw(Canvas, run, qint64(Baseline.x()) * 64, qint64(Baseline.y()) * 64, nullptr);
+    return true;
+}
+
+void DrawTextRectVo(QPainter& Canvas, const QRect& Rect, int Flags, const QString& Text)
+{
+    if (!TryDrawTextRectVo(Canvas, Rect, Flags, Text))
+        Canvas.drawText(Rect, Flags, Text);
+}
+
+void DrawTextAtVo(QPainter& Canvas, const QPoint& Baseline, const QString& Text)
+{
+    if (!TryDrawTextAtVo(Canvas, Baseline, Text))
+        Canvas.drawText(Baseline, Text);
 }
 
 } // namespace vorlane

@@ -90,6 +90,19 @@ int TextLayoutTopVo(const QRect& Rect, int TextHeight, TTextLayout Layout);
 //! the text.
 int DrawTextVo(QPainter& Canvas, const QString& Text, const QRect& Rect, const TDrawTextParamsVo& Params);
 
+// ---- The same as QPainter's text drawing, cheap for one line of plain text ----
+// A text of one simple script without line breaks, tabs or marks is laid out from the glyph cache
+// of common/TextRunCacheVo.h and drawn as a glyph run: the glyphs and positions QPainter draws,
+// without laying the text out again. Any other text, flag or painter state goes to QPainter.
+
+//! Draws like QPainter::drawText(Rect, Flags, Text).
+void DrawTextRectVo(QPainter& Canvas, const QRect& Rect, int Flags, const QString& Text);
+//! Draws like QPainter::drawText(Baseline, Text): the text starts at Baseline.x on the baseline.
+void DrawTextAtVo(QPainter& Canvas, const QPoint& Baseline, const QString& Text);
+//! The glyph-cache halves of the two: false, with nothing drawn, when QPainter must draw.
+bool TryDrawTextRectVo(QPainter& Canvas, const QRect& Rect, int Flags, QStringView Text);
+bool TryDrawTextAtVo(QPainter& Canvas, const QPoint& Baseline, QStringView Text);
+
 // ======================================================================================
 // Strings
 // ======================================================================================

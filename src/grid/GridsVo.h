@@ -21,6 +21,7 @@
 #include "platform/core/Colors.h"
 #include "platform/core/Persistent.h"
 
+#include <QPen>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -428,6 +429,7 @@ private:
     bool FMouseCaptured = false;
     bool FInDestructor = false;
     QSize FLayoutSize{-1, -1}; // widget size the boundaries were computed for
+    QPen FCellTextPen;         // the pen of the last cell text colour, reused from cell to cell
 };
 
 } // namespace vorlane

@@ -7,12 +7,15 @@
  */
 #include "grid/GridsVo.h"
 
+#include "common/VorlaneVCL.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -33,7 +36,7 @@ void TCustomGridVo::paintEvent(QPaintEvent* event)
         const QRegion& region = event->region();
         CheckUpdateAxises();
         BeforePaint();
-        p.fillRect(region.boundingRect(), Q(FColor, palette()));
+        if (getenv("PREFILL")) p.fillRect(region.boundingRect(), Q(FColor, palette()));
         if (FBackgroundData->Showing())
             PaintBackground(p);
         for (TGridCellBorderTypeVo side : {cbtTopVo, cbtLeftVo, cbtBottomVo, cbtRightVo}) {
@@ -93,12 +96,24 @@ void TCustomGridVo::PaintZone(QPainter& p, const QRegion& region, int colFirst, 
     const QRect bounds = MirrorRect(clip.boundingRect()); // logical again
     VisibleRange(*FHorzAxis, zone.left(), zone.right() + 1, bounds.left(), bounds.right(), colFirst, colLast);
     VisibleRange(*FVertAxis, zone.top(), zone.bottom() + 1, bounds.top(), bounds.bottom(), rowFirst, rowLast);
+    // The cells' rectangles as BoxRect gives them, each column's span looked up once per zone.
+    std::vector<std::pair<int, int>> colSpans;
+    colSpans.reserve(std::size_t(colLast - colFirst + 1));
+    for (int col = colFirst; col <= colLast; ++col)
+        colSpans.emplace_back(FHorzAxis->CelStart(col, false), FHorzAxis->CelStop(col, false));
     p.save();
     p.setClipRegion(clip);
     for (int row = rowFirst; row <= rowLast; ++row) {
+        const int y1 = FVertAxis->CelStart(row, false);
+        const int y2 = FVertAxis->CelStop(row, false);
+        if (y2 <= y1)
+            continue;
         for (int col = colFirst; col <= colLast; ++col) {
-            const QRect r = BoxRect(col, row, col, row, false);
-            if (!r.isEmpty() && clip.intersects(r))
+            const auto [x1, x2] = colSpans[std::size_t(col - colFirst)];
+            if (x2 <= x1)
+                continue;
+            const QRect r = MirrorRect(QRect(x1, y1, x2 - x1, y2 - y1));
+            if (clip.intersects(r))
                 DrawCell(p, col, row, r, CellDrawState(col, row));
         }
     }
@@ -350,9 +365,12 @@ void TCustomGridVo::DrawCellArea(QPainter& p, int ACol, int ARow, const QRect& A
             style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, &p, this);
         }
     }
-    p.setPen(text);
-    p.drawText(ARect.adjusted(2, 0, -2, 0), QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft),
-               CellLabel(ACol, ARow));
+    // A pen made once per colour: building a QPen for every cell costs an allocation each time.
+    if (FCellTextPen.color() != text)
+        FCellTextPen = QPen(text.isValid() ? text : QColor(Qt::black));
+    p.setPen(FCellTextPen);
+    DrawTextRectVo(p, ARect.adjusted(2, 0, -2, 0),
+                   QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft), CellLabel(ACol, ARow));
     if (current && AState.Contains(gdFocused) && FSelectionDrawParams->DrawFocusFrame()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

@@ -6,7 +6,9 @@
 #include "impexp/DataSetImpExpVo.h"
 
 #include <QSet>
+#include <algorithm>
 
+#include "impexp/DataSetImpExpCodecsVo_p.h"
 #include "impexp/DataSetImpExpVo_p.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
@@ -121,79 +123,162 @@ using namespace impexp_detail;
 
 // ---- Delimited text ------------------------------------------------------------------------------
 
-QString QuoteDelimitedValue(const QString& Value, QChar Quote, QChar Delimiter, const QString& LineBreak)
+namespace impexp_detail {
+
+TDelimitedQuotingVo::TDelimitedQuotingVo(QChar Quote, QChar Delimiter, const QString& LineBreak)
+    : FQuote(Quote), FDelimiter(Delimiter), FLineBreak(LineBreak), FCheckLineBreak(false)
 {
-    if (Quote.isNull())
-        return Value;
-    bool enclose = false;
-    bool hasQuote = false;
-    for (const QChar c : Value) {
-        if (c == Quote) {
-            hasQuote = true;
-            enclose = true;
-            break;
-        }
-        if (c == u' ' || c == u'\r' || c == u'\n' || (!Delimiter.isNull() && c == Delimiter))
-            enclose = true;
+    // A line break of carriage returns and line feeds only is found by the character test.
+    for (const QChar c : LineBreak)
+        if (c != u'\r' && c != u'\n')
+            FCheckLineBreak = true;
+    for (const char16_t c : {u' ', u'\r', u'\n'})
+        FAscii[c] = EnclosesBit;
+    if (!Delimiter.isNull() && Delimiter.unicode() < FAscii.size())
+        FAscii[Delimiter.unicode()] = EnclosesBit;
+    if (!Quote.isNull() && Quote.unicode() < FAscii.size())
+        FAscii[Quote.unicode()] = EnclosesBit | QuoteBit;
+}
+
+bool TDelimitedQuotingVo::Encloses(QStringView Value, bool& HasQuote) const
+{
+    HasQuote = false;
+    if (FQuote.isNull())
+        return false;
+    const char16_t quote = FQuote.unicode();
+    const char16_t delimiter = FDelimiter.isNull() ? char16_t(0) : FDelimiter.unicode();
+    unsigned found = 0;
+    const char16_t* u = Value.utf16();
+    for (qsizetype i = 0; i < Value.size(); ++i) {
+        const char16_t c = u[i];
+        if (c < FAscii.size())
+            found |= FAscii[c];
+        else if (c == quote)
+            found |= EnclosesBit | QuoteBit;
+        else if (delimiter != 0 && c == delimiter)
+            found |= EnclosesBit;
     }
-    if (!enclose && !LineBreak.isEmpty() && Value.contains(LineBreak))
-        enclose = true;
-    if (!enclose)
-        return Value;
-    QString result;
-    result.reserve(Value.size() + 2);
-    result.append(Quote);
+    HasQuote = (found & QuoteBit) != 0;
+    return found != 0 || (FCheckLineBreak && Value.contains(FLineBreak));
+}
+
+char16_t* TDelimitedQuotingVo::Write(char16_t* Out, QStringView Value) const
+{
+    const char16_t* u = Value.utf16();
+    const qsizetype n = Value.size();
+    bool hasQuote = false;
+    if (!Encloses(Value, hasQuote))
+        return std::copy_n(u, n, Out);
+    const char16_t quote = FQuote.unicode();
+    *Out++ = quote;
     if (hasQuote) {
-        for (const QChar c : Value) {
-            result.append(c);
-            if (c == Quote)
-                result.append(c);
+        for (qsizetype i = 0; i < n; ++i) {
+            *Out++ = u[i];
+            if (u[i] == quote)
+                *Out++ = quote;
         }
     } else {
-        result.append(Value);
+        Out = std::copy_n(u, n, Out);
     }
-    result.append(Quote);
+    *Out++ = quote;
+    return Out;
+}
+
+bool SplitDelimitedViews(QStringView Line, QChar Delimiter, QChar Quote, std::vector<QStringView>& Values,
+                         std::vector<char16_t>& Scratch)
+{
+    Values.clear();
+    const qsizetype n = Line.size();
+    if (n == 0)
+        return true;
+    // Unquoting never lengthens a value: Scratch never needs more than the line.
+    if (Scratch.size() < size_t(n))
+        Scratch.resize(size_t(n));
+    const bool quoting = !Quote.isNull();
+    const bool delimiting = !Delimiter.isNull();
+    const char16_t quote = Quote.unicode();
+    const char16_t delimiter = Delimiter.unicode();
+    // The characters that matter outside quotes (one stands for the other when it is absent).
+    const char16_t first = quoting ? quote : delimiter;
+    const char16_t second = delimiting ? delimiter : quote;
+    const char16_t* s = Line.utf16();
+    char16_t* out = Scratch.data();
+    char16_t* valueOut = out; // where the current value's unquoted characters start
+    bool unquoting = false;   // the current value met a quote and is gathered in Scratch
+    bool inQuotes = false;
+    qsizetype valueStart = 0; // where the current value starts in Line
+    qsizetype runStart = 0;   // start of the characters not copied into Scratch yet
+    const auto copyRun = [&](qsizetype End) { out = std::copy(s + runStart, s + End, out); };
+    const auto endValue = [&](qsizetype End) {
+        if (!unquoting) {
+            Values.emplace_back(s + valueStart, End - valueStart);
+            return;
+        }
+        copyRun(End);
+        Values.emplace_back(valueOut, out - valueOut);
+        unquoting = false;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        if (inQuotes) {
+            // Inside quotes only the quote matters: two of them are one literal quote.
+            i = FindFirstOf(s, i, n, quote, quote, quote);
+            if (i == n)
+                break;
+            copyRun(i);
+            if (i + 1 < n && s[i + 1] == quote) {
+                *out++ = quote;
+                ++i;
+            } else {
+                inQuotes = false;
+            }
+            runStart = ++i;
+            continue;
+        }
+        i = quoting || delimiting ? FindFirstOf(s, i, n, first, second, second) : n;
+        if (i == n)
+            break;
+        if (quoting && s[i] == quote) {
+            if (!unquoting) {
+                unquoting = true;
+                valueOut = out;
+            }
+            copyRun(i);
+            inQuotes = true;
+            runStart = ++i;
+            continue;
+        }
+        endValue(i);
+        valueStart = runStart = ++i;
+    }
+    endValue(n);
+    return !inQuotes;
+}
+
+} // namespace impexp_detail
+
+QString QuoteDelimitedValue(const QString& Value, QChar Quote, QChar Delimiter, const QString& LineBreak)
+{
+    const TDelimitedQuotingVo quoting(Quote, Delimiter, LineBreak);
+    bool hasQuote = false;
+    if (!quoting.Encloses(Value, hasQuote))
+        return Value;
+    QString result(TDelimitedQuotingVo::MaxLength(Value.size()), Qt::Uninitialized);
+    char16_t* begin = reinterpret_cast<char16_t*>(result.data());
+    result.truncate(quoting.Write(begin, Value) - begin);
     return result;
 }
 
 bool SplitDelimitedLine(QStringView Line, QChar Delimiter, QChar Quote, QStringList& Values)
 {
+    std::vector<QStringView> views;
+    std::vector<char16_t> scratch;
+    const bool closed = SplitDelimitedViews(Line, Delimiter, Quote, views, scratch);
     Values.clear();
-    if (Line.isEmpty())
-        return true;
-    const bool quoting = !Quote.isNull();
-    const bool delimiting = !Delimiter.isNull();
-    const qsizetype n = Line.size();
-    QString value;
-    bool inQuotes = false;
-    qsizetype runStart = 0; // start of the characters not copied into value yet
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = Line[i];
-        if (inQuotes) {
-            if (c != Quote)
-                continue;
-            value.append(Line.mid(runStart, i - runStart));
-            if (i + 1 < n && Line[i + 1] == Quote) {
-                value.append(Quote);
-                ++i;
-            } else {
-                inQuotes = false;
-            }
-            runStart = i + 1;
-        } else if (quoting && c == Quote) {
-            value.append(Line.mid(runStart, i - runStart));
-            inQuotes = true;
-            runStart = i + 1;
-        } else if (delimiting && c == Delimiter) {
-            value.append(Line.mid(runStart, i - runStart));
-            Values.append(value);
-            value.clear();
-            runStart = i + 1;
-        }
-    }
-    value.append(Line.mid(runStart));
-    Values.append(value);
-    return !inQuotes;
+    Values.reserve(qsizetype(views.size()));
+    for (const QStringView view : views)
+        Values.append(view.toString());
+    return closed;
 }
 
 // ---- TFieldsMapItemVo ----------------------------------------------------------------------------
@@ -267,6 +352,18 @@ QString TImportFieldsMapItemVo::DisplayName() const
 TFieldsMapCollectionVo::TFieldsMapCollectionVo(TCollectionItemClass ItemClass, TComponent* Owner)
     : TCollection(ItemClass, Owner)
 {
+}
+
+void TFieldsMapCollectionVo::Update(TCollectionItem* Item)
+{
+    ++FChangeCount;
+    TCollection::Update(Item);
+}
+
+void TFieldsMapCollectionVo::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    ++FChangeCount;
+    TCollection::Notify(Item, Action);
 }
 
 namespace {

@@ -18,7 +18,11 @@
  *    other reads back;
  *  - writing a file goes through a temporary file that replaces it only when the export
  *    succeeded; appending truncates the file back to its old length when it fails, and never
- *    puts a byte-order mark in the middle of a file.
+ *    puts a byte-order mark in the middle of a file;
+ *  - a delimited run of the components themselves takes a direct path (DataSetTextDirectVo_p.h)
+ *    for every record or line that no handler could watch: the same text, values and errors,
+ *    without a text built per value. On import the items' SourceValue and TargetValue then
+ *    show the last line at the end of the run or when a line fails, not each line as it goes.
  */
 #include <QPointer>
 #include <QString>
@@ -41,6 +45,13 @@ class TDataSetTextExporterVo;
 class TDataSetTextImporterVo;
 class TExportFieldsMapItemVo;
 class TImportFieldsMapItemVo;
+
+namespace impexp_detail {
+struct TExportCellPlanVo;
+struct TExportPlanVo;
+struct TImportCellPlanVo;
+struct TImportPlanVo;
+} // namespace impexp_detail
 
 enum TValueSeparationStyleVo : int { vssFixedPositionAndSizeVo, vssDelimiterSeparatedVo };
 
@@ -172,6 +183,16 @@ public:
     //! The first item whose name equals Name exactly, or null.
     TFieldsMapItemVo* ItemByDataSetFieldName(const QString& Name) const;
     TFieldsMapItemVo* ItemByFileFieldName(const QString& Name) const;
+    //! Grows with every change the collection reports (items added, removed, moved or edited),
+    //! so that a run can tell at a glance that its map is as it was.
+    quint64 ChangeCount() const { return FChangeCount; }
+
+protected:
+    void Update(TCollectionItem* Item) override;
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
+private:
+    quint64 FChangeCount = 0;
 };
 
 class TExportFieldsMapCollectionVo : public TFieldsMapCollectionVo
@@ -407,6 +428,13 @@ private:
     void WriteCell(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item, const QString& Text, bool IsTitle);
     void AdvancePosInLine(TExportFieldsMapItemVo* Item);
 
+    // The direct path: records formatted column by column straight into the writer's buffer.
+    void PrepareDirectExport();
+    bool DirectExportHolds() const;
+    void WriteRecordDirectly();
+    void WriteDirectCell(impexp_detail::TExportCellPlanVo& Cell, QChar DecimalSeparator, bool PlainFloats);
+    void WriteDirectValue(QStringView Text);
+
     TTextStreamWriterVo* FStreamWriter = nullptr; //!< alive during one export
     bool FIsExportFieldNames = true;
     bool FExportValueAsDisplayText = false;
@@ -417,6 +445,8 @@ private:
     TValueExceedsSizeLimitActionVo FValueExceedsSizeLimitAction = vesTruncVo;
     //! The settings dates are written with during a run (built from ExportFormats).
     std::unique_ptr<TFormatSettings> FRunSettings;
+    //! The direct path's plan during a run; null when every record takes the general path.
+    std::unique_ptr<impexp_detail::TExportPlanVo> FDirectPlan;
 };
 
 // ---- Importer ----------------------------------------------------------------------------------
@@ -506,10 +536,24 @@ protected:
 
 private:
     void RunImport();
+    //! The next line into Line, reusing its room: ReadTextLine's work.
+    void ReadLineInto(QString& Line);
     void MapTitleColumns(const QStringList& Columns);
     void CheckFixedTitleColumns(const QStringList& Columns);
     bool SkipUnknownField(const QString& FieldName);
     Variant ParseValueText(TImportFieldsMapItemVo* Item, const QString& Text) const;
+
+    // The direct path: lines split into views and converted column by column, the items' source
+    // and target values filled in only when something may look at them.
+    void PrepareDirectImport();
+    bool DirectImportHolds() const;
+    void ImportLineDirectly();
+    //! Splits, maps and converts FProcessLine into the plan's targets; false when the general
+    //! path must handle the line (an error, or a form the column's reader leaves to it).
+    bool ConvertLineDirectly();
+    bool ConvertCellDirectly(const impexp_detail::TImportCellPlanVo& Cell, QStringView Text, Variant& Target) const;
+    //! Gives the items the source and target values of FProcessLine, when they do not hold them.
+    void ShowLineInItems();
 
     //! For each column of a delimited file, the index of its map item; -1 = skip.
     std::vector<int> FFieldsMapToImportFields;
@@ -522,6 +566,9 @@ private:
     TTextStreamReaderVo* FStreamReader = nullptr; //!< alive during one import
     std::unique_ptr<TFormatSettings> FRunSettings;
     QStringList FParsedValues; //!< reused from line to line
+    //! The direct path's plan during a run; null when every line takes the general path.
+    std::unique_ptr<impexp_detail::TImportPlanVo> FDirectPlan;
+    bool FItemsHoldLine = true; //!< the items' source and target values are FProcessLine's
 };
 
 // ---- Text helpers shared by the exporter, the importer and their tests -----------------------

@@ -1,11 +1,15 @@
 #pragma once
-// Pieces the dataset text exporter and importer share: the guard that keeps a dataset's cursor
-// and controls for one run, the fixed-layout walk, the order in which item and component events
-// are asked, the field-type groups that decide how a value
-// is written and read, and the messages. Not installed: users of the library never see it.
+// Pieces the dataset text exporter and importer share: the quoting and splitting of delimited
+// values in place, the guard that keeps a dataset's cursor and controls for one run, the
+// fixed-layout walk, the order in which item and component events are asked, the field-type
+// groups that decide how a value is written and read, and the messages. Not installed: users of
+// the library never see it.
 #include <QPointer>
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <utility>
+#include <vector>
 
 #include "impexp/DataSetImpExpVo.h"
 #include "platform/db/DataSet.h"
@@ -30,6 +34,36 @@ inline constexpr const char* SInvalidHexValue = "'%s' is not a valid hexadecimal
 QString Msg(const char* Text);
 //! "Unknown field name '<Name>'.".
 QString UnknownFieldNameMessage(const QString& Name);
+
+// ---- Delimited values --------------------------------------------------------------------------
+
+//! The quoting rule of QuoteDelimitedValue, prepared once for a run and written in place.
+class TDelimitedQuotingVo
+{
+public:
+    TDelimitedQuotingVo(QChar Quote, QChar Delimiter, const QString& LineBreak);
+    //! Room Write needs for a value of Size characters.
+    static qsizetype MaxLength(qsizetype Size) { return 2 * Size + 2; }
+    //! Writes what QuoteDelimitedValue gives for Value; answers the end.
+    char16_t* Write(char16_t* Out, QStringView Value) const;
+    //! Whether Value goes in quotes; HasQuote tells whether it holds the quote character.
+    bool Encloses(QStringView Value, bool& HasQuote) const;
+
+private:
+    enum : unsigned char { EnclosesBit = 1, QuoteBit = 2 };
+
+    QChar FQuote;
+    QChar FDelimiter;
+    QString FLineBreak;
+    bool FCheckLineBreak; //!< the line break holds more than carriage returns and line feeds
+    //! For each ASCII character, whether it encloses the value and whether it is the quote.
+    std::array<unsigned char, 128> FAscii{};
+};
+
+//! SplitDelimitedLine into views: a value without quotes is a view into Line, one with quotes a
+//! view into Scratch (which holds them unquoted). The views live until Line or Scratch change.
+bool SplitDelimitedViews(QStringView Line, QChar Delimiter, QChar Quote, std::vector<QStringView>& Values,
+                         std::vector<char16_t>& Scratch);
 
 // ---- Field-type groups -------------------------------------------------------------------------
 

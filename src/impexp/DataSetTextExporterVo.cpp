@@ -1,11 +1,13 @@
 // TDataSetTextExporterVo: writes the current record and the ones after it as text lines.
 // A run holds one buffered writer and walks the dataset once with Next, so its time is linear in
-// the records written and its memory bounded by one line; FStreamWriter and the run's format
-// settings live only while ExportToStream runs.
+// the records written and its memory bounded by one line; FStreamWriter, the run's format
+// settings and the direct path's plan (DataSetTextExporterVoDirect.cpp) live only while
+// ExportToStream runs.
 #include <QFile>
 
 #include "impexp/DataSetImpExpVo.h"
 #include "impexp/DataSetImpExpVo_p.h"
+#include "impexp/DataSetTextDirectVo_p.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
@@ -90,6 +92,8 @@ void TDataSetTextExporterVo::RunExport()
     BeginExportRun();
     if (FIsExportFieldNames)
         WriteTitleLine();
+    PrepareDirectExport();
+    TScopeExitVo dropPlan([this] { FDirectPlan.reset(); });
     int written = 0;
     bool cut = false;
     for (;;) {
@@ -99,7 +103,10 @@ void TDataSetTextExporterVo::RunExport()
         }
         if (FDataSet->Eof())
             break;
-        WriteRecordLine();
+        if (FDirectPlan && DirectExportHolds())
+            WriteRecordDirectly();
+        else
+            WriteRecordLine();
         ++written;
         FDataSet->Next();
     }

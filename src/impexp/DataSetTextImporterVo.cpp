@@ -2,9 +2,12 @@
 // A run reads the stream once through a buffered reader, one logical line at a time (a quoted
 // value may span physical lines), so memory is bounded by the longest line and time is linear in
 // the file. Quote tracking while reading a line and the split of the line follow the same rule,
-// so a line that was read with its quotes balanced always splits cleanly.
+// so a line that was read with its quotes balanced always splits cleanly. Lines are found by
+// scanning the reader's decoded block for the few characters that matter; the direct path for
+// lines no handler watches is in DataSetTextImporterVoDirect.cpp.
 #include "impexp/DataSetImpExpVo.h"
 #include "impexp/DataSetImpExpVo_p.h"
+#include "impexp/DataSetTextDirectVo_p.h"
 #include "platform/core/FmtBcd.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Streams.h"
@@ -127,20 +130,34 @@ void TDataSetTextImporterVo::RunImport()
     BeginImportRun();
     if (FIsFirstLineFieldNames)
         ReadTitleLine();
+    PrepareDirectImport();
+    TScopeExitVo dropPlan([this] { FDirectPlan.reset(); });
+    FItemsHoldLine = true;
     int imported = 0;
     bool cut = false;
-    for (;;) {
-        if (FImportRecordsCount >= 0 && imported >= FImportRecordsCount) {
-            cut = true;
-            break;
+    try {
+        for (;;) {
+            if (FImportRecordsCount >= 0 && imported >= FImportRecordsCount) {
+                cut = true;
+                break;
+            }
+            if (FStreamReader->EndOfStream())
+                break;
+            if (FDirectPlan && DirectImportHolds()) {
+                ImportLineDirectly();
+            } else {
+                FProcessLine = ReadTextLine();
+                FItemsHoldLine = true;
+                HandleLine(FProcessLine);
+                WriteRecord();
+            }
+            ++imported;
         }
-        if (FStreamReader->EndOfStream())
-            break;
-        FProcessLine = ReadTextLine();
-        HandleLine(FProcessLine);
-        WriteRecord();
-        ++imported;
+    } catch (...) {
+        ShowLineInItems();
+        throw;
     }
+    ShowLineInItems();
     // A run cut short by ImportRecordsCount ends without the finishing step.
     if (!cut)
         EndImportRun();
@@ -194,52 +211,72 @@ void TDataSetTextImporterVo::CalcFieldSize(TImportFieldsMapItemVo* Item)
 
 QString TDataSetTextImporterVo::ReadTextLine()
 {
+    QString line;
+    ReadLineInto(line);
+    return line;
+}
+
+void TDataSetTextImporterVo::ReadLineInto(QString& Line)
+{
     ++FProcessLineIndex;
+    Line.resize(0); // keeps the room of the last line
     const bool trackQuotes = FValueSeparationStyle == vssDelimiterSeparatedVo && !FQuoteChar.isNull();
     const char16_t quote = FQuoteChar.unicode();
     const QString lineBreak = ActualLineBreak();
     const char16_t lineBreakEnd = lineBreak.back().unicode();
-    QString line;
-    // Characters gather in a small run and go into the line in one append each time it fills:
-    // one append per character would cost more than reading it.
-    constexpr int RunSize = 256;
-    char16_t run[RunSize];
-    int used = 0;
-    const auto flush = [&] {
-        line.append(reinterpret_cast<const QChar*>(run), used);
-        used = 0;
-    };
-    const auto put = [&](int c) {
-        if (used == RunSize)
-            flush();
-        run[used++] = char16_t(c);
-    };
+    const bool autoDetect = FLineBreakAutoDetect;
+    // The characters that matter outside quotes (the line's end stands for a quote not tracked).
+    const char16_t end1 = autoDetect ? u'\r' : lineBreakEnd;
+    const char16_t end2 = autoDetect ? u'\n' : lineBreakEnd;
+    const char16_t special = trackQuotes ? quote : end1;
     bool inQuotes = false;
+    // The reader's decoded block is scanned in place and copied into the line a run at a time.
     try {
-        for (int c = FStreamReader->Read(); c >= 0; c = FStreamReader->Read()) {
-            if (trackQuotes && c == quote) {
-                put(c);
-                // Inside quotes, two quotes are one literal quote and keep the quoting.
-                if (inQuotes && FStreamReader->Peek() == c)
-                    put(FStreamReader->Read());
-                else
-                    inQuotes = !inQuotes;
-                continue;
-            }
-            if (!inQuotes && FLineBreakAutoDetect && (c == u'\r' || c == u'\n')) {
-                if (c == u'\r' && FStreamReader->Peek() == u'\n')
-                    FStreamReader->Read();
-                flush();
-                return line;
-            }
-            put(c);
-            if (!inQuotes && !FLineBreakAutoDetect && c == lineBreakEnd) {
-                flush();
-                if (line.endsWith(lineBreak)) {
-                    line.chop(lineBreak.size());
-                    return line;
+        for (QStringView block = FStreamReader->Pending(); !block.isEmpty(); block = FStreamReader->Pending()) {
+            const char16_t* p = block.utf16();
+            const qsizetype n = block.size();
+            const auto take = [&](qsizetype From, qsizetype To) {
+                Line.append(reinterpret_cast<const QChar*>(p + From), To - From);
+            };
+            qsizetype start = 0;
+            qsizetype i = 0;
+            while (i < n) {
+                if (inQuotes) {
+                    // Every quote turns the quoting; the two quotes of a literal one inside
+                    // quotes turn it off and on again, so no line ends between them.
+                    i = FindFirstOf(p, i, n, quote, quote, quote);
+                    if (i == n)
+                        break;
+                    inQuotes = false;
+                    ++i;
+                    continue;
+                }
+                i = FindFirstOf(p, i, n, special, end1, end2);
+                if (i == n)
+                    break;
+                const char16_t c = p[i];
+                if (trackQuotes && c == quote) {
+                    inQuotes = true;
+                    ++i;
+                    continue;
+                }
+                if (autoDetect) {
+                    take(start, i);
+                    FStreamReader->Skip(i + 1);
+                    if (c == u'\r' && FStreamReader->Peek() == u'\n')
+                        FStreamReader->Skip(1);
+                    return;
+                }
+                take(start, i + 1);
+                start = ++i;
+                if (Line.endsWith(lineBreak)) {
+                    FStreamReader->Skip(i);
+                    Line.chop(lineBreak.size());
+                    return;
                 }
             }
+            take(start, n);
+            FStreamReader->Skip(n);
         }
     } catch (const EEncodingErrorVo& E) {
         QString message = E.Message();
@@ -249,8 +286,6 @@ QString TDataSetTextImporterVo::ReadTextLine()
     }
     if (inQuotes)
         throw EConvertError::CreateFmt(Msg(SUnterminatedQuote), FProcessLineIndex + 1, FQuoteChar);
-    flush();
-    return line;
 }
 
 void TDataSetTextImporterVo::ReadTitleLine()

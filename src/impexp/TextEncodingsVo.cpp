@@ -4,6 +4,11 @@
 #include "impexp/TextEncodingsVo.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/SysUtils.h"
 
@@ -73,6 +78,18 @@ public:
         const char16_t* u = Text.utf16();
         const qsizetype n = Text.size();
         for (qsizetype i = 0; i < n; ++i) {
+            // Runs of ASCII, the bulk of most files, go four units at a time.
+            for (quint64 four; i + 4 <= n; i += 4, p += 4) {
+                std::memcpy(&four, u + i, sizeof four);
+                if (four & 0xFF80FF80FF80FF80ull)
+                    break;
+                p[0] = char(u[i]);
+                p[1] = char(u[i + 1]);
+                p[2] = char(u[i + 2]);
+                p[3] = char(u[i + 3]);
+            }
+            if (i >= n)
+                break;
             char32_t c = u[i];
             if (c < 0x80) {
                 *p++ = char(c);
@@ -120,6 +137,26 @@ public:
         char16_t* d = sink.Begin();
         qsizetype i = 0;
         while (i < n) {
+            // Runs of ASCII, the bulk of most files, go sixteen bytes at a time.
+#if defined(__SSE2__)
+            for (; i + 16 <= n; i += 16, d += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                if (_mm_movemask_epi8(bytes) != 0)
+                    break;
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bytes, zero));
+            }
+#endif
+            for (quint64 eight; i + 8 <= n; i += 8, d += 8) {
+                std::memcpy(&eight, p + i, sizeof eight);
+                if (eight & 0x8080808080808080ull)
+                    break;
+                for (int k = 0; k < 8; ++k)
+                    d[k] = char16_t(p[i + k]);
+            }
+            if (i >= n)
+                break;
             const unsigned char b = p[i];
             if (b < 0x80) {
                 *d++ = char16_t(b);

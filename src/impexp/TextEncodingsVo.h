@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 
@@ -77,11 +78,12 @@ protected:
 };
 
 //! A buffered text writer: characters collect in a buffer of BufferSize and are encoded and
-//! written to the stream when it is full, on Flush and on Close.
+//! written to the stream when it is full, on Flush and on Close. A text longer than the buffer
+//! passes through whole.
 class TTextStreamWriterVo
 {
 public:
-    static constexpr int BufferSize = 4096;
+    static constexpr int BufferSize = 32768;
 
     //! WritePreamble puts the encoding's byte-order mark first (when it has one).
     TTextStreamWriterVo(TStream* Stream, TExportImportEncodingVo Encoding, bool WritePreamble);
@@ -93,6 +95,10 @@ public:
     void Write(QChar Ch);
     //! Writes Count blanks.
     void WriteBlanks(int Count);
+    //! Room for Count characters at the end of the buffer, for a writer that formats in place;
+    //! Commit(End) then keeps the ones written before End. Nothing else may write in between.
+    char16_t* Reserve(qsizetype Count);
+    void Commit(const char16_t* End) { FUsed = End - FBuffer.data(); }
     //! Encodes and writes what the buffer holds.
     void Flush();
     //! Flushes and ends the text; the writer takes no more text afterwards.
@@ -105,7 +111,8 @@ private:
     TStream* FStream;
     TExportImportEncodingVo FEncodingKind;
     std::unique_ptr<TTextEncodingVo> FEncoding;
-    QString FBuffer;
+    std::vector<char16_t> FBuffer; //!< its size is the room; FUsed of it hold text
+    qsizetype FUsed = 0;
     QByteArray FBytes;
     bool FClosed = false;
 };
@@ -115,7 +122,7 @@ private:
 class TTextStreamReaderVo
 {
 public:
-    static constexpr int BufferSize = 4096;
+    static constexpr int BufferSize = 65536;
 
     TTextStreamReaderVo(TStream* Stream, TExportImportEncodingVo Encoding);
     ~TTextStreamReaderVo();
@@ -129,6 +136,10 @@ public:
     int Peek() { return EndOfStream() ? -1 : FText.at(FPos).unicode(); }
     //! Takes the next character; -1 at the end.
     int Read() { return EndOfStream() ? -1 : FText.at(FPos++).unicode(); }
+    //! The decoded characters not taken yet, for a reader that scans a run of them at a time:
+    //! at least one, unless the text has ended. Skip(Count) then takes Count of them.
+    QStringView Pending() { return EndOfStream() ? QStringView() : QStringView(FText).mid(FPos); }
+    void Skip(qsizetype Count) { FPos += Count; }
 
     //! The encoding in use (the one the byte-order mark named, if any).
     TExportImportEncodingVo CurrentEncoding() const { return FEncodingKind; }

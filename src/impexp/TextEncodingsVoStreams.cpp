@@ -4,6 +4,8 @@
 // decoding error only after the text before the bad bytes has been read.
 #include "impexp/TextEncodingsVo.h"
 
+#include <algorithm>
+
 #include "platform/core/Format.h"
 #include "platform/core/Streams.h"
 
@@ -12,9 +14,8 @@ namespace vorlane {
 // ---- TTextStreamWriterVo -------------------------------------------------------------------
 
 TTextStreamWriterVo::TTextStreamWriterVo(TStream* Stream, TExportImportEncodingVo Encoding, bool WritePreamble)
-    : FStream(Stream), FEncodingKind(Encoding), FEncoding(TTextEncodingVo::Create(Encoding))
+    : FStream(Stream), FEncodingKind(Encoding), FEncoding(TTextEncodingVo::Create(Encoding)), FBuffer(BufferSize)
 {
-    FBuffer.reserve(BufferSize);
     if (WritePreamble) {
         const QByteArray bom = FEncoding->Preamble();
         if (!bom.isEmpty())
@@ -24,41 +25,57 @@ TTextStreamWriterVo::TTextStreamWriterVo(TStream* Stream, TExportImportEncodingV
 
 TTextStreamWriterVo::~TTextStreamWriterVo() = default;
 
+char16_t* TTextStreamWriterVo::Reserve(qsizetype Count)
+{
+    if (FUsed + Count > qsizetype(FBuffer.size())) {
+        Flush();
+        if (FUsed + Count > qsizetype(FBuffer.size()))
+            FBuffer.resize(size_t(FUsed + Count));
+    }
+    return FBuffer.data() + FUsed;
+}
+
 void TTextStreamWriterVo::Write(QStringView Text)
 {
-    FBuffer.append(Text);
-    if (FBuffer.size() >= BufferSize)
-        Flush();
+    char16_t* at = Reserve(Text.size());
+    std::copy_n(Text.utf16(), Text.size(), at);
+    Commit(at + Text.size());
 }
 
 void TTextStreamWriterVo::Write(QChar Ch)
 {
-    FBuffer.append(Ch);
-    if (FBuffer.size() >= BufferSize)
-        Flush();
+    char16_t* at = Reserve(1);
+    *at = Ch.unicode();
+    Commit(at + 1);
 }
 
 void TTextStreamWriterVo::WriteBlanks(int Count)
 {
     if (Count <= 0)
         return;
-    FBuffer.append(QString(Count, u' '));
-    if (FBuffer.size() >= BufferSize)
-        Flush();
+    char16_t* at = Reserve(Count);
+    std::fill_n(at, Count, u' ');
+    Commit(at + Count);
 }
 
 void TTextStreamWriterVo::Flush()
 {
-    if (FBuffer.isEmpty())
+    if (FUsed == 0)
         return;
     // A high surrogate at the end waits for its low half.
-    qsizetype n = FBuffer.size();
-    if (!FClosed && FBuffer[n - 1].isHighSurrogate())
+    qsizetype n = FUsed;
+    if (!FClosed && QChar::isHighSurrogate(FBuffer[size_t(n - 1)]))
         --n;
     FBytes.resize(0); // keeps the capacity for the next block
-    FEncoding->Encode(QStringView(FBuffer).left(n), FBytes);
+    FEncoding->Encode(QStringView(FBuffer.data(), n), FBytes);
     FStream->WriteBytes(FBytes);
-    FBuffer.remove(0, n);
+    std::copy(FBuffer.begin() + n, FBuffer.begin() + FUsed, FBuffer.begin());
+    FUsed -= n;
+    // A long text made the buffer grow; the next block starts at the usual size again.
+    if (FBuffer.size() > size_t(BufferSize) && FUsed < BufferSize) {
+        FBuffer.resize(BufferSize);
+        FBuffer.shrink_to_fit();
+    }
 }
 
 void TTextStreamWriterVo::Close()

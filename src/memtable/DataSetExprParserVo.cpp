@@ -2,7 +2,9 @@
 // and then compiles its tree into steps (one per node, same indexes) with everything resolved
 // that does not depend on the record; an Evaluator on the stack then walks the steps for one
 // record or one aggregate. Evaluation allocates only where a value must be built (texts made by
-// functions, concatenation, numbers shown as text for a text comparison).
+// functions, concatenation, numbers shown as text for a text comparison). In filter mode the
+// filter questions go to the fast program first, which hands the nodes it cannot decide back
+// to an Evaluator over the same steps.
 #include "memtable/DataSetExprParserVo.h"
 
 #include <QLocale>
@@ -10,6 +12,7 @@
 #include <cmath>
 
 #include "common/VorlaneVCL.h"
+#include "memtable/FilterProgramVo.h"
 #include "memtable/MemoryRecordVo.h"
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/Exceptions.h"
@@ -51,25 +54,6 @@ bool IsAggregate(Fn f) { return f >= Fn::Sum; }
 
 // ---- Values ---------------------------------------------------------------------------------
 
-// The text a comparison sees: strings as they are (shared, no copy), Null as empty text.
-QString TextOf(const Variant& v)
-{
-    if (v.IsStr())
-        return v.AsString();
-    if (v.IsNullOrEmpty())
-        return QString();
-    return VarToStr(v);
-}
-
-bool IsDateTimeValue(const Variant& v) { return v.IsDate() || v.IsSQLTimeStamp() || v.IsSQLTimeStampOffset(); }
-
-// Whole seconds of a date-time, as a linear count (the milliseconds dropped).
-qint64 WholeSeconds(const Variant& v)
-{
-    const qint64 ms = DateTimeToMilliseconds(v.AsDateTime());
-    return ms >= 0 ? ms / MSecsPerSec : -((-ms + MSecsPerSec - 1) / MSecsPerSec);
-}
-
 TDateTime TruncToSeconds(TDateTime value)
 {
     const qint64 ms = DateTimeToMilliseconds(value);
@@ -77,33 +61,14 @@ TDateTime TruncToSeconds(TDateTime value)
     return MillisecondsToDateTime(s * MSecsPerSec);
 }
 
-// Three-valued truth: Null (and unassigned) is unknown.
-enum class Truth { False, True, Unknown };
-
-Truth TruthOf(const Variant& v)
-{
-    if (v.IsNullOrEmpty())
-        return Truth::Unknown;
-    return v.AsBoolean() ? Truth::True : Truth::False;
-}
+using Truth = TExprTruthVo;
 
 Variant FromTruth(Truth t)
 {
     return t == Truth::Unknown ? Variant::Null() : Variant(t == Truth::True);
 }
 
-bool RelationHolds(TCANOperator op, int r)
-{
-    switch (op) {
-    case coEQ: return r == 0;
-    case coNE: return r != 0;
-    case coGT: return r > 0;
-    case coLT: return r < 0;
-    case coGE: return r >= 0;
-    case coLE: return r <= 0;
-    default: return false;
-    }
-}
+QString TextOf(const Variant& v) { return ExprTextOf(v); }
 
 // Variant order with Nulls: two Nulls are equal, a Null ranks below every value. Returns false
 // when the two values cannot be compared.
@@ -137,112 +102,6 @@ QString TrimText(const QString& s, QChar c, bool left, bool right)
     return b == 0 && e == s.size() ? s : s.mid(b, e - b);
 }
 
-// ---- LIKE -----------------------------------------------------------------------------------
-
-QString NormaliseLikePattern(QString p, bool underscoreWild)
-{
-    for (;;) {
-        const qsizetype before = p.size();
-        while (p.contains(QLatin1String("%%")))
-            p.replace(QLatin1String("%%"), QLatin1String("%"));
-        if (underscoreWild) {
-            p.replace(QLatin1String("_%"), QLatin1String("%"));
-            p.replace(QLatin1String("%_"), QLatin1String("%"));
-        }
-        if (p.size() == before)
-            return p;
-    }
-}
-
-// Character by character, so the text keeps its length and the value needs no upper-cased copy.
-QString UpperChars(QString s)
-{
-    for (QChar& c : s)
-        c = c.toUpper();
-    return s;
-}
-
-struct LikePattern
-{
-    QString Original;
-    QString Normal;
-    QString NormalUpper;
-    bool UnderscoreWild = true;
-
-    void Compile(const QString& pattern, bool underscoreWild)
-    {
-        Original = pattern;
-        UnderscoreWild = underscoreWild;
-        Normal = NormaliseLikePattern(pattern, underscoreWild);
-        NormalUpper = UpperChars(Normal);
-    }
-};
-
-class LikeMatcher
-{
-public:
-    LikeMatcher(bool ignoreCase, bool underscoreWild) : FIgnoreCase(ignoreCase), FWild(underscoreWild) {}
-
-    // pattern is normalised (and upper-cased when ignoring case).
-    bool Match(QStringView value, QStringView original, QStringView pattern) const
-    {
-        if (value == original)
-            return true;
-        if (pattern == u"%")
-            return true;
-        if (value.isEmpty() || pattern.isEmpty())
-            return false;
-        const qsizetype first = pattern.indexOf(u'%');
-        if (first < 0)
-            return value.size() == pattern.size() && SegmentAt(value, 0, pattern);
-        const QStringView head = pattern.first(first);
-        if (value.size() < head.size() || !SegmentAt(value, 0, head))
-            return false;
-        qsizetype pos = head.size();
-        const qsizetype last = pattern.lastIndexOf(u'%');
-        for (qsizetype start = first + 1; start <= last;) {
-            const qsizetype next = pattern.indexOf(u'%', start);
-            const QStringView segment = pattern.sliced(start, next - start);
-            if (!segment.isEmpty()) {
-                const qsizetype at = Find(value, pos, segment);
-                if (at < 0)
-                    return false;
-                pos = at + segment.size();
-            }
-            start = next + 1;
-        }
-        const QStringView tail = pattern.sliced(last + 1);
-        return value.size() - pos >= tail.size() && SegmentAt(value, value.size() - tail.size(), tail);
-    }
-
-private:
-    bool CharMatches(QChar v, QChar p) const
-    {
-        if (FWild && p == u'_')
-            return true;
-        return FIgnoreCase ? v.toUpper() == p : v == p;
-    }
-
-    bool SegmentAt(QStringView value, qsizetype at, QStringView segment) const
-    {
-        for (qsizetype k = 0; k < segment.size(); ++k)
-            if (!CharMatches(value[at + k], segment[k]))
-                return false;
-        return true;
-    }
-
-    qsizetype Find(QStringView value, qsizetype from, QStringView segment) const
-    {
-        for (qsizetype at = from; at + segment.size() <= value.size(); ++at)
-            if (SegmentAt(value, at, segment))
-                return at;
-        return -1;
-    }
-
-    bool FIgnoreCase;
-    bool FWild;
-};
-
 // ---- Compiled steps -------------------------------------------------------------------------
 
 struct Step
@@ -260,7 +119,7 @@ struct Step
     //! IN: the list's values; functions: the arguments.
     std::vector<int> Args;
     //! LIKE with a constant pattern.
-    std::unique_ptr<LikePattern> Like;
+    std::unique_ptr<TLikePatternVo> Like;
 };
 
 bool Accepts(NODEClass cls, TCANOperator op)
@@ -413,6 +272,8 @@ struct TDataSetExprParserVo::TProgram
 {
     TFilterExpr Expr;
     std::vector<Step> Steps;
+    //! Filter mode: the logic in its fast form, over the same steps.
+    std::unique_ptr<TFilterProgramVo> Fast;
 };
 
 namespace {
@@ -498,8 +359,7 @@ private:
     {
         if (constant.Const.IsNullOrEmpty())
             return;
-        like.Like = std::make_unique<LikePattern>();
-        like.Like->Compile(TextOf(constant.Const), !GLikeUnderscoreIsLiteral);
+        like.Like = std::make_unique<TLikePatternVo>(TextOf(constant.Const), !GLikeUnderscoreIsLiteral);
     }
 
     void CompileFunction(const TFilterExprNode& n, int index, Step& s) const
@@ -556,7 +416,7 @@ private:
         case coISBLANK: return Variant(IsBlank(v));
         case coNOTBLANK: return Variant(!IsBlank(v));
         case coNOT: {
-            const Truth t = TruthOf(v);
+            const Truth t = ExprTruthOf(v);
             return FromTruth(t == Truth::Unknown ? t : (t == Truth::True ? Truth::False : Truth::True));
         }
         case coUPPER: return v.IsNull() ? v : Variant(AnsiUpperCaseVo(TextOf(v)));
@@ -589,10 +449,10 @@ private:
     // AND stops at the first False, OR at the first True; Null is unknown otherwise.
     Variant Logic(const Step& s, Truth decisive)
     {
-        const Truth l = TruthOf(Eval(s.Left));
+        const Truth l = ExprTruthOf(Eval(s.Left));
         if (l == decisive)
             return Variant(decisive == Truth::True);
-        const Truth r = TruthOf(Eval(s.Right));
+        const Truth r = ExprTruthOf(Eval(s.Right));
         if (r == decisive)
             return Variant(decisive == Truth::True);
         if (l == Truth::Unknown || r == Truth::Unknown)
@@ -617,13 +477,13 @@ private:
     bool Relation(TCANOperator op, const Variant& a, const Variant& b) const
     {
         if (a.IsStr() || b.IsStr())
-            return RelationHolds(op, LocaleCompareStrVo(TextOf(a), TextOf(b), 0, FIgnoreCase));
-        if (op == coEQ && IsDateTimeValue(a) && IsDateTimeValue(b))
-            return WholeSeconds(a) == WholeSeconds(b);
+            return ExprRelationHolds(op, LocaleCompareStrVo(TextOf(a), TextOf(b), 0, FIgnoreCase));
+        if (op == coEQ && ExprIsDateTimeValue(a) && ExprIsDateTimeValue(b))
+            return ExprWholeSeconds(a) == ExprWholeSeconds(b);
         int r = 0;
         if (!VariantOrder(a, b, r))
             return op == coNE;
-        return RelationHolds(op, r);
+        return ExprRelationHolds(op, r);
     }
 
     bool In(const Step& s)
@@ -634,8 +494,8 @@ private:
             if (left.IsStr() || v.IsStr()) {
                 if (TextEqual(left, v))
                     return true;
-            } else if (IsDateTimeValue(left) && IsDateTimeValue(v)) {
-                if (WholeSeconds(left) == WholeSeconds(v))
+            } else if (ExprIsDateTimeValue(left) && ExprIsDateTimeValue(v)) {
+                if (ExprWholeSeconds(left) == ExprWholeSeconds(v))
                     return true;
             } else if (VarCompareValue(left, v) == vrEqual) {
                 return true;
@@ -647,14 +507,9 @@ private:
     static bool Like(const Step& s, const Variant& value, const Variant& pattern, bool ignoreCase)
     {
         const QString text = TextOf(value);
-        if (s.Like) {
-            const LikeMatcher m(ignoreCase, s.Like->UnderscoreWild);
-            return m.Match(text, s.Like->Original, ignoreCase ? s.Like->NormalUpper : s.Like->Normal);
-        }
-        const QString original = TextOf(pattern);
-        const bool wild = !GLikeUnderscoreIsLiteral;
-        const QString normal = NormaliseLikePattern(original, wild);
-        return LikeMatcher(ignoreCase, wild).Match(text, original, ignoreCase ? UpperChars(normal) : normal);
+        if (s.Like)
+            return s.Like->Matches(text, ignoreCase);
+        return TLikePatternVo(TextOf(pattern), !GLikeUnderscoreIsLiteral).Matches(text, ignoreCase);
     }
 
     Variant Compare(const Step& s)
@@ -805,6 +660,42 @@ private:
     bool FIgnoreCase;
 };
 
+// The general evaluator on one record, for the nodes the fast program hands over.
+class GeneralFallback : public IFilterProgramFallbackVo
+{
+public:
+    GeneralFallback(const std::vector<Step>& steps, const TFilterExpr& expr, const IDataSetExprHostVo& host,
+                    const IExprRecordSourceVo& source, int index)
+        : FSteps(steps), FExpr(expr), FHost(host), FSource(source), FIndex(index)
+    {
+    }
+
+    TExprTruthVo NodeTruth(int Node) const override
+    {
+        Evaluator e(FSteps, FExpr, FHost, &FSource, FIndex, FHost.ExprFilterOptions());
+        return ExprTruthOf(e.Eval(Node));
+    }
+
+private:
+    const std::vector<Step>& FSteps;
+    const TFilterExpr& FExpr;
+    const IDataSetExprHostVo& FHost;
+    const IExprRecordSourceVo& FSource;
+    int FIndex;
+};
+
+// The values the evaluator reads for the constant nodes, by node.
+std::vector<Variant> ConstantsOf(const std::vector<Step>& steps)
+{
+    std::vector<Variant> constants(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].Class == nodeCONST)
+            constants[i] = steps[i].Const;
+    return constants;
+}
+
+const TDataSetHost NoDataSet(nullptr);
+
 } // namespace
 
 // ---- TDataSetExprParserVo -------------------------------------------------------------------
@@ -832,7 +723,6 @@ void TDataSetExprParserVo::ParseExpression(const QString& Expr)
     TParserOptions options{poExtSyntax};
     if (FExprParserType == dsptAggregateVo)
         options.Include(poAggregate);
-    static const TDataSetHost NoDataSet(nullptr);
     const IDataSetExprHostVo& host = FHost ? *FHost : NoDataSet;
     TFilterExprParser parser(host, Expr, CurrentFilterOptions(), options);
     SetExprData(parser.TakeExpr());
@@ -845,6 +735,9 @@ void TDataSetExprParserVo::SetExprData(TFilterExpr Expr)
     auto program = std::make_unique<TProgram>();
     program->Expr = std::move(Expr);
     program->Steps = Compiler(program->Expr).Run();
+    if (FExprParserType == dsptFilterVo && !program->Expr.IsEmpty())
+        program->Fast = std::make_unique<TFilterProgramVo>(program->Expr, ConstantsOf(program->Steps),
+                                                           !GLikeUnderscoreIsLiteral);
     FExprDataSize = program->Expr.IsEmpty() ? 0 : int(program->Expr.Nodes.size());
     FExprData = FExprDataSize > 0 ? std::move(program) : nullptr;
 }
@@ -859,24 +752,54 @@ Variant TDataSetExprParserVo::Evaluate(const IExprRecordSourceVo* Source, int In
 {
     if (!HasData())
         return Variant();
-    static const TDataSetHost NoDataSet(nullptr);
     Evaluator e(FExprData->Steps, FExprData->Expr, FHost ? *FHost : NoDataSet, Source, Index, CurrentFilterOptions());
     return e.Eval(FExprData->Expr.Root);
+}
+
+template <typename TAccess>
+bool TDataSetExprParserVo::FastFilterAccepts(const TAccess& Record, const IExprRecordSourceVo& Source,
+                                             int Index) const
+{
+    const TFilterProgramVo& fast = *FExprData->Fast;
+    const bool ignoreCase = fast.UsesCaseRule() && CurrentFilterOptions().Contains(foCaseInsensitive);
+    const GeneralFallback general(FExprData->Steps, FExprData->Expr, FHost ? *FHost : NoDataSet, Source, Index);
+    return fast.Run(Record, ignoreCase, general) == TExprTruthVo::True;
 }
 
 bool TDataSetExprParserVo::IsRecordInFilter(const IExprRecordSourceVo& Source, int Index) const
 {
     if (!HasData())
         return false;
-    const Variant v = Evaluate(&Source, Index);
-    return !v.IsNullOrEmpty() && v.AsBoolean();
+    if (FExprData->Fast)
+        return FastFilterAccepts(TFilterSourceAccessVo{&Source, Index}, Source, Index);
+    return ExprTruthOf(Evaluate(&Source, Index)) == TExprTruthVo::True;
 }
 
 bool TDataSetExprParserVo::IsCurRecordInFilter(const TMemoryRecordVo* Rec) const
 {
-    if (!Rec)
+    if (!Rec || !HasData())
         return false;
-    return IsRecordInFilter(TOneRecordSource(Rec), 0);
+    if (FExprData->Fast)
+        return FastFilterAccepts(TFilterMemRecordAccessVo{Rec}, TOneRecordSource(Rec), 0);
+    const TOneRecordSource source(Rec);
+    return ExprTruthOf(Evaluate(&source, 0)) == TExprTruthVo::True;
+}
+
+void TDataSetExprParserVo::PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count,
+                                            std::uint8_t* Verdicts) const
+{
+    if (!HasData() || !FExprData->Fast) {
+        std::fill(Verdicts, Verdicts + Count, std::uint8_t(2));
+        return;
+    }
+    const TFilterProgramVo& fast = *FExprData->Fast;
+    const bool ignoreCase = fast.UsesCaseRule() && CurrentFilterOptions().Contains(foCaseInsensitive);
+    fast.Prefilter(Recs, Count, ignoreCase, Verdicts);
+}
+
+QString TDataSetExprParserVo::FilterProgramText() const
+{
+    return FExprData && FExprData->Fast ? FExprData->Fast->ProgramText() : QString();
 }
 
 bool TDataSetExprParserVo::IsCurRecordBufInFilter(const TRecordBuffer*) const

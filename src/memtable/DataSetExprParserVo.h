@@ -8,11 +8,17 @@
 //    to whole seconds), function identities and argument counts, LIKE patterns with a constant
 //    text, unsupported node classes and operators;
 //  - a failed ParseExpression keeps the previous expression;
-//  - evaluation reads records only through IExprRecordSourceVo and keeps no state between calls,
-//    so one expression may be evaluated from nested calls (an aggregate inside a filter pass).
+//  - evaluation reads records only through IExprRecordSourceVo (or a memory record's values, in
+//    place) and keeps no state between calls, so one expression may be evaluated from nested
+//    calls (an aggregate inside a filter pass);
+//  - in filter mode the logic also has a fast form (TFilterProgramVo) that answers the filter
+//    questions; it gives the general evaluator's answers and errors, and Evaluate always walks
+//    the general steps.
 // The dataset's filter options are read when parsing (partial compare, compare nodes) and again
 // when evaluating (the case rule of plain comparisons, LIKE and IN).
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -82,6 +88,17 @@ public:
     bool IsCurRecordInFilter(const TMemoryRecordVo* Rec) const;
     //! The same on record Index of any record source.
     bool IsRecordInFilter(const IExprRecordSourceVo& Source, int Index) const;
+    //! The filter's answers for Count memory records at once, for a caller that filters a whole
+    //! list: Verdicts[i] is 1 when Recs[i] is in the filter, 0 when it is not, and 2 when only
+    //! IsCurRecordInFilter can tell (the general evaluator decides there, and may raise, so the
+    //! caller asks record by record, in order). Raises nothing; a large batch is evaluated in
+    //! parallel chunks with the same answers. The records must not change while it runs: a caller
+    //! with record handlers that may change them filters record by record. All 2 when nothing
+    //! has been parsed or in aggregate mode.
+    void PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count, std::uint8_t* Verdicts) const;
+    //! The fast form of the filter, for tests and diagnostics (see TFilterProgramVo::ProgramText);
+    //! empty when nothing has been parsed or in aggregate mode.
+    QString FilterProgramText() const;
     //! Record buffers are not filtered here.
     bool IsCurRecordBufInFilter(const TRecordBuffer* Buffer) const;
 
@@ -105,6 +122,8 @@ private:
     struct TProgram;
 
     TFilterOptions CurrentFilterOptions() const;
+    template <typename TAccess>
+    bool FastFilterAccepts(const TAccess& Record, const IExprRecordSourceVo& Source, int Index) const;
 
     TDataSet* FDataSet = nullptr;
     std::unique_ptr<IDataSetExprHostVo> FOwnedHost;

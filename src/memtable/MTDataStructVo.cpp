@@ -279,8 +279,10 @@ void TMTDataStructVo::AlignRecords(std::size_t Index, bool Insert)
     for (int i = 0; i < Records->Count(); ++i) {
         TMemoryRecordVo* Rec = Records->Rec(i);
         Align(Rec->FData, false);
-        Align(Rec->FOldData, true);
-        Align(Rec->FTmpOldRecValue, true);
+        if (Rec->FChanges) {
+            Align(Rec->FChanges->OldData, true);
+            Align(Rec->FChanges->TmpOldRecValue, true);
+        }
     }
 }
 
@@ -317,9 +319,15 @@ TMTDataFieldVo* TMTDataStructVo::ChangeFieldType(const QString& FieldName, TMTDa
     if (FMemTableData && FMemTableData->DataStruct() == this)
         for (int i = 0; i < FMemTableData->RecordsList()->Count(); ++i) {
             TMemoryRecordVo* Rec = FMemTableData->RecordsList()->Rec(i);
-            for (TRecDataValues* Values : {&Rec->FData, &Rec->FOldData, &Rec->FTmpOldRecValue})
-                if (std::size_t(Index) < Values->size())
-                    (*Values)[std::size_t(Index)] = ConvertValueToColumn((*Values)[std::size_t(Index)], OldField, NewField);
+            auto Convert = [&](TRecDataValues& Values) {
+                if (std::size_t(Index) < Values.size())
+                    Values[std::size_t(Index)] = ConvertValueToColumn(Values[std::size_t(Index)], OldField, NewField);
+            };
+            Convert(Rec->FData);
+            if (Rec->FChanges) {
+                Convert(Rec->FChanges->OldData);
+                Convert(Rec->FChanges->TmpOldRecValue);
+            }
         }
     FList.erase(FList.begin() + Index + 1);
     OldField->FDataStruct = nullptr;
@@ -350,10 +358,12 @@ void TMTDataStructVo::ConvertRecordsTo(const TMTDataStructVo* Source)
     for (int i = 0; i < Records->Count(); ++i) {
         TMemoryRecordVo* Rec = Records->Rec(i);
         Rec->FData = Convert(Rec->FData);
-        if (!Rec->FOldData.empty())
-            Rec->FOldData = Convert(Rec->FOldData);
-        if (!Rec->FTmpOldRecValue.empty())
-            Rec->FTmpOldRecValue = Convert(Rec->FTmpOldRecValue);
+        if (Rec->FChanges) {
+            if (!Rec->FChanges->OldData.empty())
+                Rec->FChanges->OldData = Convert(Rec->FChanges->OldData);
+            if (!Rec->FChanges->TmpOldRecValue.empty())
+                Rec->FChanges->TmpOldRecValue = Convert(Rec->FChanges->TmpOldRecValue);
+        }
     }
 }
 

@@ -2,14 +2,22 @@
 // bytes, time stamps as ISO-like text read back by position, FMT BCD as decimal text, Null as
 // nil, anything else as the stream's own typed value. What is read is coerced to the column's
 // type before the caller sees it.
+// The same encoding twice: through the component writer and reader one value at a time
+// (WriteDataToWriter / ReadDataFromReader), and straight into or out of a memory block for
+// whole records lists (TRecordsBlockWriterVo / TRecordsBlockReaderVo). Both share the texts,
+// the kind of every value and what a read value becomes, so they cannot drift apart.
+#include <QtEndian>
 #include <QtGlobal>
 #include <cstdlib>
+#include <cstring>
 
 #include "memtable/MTDataFieldVo.h"
+#include "memtable/RecordsStreamCodecVo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FmtBcd.h"
 #include "platform/core/Format.h"
 #include "platform/core/SqlTimeStamp.h"
+#include "platform/streaming/Extended.h"
 #include "platform/streaming/Reader.h"
 #include "platform/streaming/Writer.h"
 
@@ -102,6 +110,34 @@ bool IsTimeStampType(TFieldType Type)
     return Type == ftTimeStamp || Type == ftOraTimeStamp || Type == ftTimeStampOffset;
 }
 
+//! What a value read from the stream (not nil, not of a binary column) becomes in a column of
+//! Type stored as VarType.
+Variant ColumnValueOfRead(TFieldType Type, TVarType VarType, Variant&& Read)
+{
+    if (Type == ftFMTBcd && Read.IsStr())
+        return Variant(StrToBcd(Read.StringView().toString()));
+    if (IsTimeStampType(Type) && Read.IsStr()) {
+        const TSQLTimeStampOffset TS = ParseSQLTimeStampText(Read.StringView().toString());
+        return Type == ftTimeStampOffset ? Variant(TS) : Variant(SQLTimeStampOffsetToSQLTimeStamp(TS));
+    }
+    if (Read.VarType() == VarType)
+        return std::move(Read);
+    return CoerceToVarType(Read, VarType);
+}
+
+bool IsTextVarType(TVarType Type)
+{
+    return Type == varString || Type == varUString || Type == varOleStr;
+}
+
+bool IsAsciiText(QStringView Text)
+{
+    for (QChar C : Text)
+        if (C.unicode() > 127)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void TMTDataFieldVo::WriteDataToWriter(const Variant& Value, TWriter* Writer) const
@@ -136,15 +172,313 @@ void TMTDataFieldVo::ReadDataFromReader(Variant& Value, TReader* Reader) const
         Value = Variant::Null();
         return;
     }
-    const Variant Read = Reader->ReadVariant();
-    if (Type == ftFMTBcd && Read.IsStr()) {
-        Value = Variant(StrToBcd(Read.StringView().toString()));
-    } else if (IsTimeStampType(Type) && Read.IsStr()) {
-        const TSQLTimeStampOffset TS = ParseSQLTimeStampText(Read.StringView().toString());
-        Value = Type == ftTimeStampOffset ? Variant(TS) : Variant(SQLTimeStampOffsetToSQLTimeStamp(TS));
+    Value = ColumnValueOfRead(Type, VarDataType(), Reader->ReadVariant());
+}
+
+// ---- The block writer: the bytes TWriter writes for each kind ---------------------------------------
+
+namespace {
+
+template <typename T>
+void PutLE(char* To, T Value)
+{
+    qToLittleEndian(Value, To);
+}
+
+} // namespace
+
+void TRecordsBlockWriterVo::AppendKind(int Kind)
+{
+    *Grow(1) = char(quint8(Kind));
+}
+
+void TRecordsBlockWriterVo::AppendInteger(qint64 Value)
+{
+    if (Value >= -128 && Value <= 127) {
+        char* P = Grow(2);
+        P[0] = char(vaInt8);
+        P[1] = char(qint8(Value));
+    } else if (Value >= -32768 && Value <= 32767) {
+        char* P = Grow(3);
+        P[0] = char(vaInt16);
+        PutLE(P + 1, qint16(Value));
+    } else if (Value >= qint64(INT32_MIN) && Value <= qint64(INT32_MAX)) {
+        char* P = Grow(5);
+        P[0] = char(vaInt32);
+        PutLE(P + 1, qint32(Value));
     } else {
-        Value = CoerceToVarType(Read, VarDataType());
+        char* P = Grow(9);
+        P[0] = char(vaInt64);
+        PutLE(P + 1, qint64(Value));
     }
+}
+
+void TRecordsBlockWriterVo::AppendBits64(int Kind, double Value)
+{
+    quint64 Bits = 0;
+    std::memcpy(&Bits, &Value, 8);
+    char* P = Grow(9);
+    P[0] = char(Kind);
+    PutLE(P + 1, Bits);
+}
+
+void TRecordsBlockWriterVo::AppendString(QStringView Text)
+{
+    const qsizetype Size = Text.size();
+    if (!IsAsciiText(Text)) {
+        char* P = Grow(5 + 2 * Size);
+        P[0] = char(vaWString);
+        PutLE(P + 1, qint32(Size));
+        qToLittleEndian<quint16>(Text.utf16(), Size, P + 5);
+        return;
+    }
+    char* P;
+    if (Size <= 255) {
+        P = Grow(2 + Size);
+        P[0] = char(vaString);
+        P[1] = char(quint8(Size));
+        P += 2;
+    } else {
+        P = Grow(5 + Size);
+        P[0] = char(vaLString);
+        PutLE(P + 1, qint32(Size));
+        P += 5;
+    }
+    for (qsizetype i = 0; i < Size; ++i)
+        P[i] = char(Text[i].unicode());
+}
+
+void TRecordsBlockWriterVo::AppendBinary(const QByteArray& Bytes)
+{
+    char* P = Grow(5 + Bytes.size());
+    P[0] = char(vaBinary);
+    PutLE(P + 1, qint32(Bytes.size()));
+    if (!Bytes.isEmpty())
+        std::memcpy(P + 5, Bytes.constData(), size_t(Bytes.size()));
+}
+
+bool TRecordsBlockWriterVo::AppendValue(const TRecordsColumnVo& Column, const Variant& Value)
+{
+    const TVarType Type = Value.VarType();
+    if (Column.Binary) {
+        // BinaryOf: Null is no bytes, an ANSI string its Latin-1 bytes, the rest its bytes.
+        if (Type == varNull)
+            AppendBinary(QByteArray());
+        else if (Type == varBytes)
+            AppendBinary(Value.AsBytes());
+        else if (Type == varString)
+            AppendBinary(Value.StringView().toLatin1());
+        else
+            return false;
+        return true;
+    }
+    switch (Type) {
+    case varNull: AppendKind(vaNil); return true;
+    case varSQLTimeStamp: AppendString(SQLTimeStampText(Value.AsSQLTimeStamp())); return true;
+    case varSQLTimeStampOffset: AppendString(SQLTimeStampOffsetText(Value.AsSQLTimeStampOffset())); return true;
+    case varFMTBcd: AppendString(BcdToStr(Value.AsBcd())); return true;
+    case varShortInt:
+    case varByte:
+    case varSmallint:
+    case varWord:
+    case varInteger:
+    case varLongWord:
+    case varInt64: AppendInteger(Value.AsInt64()); return true;
+    case varUInt64: {
+        const quint64 U = Value.AsUInt64();
+        if (U > quint64(INT64_MAX))
+            return false;
+        AppendInteger(qint64(U));
+        return true;
+    }
+    case varSingle: {
+        const float F = float(Value.AsDouble());
+        quint32 Bits = 0;
+        std::memcpy(&Bits, &F, 4);
+        char* P = Grow(5);
+        P[0] = char(vaSingle);
+        PutLE(P + 1, Bits);
+        return true;
+    }
+    case varDouble: {
+        quint8 Ext[10];
+        LongDoubleToExtended(static_cast<long double>(Value.AsDouble()), Ext);
+        char* P = Grow(11);
+        P[0] = char(vaExtended);
+        std::memcpy(P + 1, Ext, 10);
+        return true;
+    }
+    case varCurrency: {
+        char* P = Grow(9);
+        P[0] = char(vaCurrency);
+        PutLE(P + 1, Value.AsCurrency().Raw());
+        return true;
+    }
+    case varDate: AppendBits64(vaDate, Value.AsDateTime()); return true;
+    case varBoolean: AppendKind(Value.AsBoolean() ? vaTrue : vaFalse); return true;
+    case varString:
+    case varUString:
+    case varOleStr: AppendString(Value.StringView()); return true;
+    case varBytes: AppendBinary(Value.AsBytes()); return true;
+    default: return false; // Empty (an error), arrays and the rest: the general path
+    }
+}
+
+// ---- The block reader: the values TReader::ReadVariant makes for each kind --------------------------
+
+template <typename T>
+bool TRecordsBlockReaderVo::ReadLE(T& Value)
+{
+    if (!Need(qsizetype(sizeof(T))))
+        return false;
+    Value = qFromLittleEndian<T>(FBytes.data() + FPos);
+    FPos += qsizetype(sizeof(T));
+    return true;
+}
+
+bool TRecordsBlockReaderVo::ReadCount(qint32& Count, int UnitSize)
+{
+    return ReadLE(Count) && Count >= 0 && Need(qsizetype(Count) * UnitSize);
+}
+
+bool TRecordsBlockReaderVo::ReadRaw(Variant& Value, TVarType TextType)
+{
+    // A text for a text column is made as the column's type at once, as converting it would.
+    auto Text = [TextType](QString&& S, TVarType KindType) {
+        return Variant::FromString(S, IsTextVarType(TextType) ? TextType : KindType);
+    };
+    const quint8 Kind = quint8(FBytes[FPos++]);
+    const char* At = FBytes.data();
+    switch (Kind) {
+    case vaInt8: {
+        qint8 V = 0;
+        if (!ReadLE(V))
+            return false;
+        Value = Variant(static_cast<signed char>(V));
+        return true;
+    }
+    case vaInt16: {
+        qint16 V = 0;
+        if (!ReadLE(V))
+            return false;
+        Value = Variant(static_cast<short>(V));
+        return true;
+    }
+    case vaInt32: {
+        qint32 V = 0;
+        if (!ReadLE(V))
+            return false;
+        Value = Variant(static_cast<int>(V));
+        return true;
+    }
+    case vaInt64: {
+        qint64 V = 0;
+        if (!ReadLE(V))
+            return false;
+        Value = Variant(static_cast<long long>(V));
+        return true;
+    }
+    case vaExtended: {
+        if (!Need(10))
+            return false;
+        quint8 Ext[10];
+        std::memcpy(Ext, At + FPos, 10);
+        FPos += 10;
+        Value = Variant(double(ExtendedToLongDouble(Ext)));
+        return true;
+    }
+    case vaDouble:
+    case vaDate: {
+        quint64 Bits = 0;
+        if (!ReadLE(Bits))
+            return false;
+        double D = 0;
+        std::memcpy(&D, &Bits, 8);
+        Value = Kind == vaDate ? Variant::FromDateTime(D) : Variant(D);
+        return true;
+    }
+    case vaSingle: {
+        quint32 Bits = 0;
+        if (!ReadLE(Bits))
+            return false;
+        float F = 0;
+        std::memcpy(&F, &Bits, 4);
+        Value = Variant(F);
+        return true;
+    }
+    case vaCurrency: {
+        qint64 Raw = 0;
+        if (!ReadLE(Raw))
+            return false;
+        Value = Variant(Currency::FromRaw(Raw));
+        return true;
+    }
+    case vaString: {
+        quint8 Size = 0;
+        if (!ReadLE(Size) || !Need(Size))
+            return false;
+        Value = Text(QString::fromLatin1(At + FPos, Size), varString);
+        FPos += Size;
+        return true;
+    }
+    case vaLString:
+    case vaUTF8String: {
+        qint32 Size = 0;
+        if (!ReadCount(Size, 1))
+            return false;
+        Value = Kind == vaLString ? Text(QString::fromLatin1(At + FPos, Size), varString)
+                                  : Text(QString::fromUtf8(At + FPos, Size), varUString);
+        FPos += Size;
+        return true;
+    }
+    case vaWString: {
+        qint32 Size = 0;
+        if (!ReadCount(Size, 2))
+            return false;
+        QString Wide(Size, Qt::Uninitialized);
+        qFromLittleEndian<quint16>(At + FPos, Size, Wide.data());
+        FPos += qsizetype(Size) * 2;
+        Value = Text(std::move(Wide), varOleStr);
+        return true;
+    }
+    case vaFalse:
+    case vaTrue: Value = Variant(Kind == vaTrue); return true;
+    case vaBinary: {
+        qint32 Size = 0;
+        if (!ReadCount(Size, 1))
+            return false;
+        Value = Variant(QByteArray(At + FPos, Size));
+        FPos += Size;
+        return true;
+    }
+    default: return false; // lists (variant arrays) and the kinds no value has: the general path
+    }
+}
+
+bool TRecordsBlockReaderVo::ReadValue(const TRecordsColumnVo& Column, Variant& Value)
+{
+    if (!Need(1))
+        return false;
+    const quint8 Kind = quint8(FBytes[FPos]);
+    if (Column.Binary) {
+        if (Kind != vaBinary)
+            return false;
+        Variant Read;
+        if (!ReadRaw(Read, varEmpty))
+            return false;
+        Value = Read.VarType() == Column.VarDataType ? std::move(Read) : CoerceToVarType(Read, Column.VarDataType);
+        return true;
+    }
+    if (Kind == vaNil) {
+        ++FPos;
+        Value = Variant::Null();
+        return true;
+    }
+    Variant Read;
+    if (!ReadRaw(Read, Column.VarDataType))
+        return false;
+    Value = ColumnValueOfRead(Column.DataType, Column.VarDataType, std::move(Read));
+    return true;
 }
 
 } // namespace vorlane

@@ -5,6 +5,7 @@
 #include "memtable/MemTableVo.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vorlane {
 
@@ -90,7 +91,33 @@ bool TMemTableFilterItemVo::ExpressionAccepts(TMemoryRecordVo* MemRec) const
     return !FFilterExpr || !FFilterExpr->HasData() || FFilterExpr->IsCurRecordInFilter(MemRec);
 }
 
+void TMemTableFilterItemVo::PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count,
+                                             std::uint8_t* Verdicts) const
+{
+    if (FFilterExpr && FFilterExpr->HasData())
+        FFilterExpr->PrefilterRecords(Recs, Count, Verdicts);
+    else
+        std::fill(Verdicts, Verdicts + Count, std::uint8_t(1));
+}
+
 // ---- TMemTableFiltersVo -------------------------------------------------------------------------
+
+bool TMemTableFiltersVo::PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count,
+                                          std::uint8_t* Verdicts) const
+{
+    for (const TMemTableFilterItemVo* Item : FActiveFilterItems)
+        if (Item->OnFilterRecord())
+            return false;
+    std::vector<std::uint8_t> ItemVerdicts(Count);
+    for (const TMemTableFilterItemVo* Item : FActiveFilterItems) {
+        Item->PrefilterRecords(Recs, Count, ItemVerdicts.data());
+        // Layers are asked in order: a record refused, or left undecided, by one keeps that answer.
+        for (std::size_t i = 0; i < Count; ++i)
+            if (Verdicts[i] == 1)
+                Verdicts[i] = ItemVerdicts[i];
+    }
+    return true;
+}
 
 TMemTableFiltersVo::TMemTableFiltersVo(TCustomMemTableVo* MemTable)
     : TCollection(TCollectionItemClass::Of<TMemTableFilterItemVo>(), MemTable)

@@ -446,8 +446,19 @@ private:
     void RebuildHashMap();
     //! The record Buffer shows, with its pointers checked against the current list generation.
     TMemoryRecordVo* BufferRec(TMTRecBuf* Buffer);
+    //! The value of Column as Buffer shows it (Null outside the columns); valid until the
+    //! buffer or its record changes.
+    const Variant& BufferValue(TMTRecBuf* Buffer, int Column);
     Variant ReadBufferValue(TMTRecBuf* Buffer, int Column);
+    //! Only BCD fields have a precision to enforce.
+    static bool NeedsDataVarCheck(const TField* Field, const Variant& Value)
+    {
+        return !Value.IsNullOrEmpty() && (Field->DataType() == ftBCD || Field->DataType() == ftFMTBcd);
+    }
     Variant CheckFieldDataVarValue(TField* Field, const Variant& Value) const;
+    //! Raises when Field may not be written in state St; false when the write is to be skipped.
+    bool CheckFieldWrite(TField* Field, TDataSetState St, TFieldKind Kind);
+    void StoreFieldValue(TField* Field, TRecordBuffer* Buffer, bool Stored, const Variant& Value);
     void CalcLookupBuffer(TMemoryRecordVo* MemRec, TMemRecViewVo* Node);
     bool LookupBufferFilled(const TMemRecViewVo* Node) const;
     TMTRecBuf* PushInstantBuffer();

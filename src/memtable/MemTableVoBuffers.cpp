@@ -388,6 +388,9 @@ void TCustomMemTableVo::InternalSetToRecord(TRecordBuffer* Buffer)
 
 TRecordBuffer* TCustomMemTableVo::GetActiveRecordBuffer()
 {
+    // Editing outside instant reads: the active buffer (the path every field write takes).
+    if ((State() == dsInsert || State() == dsEdit) && FInstantBuffers.empty())
+        return ActiveBuffer();
     switch (State()) {
     case dsCalcFields:
         return CalcBuffer();
@@ -419,16 +422,22 @@ TRecordBuffer* TCustomMemTableVo::GetActiveRecordBuffer()
     return TDataSet::GetActiveRecordBuffer();
 }
 
-Variant TCustomMemTableVo::ReadBufferValue(TMTRecBuf* Buffer, int Column)
+const Variant& TCustomMemTableVo::BufferValue(TMTRecBuf* Buffer, int Column)
 {
+    static const Variant NullValue = Variant::Null();
     if (Column < 0)
-        return Variant::Null();
+        return NullValue;
     TMemoryRecordVo* MemRec = BufferRec(Buffer);
     if (Buffer->UseMemRec && MemRec) {
         const TRecDataValues& Data = MemRec->Data();
-        return std::size_t(Column) < Data.size() ? Data[std::size_t(Column)] : Variant::Null();
+        return std::size_t(Column) < Data.size() ? Data[std::size_t(Column)] : NullValue;
     }
-    return std::size_t(Column) < Buffer->Values.size() ? Buffer->Values[std::size_t(Column)] : Variant::Null();
+    return std::size_t(Column) < Buffer->Values.size() ? Buffer->Values[std::size_t(Column)] : NullValue;
+}
+
+Variant TCustomMemTableVo::ReadBufferValue(TMTRecBuf* Buffer, int Column)
+{
+    return BufferValue(Buffer, Column);
 }
 
 Variant TCustomMemTableVo::GetFieldData(TField* Field, TRecordBuffer* Buffer)
@@ -521,7 +530,8 @@ void TCustomMemTableVo::InternalSetFieldData(TField* Field, TRecordBuffer* Buffe
     const int Column = Field->FieldNo() - 1;
     if (Column < 0)
         return;
-    CopyOnWrite(Buf);
+    if (Buf->UseMemRec)
+        CopyOnWrite(Buf);
     if (Buf->Values.size() <= std::size_t(Column))
         Buf->Values.resize(std::size_t(Column) + 1, Variant::Null());
     Buf->Values[std::size_t(Column)] = Value;
@@ -529,11 +539,7 @@ void TCustomMemTableVo::InternalSetFieldData(TField* Field, TRecordBuffer* Buffe
 
 Variant TCustomMemTableVo::CheckFieldDataVarValue(TField* Field, const Variant& Value) const
 {
-    if (Value.IsNullOrEmpty())
-        return Value;
-    // Only BCD fields have a precision to enforce; the type test keeps casts off the hot path.
-    const TFieldType Type = Field->DataType();
-    if (Type != ftBCD && Type != ftFMTBcd)
+    if (!NeedsDataVarCheck(Field, Value))
         return Value;
     if (auto* Bcd = qobject_cast<TBCDField*>(Field)) {
         const int Precision = Bcd->Precision();
@@ -574,9 +580,8 @@ Variant TCustomMemTableVo::CheckFieldDataVarValue(TField* Field, const Variant& 
     return Value;
 }
 
-void TCustomMemTableVo::SetFieldData(TField* Field, const Variant& Value)
+bool TCustomMemTableVo::CheckFieldWrite(TField* Field, TDataSetState St, TFieldKind Kind)
 {
-    const TDataSetState St = State();
     switch (St) {
     case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue:
     case dsInternalCalc:
@@ -584,7 +589,6 @@ void TCustomMemTableVo::SetFieldData(TField* Field, const Variant& Value)
     default:
         DatabaseError(Msg(DBConsts::SNotEditing), this);
     }
-    const TFieldKind Kind = Field->FieldKind();
     const bool Stored = Kind == fkData || Kind == fkInternalCalc;
     if (Kind == fkAggregate || (Stored && Field->ReadOnly() && St != dsSetKey && St != dsFilter))
         DatabaseErrorFmt(Msg(DBConsts::SFieldReadOnly), this, Field->DisplayName());
@@ -594,23 +598,44 @@ void TCustomMemTableVo::SetFieldData(TField* Field, const Variant& Value)
     // written and internal-calculated ones come from the store's own calculation.
     if (Kind == fkData && St == dsCalcFields)
         DatabaseError(Msg(DBConsts::SNotEditing), this);
-    if (Kind == fkInternalCalc && St == dsCalcFields)
+    return !(Kind == fkInternalCalc && St == dsCalcFields);
+}
+
+void TCustomMemTableVo::SetFieldData(TField* Field, const Variant& Value)
+{
+    const TDataSetState St = State();
+    const TFieldKind Kind = Field->FieldKind();
+    // A data field written while editing passes every check; the others are checked in full.
+    const bool Editing = (St == dsInsert || St == dsEdit) && Kind == fkData && !Field->ReadOnly();
+    if (!Editing && !CheckFieldWrite(Field, St, Kind))
         return;
     TRecordBuffer* Buffer = GetActiveRecordBuffer();
     if (!Buffer)
         DatabaseError(Msg(DBConsts::SNotEditing), this);
+    const bool Stored = Kind == fkData || Kind == fkInternalCalc;
     const bool Quiet = St == dsCalcFields || St == dsInternalCalc || St == dsFilter || St == dsNewValue;
     if (!Quiet)
         Field->Validate(Value);
-    Variant Stores = CheckFieldDataVarValue(Field, Value);
-    if (OnSetFieldValue)
-        OnSetFieldValue(this, Field, Stores);
-    if (Stored)
-        InternalSetFieldData(Field, Buffer, Stores);
-    else
-        SetCalcFieldData(Field, Buffer, Stores);
+    // Only BCD values and a handler may change the value on its way in; otherwise it is
+    // stored as given, without a copy.
+    if (!OnSetFieldValue && !NeedsDataVarCheck(Field, Value)) {
+        StoreFieldValue(Field, Buffer, Stored, Value);
+    } else {
+        Variant Stores = CheckFieldDataVarValue(Field, Value);
+        if (OnSetFieldValue)
+            OnSetFieldValue(this, Field, Stores);
+        StoreFieldValue(Field, Buffer, Stored, Stores);
+    }
     if (!Quiet)
         DataEvent(deFieldChange, FieldEventInfo(Field));
+}
+
+void TCustomMemTableVo::StoreFieldValue(TField* Field, TRecordBuffer* Buffer, bool Stored, const Variant& Value)
+{
+    if (Stored)
+        InternalSetFieldData(Field, Buffer, Value);
+    else
+        SetCalcFieldData(Field, Buffer, Value);
 }
 
 QString TCustomMemTableVo::GetFieldDisplayText(TField* Field)

@@ -318,7 +318,7 @@ void TCustomMemTableVo::MTEnableControls(bool ForceUpdateState)
 
 void TCustomMemTableVo::DataEvent(TDataEvent Event, TDataEventInfo Info)
 {
-    if (!ControlsDisabled() && FMTViewDataEventInactiveCount == 0)
+    if (FInactiveEvent && !ControlsDisabled() && FMTViewDataEventInactiveCount == 0)
         FlushHeldViewEvent();
     if (Event == deUpdateState)
         InsertStateChanged();
@@ -381,11 +381,17 @@ void TCustomMemTableVo::CopyBufferToRecord(TMTRecBuf* Buffer, TMemoryRecordVo* M
     // A buffer that still reads from this very record has nothing to copy.
     if (Buffer->UseMemRec && BufferRec(Buffer) == MemRec)
         return;
+    // The buffer holds its own values unless it still reads from a record.
+    const bool OwnValues = !Buffer->UseMemRec || !BufferRec(Buffer);
+    const std::size_t OwnCount = Buffer->Values.size();
     for (TField* Field : *Fields()) {
         const int Column = Field->FieldNo() - 1;
         if (Column < 0 || (Field->FieldKind() != fkData && Field->FieldKind() != fkInternalCalc))
             continue;
-        MemRec->SetDataValue(Column, dvvValueVo, ReadBufferValue(Buffer, Column));
+        if (OwnValues && std::size_t(Column) < OwnCount)
+            MemRec->SetDataValue(Column, dvvValueVo, Buffer->Values[std::size_t(Column)]);
+        else
+            MemRec->SetDataValue(Column, dvvValueVo, BufferValue(Buffer, Column));
     }
 }
 

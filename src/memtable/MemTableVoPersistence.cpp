@@ -1,25 +1,33 @@
 // TCustomMemTableVo persistence: the table data saved to and loaded from a file or stream in
 // the binary or text component form, and the table data written inside its owner's stream.
 // Invariants:
-//  - A save builds the whole stream in memory before a byte reaches the target, and a file
-//    is replaced only once it is complete, so a failed save leaves no half-written file.
+//  - A save to a stream builds the whole stream in memory before a byte reaches the target; a
+//    save to a file writes a temporary file that replaces the file only once it is complete.
+//    Either way a failed save leaves no half-written stream or file.
 //  - A load is first read into a probe table (and opened there when this table is open): a
 //    stream that is not a memory table (another form, other classes or properties, a record
 //    with the wrong number of values, anything truncated, a structure that cannot be opened)
 //    is refused before the table is touched. Only then is the table destroyed and the same
 //    bytes read into its own table data.
+//  - The records are parsed once: the probe decodes them straight from the stream's bytes
+//    (the component reader reads the rest, with an empty list in their place), and the table
+//    data then takes the probe's records over. Whenever that path cannot give exactly what
+//    the component reader gives (a value kind or column class it does not handle, anything
+//    malformed, any error), the probe and the table read the stream as stored instead.
 #include "memtable/MemTableVo.h"
 
 #include <QByteArray>
+#include <memory>
 
 #include "memtable/MemTableDataVo.h"
+#include "memtable/RecordsStreamCodecVo.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/db/Fields.h"
-#include "platform/streaming/ComponentStreaming.h"
 #include "platform/streaming/ObjectText.h"
 #include "platform/streaming/Reader.h"
+#include "platform/streaming/Writer.h"
 
 namespace vorlane {
 
@@ -62,6 +70,16 @@ TBinaryImage ToBinaryImage(const QByteArray& Bytes)
     }
 }
 
+//! Data with its structure and records in the binary form.
+void WriteTableData(TMemTableDataVo* Data, TStream* Stream)
+{
+    Data->SetStoreStructInStream(true);
+    Data->SetStoreRecordsInStream(true);
+    TWriter Writer(Stream);
+    Writer.WriteDescendent(Data);
+    Writer.FlushBuffer();
+}
+
 //! Reads Binary into Data; answers the bytes the reader took.
 qint64 ReadTableData(const QByteArray& Binary, TMemTableDataVo* Data)
 {
@@ -69,6 +87,56 @@ qint64 ReadTableData(const QByteArray& Binary, TMemTableDataVo* Data)
     TReader Reader(&Stream);
     Reader.ReadRootComponent(Data);
     return Stream.Position();
+}
+
+//! A binary table data stream with the records list's "Data" value taken out: Lite holds an
+//! empty list in its place, Records the value itself (a view into the stream, which must
+//! outlive it).
+struct TRecordsSplit
+{
+    bool Found = false;
+    QByteArray Lite;
+    QByteArrayView Records;
+};
+
+TRecordsSplit SplitOffRecords(const QByteArray& Binary)
+{
+    TRecordsSplit Split;
+    const TRecordsDataSpanVo Span = FindRecordsDataSpan(Binary);
+    if (!Span.Found)
+        return Split;
+    Split.Found = true;
+    Split.Records = QByteArrayView(Binary).sliced(Span.Begin, Span.End - Span.Begin);
+    Split.Lite.reserve(Binary.size() - Split.Records.size() + 2);
+    Split.Lite.append(Binary.constData(), Span.Begin);
+    Split.Lite.append(char(vaList));
+    Split.Lite.append(char(vaNull));
+    Split.Lite.append(Binary.constData() + Span.End, Binary.size() - Span.End);
+    return Split;
+}
+
+//! Reads Split into Scratch with the records decoded from memory; answers the bytes of the
+//! whole stream the read took, or -1 when the stream must be read as stored (Scratch is then
+//! left half read).
+qint64 ReadWithDecodedRecords(const TRecordsSplit& Split, TMemTableDataVo* Scratch)
+{
+    try {
+        TRecordsReadOfferVo Offer(Scratch->RecordsList(), Split.Records);
+        const qint64 Consumed = ReadTableData(Split.Lite, Scratch);
+        if (Offer.Done())
+            return Consumed + Split.Records.size() - 2;
+    } catch (const Exception&) {
+        // The stream as stored gives the error, with the reader's context.
+    }
+    return -1;
+}
+
+//! Reads Split into Data, taking the records Donor holds; false when they did not fit.
+bool ReadWithAdoptedRecords(const TRecordsSplit& Split, TMemTableDataVo* Data, TRecordsListVo* Donor)
+{
+    TRecordsReadOfferVo Offer(Data->RecordsList(), Donor);
+    ReadTableData(Split.Lite, Data);
+    return Offer.Done();
 }
 
 //! A table data read from a stream holds its structure with data fields and its records list,
@@ -109,18 +177,26 @@ void CheckRootNameFits(const TMemTableDataVo& Scratch, const TMemTableDataVo* Da
 
 void TCustomMemTableVo::SaveToFile(const QString& FileName, TDfmStreamFormatVo Format)
 {
-    SaveToFileSafely(FileName, [this, Format](TStream& Stream) { SaveToStream(&Stream, Format); });
+    SaveToFileSafely(FileName, [this, Format](TStream& Stream) {
+        // The binary form goes straight to the temporary file, which stands in for the memory
+        // copy: a save that fails leaves the old file either way.
+        if (Format == dfmBinaryVo)
+            WriteTableData(MemTableData(), &Stream);
+        else
+            SaveToStream(&Stream, Format);
+    });
 }
 
 void TCustomMemTableVo::SaveToStream(TStream* Stream, TDfmStreamFormatVo Format)
 {
-    TMemTableDataVo* Data = MemTableData();
-    Data->SetStoreStructInStream(true);
-    Data->SetStoreRecordsInStream(true);
-    TBytesStream Binary;
-    WriteComponent(&Binary, Data);
-    const QByteArray Bytes = Format == dfmTextVo ? ObjectBinaryToText(Binary.Bytes()) : Binary.Bytes();
-    Stream->WriteBytes(Bytes);
+    // Built in memory first: a save that fails leaves the stream untouched.
+    TMemoryStream Binary;
+    WriteTableData(MemTableData(), &Binary);
+    if (Format == dfmTextVo) {
+        Stream->WriteBytes(ObjectBinaryToText(QByteArray::fromRawData(Binary.Memory(), Binary.Size())));
+        return;
+    }
+    Stream->WriteBuffer(Binary.Memory(), Binary.Size());
 }
 
 // ---- Loading ------------------------------------------------------------------------------------
@@ -137,18 +213,35 @@ void TCustomMemTableVo::LoadFromStream(TStream* Stream)
     const qint64 Start = Stream->Position();
     const QByteArray Bytes = Stream->ReadBytes(Stream->Remaining());
     TBinaryImage Image;
+    TRecordsSplit Split;
     TMemTableDataVo* Data = MemTableData();
+    // The probe is a table like this one: what it reads, and opens when this table is open,
+    // this table reads and opens too. It lives on while this table takes its records. Its view
+    // looks at its data only when it opens: nothing is shown while it reads.
+    std::unique_ptr<TMemTableVo> Probe;
+    auto NewProbe = [&Probe] {
+        Probe = std::make_unique<TMemTableVo>();
+        static_cast<TCustomMemTableVo*>(Probe.get())->FRecordsView->SetDataObject(nullptr);
+        return Probe->InternMemTableData();
+    };
     try {
         Image = ToBinaryImage(Bytes);
-        // The probe is a table like this one: what it reads, and opens when this table is open,
-        // this table reads and opens too.
-        TMemTableVo Probe;
-        TMemTableDataVo* Scratch = Probe.InternMemTableData();
-        const qint64 BinaryConsumed = ReadTableData(Image.Binary, Scratch);
+        Split = SplitOffRecords(Image.Binary);
+        qint64 BinaryConsumed = -1;
+        if (Split.Found) {
+            BinaryConsumed = ReadWithDecodedRecords(Split, NewProbe());
+            Split.Found = BinaryConsumed >= 0;
+        }
+        if (!Split.Found)
+            BinaryConsumed = ReadTableData(Image.Binary, NewProbe());
+        TMemTableDataVo* Scratch = Probe->InternMemTableData();
         CheckOnlyTableDataParts(*Scratch);
         CheckRootNameFits(*Scratch, Data);
-        if (WasActive && !FDataDriver)
-            Probe.Open();
+        if (WasActive && !FDataDriver) {
+            static_cast<TCustomMemTableVo*>(Probe.get())->AttachView(Scratch);
+            Probe->Open();
+            Probe->Close();
+        }
         if (Image.InputConsumed < 0)
             Image.InputConsumed = BinaryConsumed;
     } catch (...) {
@@ -159,7 +252,10 @@ void TCustomMemTableVo::LoadFromStream(TStream* Stream)
 
     const QString DataName = Data->Name();
     DestroyTable();
-    ReadTableData(Image.Binary, Data);
+    if (!Split.Found || !ReadWithAdoptedRecords(Split, Data, Probe->InternMemTableData()->RecordsList())) {
+        DestroyTable();
+        ReadTableData(Image.Binary, Data);
+    }
     if (Data->Name() != DataName)
         Data->SetName(DataName);
     if (WasActive)

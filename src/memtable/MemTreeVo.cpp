@@ -23,74 +23,104 @@ const char* const SDifferentOwners = "TBaseTreeNodeVo.Add: Tree nodes can not ha
 
 // --- TBaseTreeNodeVo --------------------------------------------------------------------------
 
-TBaseTreeNodeVo::TBaseTreeNodeVo(TTreeListVo* AOwner) : FOwner(AOwner) {}
+TBaseTreeNodeVo::TBaseTreeNodeVo(TTreeListVo* AOwner)
+    : FLinks(AOwner ? std::make_unique<TLinksVo>(AOwner) : nullptr)
+{
+}
 
 TBaseTreeNodeVo::~TBaseTreeNodeVo()
 {
-    if (FOwner)
-        FOwner->NodeDestroying(this);
+    if (TTreeListVo* Tree = Owner())
+        Tree->NodeDestroying(this);
+    // The children go with the links, after the owner heard of this node.
+}
+
+TBaseTreeNodeVo::TLinksVo& TBaseTreeNodeVo::Links()
+{
+    if (!FLinks)
+        FLinks = std::make_unique<TLinksVo>(nullptr);
+    return *FLinks;
+}
+
+const QString& TBaseTreeNodeVo::Text() const
+{
+    static const QString NoText;
+    return FLinks ? FLinks->FText : NoText;
+}
+
+const std::vector<std::unique_ptr<TBaseTreeNodeVo>>& TBaseTreeNodeVo::Children() const
+{
+    static const std::vector<std::unique_ptr<TBaseTreeNodeVo>> NoChildren;
+    return FLinks ? FLinks->FItems : NoChildren;
 }
 
 int TBaseTreeNodeVo::Index() const
 {
-    if (FParent && FParent->FChildIndexesObsolete)
-        FParent->EnsureChildIndexes();
-    return FIndex;
+    if (!FLinks)
+        return -1;
+    const TBaseTreeNodeVo* P = FLinks->FParent;
+    if (P && P->FLinks->FChildIndexesObsolete)
+        P->EnsureChildIndexes();
+    return FLinks->FIndex;
 }
 
 TBaseTreeNodeVo* TBaseTreeNodeVo::Items(int Index) const
 {
     if (Index < 0 || Index >= Count())
         throw EListError::CreateFmt(QStringLiteral("List index out of bounds (%d)"), Index);
-    return FItems[std::size_t(Index)].get();
+    return FLinks->FItems[std::size_t(Index)].get();
 }
 
 bool TBaseTreeNodeVo::HasVisibleChildren()
 {
     RefreshVisibleItems();
-    return FHasVisibleChildren;
+    return FLinks && FLinks->FHasVisibleChildren;
 }
 
 void TBaseTreeNodeVo::SetExpanded(bool Value)
 {
-    if (FExpanded == Value || !ExpandedChanging())
+    if (Expanded() == Value || !ExpandedChanging())
         return;
-    FExpanded = Value;
+    Links().FExpanded = Value;
     ExpandedChanged();
 }
 
 void TBaseTreeNodeVo::SetVisible(bool Value)
 {
-    if (FVisible == Value || !VisibleChanging())
+    if (Visible() == Value || !VisibleChanging())
         return;
-    FVisible = Value;
+    Links().FVisible = Value;
     VisibleChanged();
 }
 
 int TBaseTreeNodeVo::VisibleCount()
 {
     RefreshVisibleItems();
-    return FVisibleCount;
+    return FLinks ? FLinks->FVisibleCount : 0;
 }
 
 TBaseTreeNodeVo* TBaseTreeNodeVo::VisibleItems(int Index)
 {
     RefreshVisibleItems();
-    if (Index < 0 || Index >= FVisibleCount)
+    if (!FLinks || Index < 0 || Index >= FLinks->FVisibleCount)
         return nullptr;
-    return FVisibleItems ? (*FVisibleItems)[std::size_t(Index)] : FItems[std::size_t(Index)].get();
+    const TLinksVo& L = *FLinks;
+    return L.FVisibleItems ? (*L.FVisibleItems)[std::size_t(Index)] : L.FItems[std::size_t(Index)].get();
 }
 
 int TBaseTreeNodeVo::VisibleIndex()
 {
-    if (FParent)
-        FParent->RefreshVisibleItems();
-    return FVisibleIndex;
+    if (!FLinks)
+        return -1;
+    if (FLinks->FParent)
+        FLinks->FParent->RefreshVisibleItems();
+    return FLinks->FVisibleIndex;
 }
 
 bool TBaseTreeNodeVo::ExpandedChanging()
 {
-    return !FOwner || FOwner->ExpandedChanging(this);
+    TTreeListVo* Tree = Owner();
+    return !Tree || Tree->ExpandedChanging(this);
 }
 
 bool TBaseTreeNodeVo::VisibleChanging()
@@ -100,7 +130,8 @@ bool TBaseTreeNodeVo::VisibleChanging()
 
 void TBaseTreeNodeVo::BuildVisibleItems()
 {
-    FVisibleItemsObsolete = true;
+    // A node without links has no children to list.
+    InvalidateVisibleItems();
 }
 
 void TBaseTreeNodeVo::ChildVisibleChanged(TBaseTreeNodeVo*)
@@ -110,101 +141,114 @@ void TBaseTreeNodeVo::ChildVisibleChanged(TBaseTreeNodeVo*)
 
 void TBaseTreeNodeVo::Clear()
 {
+    if (!FLinks)
+        return;
+    TLinksVo& L = *FLinks;
     // Children go last to first, so the bookkeeping of each one sees its siblings intact.
-    while (!FItems.empty())
-        FItems.pop_back();
-    FVisibleItems.reset();
-    FVisibleCount = 0;
-    FHasChildren = false;
-    FHasVisibleChildren = false;
-    FVisibleItemsObsolete = false;
-    FChildIndexesObsolete = false;
+    while (!L.FItems.empty())
+        L.FItems.pop_back();
+    L.FVisibleItems.reset();
+    L.FVisibleCount = 0;
+    L.FHasChildren = false;
+    L.FHasVisibleChildren = false;
+    L.FVisibleItemsObsolete = false;
+    L.FChildIndexesObsolete = false;
 }
 
 void TBaseTreeNodeVo::ExpandedChanged()
 {
-    if (FOwner)
-        FOwner->ExpandedChanged(this);
+    if (TTreeListVo* Tree = Owner())
+        Tree->ExpandedChanged(this);
 }
 
 void TBaseTreeNodeVo::SortData(const TCompareTreeNodesFuncVo& Compare, void* ParamSort, bool ARecurse)
 {
-    if (FItems.size() > 1) {
+    if (!FLinks)
+        return;
+    TLinksVo& L = *FLinks;
+    if (L.FItems.size() > 1) {
         // Positions are stale from the first swap on; recompute them even if Compare raises.
-        FChildIndexesObsolete = true;
+        L.FChildIndexesObsolete = true;
         BuildVisibleItems();
-        QuickSortTreeNodes(FItems, 0, Count() - 1, Compare, ParamSort);
+        QuickSortTreeNodes(L.FItems, 0, Count() - 1, Compare, ParamSort);
         RenumberChildren(0);
     }
     if (ARecurse)
-        for (auto& Child : FItems)
+        for (auto& Child : L.FItems)
             Child->SortData(Compare, ParamSort, true);
 }
 
 void TBaseTreeNodeVo::VisibleChanged()
 {
-    if (FParent)
-        FParent->ChildVisibleChanged(this);
+    if (TBaseTreeNodeVo* P = Parent())
+        P->ChildVisibleChanged(this);
 }
 
 void TBaseTreeNodeVo::RefreshVisibleItems()
 {
-    if (!FVisibleItemsObsolete)
+    if (!FLinks || !FLinks->FVisibleItemsObsolete)
         return;
-    FVisibleItemsObsolete = false;
+    TLinksVo& L = *FLinks;
+    L.FVisibleItemsObsolete = false;
     int Visible = 0;
-    for (const auto& Child : FItems)
-        Visible += Child->FVisible ? 1 : 0;
-    FVisibleCount = Visible;
-    FHasVisibleChildren = Visible > 0;
+    for (const auto& Child : L.FItems)
+        Visible += Child->Visible() ? 1 : 0;
+    L.FVisibleCount = Visible;
+    L.FHasVisibleChildren = Visible > 0;
     if (Visible == Count()) {
-        FVisibleItems.reset();
+        L.FVisibleItems.reset();
     } else {
-        if (!FVisibleItems)
-            FVisibleItems = std::make_unique<std::vector<TBaseTreeNodeVo*>>();
-        FVisibleItems->clear();
-        FVisibleItems->reserve(std::size_t(Visible));
+        if (!L.FVisibleItems)
+            L.FVisibleItems = std::make_unique<std::vector<TBaseTreeNodeVo*>>();
+        L.FVisibleItems->clear();
+        L.FVisibleItems->reserve(std::size_t(Visible));
     }
     int VisibleIndex = 0;
-    for (const auto& Child : FItems) {
-        if (!Child->FVisible) {
-            Child->FVisibleIndex = -1;
+    for (const auto& Child : L.FItems) {
+        TLinksVo& C = Child->Links();
+        if (!C.FVisible) {
+            C.FVisibleIndex = -1;
             continue;
         }
-        Child->FVisibleIndex = VisibleIndex++;
-        if (FVisibleItems)
-            FVisibleItems->push_back(Child.get());
+        C.FVisibleIndex = VisibleIndex++;
+        if (L.FVisibleItems)
+            L.FVisibleItems->push_back(Child.get());
     }
 }
 
 void TBaseTreeNodeVo::RenumberChildren(int From)
 {
+    TLinksVo& L = Links();
     for (int i = From; i < Count(); ++i)
-        FItems[std::size_t(i)]->FIndex = i;
+        L.FItems[std::size_t(i)]->Links().FIndex = i;
     if (From == 0)
-        FChildIndexesObsolete = false;
+        L.FChildIndexesObsolete = false;
 }
 
 void TBaseTreeNodeVo::EnsureChildIndexes() const
 {
-    for (std::size_t i = 0; i < FItems.size(); ++i)
-        FItems[i]->FIndex = int(i);
-    FChildIndexesObsolete = false;
+    if (!FLinks)
+        return;
+    for (std::size_t i = 0; i < FLinks->FItems.size(); ++i)
+        FLinks->FItems[i]->Links().FIndex = int(i);
+    FLinks->FChildIndexesObsolete = false;
 }
 
 void TBaseTreeNodeVo::SetLevel(int Value)
 {
     // Checked by the tree before anything moves; this guards callers that skipped the check.
-    if (FOwner && Value > FOwner->MaxLevel())
-        RaiseMaxLevel(FOwner->MaxLevel());
-    FLevel = Value;
-    for (auto& Child : FItems)
+    TTreeListVo* Tree = Owner();
+    if (Tree && Value > Tree->MaxLevel())
+        RaiseMaxLevel(Tree->MaxLevel());
+    TLinksVo& L = Links();
+    L.FLevel = Value;
+    for (auto& Child : L.FItems)
         Child->SetLevel(Value + 1);
 }
 
 bool TBaseTreeNodeVo::IsDescendantOf(const TBaseTreeNodeVo* Ancestor) const
 {
-    for (const TBaseTreeNodeVo* N = this; N; N = N->FParent)
+    for (const TBaseTreeNodeVo* N = this; N; N = N->Parent())
         if (N == Ancestor)
             return true;
     return false;
@@ -213,30 +257,34 @@ bool TBaseTreeNodeVo::IsDescendantOf(const TBaseTreeNodeVo* Ancestor) const
 int TBaseTreeNodeVo::SubtreeHeight() const
 {
     int Height = 0;
-    for (const auto& Child : FItems)
+    for (const auto& Child : Children())
         Height = std::max(Height, Child->SubtreeHeight() + 1);
     return Height;
 }
 
 void TBaseTreeNodeVo::InsertChild(int Position, std::unique_ptr<TBaseTreeNodeVo> Child)
 {
+    TLinksVo& L = Links();
     if (Position < 0 || Position > Count())
         Position = Count();
-    Child->FParent = this;
-    Child->FIndex = Position;
-    FItems.insert(FItems.begin() + Position, std::move(Child));
-    FHasChildren = true;
+    TLinksVo& C = Child->Links();
+    C.FParent = this;
+    C.FIndex = Position;
+    L.FItems.insert(L.FItems.begin() + Position, std::move(Child));
+    L.FHasChildren = true;
     BuildVisibleItems();
 }
 
 std::unique_ptr<TBaseTreeNodeVo> TBaseTreeNodeVo::TakeChild(int Position)
 {
-    std::unique_ptr<TBaseTreeNodeVo> Child = std::move(FItems[std::size_t(Position)]);
-    FItems.erase(FItems.begin() + Position);
-    Child->FParent = nullptr;
-    Child->FIndex = -1;
-    Child->FVisibleIndex = -1;
-    FHasChildren = !FItems.empty();
+    TLinksVo& L = Links();
+    std::unique_ptr<TBaseTreeNodeVo> Child = std::move(L.FItems[std::size_t(Position)]);
+    L.FItems.erase(L.FItems.begin() + Position);
+    TLinksVo& C = Child->Links();
+    C.FParent = nullptr;
+    C.FIndex = -1;
+    C.FVisibleIndex = -1;
+    L.FHasChildren = !L.FItems.empty();
     BuildVisibleItems();
     return Child;
 }
@@ -264,9 +312,9 @@ TBaseTreeNodeVo* TTreeListVo::AddChild(const QString& Text, TBaseTreeNodeVo* Par
     if (!Parent)
         Parent = FRoot.get();
     CheckOwner(Parent);
-    CheckLevel(Parent->FLevel + 1, 0);
+    CheckLevel(Parent->Level() + 1, 0);
     std::unique_ptr<TBaseTreeNodeVo> Node = CreateNode();
-    Node->FText = Text;
+    Node->Links().FText = Text;
     Node->FData = Data;
     return AttachNode(std::move(Node), Parent, -1, true);
 }
@@ -274,7 +322,7 @@ TBaseTreeNodeVo* TTreeListVo::AddChild(const QString& Text, TBaseTreeNodeVo* Par
 void TTreeListVo::DeleteNode(TBaseTreeNodeVo* Node, bool ReIndex)
 {
     // An unattached node belongs to whoever made it.
-    if (!Node || Node == FRoot.get() || !Node->FParent)
+    if (!Node || Node == FRoot.get() || !Node->Parent())
         return;
     CheckOwner(Node);
     // Children first, last to first, while the node is still in place.
@@ -284,7 +332,7 @@ void TTreeListVo::DeleteNode(TBaseTreeNodeVo* Node, bool ReIndex)
 
 void TTreeListVo::MoveTo(TBaseTreeNodeVo* Node, TBaseTreeNodeVo* Destination, bool ReIndex, TNodeAttachModeVo Mode)
 {
-    if (!Node || Node == FRoot.get() || !Node->FParent)
+    if (!Node || Node == FRoot.get() || !Node->Parent())
         return;
     if (!Destination)
         Destination = FRoot.get();
@@ -296,10 +344,10 @@ void TTreeListVo::MoveTo(TBaseTreeNodeVo* Node, TBaseTreeNodeVo* Destination, bo
     int Position = -1;
     if (!AttachTarget(Destination, Mode, Parent, Position))
         return;
-    if (Parent->FLevel + 1 > Node->FLevel)
-        CheckLevel(Parent->FLevel + 1, Node->SubtreeHeight());
+    if (Parent->Level() + 1 > Node->Level())
+        CheckLevel(Parent->Level() + 1, Node->SubtreeHeight());
     // Positions counted before the node leaves its place shift when it sat before them.
-    if (Node->FParent == Parent && Position > Node->Index())
+    if (Node->Parent() == Parent && Position > Node->Index())
         --Position;
     AttachNode(DetachNode(Node, ReIndex), Parent, Position, ReIndex);
 }
@@ -316,8 +364,8 @@ void TTreeListVo::Expand(TBaseTreeNodeVo* Node, bool Recurse)
     if (Node != FRoot.get() && Node->HasChildren())
         Node->SetExpanded(true);
     if (Recurse)
-        for (std::size_t i = 0; i < Node->FItems.size(); ++i)
-            Expand(Node->FItems[i].get(), true);
+        for (std::size_t i = 0; i < Node->Children().size(); ++i)
+            Expand(Node->Children()[i].get(), true);
 }
 
 void TTreeListVo::Collapse(TBaseTreeNodeVo* Node, bool Recurse)
@@ -327,8 +375,8 @@ void TTreeListVo::Collapse(TBaseTreeNodeVo* Node, bool Recurse)
     if (Node != FRoot.get())
         Node->SetExpanded(false);
     if (Recurse)
-        for (std::size_t i = 0; i < Node->FItems.size(); ++i)
-            Collapse(Node->FItems[i].get(), true);
+        for (std::size_t i = 0; i < Node->Children().size(); ++i)
+            Collapse(Node->Children()[i].get(), true);
 }
 
 void TTreeListVo::SortData(void* ParamSort, bool ARecurse, const TCompareTreeNodesFuncVo& CompareProg)
@@ -350,8 +398,8 @@ TBaseTreeNodeVo* TTreeListVo::GetLast(TBaseTreeNodeVo* Node) const
 {
     if (!Node)
         Node = FRoot.get();
-    while (!Node->FItems.empty())
-        Node = Node->FItems.back().get();
+    while (!Node->Children().empty())
+        Node = Node->Children().back().get();
     return Node == FRoot.get() ? nullptr : Node;
 }
 
@@ -361,9 +409,9 @@ TBaseTreeNodeVo* TTreeListVo::GetNext(TBaseTreeNodeVo* Node) const
         return nullptr;
     if (Node == FRoot.get())
         return Node;
-    if (!Node->FItems.empty())
-        return Node->FItems.front().get();
-    for (TBaseTreeNodeVo* N = Node; N && N != FRoot.get(); N = N->FParent)
+    if (!Node->Children().empty())
+        return Node->Children().front().get();
+    for (TBaseTreeNodeVo* N = Node; N && N != FRoot.get(); N = N->Parent())
         if (TBaseTreeNodeVo* Sibling = GetNextSibling(N))
             return Sibling;
     return nullptr;
@@ -377,37 +425,39 @@ TBaseTreeNodeVo* TTreeListVo::GetPrevious(TBaseTreeNodeVo* Node) const
         return Node;
     if (TBaseTreeNodeVo* Sibling = GetPrevSibling(Node))
         return GetLast(Sibling);
-    return Node->FParent == FRoot.get() ? nullptr : Node->FParent;
+    return Node->Parent() == FRoot.get() ? nullptr : Node->Parent();
 }
 
 TBaseTreeNodeVo* TTreeListVo::GetFirstChild(TBaseTreeNodeVo* Node) const
 {
     if (!Node)
         Node = FRoot.get();
-    return Node->FItems.empty() ? nullptr : Node->FItems.front().get();
+    return Node->Children().empty() ? nullptr : Node->Children().front().get();
 }
 
 TBaseTreeNodeVo* TTreeListVo::GetLastChild(TBaseTreeNodeVo* Node) const
 {
     if (!Node)
         Node = FRoot.get();
-    return Node->FItems.empty() ? nullptr : Node->FItems.back().get();
+    return Node->Children().empty() ? nullptr : Node->Children().back().get();
 }
 
 TBaseTreeNodeVo* TTreeListVo::GetNextSibling(TBaseTreeNodeVo* Node) const
 {
-    if (!Node || !Node->FParent)
+    TBaseTreeNodeVo* Parent = Node ? Node->Parent() : nullptr;
+    if (!Parent)
         return nullptr;
     const int Next = Node->Index() + 1;
-    return Next < Node->FParent->Count() ? Node->FParent->FItems[std::size_t(Next)].get() : nullptr;
+    return Next < Parent->Count() ? Parent->Children()[std::size_t(Next)].get() : nullptr;
 }
 
 TBaseTreeNodeVo* TTreeListVo::GetPrevSibling(TBaseTreeNodeVo* Node) const
 {
-    if (!Node || !Node->FParent)
+    TBaseTreeNodeVo* Parent = Node ? Node->Parent() : nullptr;
+    if (!Parent)
         return nullptr;
     const int Prev = Node->Index() - 1;
-    return Prev >= 0 ? Node->FParent->FItems[std::size_t(Prev)].get() : nullptr;
+    return Prev >= 0 ? Parent->Children()[std::size_t(Prev)].get() : nullptr;
 }
 
 TBaseTreeNodeVo* TTreeListVo::GetFirstVisible() const
@@ -419,24 +469,26 @@ TBaseTreeNodeVo* TTreeListVo::GetNextVisible(TBaseTreeNodeVo* Node, bool Conside
 {
     if (!Node)
         return nullptr;
-    if (Node->FVisible && (!ConsiderCollapsed || Node->FExpanded))
+    if (Node->Visible() && (!ConsiderCollapsed || Node->Expanded()))
         if (TBaseTreeNodeVo* Child = Node->VisibleItems(0))
             return Child;
     // Past this subtree: the next visible sibling of the node or of its nearest ancestor.
-    for (TBaseTreeNodeVo* N = Node; N && N != FRoot.get(); N = N->FParent) {
-        TBaseTreeNodeVo* Parent = N->FParent;
+    for (TBaseTreeNodeVo* N = Node; N && N != FRoot.get(); N = N->Parent()) {
+        TBaseTreeNodeVo* Parent = N->Parent();
         if (!Parent)
             break;
         Parent->RefreshVisibleItems();
-        if (N->FVisibleIndex >= 0) {
-            if (TBaseTreeNodeVo* Sibling = Parent->VisibleItems(N->FVisibleIndex + 1))
+        const int VisibleIndex = N->FLinks->FVisibleIndex;
+        if (VisibleIndex >= 0) {
+            if (TBaseTreeNodeVo* Sibling = Parent->VisibleItems(VisibleIndex + 1))
                 return Sibling;
             continue;
         }
         // An invisible node: the first visible sibling after it.
+        const auto& Siblings = Parent->Children();
         for (int i = N->Index() + 1; i < Parent->Count(); ++i)
-            if (Parent->FItems[std::size_t(i)]->FVisible)
-                return Parent->FItems[std::size_t(i)].get();
+            if (Siblings[std::size_t(i)]->Visible())
+                return Siblings[std::size_t(i)].get();
     }
     return nullptr;
 }
@@ -468,12 +520,12 @@ bool TTreeListVo::AttachTarget(TBaseTreeNodeVo* Destination, TNodeAttachModeVo M
     if (Destination == FRoot.get() && !ChildMode)
         return false;
     switch (Mode) {
-    case naAddVo: Parent = Destination->FParent; Position = -1; break;
-    case naAddFirstVo: Parent = Destination->FParent; Position = 0; break;
+    case naAddVo: Parent = Destination->Parent(); Position = -1; break;
+    case naAddFirstVo: Parent = Destination->Parent(); Position = 0; break;
     case naAddChildVo: Parent = Destination; Position = -1; break;
     case naAddChildFirstVo: Parent = Destination; Position = 0; break;
-    case naInsertVo: Parent = Destination->FParent; Position = Destination->Index(); break;
-    case naAddAfterVo: Parent = Destination->FParent; Position = Destination->Index() + 1; break;
+    case naInsertVo: Parent = Destination->Parent(); Position = Destination->Index(); break;
+    case naAddAfterVo: Parent = Destination->Parent(); Position = Destination->Index() + 1; break;
     }
     // An unattached destination has no siblings to go among.
     return Parent != nullptr;
@@ -491,12 +543,12 @@ TBaseTreeNodeVo* TTreeListVo::AttachNode(std::unique_ptr<TBaseTreeNodeVo> Child,
     TBaseTreeNodeVo* Node = Child.get();
     const bool Appended = Position < 0 || Position >= Parent->Count();
     Parent->InsertChild(Appended ? -1 : Position, std::move(Child));
-    Node->SetLevel(Parent->FLevel + 1);
+    Node->SetLevel(Parent->Level() + 1);
     if (!Appended) {
         if (ReIndex)
-            Parent->RenumberChildren(Node->FIndex + 1);
+            Parent->RenumberChildren(Node->FLinks->FIndex + 1);
         else
-            Parent->FChildIndexesObsolete = true;
+            Parent->FLinks->FChildIndexesObsolete = true;
     }
     NodeAttachChanged(Node, true);
     return Node;
@@ -504,14 +556,14 @@ TBaseTreeNodeVo* TTreeListVo::AttachNode(std::unique_ptr<TBaseTreeNodeVo> Child,
 
 std::unique_ptr<TBaseTreeNodeVo> TTreeListVo::DetachNode(TBaseTreeNodeVo* Node, bool ReIndex)
 {
-    TBaseTreeNodeVo* Parent = Node->FParent;
+    TBaseTreeNodeVo* Parent = Node->Parent();
     const int Position = Node->Index();
     std::unique_ptr<TBaseTreeNodeVo> Owned = Parent->TakeChild(Position);
     if (Position < Parent->Count()) {
         if (ReIndex)
             Parent->RenumberChildren(Position);
         else
-            Parent->FChildIndexesObsolete = true;
+            Parent->FLinks->FChildIndexesObsolete = true;
     }
     NodeAttachChanged(Node, false);
     return Owned;
@@ -525,21 +577,21 @@ std::vector<std::unique_ptr<TBaseTreeNodeVo>> TTreeListVo::DetachChildren(TBaseT
         return Taken;
     // Mark the leaving children by clearing their parent link, then compact once.
     for (TBaseTreeNodeVo* Node : Nodes)
-        if (Node->FParent == Parent)
-            Node->FParent = nullptr;
-    auto& Items = Parent->FItems;
+        if (Node->Parent() == Parent)
+            Node->FLinks->FParent = nullptr;
+    auto& Items = Parent->Links().FItems;
     std::size_t Kept = 0;
     for (std::size_t i = 0; i < Items.size(); ++i) {
-        if (Items[i]->FParent == Parent) {
+        if (Items[i]->Parent() == Parent) {
             Items[Kept++] = std::move(Items[i]);
             continue;
         }
-        Items[i]->FIndex = -1;
-        Items[i]->FVisibleIndex = -1;
+        Items[i]->FLinks->FIndex = -1;
+        Items[i]->FLinks->FVisibleIndex = -1;
         Taken.push_back(std::move(Items[i]));
     }
     Items.resize(Kept);
-    Parent->FHasChildren = !Items.empty();
+    Parent->FLinks->FHasChildren = !Items.empty();
     Parent->BuildVisibleItems();
     Parent->RenumberChildren(0);
     for (const auto& Node : Taken)
@@ -549,7 +601,7 @@ std::vector<std::unique_ptr<TBaseTreeNodeVo>> TTreeListVo::DetachChildren(TBaseT
 
 void TTreeListVo::CheckOwner(const TBaseTreeNodeVo* Node) const
 {
-    if (Node->FOwner != this)
+    if (Node->Owner() != this)
         throw Exception(QString::fromLatin1(SDifferentOwners));
 }
 

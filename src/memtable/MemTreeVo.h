@@ -2,6 +2,11 @@
 // MemTreeVo: a general ordered tree of nodes — TBaseTreeNodeVo and the TTreeListVo that owns
 // them — the base of the memory tree and of other trees of the library.
 // Invariants:
+//  - A node keeps its data inline and its place in a tree (owner, parent, children, level,
+//    flags, text) in a links block: a node made for a tree has one from the start, a free node
+//    without an owner only once something is set on it, so nodes that never join a tree (the
+//    records view's) stay small. A node without links answers as a free node: no parent, no
+//    children, level 0, index -1, visible, not expanded.
 //  - A node owns its children (in order); the tree owns an invisible root at level 0, so every
 //    attached node has a parent and Level() == parent's level + 1, never above MaxLevel().
 //  - Index() is the node's position among its parent's children (-1 while unattached). Moves
@@ -53,15 +58,15 @@ public:
     virtual ~TBaseTreeNodeVo();
 
     // --- Identity and place ------------------------------------------------------------------
-    TTreeListVo* Owner() const { return FOwner; }
-    TBaseTreeNodeVo* Parent() const { return FParent; }
+    TTreeListVo* Owner() const { return FLinks ? FLinks->FOwner : nullptr; }
+    TBaseTreeNodeVo* Parent() const { return FLinks ? FLinks->FParent : nullptr; }
     //! The object the node stands for (not owned).
     void* Data() const { return FData; }
     void SetData(void* Value) { FData = Value; }
-    const QString& Text() const { return FText; }
-    void SetText(const QString& Value) { FText = Value; }
+    const QString& Text() const;
+    void SetText(const QString& Value) { Links().FText = Value; }
     //! 0 for the root, 1 for a top-level node.
-    int Level() const { return FLevel; }
+    int Level() const { return FLinks ? FLinks->FLevel : 0; }
     //! Position among the parent's children; -1 while unattached.
     int Index() const;
     //! Ancestor is this node or one of its ancestors.
@@ -70,25 +75,25 @@ public:
     int SubtreeHeight() const;
 
     // --- Children ----------------------------------------------------------------------------
-    int Count() const { return int(FItems.size()); }
+    int Count() const { return FLinks ? int(FLinks->FItems.size()) : 0; }
     //! Raises "List index out of bounds (%d)".
     TBaseTreeNodeVo* Items(int Index) const;
     //! True while the node has child nodes (or was told so for lazily filled trees).
-    bool HasChildren() const { return FHasChildren; }
-    void SetHasChildren(bool Value) { FHasChildren = Value; }
+    bool HasChildren() const { return FLinks && FLinks->FHasChildren; }
+    void SetHasChildren(bool Value) { Links().FHasChildren = Value; }
     //! Refreshes the visible children first.
     bool HasVisibleChildren();
-    void SetHasVisibleChildren(bool Value) { FHasVisibleChildren = Value; }
+    void SetHasVisibleChildren(bool Value) { Links().FHasVisibleChildren = Value; }
     //! The children without refreshing anything (for walks that need no visibility).
-    const std::vector<std::unique_ptr<TBaseTreeNodeVo>>& Children() const { return FItems; }
+    const std::vector<std::unique_ptr<TBaseTreeNodeVo>>& Children() const;
 
     // --- Expansion and visibility ------------------------------------------------------------
-    bool Expanded() const { return FExpanded; }
+    bool Expanded() const { return FLinks && FLinks->FExpanded; }
     //! Changes only when ExpandedChanging allows it; then ExpandedChanged runs.
     void SetExpanded(bool Value);
     //! Sets the flag without asking or telling anyone (new nodes take their default so).
-    void SetExpandedSilently(bool Value) { FExpanded = Value; }
-    bool Visible() const { return FVisible; }
+    void SetExpandedSilently(bool Value) { Links().FExpanded = Value; }
+    bool Visible() const { return !FLinks || FLinks->FVisible; }
     //! Changes only when VisibleChanging allows it; then VisibleChanged runs.
     void SetVisible(bool Value);
     //! Number of visible children.
@@ -98,7 +103,11 @@ public:
     //! Position among the parent's visible children; -1 when invisible or unattached.
     int VisibleIndex();
     //! Marks the visible children for rebuilding on next use.
-    void InvalidateVisibleItems() { FVisibleItemsObsolete = true; }
+    void InvalidateVisibleItems()
+    {
+        if (FLinks)
+            FLinks->FVisibleItemsObsolete = true;
+    }
 
     // --- Overridables, in slot order ----------------------------------------------------------
     //! May the expansion change? Asks the tree.
@@ -120,6 +129,32 @@ public:
 private:
     friend class TTreeListVo;
 
+    //! Where the node stands in its tree.
+    struct TLinksVo
+    {
+        explicit TLinksVo(TTreeListVo* AOwner) : FOwner(AOwner) {}
+
+        QString FText;
+        std::vector<std::unique_ptr<TBaseTreeNodeVo>> FItems;
+        //! Visible children when some child is invisible; none while the child list serves.
+        std::unique_ptr<std::vector<TBaseTreeNodeVo*>> FVisibleItems;
+        TTreeListVo* FOwner;
+        TBaseTreeNodeVo* FParent = nullptr;
+        mutable int FIndex = -1;
+        int FLevel = 0;
+        int FVisibleCount = 0;
+        int FVisibleIndex = -1;
+        bool FExpanded = false;
+        bool FHasChildren = false;
+        bool FHasVisibleChildren = false;
+        bool FVisible = true;
+        bool FVisibleItemsObsolete = false;
+        //! Children positions need renumbering (a move without ReIndex).
+        mutable bool FChildIndexesObsolete = false;
+    };
+
+    //! The links, made for a free node on first need.
+    TLinksVo& Links();
     void RefreshVisibleItems();
     void RenumberChildren(int From);
     void EnsureChildIndexes() const;
@@ -129,23 +164,7 @@ private:
     std::unique_ptr<TBaseTreeNodeVo> TakeChild(int Position);
 
     void* FData = nullptr;
-    QString FText;
-    std::vector<std::unique_ptr<TBaseTreeNodeVo>> FItems;
-    //! Visible children when some child is invisible; none while the child list serves.
-    std::unique_ptr<std::vector<TBaseTreeNodeVo*>> FVisibleItems;
-    TTreeListVo* FOwner;
-    TBaseTreeNodeVo* FParent = nullptr;
-    mutable int FIndex = -1;
-    int FLevel = 0;
-    int FVisibleCount = 0;
-    int FVisibleIndex = -1;
-    bool FExpanded = false;
-    bool FHasChildren = false;
-    bool FHasVisibleChildren = false;
-    bool FVisible = true;
-    bool FVisibleItemsObsolete = false;
-    //! Children positions need renumbering (a move without ReIndex).
-    mutable bool FChildIndexesObsolete = false;
+    std::unique_ptr<TLinksVo> FLinks;
 };
 
 class TTreeListVo : public TComponent

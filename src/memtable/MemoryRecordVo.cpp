@@ -3,6 +3,9 @@
 // to the records list, which keeps the list-wide invariants in one place.
 #include "memtable/MemoryRecordVo.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "memtable/MTDataStructVo.h"
 #include "memtable/RecordsListVo.h"
 #include "platform/core/Exceptions.h"
@@ -42,9 +45,45 @@ QString TUpdateErrorVo::Message() const
     }
 }
 
+// --- Construction ------------------------------------------------------------------------------
+
+namespace {
+
+// The values follow the record at once: its size keeps them aligned.
+static_assert(sizeof(TMemoryRecordVo) % alignof(Variant) == 0);
+// A record's fixed part: vtable, values (pointer and count), FIndex, change state, list, hash
+// code, change-log slot and three state bytes.
+static_assert(sizeof(void*) != 8 || sizeof(TMemoryRecordVo) <= 56, "TMemoryRecordVo grew");
+
+} // namespace
+
 TMemoryRecordVo::TMemoryRecordVo(TRecordsListVo* RecordsList, quint64 HashCode, int ColumnCount)
     : FData(std::size_t(ColumnCount), Variant::Null()), FRecordsList(RecordsList), FHashCode(HashCode)
 {
+}
+
+TMemoryRecordVo::TMemoryRecordVo(TRecordsListVo* RecordsList, quint64 HashCode, TValueRoomVo Room)
+    : FRecordsList(RecordsList), FHashCode(HashCode)
+{
+    // Only Create makes records this way, with the room allocated right after the object.
+    auto* After = reinterpret_cast<Variant*>(reinterpret_cast<std::byte*>(this) + sizeof(TMemoryRecordVo));
+    FData.LendRoom(After, Room.Count, Variant::Null());
+}
+
+void* TMemoryRecordVo::operator new(std::size_t Size, TValueRoomVo Room)
+{
+    return ::operator new(Size + Room.Count * sizeof(Variant));
+}
+
+void TMemoryRecordVo::operator delete(void* Block, TValueRoomVo)
+{
+    ::operator delete(Block);
+}
+
+TMemoryRecordVo* TMemoryRecordVo::Create(TRecordsListVo* RecordsList, quint64 HashCode, int ColumnCount)
+{
+    const TValueRoomVo Room{std::size_t(std::max(ColumnCount, 0))};
+    return new (Room) TMemoryRecordVo(RecordsList, HashCode, Room);
 }
 
 TMemoryRecordVo::~TMemoryRecordVo()
@@ -66,6 +105,69 @@ TMTDataStructVo* TMemoryRecordVo::DataStruct() const
     return FRecordsList ? FRecordsList->DataStruct() : nullptr;
 }
 
+// --- Change state ------------------------------------------------------------------------------
+
+const TRecDataValues& TMemoryRecordVo::NoValues()
+{
+    static const TRecDataValues None;
+    return None;
+}
+
+TMemoryRecordVo::TChangeStateVo& TMemoryRecordVo::Changes()
+{
+    if (!FChanges)
+        FChanges = std::make_unique<TChangeStateVo>();
+    return *FChanges;
+}
+
+void TMemoryRecordVo::DropChangesIfUnused()
+{
+    if (FChanges && FChanges->OldData.empty() && FChanges->TmpOldRecValue.empty() && !FChanges->UpdateError)
+        FChanges.reset();
+}
+
+void TMemoryRecordVo::ClearOldData()
+{
+    if (!FChanges)
+        return;
+    FChanges->OldData.clear();
+    DropChangesIfUnused();
+}
+
+void TMemoryRecordVo::ClearTmpOldRecValue()
+{
+    if (!FChanges)
+        return;
+    FChanges->TmpOldRecValue.clear();
+    DropChangesIfUnused();
+}
+
+void TMemoryRecordVo::ClearUpdateError()
+{
+    if (!FChanges)
+        return;
+    FChanges->UpdateError.reset();
+    DropChangesIfUnused();
+}
+
+void TMemoryRecordVo::SetUpdateError(std::unique_ptr<TUpdateErrorVo> Value)
+{
+    if (!Value) {
+        ClearUpdateError();
+        return;
+    }
+    Changes().UpdateError = std::move(Value);
+}
+
+void TMemoryRecordVo::KeepTmpAsOldData()
+{
+    if (!FChanges)
+        return;
+    if (FChanges->OldData.empty())
+        FChanges->OldData = std::move(FChanges->TmpOldRecValue);
+    ClearTmpOldRecValue();
+}
+
 // --- Values ------------------------------------------------------------------------------------
 
 void TMemoryRecordVo::CheckFieldIndex(int FieldIndex) const
@@ -76,13 +178,14 @@ void TMemoryRecordVo::CheckFieldIndex(int FieldIndex) const
 
 const TRecDataValues& TMemoryRecordVo::ValuesForRead(TDataValueVersionVo Version) const
 {
+    const TRecDataValues& Old = OldData();
     switch (Version) {
     case dvvOldValueVo:
-        if (FOldData.empty())
+        if (Old.empty())
             throw Exception(SOldValuesNotAccessible);
-        return FOldData;
+        return Old;
     case dvvCurValueVo:
-        return IsEditing() ? FTmpOldRecValue : FData;
+        return IsEditing() ? TmpOldRecValue() : FData;
     case dvvEditValueVo:
         if (FEditState == resBrowseVo)
             throw Exception(SEditValuesNotAccessible);
@@ -90,18 +193,23 @@ const TRecDataValues& TMemoryRecordVo::ValuesForRead(TDataValueVersionVo Version
     case dvvValueVo:
         return FData;
     case dvvOldestValue:
-        if (!FOldData.empty())
-            return FOldData;
-        return IsEditing() ? FTmpOldRecValue : FData;
+        if (!Old.empty())
+            return Old;
+        return IsEditing() ? TmpOldRecValue() : FData;
     case dvvRefreshValue:
-        return FOldData.empty() ? FData : FOldData;
+        return Old.empty() ? FData : Old;
     }
     return FData;
 }
 
 TRecDataValues& TMemoryRecordVo::ValuesForWrite(TDataValueVersionVo Version)
 {
-    return const_cast<TRecDataValues&>(ValuesForRead(Version));
+    const TRecDataValues& Values = ValuesForRead(Version);
+    // The shared empty array is never written: it is only ever handed out for an edit copy
+    // that does not exist, which the index check of the writers then refuses.
+    if (&Values == &NoValues())
+        return Changes().TmpOldRecValue;
+    return const_cast<TRecDataValues&>(Values);
 }
 
 Variant TMemoryRecordVo::CoerceForColumn(int FieldIndex, const Variant& Value) const
@@ -124,6 +232,8 @@ void TMemoryRecordVo::SetDataValue(int FieldIndex, TDataValueVersionVo Version, 
 {
     CheckFieldIndex(FieldIndex);
     TRecDataValues& Target = ValuesForWrite(Version);
+    if (std::size_t(FieldIndex) >= Target.size())
+        throw EListError(Format("List index out of bounds (%d)", FieldIndex));
     Target[std::size_t(FieldIndex)] = CoerceForColumn(FieldIndex, Value);
 }
 
@@ -154,6 +264,9 @@ void TMemoryRecordVo::SetDataIndexValues(const std::vector<int>& FieldIndexes, T
         Converted.push_back(CoerceForColumn(FieldIndexes[i], Value.ArrayElement(Low + int(i))));
     }
     TRecDataValues& Target = ValuesForWrite(Version);
+    for (int FieldIndex : FieldIndexes)
+        if (std::size_t(FieldIndex) >= Target.size())
+            throw EListError(Format("List index out of bounds (%d)", FieldIndex));
     for (std::size_t i = 0; i < FieldIndexes.size(); ++i)
         Target[std::size_t(FieldIndexes[i])] = std::move(Converted[i]);
 }
@@ -191,7 +304,7 @@ void TMemoryRecordVo::Edit()
 {
     if (FEditState != resBrowseVo)
         return;
-    FTmpOldRecValue = FData;
+    Changes().TmpOldRecValue = FData;
     FEditState = resEditVo;
 }
 
@@ -228,8 +341,9 @@ void TMemoryRecordVo::Cancel()
         delete this;
         return;
     case resEditVo:
-        FData = std::move(FTmpOldRecValue);
-        FTmpOldRecValue = TRecDataValues();
+        if (FChanges)
+            FData = std::move(FChanges->TmpOldRecValue);
+        ClearTmpOldRecValue();
         FEditState = resBrowseVo;
         return;
     case resEditForRefresh:
@@ -244,8 +358,8 @@ void TMemoryRecordVo::Cancel()
 void TMemoryRecordVo::MergeChanges()
 {
     const bool WasDeleted = FUpdateStatus == usDeleted;
-    FOldData = TRecDataValues();
-    FUpdateError.reset();
+    ClearOldData();
+    ClearUpdateError();
     FUpdateStatus = usUnmodified;
     FRecordsList->RemoveFromChangeLog(this);
     if (WasDeleted)
@@ -254,13 +368,13 @@ void TMemoryRecordVo::MergeChanges()
 
 void TMemoryRecordVo::RevertRecord()
 {
-    FUpdateError.reset();
+    ClearUpdateError();
     if (FUpdateStatus != usModified && FUpdateStatus != usDeleted)
         return;
     FRecordsList->Notify(this, FIndex, rlnRecChangingVo);
-    if (FUpdateStatus == usModified && !FOldData.empty())
-        FData = std::move(FOldData);
-    FOldData = TRecDataValues();
+    if (FUpdateStatus == usModified && !OldData().empty())
+        FData = std::move(FChanges->OldData);
+    ClearOldData();
     FUpdateStatus = usUnmodified;
     FRecordsList->RemoveFromChangeLog(this);
     FRecordsList->Notify(this, FIndex, rlnRecChangedVo);
@@ -268,7 +382,7 @@ void TMemoryRecordVo::RevertRecord()
 
 void TMemoryRecordVo::RefreshRecord(const TMemoryRecordVo* Rec)
 {
-    TRecDataValues& Target = FUpdateStatus == usModified && !FOldData.empty() ? FOldData : FData;
+    TRecDataValues& Target = FUpdateStatus == usModified && !OldData().empty() ? FChanges->OldData : FData;
     TRecDataValues Refreshed = Target;
     const std::size_t Count = qMin(Target.size(), Rec->FData.size());
     for (std::size_t i = 0; i < Count; ++i)

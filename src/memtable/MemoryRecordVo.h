@@ -3,8 +3,12 @@
 // values (current, old = before the first cached change, saved at Edit) plus edit state, update
 // status and change-log position.
 // Invariants:
-//  - A record of n columns is this header plus one array of n compact variants; the old and
-//    edit-time arrays exist only while there is something to keep.
+//  - A record made by its list is one allocation: this header followed by room for one compact
+//    variant per column, which holds the current values while their count does not grow (a
+//    restructure that adds a column moves them into a block of their own). The old and
+//    edit-time values and the update error live in a change state made on first need and
+//    freed when nothing is kept there any more.
+//  - A record never moves: views, trees, indexes and bookmarks hold it by pointer.
 //  - FIndex is the record's position in its records list (-1 while detached), FUpdateIndex its
 //    position in the change log (-1 when not logged); the list keeps both current, so finding a
 //    record's row never needs a search.
@@ -63,18 +67,18 @@ public:
     TRecordsListVo* RecordsList() const { return FRecordsList; }
     TMTDataStructVo* DataStruct() const;
     quint64 HashCode() const { return FHashCode; }
-    TRecordEditStateVo EditState() const { return FEditState; }
+    TRecordEditStateVo EditState() const { return TRecordEditStateVo(FEditState); }
 
     // --- Cached-update state -----------------------------------------------------------------
-    TUpdateStatus UpdateStatus() const { return FUpdateStatus; }
-    void SetUpdateStatus(TUpdateStatus Value) { FUpdateStatus = Value; }
+    TUpdateStatus UpdateStatus() const { return TUpdateStatus(FUpdateStatus); }
+    void SetUpdateStatus(TUpdateStatus Value) { FUpdateStatus = quint8(Value); }
     int UpdateIndex() const { return FUpdateIndex; }
     //! The values before the first cached change; empty when there are none.
-    const TRecDataValues& OldData() const { return FOldData; }
+    const TRecDataValues& OldData() const { return FChanges ? FChanges->OldData : NoValues(); }
     //! The current values.
     const TRecDataValues& Data() const { return FData; }
-    TUpdateErrorVo* UpdateError() const { return FUpdateError.get(); }
-    void SetUpdateError(std::unique_ptr<TUpdateErrorVo> Value) { FUpdateError = std::move(Value); }
+    TUpdateErrorVo* UpdateError() const { return FChanges ? FChanges->UpdateError.get() : nullptr; }
+    void SetUpdateError(std::unique_ptr<TUpdateErrorVo> Value);
 
     // --- Values ------------------------------------------------------------------------------
     //! Raises "List index out of bounds (%d)" for a column outside the structure, and the
@@ -119,28 +123,67 @@ public:
     //! changes stay on top), else as its current values.
     void RefreshRecord(const TMemoryRecordVo* Rec);
 
+    // --- Allocation ----------------------------------------------------------------------------
+    //! Records made with room for their values are freed through the unsized form.
+    static void* operator new(std::size_t Size) { return ::operator new(Size); }
+    static void operator delete(void* Block) { ::operator delete(Block); }
+
 protected:
     friend class TRecordsListVo;
     friend class TMTDataStructVo;
+    //! A record whose values live in a block of their own (what a descendant record class
+    //! uses; the list's own records come from Create).
     TMemoryRecordVo(TRecordsListVo* RecordsList, quint64 HashCode, int ColumnCount);
 
 private:
+    //! Room for Count values right after the record.
+    struct TValueRoomVo
+    {
+        std::size_t Count;
+    };
+    static void* operator new(std::size_t Size, TValueRoomVo Room);
+    static void operator delete(void* Block, TValueRoomVo Room);
+    TMemoryRecordVo(TRecordsListVo* RecordsList, quint64 HashCode, TValueRoomVo Room);
+    //! A record and its values in one allocation.
+    static TMemoryRecordVo* Create(TRecordsListVo* RecordsList, quint64 HashCode, int ColumnCount);
+
+    //! What a record keeps only while there is something to keep.
+    struct TChangeStateVo
+    {
+        //! The values before the first cached change; empty when there are none.
+        TRecDataValues OldData;
+        //! The values saved at Edit; empty outside edit state.
+        TRecDataValues TmpOldRecValue;
+        std::unique_ptr<TUpdateErrorVo> UpdateError;
+    };
+    static const TRecDataValues& NoValues();
+    TChangeStateVo& Changes();
+    const TRecDataValues& TmpOldRecValue() const { return FChanges ? FChanges->TmpOldRecValue : NoValues(); }
+    //! Frees the change state once it keeps nothing.
+    void DropChangesIfUnused();
+    void ClearOldData();
+    void ClearTmpOldRecValue();
+    void ClearUpdateError();
+    //! Old values are the edit copy now, unless there are old values already.
+    void KeepTmpAsOldData();
+
     const TRecDataValues& ValuesForRead(TDataValueVersionVo Version) const;
     TRecDataValues& ValuesForWrite(TDataValueVersionVo Version);
     Variant CoerceForColumn(int FieldIndex, const Variant& Value) const;
     void CheckFieldIndex(int FieldIndex) const;
     bool IsEditing() const { return FEditState == resEditVo; }
 
-    TRecDataValues FData;
-    TRecDataValues FOldData;
-    TRecDataValues FTmpOldRecValue;
-    std::unique_ptr<TUpdateErrorVo> FUpdateError;
+    // Laid out for size: the current values' count and flag leave room for FIndex.
+    [[no_unique_address]] TRecDataValues FData;
+    int FIndex = -1;
+    std::unique_ptr<TChangeStateVo> FChanges;
     TRecordsListVo* FRecordsList;
     quint64 FHashCode;
-    int FIndex = -1;
     int FUpdateIndex = -1;
-    TRecordEditStateVo FEditState = resInsertVo;
-    TUpdateStatus FUpdateStatus = usUnmodified;
+    //! A TRecordEditStateVo.
+    quint8 FEditState = resInsertVo;
+    //! A TUpdateStatus.
+    quint8 FUpdateStatus = usUnmodified;
     //! The record waits in the list's deleted list (merged as deleted, not yet freed).
     bool FInDeletedList = false;
 };

@@ -53,6 +53,12 @@ TMemRecViewVo* AsView(TBaseTreeNodeVo* Node)
     return static_cast<TMemRecViewVo*>(Node);
 }
 
+//! Every node of a memory tree is made by its node class.
+TMemRecTreeNodeVo* AsTreeNode(TMemRecViewVo* Node)
+{
+    return static_cast<TMemRecTreeNodeVo*>(Node);
+}
+
 //! Pre-order over the subtree below Start (Start itself excluded) until Visit answers true.
 template <typename F>
 TMemRecViewVo* FindBelow(TBaseTreeNodeVo* Start, F&& Visit)
@@ -73,7 +79,32 @@ TMemRecViewVo* FindBelow(TBaseTreeNodeVo* Start, F&& Visit)
 
 } // namespace
 
+// --- TLookupBufferVo -----------------------------------------------------------------------------
+
+void TLookupBufferVo::resize(std::size_t Count, const Variant& Fill)
+{
+    if (Count == size())
+        return;
+    if (!FValues)
+        FValues = std::make_unique<std::vector<Variant>>();
+    FValues->resize(Count, Fill);
+}
+
+void TLookupBufferVo::assign(std::size_t Count, const Variant& Fill)
+{
+    if (Count == 0 && !FValues)
+        return;
+    if (!FValues)
+        FValues = std::make_unique<std::vector<Variant>>();
+    FValues->assign(Count, Fill);
+}
+
 // --- TMemRecViewVo ------------------------------------------------------------------------------
+
+// A view node is its tree-node base (vtable, record, links) plus the lookup buffer, the view and
+// the position with the lock bit; the records view's node adds its row hint in the last word.
+static_assert(sizeof(void*) != 8 || sizeof(TMemRecViewVo) <= 48, "TMemRecViewVo grew");
+static_assert(TRecordsListVo::MaxCount < (1 << 30), "positions must fit the 31-bit fields of the nodes");
 
 TMemRecViewVo::TMemRecViewVo(TTreeListVo* AOwner) : TBaseTreeNodeVo(AOwner) {}
 
@@ -111,7 +142,7 @@ void TMemRecViewVo::ExpandedChanged()
 // --- Construction and settings ---------------------------------------------------------------------
 
 TMemoryTreeListVo::TMemoryTreeListVo(IMemoryTreeListHostVo* Host, QObject* AOwner)
-    : TTreeListVo(AOwner, &TreeNodeClass<TMemRecViewVo>), FHost(Host)
+    : TTreeListVo(AOwner, &TreeNodeClass<TMemRecTreeNodeVo>), FHost(Host)
 {
 }
 
@@ -1046,8 +1077,8 @@ void TMemoryTreeListVo::EnsureLists()
         if (Visible)
             FVisibleItems.push_back(Node);
         if (Shown) {
-            Node->FShownIndex = int(FVisibleExpandedItems.size());
-            Node->FShownGeneration = FShownGeneration;
+            AsTreeNode(Node)->FShownIndex = int(FVisibleExpandedItems.size());
+            AsTreeNode(Node)->FShownGeneration = FShownGeneration;
             FVisibleExpandedItems.push_back(Node);
         }
         PushChildren(Node, Visible, Shown && Node->Expanded());
@@ -1067,7 +1098,7 @@ void TMemoryTreeListVo::EnsureShownItems()
     FVisibleExpandedItems.clear();
     ++FShownGeneration;
     for (TBaseTreeNodeVo* Node = GetFirstVisible(); Node; Node = GetNextVisible(Node, true)) {
-        TMemRecViewVo* View = AsView(Node);
+        TMemRecTreeNodeVo* View = AsTreeNode(AsView(Node));
         View->FShownIndex = int(FVisibleExpandedItems.size());
         View->FShownGeneration = FShownGeneration;
         FVisibleExpandedItems.push_back(View);
@@ -1090,7 +1121,8 @@ int TMemoryTreeListVo::GetVisibleExpandedCount()
 int TMemoryTreeListVo::IndexOfVisibleExpandedNode(TMemRecViewVo* Node)
 {
     EnsureShownItems();
-    return Node && Node->FShownGeneration == FShownGeneration ? Node->FShownIndex : -1;
+    const TMemRecTreeNodeVo* TreeNode = Node && Node->Owner() == this ? AsTreeNode(Node) : nullptr;
+    return TreeNode && TreeNode->FShownGeneration == FShownGeneration ? TreeNode->FShownIndex : -1;
 }
 
 TMemRecViewVo* TMemoryTreeListVo::GetAccountableItem(int Index)

@@ -57,8 +57,33 @@ public:
     using TRecordsViewOrderByList::TRecordsViewOrderByList;
 };
 
+//! The calculated and lookup values a node caches for its record. Nothing is allocated until
+//! the first value is stored, so a node of a table without such fields carries one null
+//! pointer; emptying keeps the room for the next values.
+class TLookupBufferVo
+{
+public:
+    std::size_t size() const { return FValues ? FValues->size() : 0; }
+    bool empty() const { return size() == 0; }
+    Variant& operator[](std::size_t Index) { return (*FValues)[Index]; }
+    const Variant& operator[](std::size_t Index) const { return (*FValues)[Index]; }
+    const Variant* begin() const { return FValues ? FValues->data() : nullptr; }
+    const Variant* end() const { return begin() + size(); }
+    void clear()
+    {
+        if (FValues)
+            FValues->clear();
+    }
+    void resize(std::size_t Count, const Variant& Fill = Variant());
+    void assign(std::size_t Count, const Variant& Fill);
+
+private:
+    std::unique_ptr<std::vector<Variant>> FValues;
+};
+
 //! A records view's node: one record, its place in the view's lists and, in tree mode, in the
-//! memory tree.
+//! memory tree (whose nodes are TMemRecTreeNodeVo). A node outside a tree carries no tree
+//! state (see TBaseTreeNodeVo).
 class TMemRecViewVo : public TBaseTreeNodeVo
 {
 public:
@@ -69,12 +94,13 @@ public:
     //! The node's data is its record.
     TMemoryRecordVo* Data() const { return Rec(); }
     void SetRec(TMemoryRecordVo* Value) { SetData(Value); }
-    //! Position in the view's full sorted list (in tree mode: in the flat list).
+    //! Position in the view's full sorted list (in tree mode: in the flat list). Kept in 31
+    //! bits beside the update lock: a records list holds no more than that (MaxCount).
     int InSortedListIndex() const { return FInSortedListIndex; }
     void SetInSortedListIndex(int Value) { FInSortedListIndex = Value; }
     //! Cached values of the dataset's calculated and lookup fields.
-    TRecDataValues& LookupBuffer() { return FLookupBuffer; }
-    const TRecDataValues& LookupBuffer() const { return FLookupBuffer; }
+    TLookupBufferVo& LookupBuffer() { return FLookupBuffer; }
+    const TLookupBufferVo& LookupBuffer() const { return FLookupBuffer; }
     TRecordsViewVo* RecordsView() const { return FRecordsView; }
     void SetRecordsView(TRecordsViewVo* Value) { FRecordsView = Value; }
     //! While set, expansion changes are not passed on to the tree's events.
@@ -109,13 +135,24 @@ public:
 private:
     friend class TMemoryTreeListVo;
 
-    TRecDataValues FLookupBuffer;
+    TLookupBufferVo FLookupBuffer;
     TRecordsViewVo* FRecordsView = nullptr;
-    int FInSortedListIndex = -1;
+    int FInSortedListIndex : 31 = -1;
+    bool FLockUpdate : 1 = false;
+};
+
+//! A node of the memory tree: a record's node plus its row among the tree's shown nodes.
+class TMemRecTreeNodeVo final : public TMemRecViewVo
+{
+public:
+    explicit TMemRecTreeNodeVo(TTreeListVo* AOwner) : TMemRecViewVo(AOwner) {}
+
+private:
+    friend class TMemoryTreeListVo;
+
     //! Row among the shown nodes, valid while FShownGeneration is the tree's.
     int FShownIndex = -1;
     unsigned FShownGeneration = 0;
-    bool FLockUpdate = false;
 };
 
 class TMemoryTreeListVo : public TTreeListVo

@@ -67,13 +67,12 @@ void TRecordsListVo::PostEditedRecord(TMemoryRecordVo* Rec)
         if (Rec->FUpdateStatus == usModified) {
             AddToChangeLog(Rec);
             // Old values always hold the state before the first change.
-            if (Rec->FOldData.empty())
-                Rec->FOldData = std::move(Rec->FTmpOldRecValue);
+            Rec->KeepTmpAsOldData();
         }
     } else if (NeedsImmediateApply()) {
         ApplyModifyImmediately(Rec);
     }
-    Rec->FTmpOldRecValue = TRecDataValues();
+    Rec->ClearTmpOldRecValue();
     Rec->FEditState = resBrowseVo;
     Notify(Rec, Rec->FIndex, rlnRecChangedVo);
 }
@@ -149,9 +148,9 @@ void TRecordsListVo::CancelUpdates()
         switch (Rec->FUpdateStatus) {
         case usModified:
             // A modified record without old values (status set by hand) keeps its values.
-            if (!Rec->FOldData.empty())
-                Rec->FData = std::move(Rec->FOldData);
-            Rec->FOldData = TRecDataValues();
+            if (!Rec->OldData().empty())
+                Rec->FData = std::move(Rec->FChanges->OldData);
+            Rec->ClearOldData();
             break;
         case usInserted:
             Rec->FIndex = -1;
@@ -164,7 +163,7 @@ void TRecordsListVo::CancelUpdates()
         }
         Rec->FUpdateStatus = usUnmodified;
         Rec->FUpdateIndex = -1;
-        Rec->FUpdateError.reset();
+        Rec->ClearUpdateError();
     }
     if (!Removed.empty())
         PackRecList();
@@ -178,7 +177,7 @@ void TRecordsListVo::RevertRecord(int Index)
 {
     TMemoryRecordVo* Target = Rec(Index);
     if (Target->FUpdateStatus == usInserted) {
-        Target->FUpdateError.reset();
+        Target->ClearUpdateError();
         PersistDeleteRecord(Index);
         return;
     }

@@ -127,7 +127,7 @@ void TRecordsListVo::PackRecList()
 
 TMemoryRecordVo* TRecordsListVo::CreateRecord(quint64 HashCode, int ColumnCount)
 {
-    return new TMemoryRecordVo(this, HashCode, ColumnCount);
+    return TMemoryRecordVo::Create(this, HashCode, ColumnCount);
 }
 
 TMemoryRecordVo* TRecordsListVo::NewRecord()
@@ -141,6 +141,8 @@ void TRecordsListVo::CheckCanAdd(const TMemoryRecordVo* Rec) const
         throw Exception(SRecordsListNotSame);
     if (Rec->Attached())
         throw Exception(SRecordAlreadyAttached);
+    if (Count() >= MaxCount)
+        throw EListError(Format("List capacity out of bounds (%d)", Count() + 1));
 }
 
 int TRecordsListVo::AddRecord(TMemoryRecordVo* Rec)
@@ -224,8 +226,8 @@ void TRecordsListVo::DeleteRecord(int Index)
     Notify(Target, Index, rlnRecMarkingForDelVo);
     // Earlier changes are accepted first: the log then holds the record as deleted with the
     // values it has now.
-    Target->FOldData = TRecDataValues();
-    Target->FUpdateError.reset();
+    Target->ClearOldData();
+    Target->ClearUpdateError();
     RemoveFromChangeLog(Target);
     Target->FUpdateStatus = usDeleted;
     AddToChangeLog(Target);

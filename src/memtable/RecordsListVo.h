@@ -80,6 +80,9 @@ public:
     ~TRecordsListVo() override;
 
     // --- Contents ----------------------------------------------------------------------------
+    //! The most records a list holds: views keep positions in 31-bit fields of their nodes
+    //! (adding one more raises "List capacity out of bounds (%d)").
+    static constexpr int MaxCount = (1 << 30) - 1;
     int Count() const { return int(FRecList.size()); }
     TMemoryRecordVo* Rec(int Index) const;
     //! The current value of column ValNo of record RecNo.

@@ -241,15 +241,20 @@ void TRecordsViewVo::SortNodeList(TNodeListVo& List) const
     if (List.size() < 2)
         return;
     if (FSortKeys || !HasOrder()) {
-        // Sort store positions (one contiguous array) and map them back to their nodes.
+        // Sort store positions (one contiguous array) and map them back to their nodes; a list of
+        // every node needs no positions read from its nodes.
         std::vector<int> Positions;
-        Positions.reserve(List.size());
-        for (const TRecordsViewNodeVo* Node : List)
-            Positions.push_back(Node->Rec()->Index());
-        if (FSortKeys)
-            FSortKeys->Sort(Positions);
-        else
-            std::sort(Positions.begin(), Positions.end());
+        if (FSortKeys && List.size() == std::size_t(FSortKeys->Count())) {
+            Positions = FSortKeys->SortedPositions();
+        } else {
+            Positions.reserve(List.size());
+            for (const TRecordsViewNodeVo* Node : List)
+                Positions.push_back(Node->Rec()->Index());
+            if (FSortKeys)
+                FSortKeys->Sort(Positions);
+            else
+                std::sort(Positions.begin(), Positions.end());
+        }
         for (std::size_t i = 0; i < Positions.size(); ++i)
             List[i] = FNodesByRecord[std::size_t(Positions[i])].get();
         return;
@@ -269,17 +274,21 @@ void TRecordsViewVo::SortListsInternal(bool Notify)
             FSorderViewList[i] = FNodesByRecord[i].get();
     }
     // The visible nodes are a subset of the full list and follow the same order: one sort
-    // serves both.
+    // serves both, and one pass numbers the nodes in both lists.
     TNodeListVo Visible;
     Visible.reserve(FMemoryViewList.size());
-    for (TRecordsViewNodeVo* Node : FSorderViewList)
-        if (Node->FInView)
+    for (std::size_t i = 0; i < FSorderViewList.size(); ++i) {
+        TRecordsViewNodeVo* Node = FSorderViewList[i];
+        Node->SetInSortedListIndex(int(i));
+        if (Node->FInView) {
+            Node->FViewIndex = int(Visible.size());
             Visible.push_back(Node);
+        }
+    }
     FMemoryViewList = std::move(Visible);
     FVisibleInViewOrder = true;
-    RenumberVisible();
-    FSortedIndexValidBelow = 0;
-    UpdateSortedListIndexes();
+    FViewIndexValidBelow = int(FMemoryViewList.size());
+    FSortedIndexValidBelow = int(FSorderViewList.size());
     if (Notify)
         PrepareViewEvent(nullptr, -1, rlnListChangedVo);
 }

@@ -3,6 +3,8 @@
 #include "memtable/RecordsViewVo.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 #include "memtable/MTAggregatesVo.h"
 #include "memtable/MTDataStructVo.h"
@@ -28,6 +30,56 @@ bool IsRecordLevelChange(TRecordsListNotification Code)
 
 } // namespace
 
+// --- The node pool ---------------------------------------------------------------------------------
+
+static_assert(sizeof(void*) != 8 || sizeof(TRecordsViewNodeVo) <= 48, "TRecordsViewNodeVo grew");
+
+void* TRecordsViewNodePoolVo::TakeSlot()
+{
+    if (FFree) {
+        TSlotVo* Slot = FFree;
+        FFree = Slot->Next;
+        return Slot;
+    }
+    if (FUnusedInLast == 0) {
+        const std::size_t Slots = FChunks.empty() ? FirstChunkSlots : std::min(FLastChunkSlots * 2, LargestChunkSlots);
+        ReserveOneMore(FChunks);
+        FChunks.push_back(std::unique_ptr<TSlotVo[]>(new TSlotVo[Slots]));
+        FLastChunkSlots = Slots;
+        FUnusedInLast = Slots;
+    }
+    return &FChunks.back()[FLastChunkSlots - FUnusedInLast--];
+}
+
+TRecordsViewNodeVo* TRecordsViewNodePoolVo::Make(TRecordsViewVo* RecordsView, TMemoryRecordVo* Rec)
+{
+    void* Slot = TakeSlot();
+    auto* Node = new (Slot) TRecordsViewNodeVo(RecordsView, Rec);
+    ++FLive;
+    return Node;
+}
+
+void TRecordsViewNodePoolVo::Release(TRecordsViewNodeVo* Node) noexcept
+{
+    if (!Node)
+        return;
+    Node->~TRecordsViewNodeVo();
+    auto* Slot = reinterpret_cast<TSlotVo*>(Node);
+    Slot->Next = FFree;
+    FFree = Slot;
+    --FLive;
+}
+
+void TRecordsViewNodePoolVo::Trim() noexcept
+{
+    if (FLive != 0)
+        return;
+    FChunks.clear();
+    FFree = nullptr;
+    FLastChunkSlots = 0;
+    FUnusedInLast = 0;
+}
+
 // --- Construction --------------------------------------------------------------------------------
 
 TRecordsViewVo::TRecordsViewVo(QObject* AOwner)
@@ -45,6 +97,7 @@ TRecordsViewVo::~TRecordsViewVo()
     FNotificators.clear();
     FMemoryTreeList.reset();
     ClearNodes();
+    FreeRemovedNode();
 }
 
 void TRecordsViewVo::SetDataSet(TDataSet* Value)
@@ -61,7 +114,31 @@ TRecordsListVo* TRecordsViewVo::RecordsList() const
 void TRecordsViewVo::ClearNodes()
 {
     ClearLists();
+    for (TNodeSlotVo& Slot : FNodesByRecord)
+        FNodePool.Release(Slot.Node);
     FNodesByRecord.clear();
+    FNodesByRecord.shrink_to_fit();
+    FNodePool.Trim();
+}
+
+TRecordsViewNodeVo* TRecordsViewVo::InsertNode(int Index, TMemoryRecordVo* Rec)
+{
+    ReserveOneMore(FNodesByRecord);
+    TRecordsViewNodeVo* Node = FNodePool.Make(this, Rec);
+    FNodesByRecord.insert(FNodesByRecord.begin() + Index, TNodeSlotVo{Node});
+    return Node;
+}
+
+void TRecordsViewVo::RemoveNode(int Index)
+{
+    FreeRemovedNode();
+    FNodeToFree = FNodesByRecord[std::size_t(Index)].Node;
+    FNodesByRecord.erase(FNodesByRecord.begin() + Index);
+}
+
+void TRecordsViewVo::FreeRemovedNode()
+{
+    FNodePool.Release(std::exchange(FNodeToFree, nullptr));
 }
 
 void TRecordsViewVo::ClearLists()
@@ -76,14 +153,16 @@ void TRecordsViewVo::ClearLists()
 void TRecordsViewVo::RebuildNodeTable(TRecordsListVo* List, int RecCount)
 {
     // A new filter or order over the same store then costs no allocation per record.
+    for (std::size_t i = std::size_t(RecCount); i < FNodesByRecord.size(); ++i)
+        FNodePool.Release(std::exchange(FNodesByRecord[i].Node, nullptr));
     FNodesByRecord.resize(std::size_t(RecCount));
     FSorderViewList.reserve(std::size_t(RecCount));
     for (int i = 0; i < RecCount; ++i) {
-        std::unique_ptr<TRecordsViewNodeVo>& Slot = FNodesByRecord[std::size_t(i)];
+        TNodeSlotVo& Slot = FNodesByRecord[std::size_t(i)];
         if (Slot)
             Slot->Reuse(List->Rec(i));
         else
-            Slot = std::make_unique<TRecordsViewNodeVo>(this, List->Rec(i));
+            Slot.Node = FNodePool.Make(this, List->Rec(i));
         Slot->SetInSortedListIndex(i);
         FSorderViewList.push_back(Slot.get());
     }
@@ -347,7 +426,7 @@ void TRecordsViewVo::DataEvent(TMemoryRecordVo* MemRec, int Index, TRecordsListN
     if (FDisableFilterCount > 0) {
         HandleWhileDisabled(MemRec, Index, Action);
         PassOnToListeners(MemRec, Index, Action);
-        FNodeToFree.reset();
+        FreeRemovedNode();
         return;
     }
     ++FHandlingDepth;
@@ -374,14 +453,14 @@ void TRecordsViewVo::DataEvent(TMemoryRecordVo* MemRec, int Index, TRecordsListN
     } catch (...) {
         --FHandlingDepth;
         FPostNotify = {};
-        FNodeToFree.reset();
+        FreeRemovedNode();
         throw;
     }
     --FHandlingDepth;
     if (IsRecordLevelChange(Action))
         FAggregates->MarkObsolete();
     PostPreparedEvent();
-    FNodeToFree.reset();
+    FreeRemovedNode();
 }
 
 void TRecordsViewVo::AfterDataEvent(TMemoryRecordVo* MemRec, int Index, TRecordsListNotification Action)
@@ -402,7 +481,7 @@ void TRecordsViewVo::HandleWhileDisabled(TMemoryRecordVo* Rec, int Index, TRecor
     switch (Code) {
     case rlnRecAddedVo:
         if (Rec && Index >= 0 && Index <= int(FNodesByRecord.size()))
-            FNodesByRecord.insert(FNodesByRecord.begin() + Index, std::make_unique<TRecordsViewNodeVo>(this, Rec));
+            InsertNode(Index, Rec);
         break;
     case rlnRecDeletedVo:
         if (Index >= 0 && Index < int(FNodesByRecord.size()) && FNodesByRecord[std::size_t(Index)]->Rec() == Rec) {
@@ -412,8 +491,7 @@ void TRecordsViewVo::HandleWhileDisabled(TMemoryRecordVo* Rec, int Index, TRecor
             Drop(FSorderViewList);
             FViewIndexValidBelow = 0;
             FSortedIndexValidBelow = 0;
-            FNodeToFree = std::move(FNodesByRecord[std::size_t(Index)]);
-            FNodesByRecord.erase(FNodesByRecord.begin() + Index);
+            RemoveNode(Index);
         }
         break;
     case rlnListChangedVo: ClearNodes(); break;
@@ -426,8 +504,7 @@ void TRecordsViewVo::HandleRecordAdded(TMemoryRecordVo* Rec, int Index)
     if (!Rec || Index < 0 || Index > int(FNodesByRecord.size()))
         return;
     const bool Visible = !InTreeMode() && IsRecordInFilter(Rec, Index);
-    FNodesByRecord.insert(FNodesByRecord.begin() + Index, std::make_unique<TRecordsViewNodeVo>(this, Rec));
-    TRecordsViewNodeVo* Node = FNodesByRecord[std::size_t(Index)].get();
+    TRecordsViewNodeVo* Node = InsertNode(Index, Rec);
     if (FSortKeys)
         FSortKeys->InsertSlot(Index, Rec);
     InsertSorted(HasOrder() ? FindSortedPosition(FSorderViewList, Node, -1) : Index, Node);
@@ -488,8 +565,7 @@ void TRecordsViewVo::HandleRecordDeleted(TMemoryRecordVo* Rec, int Index)
     FDeleting = {};
     if (FSortKeys)
         FSortKeys->EraseSlot(Index);
-    FNodeToFree = std::move(FNodesByRecord[std::size_t(Index)]);
-    FNodesByRecord.erase(FNodesByRecord.begin() + Index);
+    RemoveNode(Index);
     if (Row >= 0)
         PrepareViewEvent(Rec, Row, rlnRecDeletedVo);
 }

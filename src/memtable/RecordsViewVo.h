@@ -4,9 +4,10 @@
 // visible list with the nodes that pass the status filter and the record filter, both in view
 // order (the sort order, then the store order).
 // Invariants:
-//  - every record of the store has exactly one node, and the view owns it; a node lives until
-//    its record leaves the store or the store's list changes (a rebuild of the lists re-points
-//    the nodes there are instead of freeing them);
+//  - every record of the store has exactly one node, and the view owns it (in its node pool,
+//    no allocation per node); a node lives until its record leaves the store or the store's
+//    list changes (a rebuild of the lists re-points the nodes there are instead of freeing
+//    them);
 //  - the full list holds every node, the visible list the accepted ones; both are in view order,
 //    and a node's InView flag says whether it is in the visible list;
 //  - a single added, changed, deleted or moved record costs a bisection plus the move in the
@@ -63,9 +64,46 @@ private:
         FInView = false;
     }
 
-    //! Row in the visible list when FInView; a hint, valid below the view's watermark.
-    int FViewIndex = -1;
-    bool FInView = false;
+    //! Row in the visible list when FInView; a hint, valid below the view's watermark. 31 bits
+    //! hold every row of a records list (TRecordsListVo::MaxCount).
+    int FViewIndex : 31 = -1;
+    bool FInView : 1 = false;
+};
+
+//! Where a view keeps its nodes: slots in chunks that grow up to a cap, so a node costs no
+//! allocation of its own; a released slot serves the next node. The view releases every node
+//! it made before the pool goes.
+class TRecordsViewNodePoolVo
+{
+public:
+    TRecordsViewNodePoolVo() = default;
+    TRecordsViewNodePoolVo(const TRecordsViewNodePoolVo&) = delete;
+    TRecordsViewNodePoolVo& operator=(const TRecordsViewNodePoolVo&) = delete;
+    ~TRecordsViewNodePoolVo() = default;
+
+    TRecordsViewNodeVo* Make(TRecordsViewVo* RecordsView, TMemoryRecordVo* Rec);
+    //! Destroys Node, made by this pool, and keeps its slot.
+    void Release(TRecordsViewNodeVo* Node) noexcept;
+    //! Frees the chunks when no node is left.
+    void Trim() noexcept;
+    std::size_t LiveCount() const { return FLive; }
+
+private:
+    union TSlotVo {
+        TSlotVo* Next;
+        alignas(TRecordsViewNodeVo) unsigned char Bytes[sizeof(TRecordsViewNodeVo)];
+    };
+    static constexpr std::size_t FirstChunkSlots = 32;
+    static constexpr std::size_t LargestChunkSlots = 16384;
+
+    void* TakeSlot();
+
+    std::vector<std::unique_ptr<TSlotVo[]>> FChunks;
+    TSlotVo* FFree = nullptr;
+    std::size_t FLastChunkSlots = 0;
+    //! Slots at the end of the last chunk not handed out yet.
+    std::size_t FUnusedInLast = 0;
+    std::size_t FLive = 0;
 };
 
 using TRecordsViewCalcLookupBufferEventVo = std::function<void(TMemoryRecordVo* MemRec, TMemRecViewVo* RecView)>;
@@ -353,8 +391,24 @@ private:
     TDataSet* FDataSet = nullptr;
     int FDisableFilterCount = 0;
 
-    //! The node of each record, by store position (owning).
-    std::vector<std::unique_ptr<TRecordsViewNodeVo>> FNodesByRecord;
+    //! A slot of the node table; the node itself lives in FNodePool.
+    struct TNodeSlotVo
+    {
+        TRecordsViewNodeVo* Node = nullptr;
+        TRecordsViewNodeVo* get() const { return Node; }
+        TRecordsViewNodeVo* operator->() const { return Node; }
+        explicit operator bool() const { return Node != nullptr; }
+    };
+    //! A new node in a new slot of the node table at store position Index.
+    TRecordsViewNodeVo* InsertNode(int Index, TMemoryRecordVo* Rec);
+    //! Takes the node at store position Index out of the table; it is freed once the event of
+    //! the notification being handled has been sent.
+    void RemoveNode(int Index);
+    void FreeRemovedNode();
+
+    TRecordsViewNodePoolVo FNodePool;
+    //! The node of each record, by store position (the nodes are this view's, in FNodePool).
+    std::vector<TNodeSlotVo> FNodesByRecord;
     std::unique_ptr<TRecordsViewSortKeysVo> FSortKeys;
     bool FSortKeysValid = false;
     bool FUseSortKeys = true;
@@ -367,7 +421,7 @@ private:
     //! A store notification is being handled: prepared events wait for its end.
     int FHandlingDepth = 0;
     //! A deleted record's node, freed once its event has been sent.
-    std::unique_ptr<TRecordsViewNodeVo> FNodeToFree;
+    TRecordsViewNodeVo* FNodeToFree = nullptr;
     //! Where the record being deleted was found before it left the store.
     struct
     {

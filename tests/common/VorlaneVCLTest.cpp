@@ -1,4 +1,5 @@
 #include "common/VorlaneVCL.h"
+#include "common/TextRunCacheVo.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -138,6 +139,56 @@ TEST(VorlaneVCLText, DrawsAlignedAndClipped)
     }
     EXPECT_EQ(img.pixel(1, 1), QColor(0, 0, 255).rgb());
     EXPECT_EQ(img.pixel(150, 1), QColor(Qt::white).rgb());
+}
+
+TEST(VorlaneVCLText, OneLineFromTheGlyphCacheDrawsLikeTheGeneralPath)
+{
+    // The same calls with the glyph cache on and off: equal pixels and heights, for texts the
+    // cache lays out (elided or not) and for those it leaves to the general path.
+    const QStringList texts{"Plain", "  spaced out  ", "AVATAR To WAVE and more text than the room",
+                            "Wéèg jqy", "two\nlines", "tab\tstop", "x", "", "alpha beta gamma delta"};
+    const QRect rects[] = {QRect(20, 10, 160, 40), QRect(20, 10, 47, 40), QRect(5, 3, 12, 9), QRect(20, 10, 0, 20)};
+    struct Param { TAlignment alignment; TTextLayout layout; TTextWrapVo wrap; bool ellipsis; bool background; };
+    const Param params[] = {
+        {taLeftJustify, tlTop, twNoneVo, false, false},
+        {taRightJustify, tlCenter, twNoneVo, false, true},
+        {taCenter, tlBottom, twSingleLineVo, false, false},
+        {taLeftJustify, tlCenter, twNoneVo, true, false},
+        {taRightJustify, tlTop, twSingleLineVo, true, true},
+        {taCenter, tlCenter, twWordBreakVo, false, false},
+        {taLeftJustify, tlTop, twWordBreakVo, true, true},
+    };
+    auto draw = [&](const QString& text, const QRect& rect, const Param& param, int& height) {
+        QImage img(200, 80, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        QFont font;
+        font.setPixelSize(14);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.setBrush(QColor(255, 230, 150));
+        TDrawTextParamsVo params;
+        params.Alignment = param.alignment;
+        params.Layout = param.layout;
+        params.Wrap = param.wrap;
+        params.EndEllipsis = param.ellipsis;
+        params.PaintBackground = param.background;
+        height = DrawTextVo(p, text, rect, params);
+        return img;
+    };
+    for (const QString& text : texts)
+        for (const QRect& rect : rects)
+            for (const Param& param : params) {
+                int cachedHeight = 0;
+                int generalHeight = 0;
+                const QImage cached = draw(text, rect, param, cachedHeight);
+                TTextRunCacheVo::SetEnabled(false);
+                const QImage general = draw(text, rect, param, generalHeight);
+                TTextRunCacheVo::SetEnabled(true);
+                EXPECT_EQ(cachedHeight, generalHeight) << text.toStdString();
+                ASSERT_EQ(cached, general) << text.toStdString() << " width " << rect.width() << " ellipsis "
+                                           << param.ellipsis << " wrap " << param.wrap;
+            }
 }
 
 // ---- strings ----

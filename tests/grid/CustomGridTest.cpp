@@ -6,6 +6,7 @@
  */
 #include "GridTestSupport.h"
 
+#include "common/TextRunCacheVo.h"
 #include "grid/GridPanelsVo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ExceptionGuard.h"
@@ -325,6 +326,42 @@ TEST(CustomGridPaint, ZonesAndSelectionColours)
     image = render();
     EXPECT_EQ(image.pixel(250 - 45, 30), button);
     EXPECT_EQ(image.pixel(250 - 140, 55), highlight);
+}
+
+TEST(CustomGridPaint, CellTextsLookTheSameThroughTheGlyphCache)
+{
+    // Labels the glyph cache lays out and labels it leaves to QPainter, in fixed, selected and
+    // plain cells, with a clipped long text, painted left to right and right to left.
+    class TLabelGrid : public TTestGrid
+    {
+    protected:
+        QString CellLabel(int ACol, int ARow) override
+        {
+            static const QStringList labels{"Name", "12345.67", "A text far too wide to fit the cell", "Wéèg jqy",
+                                            "tab\there", "\u05E9\u05DC\u05D5\u05DD", "", "Кириллица"};
+            return labels[(ACol * 3 + ARow) % labels.size()];
+        }
+    };
+    TLabelGrid grid;
+    grid.SetColCount(5);
+    grid.SetRowCount(8);
+    grid.resize(300, 170);
+    TGridOptionsVo o = grid.Options();
+    grid.SetOptions(o << goRangeSelectVo);
+    grid.MoveAnchorCell(3, 3, false);
+    auto render = [&] {
+        QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+        grid.render(&image);
+        return image;
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        grid.setLayoutDirection(direction);
+        const QImage cached = render();
+        TTextRunCacheVo::SetEnabled(false);
+        const QImage general = render();
+        TTextRunCacheVo::SetEnabled(true);
+        EXPECT_EQ(cached, general) << "direction " << direction;
+    }
 }
 
 } // namespace

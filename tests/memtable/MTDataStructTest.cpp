@@ -330,6 +330,58 @@ TEST_F(RestructureTest, OldValuesAreConvertedToo)
     EXPECT_EQ(Rec->GetDataValue(1, dvvValueVo).AsDouble(), 2.0);
 }
 
+// Records keep their values in the room they were made with until a column is added; a record
+// halfway through an edit and one with cached old values follow every change in every version.
+TEST_F(RestructureTest, ColumnsComingAndGoingReachEveryVersionOfEveryRecord)
+{
+    List()->SetCachedUpdates(true);
+    TMemoryRecordVo* Changed = List()->Rec(0);
+    Changed->Edit();
+    Changed->SetDataValue(cId, dvvValueVo, Variant(10));
+    Changed->Post();
+    TMemoryRecordVo* Editing = List()->Rec(1);
+    Editing->Edit();
+    Editing->SetDataValue(cId, dvvValueVo, Variant(20));
+    auto Id = [](TMemoryRecordVo* Rec, TDataValueVersionVo Version) { return Rec->GetDataValue(0, Version).AsInteger(); };
+
+    Data.DataStruct()->BuildDataFieldForDef("Extra", ftInteger, 0, 0);
+    for (TMemoryRecordVo* Rec : {Changed, Editing}) {
+        EXPECT_EQ(Rec->Data().size(), 4u);
+        EXPECT_TRUE(Rec->GetDataValue(3, dvvValueVo).IsNull());
+        EXPECT_TRUE(Rec->GetDataValue(3, dvvOldestValue).IsNull());
+    }
+    EXPECT_EQ(Changed->OldData().size(), 4u);
+    Editing->SetDataValue(3, dvvValueVo, Variant(7));
+    Changed->SetDataValue(3, dvvOldValueVo, Variant(8));
+
+    delete Data.DataStruct()->FieldByName("Name");
+    ASSERT_EQ(Data.DataStruct()->Count(), 3);
+    EXPECT_EQ(Editing->GetDataValue(1, dvvValueVo).AsDouble(), 2.0);
+    EXPECT_EQ(Editing->GetDataValue(2, dvvValueVo).AsInteger(), 7);
+    EXPECT_EQ(Changed->GetDataValue(2, dvvOldValueVo).AsInteger(), 8);
+
+    // A structure of five columns takes every record past the room it was made with again.
+    std::unique_ptr<TMTDataStructVo> Copy = Data.DataStruct()->GetCopy();
+    Copy->BuildDataFieldForDef("Fourth", ftInteger, 0, 0);
+    Copy->BuildDataFieldForDef("Fifth", ftString, 0, 5);
+    Data.DataStruct()->Assign(Copy.get());
+    for (TMemoryRecordVo* Rec : {Changed, Editing})
+        EXPECT_EQ(Rec->Data().size(), 5u);
+    EXPECT_EQ(Id(Changed, dvvValueVo), 10);
+    EXPECT_EQ(Id(Changed, dvvOldValueVo), 1);
+    EXPECT_EQ(Id(Editing, dvvValueVo), 20);
+    EXPECT_EQ(Id(Editing, dvvCurValueVo), 2);
+
+    Editing->Cancel();
+    EXPECT_EQ(Id(Editing, dvvValueVo), 2);
+    EXPECT_TRUE(Editing->GetDataValue(2, dvvValueVo).IsNull());
+    EXPECT_EQ(Editing->Data().size(), 5u);
+    Changed->RevertRecord();
+    EXPECT_EQ(Id(Changed, dvvValueVo), 1);
+    EXPECT_EQ(Changed->GetDataValue(2, dvvValueVo).AsInteger(), 8);
+    EXPECT_TRUE(Changed->OldData().empty());
+}
+
 TEST_F(RestructureTest, ChangeFieldTypeInPlaceConvertsTheColumn)
 {
     TMTDataFieldVo* Old = Data.DataStruct()->FieldByName("Amount");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MemTableDataTestSupport.h"
+#include "memtable/RecordsStreamCodecVo.h"
+#include "platform/core/Currency.h"
+#include "platform/core/FmtBcd.h"
 #include "platform/core/SqlTimeStamp.h"
 #include "platform/core/Streams.h"
 #include "platform/streaming/Reader.h"
@@ -198,4 +201,223 @@ TEST_F(MemTableDataStreamTest, RecordsMarkedForDeletionAreNotSaved)
     Load(Save(), Target);
     ASSERT_EQ(Target.RecordsList()->Count(), 1);
     EXPECT_EQ(Target.RecordsList()->GetValue(0, 1).AsString(), "Keep");
+}
+
+// ---- The block codec against the writer and reader, value by value ----------------------------------
+
+namespace {
+
+//! A value of a column of type Type, as it may be stored there.
+struct TValueCase
+{
+    const char* What;
+    TFieldType Type;
+    Variant Value;
+};
+
+std::vector<TValueCase> ValueCases()
+{
+    const QString Ascii255(255, QLatin1Char('a'));
+    const QString Ascii256(256, QLatin1Char('b'));
+    return {
+        {"int8", ftInteger, Variant(-128)},
+        {"int16", ftInteger, Variant(128)},
+        {"int32", ftInteger, Variant(-32769)},
+        {"int32 max", ftInteger, Variant(INT32_MAX)},
+        {"int64", ftLargeint, Variant(static_cast<long long>(INT64_MIN))},
+        {"smallint", ftSmallint, Variant(short(-3))},
+        {"word", ftWord, Variant(65535)},
+        {"longword", ftLongWord, Variant(4000000000u)},
+        {"float", ftFloat, Variant(0.1)},
+        {"float huge", ftFloat, Variant(1.5e300)},
+        {"single", ftSingle, Variant(1.25f)},
+        {"currency", ftCurrency, Variant(Currency::FromDouble(-12.3456))},
+        {"bcd", ftBCD, Variant(Currency::FromDouble(7.5))},
+        {"fmt bcd", ftFMTBcd, VarFMTBcdCreate(QStringLiteral("-123456789012345678.25"), 30, 2)},
+        {"date", ftDate, VarFromDateTime(36526.0)},
+        {"date time", ftDateTime, VarFromDateTime(-700.25)},
+        {"true", ftBoolean, Variant(true)},
+        {"false", ftBoolean, Variant(false)},
+        {"ascii", ftWideString, Variant(QStringLiteral("it's"))},
+        {"empty text", ftWideString, Variant(QString())},
+        {"wide text", ftWideString, Variant(QStringLiteral("Zoë \u20ac"))},
+        {"short string at 255", ftWideString, Variant(Ascii255)},
+        {"long string at 256", ftWideString, Variant(Ascii256)},
+        {"ansi", ftString, Variant::FromString(QStringLiteral("AB-1"), varString)},
+        {"wide memo", ftWideMemo, Variant::FromString(QStringLiteral("a\nb"), varOleStr)},
+        {"blob", ftBlob, Variant(QByteArray("\x00\x01\xff", 3))},
+        {"blob null", ftBlob, Variant::Null()},
+        {"blob from ansi text", ftBlob, Variant::FromString(QStringLiteral("xy"), varString)},
+        {"time stamp", ftTimeStamp, VarSQLTimeStampCreate(TSQLTimeStamp{2021, 3, 4, 5, 6, 7, 89})},
+        {"time stamp offset", ftTimeStampOffset,
+         VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset{2021, 3, 4, 5, 6, 7, 0, 2, 0})},
+        {"variant int", ftVariant, Variant(3)},
+        {"variant uint64", ftVariant, Variant(quint64(42))},
+        {"variant text", ftVariant, Variant(QStringLiteral("x"))},
+        {"variant array", ftVariant, VarArrayOf({Variant(1), Variant(QStringLiteral("a"))})},
+        {"variant uint64 too big", ftVariant, Variant(quint64(UINT64_MAX))},
+        {"null int", ftInteger, Variant::Null()},
+        {"null text", ftWideString, Variant::Null()},
+        {"unassigned", ftInteger, Variant()},
+    };
+}
+
+TMTDataFieldVo* FieldOf(TMemTableDataVo& Data, TFieldType Type)
+{
+    TMTDataStructVo* Struct = Data.DataStruct();
+    const int Size = Type == ftBCD ? 2 : Type == ftFMTBcd ? 4 : Type == ftWideString || Type == ftString ? 300 : 0;
+    return Struct->BuildDataFieldForDef(QStringLiteral("C%1").arg(Struct->Count()), Type, Type == ftFMTBcd ? 30 : 0,
+                                        Size);
+}
+
+TRecordsColumnVo ColumnOf(const TMTDataFieldVo* Field)
+{
+    return RecordsColumns(*Field->DataStruct())[std::size_t(Field->Index())];
+}
+
+//! The bytes Write puts on a stream, or the error it raises.
+template <typename F>
+QByteArray BytesOrError(F&& Write, QString& Error)
+{
+    TMemoryStream Stream;
+    try {
+        TWriter Writer(&Stream);
+        Write(Writer);
+    } catch (const Exception& E) {
+        Error = E.Message();
+        return QByteArray();
+    }
+    return Stream.ToBytes();
+}
+
+//! Same kind and same value (bytes compared as bytes, texts as texts).
+bool SameStored(const Variant& A, const Variant& B)
+{
+    if (A.VarType() != B.VarType())
+        return false;
+    if (A.IsNull())
+        return true;
+    if (A.IsBytes())
+        return A.AsBytes() == B.AsBytes();
+    if (A.IsStr())
+        return A.StringView() == B.StringView();
+    return VarSameValue(A, B);
+}
+
+struct TReadOutcome
+{
+    bool Declined = false;
+    QString Error;
+    Variant Value;
+};
+
+TReadOutcome ReadGeneral(const TMTDataFieldVo& Field, const QByteArray& Bytes)
+{
+    TReadOutcome Out;
+    try {
+        TBytesStream Stream(Bytes);
+        TReader Reader(&Stream);
+        Field.ReadDataFromReader(Out.Value, &Reader);
+    } catch (const Exception& E) {
+        Out.Error = E.Message();
+    }
+    return Out;
+}
+
+TReadOutcome ReadBlock(const TMTDataFieldVo& Field, const QByteArray& Bytes)
+{
+    TReadOutcome Out;
+    try {
+        TRecordsBlockReaderVo Reader(Bytes);
+        Out.Declined = !Reader.ReadValue(ColumnOf(&Field), Out.Value) || !Reader.AtEnd();
+    } catch (const Exception& E) {
+        Out.Error = E.Message();
+    }
+    return Out;
+}
+
+} // namespace
+
+TEST(RecordsBlockCodec, WritesTheBytesOrTheErrorOfTheWriter)
+{
+    TMemTableDataVo Data;
+    for (const TValueCase& C : ValueCases()) {
+        const TMTDataFieldVo* Field = FieldOf(Data, C.Type);
+        QString GeneralError, BlockError;
+        const QByteArray General =
+            BytesOrError([&](TWriter& W) { Field->WriteDataToWriter(C.Value, &W); }, GeneralError);
+        const QByteArray Block = BytesOrError(
+            [&](TWriter& W) {
+                TRecordsBlockWriterVo Out(W);
+                Out.WriteValue(ColumnOf(Field), C.Value);
+                Out.Flush();
+            },
+            BlockError);
+        EXPECT_EQ(Block.toHex().toStdString(), General.toHex().toStdString()) << C.What;
+        EXPECT_EQ(BlockError, GeneralError) << C.What;
+    }
+}
+
+TEST(RecordsBlockCodec, ReadsWhatTheReaderReadsOrDeclines)
+{
+    // Each value written for its column, read into its own column and into columns of other
+    // types: the block reader gives the reader's value, or declines or raises where it raises.
+    const TFieldType ReadAs[] = {ftInteger, ftLargeint, ftSmallint, ftFloat, ftCurrency, ftWideString,
+                                 ftString,  ftDate,     ftBoolean,  ftBlob,  ftTimeStamp, ftVariant};
+    TMemTableDataVo Data;
+    int Decoded = 0;
+    for (const TValueCase& C : ValueCases()) {
+        const TMTDataFieldVo* Written = FieldOf(Data, C.Type);
+        QString Error;
+        const QByteArray Bytes = BytesOrError([&](TWriter& W) { Written->WriteDataToWriter(C.Value, &W); }, Error);
+        if (!Error.isEmpty())
+            continue;
+        std::vector<const TMTDataFieldVo*> Readers{Written};
+        for (TFieldType Type : ReadAs)
+            Readers.push_back(FieldOf(Data, Type));
+        for (const TMTDataFieldVo* Field : Readers) {
+            const QString What = QStringLiteral("%1 read as type %2").arg(QLatin1String(C.What)).arg(int(Field->DataType()));
+            const TReadOutcome General = ReadGeneral(*Field, Bytes);
+            const TReadOutcome Block = ReadBlock(*Field, Bytes);
+            if (!General.Error.isEmpty()) {
+                EXPECT_TRUE(Block.Declined || !Block.Error.isEmpty()) << What.toStdString();
+                continue;
+            }
+            // Only variant arrays are left to the reader.
+            EXPECT_EQ(Block.Declined, C.Value.IsArray() && !C.Value.IsBytes()) << What.toStdString();
+            if (Block.Declined)
+                continue;
+            EXPECT_TRUE(Block.Error.isEmpty()) << What.toStdString() << ": " << Block.Error.toStdString();
+            EXPECT_TRUE(SameStored(Block.Value, General.Value))
+                << What.toStdString() << ": " << Block.Value.AsString().toStdString();
+            ++Decoded;
+        }
+    }
+    EXPECT_GT(Decoded, 200);
+}
+
+TEST(RecordsBlockCodec, DeclinesMalformedBytesWithoutReadingPastThem)
+{
+    TMemTableDataVo Data;
+    const TMTDataFieldVo* Text = FieldOf(Data, ftWideString);
+    const TMTDataFieldVo* Number = FieldOf(Data, ftInteger);
+    struct Case
+    {
+        const char* What;
+        const TMTDataFieldVo* Field;
+        QByteArray Bytes;
+    } Cases[] = {
+        {"nothing", Number, QByteArray()},
+        {"an unknown kind", Number, QByteArray("\x7f", 1)},
+        {"an int16 cut short", Number, QByteArray("\x03\x01", 2)},
+        {"a string longer than the bytes", Text, QByteArray("\x06\x05" "abc", 5)},
+        {"a negative long string", Text, QByteArray("\x0c\xff\xff\xff\xff", 5)},
+        {"a wide string longer than the bytes", Text, QByteArray("\x12\x03\x00\x00\x00" "a\x00", 7)},
+        {"an identifier", Text, QByteArray("\x07\x01" "x", 3)},
+    };
+    for (const Case& C : Cases) {
+        const TReadOutcome Block = ReadBlock(*C.Field, C.Bytes);
+        EXPECT_TRUE(Block.Declined) << C.What;
+        EXPECT_FALSE(ReadGeneral(*C.Field, C.Bytes).Error.isEmpty()) << C.What;
+    }
 }

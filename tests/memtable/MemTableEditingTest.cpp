@@ -345,6 +345,61 @@ TEST(MemTableValueEvents, OnSetFieldValueAndOnGetFieldValueSeeEveryValue)
     EXPECT_EQ(Table->GetFieldDisplayText(Table->FieldByName("Amount")), "10");
 }
 
+//! Logs the field changes its record reports.
+class TFieldChangeLink : public TDataLink
+{
+public:
+    explicit TFieldChangeLink(QStringList* Log) : FLog(Log) {}
+
+protected:
+    void RecordChanged(TField* Field) override
+    {
+        if (Field)
+            *FLog << "link " + Field->FieldName();
+    }
+
+private:
+    QStringList* FLog;
+};
+
+TEST(MemTableValueEvents, AppendRecordRunsEveryFieldHandlerInOrder)
+{
+    auto Table = MakePeople(0);
+    TDataSource Source;
+    Source.SetDataSet(Table.get());
+    QStringList Log;
+    TFieldChangeLink Link(&Log);
+    Link.SetDataSource(&Source);
+    for (TField* Field : *Table->Fields()) {
+        Field->OnValidate = [&Log](TField* F) { Log << "validate " + F->FieldName(); };
+        Field->OnChange = [&Log](TField* F) { Log << "change " + F->FieldName(); };
+    }
+    Table->OnSetFieldValue = [&Log](TCustomMemTableVo*, TField* F, Variant&) { Log << "set " + F->FieldName(); };
+    Table->BeforePost = [&Log](TDataSet*) { Log << "before post"; };
+    Table->AfterPost = [&Log](TDataSet*) { Log << "after post"; };
+    auto Expected = [](bool Linked) {
+        QStringList Steps;
+        for (const char* Name : {"Id", "Name", "Amount"}) {
+            Steps << QStringLiteral("validate %1").arg(Name) << QStringLiteral("set %1").arg(Name);
+            if (Linked)
+                Steps << QStringLiteral("link %1").arg(Name);
+            Steps << QStringLiteral("change %1").arg(Name);
+        }
+        return Steps << "before post" << "after post";
+    };
+
+    Table->AppendRecord({Variant(1), Variant("a"), Variant(2.5)});
+    EXPECT_EQ(Log, Expected(true));
+    Log.clear();
+    // With the controls disabled the link hears nothing; every handler still runs.
+    Table->DisableControls();
+    Table->AppendRecord({Variant(2), Variant("b"), Variant(3.5)});
+    Table->EnableControls();
+    EXPECT_EQ(Log, Expected(false));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2}));
+    EXPECT_EQ(NameAt(Table.get(), 1), "b");
+}
+
 // ---- The record filter --------------------------------------------------------------------------------
 
 TEST(MemTableFilter, AFilterTextAndAHandlerSelectTheRows)

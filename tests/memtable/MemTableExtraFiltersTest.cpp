@@ -4,6 +4,7 @@
 
 #include "memtable/MemTableFiltersVo.h"
 #include "memtable/MemTableVoTestSupport.h"
+#include "memtable/RecordsListVo.h"
 
 namespace vorlane::test {
 namespace {
@@ -59,6 +60,37 @@ TEST(MemTableExtraFilters, CombineWithTheTablesOwnFilterAndSurviveReopening)
     EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 4, 5 }));
     Table->SetFiltered(false);
     EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 4, 5, 6 }));
+}
+
+TEST(MemTableExtraFilters, InBulkTheyNarrowWhatEarlierLayersLeftOpen)
+{
+    auto Table = MakePeople(6);
+    Table->AddExtraFilter(QStringLiteral("Amount > 20"), nullptr);
+    Table->AddExtraFilter(QStringLiteral("Name LIKE 'P%' AND Id < 6"), nullptr);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 4, 5 }));
+    std::vector<const TMemoryRecordVo*> Recs;
+    for (int i = 0; i < 6; ++i)
+        Recs.push_back(Table->MemTableData()->RecordsList()->Rec(i));
+    const auto Narrowed = [&](bool& Answered) {
+        // The first two records were refused, and left undecided, by an earlier layer.
+        std::vector<std::uint8_t> Verdicts { 0, 2, 1, 1, 1, 1 };
+        Answered = Table->ExtraFilters()->PrefilterRecords(Recs.data(), Recs.size(), Verdicts.data());
+        return Verdicts;
+    };
+    bool Answered = false;
+    EXPECT_EQ(Narrowed(Answered), (std::vector<std::uint8_t> { 0, 2, 1, 1, 1, 0 }));
+    EXPECT_TRUE(Answered);
+
+    // What only the general evaluator can answer stays undecided.
+    TMemTableFilterItemVo* Arithmetic = Table->AddExtraFilter(QStringLiteral("Id + 0 <> 4"), nullptr);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 5 }));
+    EXPECT_EQ(Narrowed(Answered), (std::vector<std::uint8_t> { 0, 2, 2, 2, 2, 0 }));
+    Table->RemoveExtraFilter(Arithmetic);
+
+    // A handler runs record by record: nothing is answered in bulk.
+    Table->AddExtraFilter(QString(), [](TDataSet*, bool&) {});
+    EXPECT_EQ(Narrowed(Answered), (std::vector<std::uint8_t> { 0, 2, 1, 1, 1, 1 }));
+    EXPECT_FALSE(Answered);
 }
 
 } // namespace

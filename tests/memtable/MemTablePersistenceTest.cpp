@@ -8,12 +8,14 @@
 
 #include "MemTableVoTestSupport.h"
 #include "memtable/MemTableDataVo.h"
+#include "memtable/RecordsStreamCodecVo.h"
 #include "platform/core/Currency.h"
 #include "platform/core/FmtBcd.h"
 #include "platform/core/SqlTimeStamp.h"
 #include "platform/core/Streams.h"
 #include "platform/streaming/ComponentStreaming.h"
 #include "platform/streaming/ObjectText.h"
+#include "platform/streaming/Reader.h"
 
 using namespace vorlane;
 using namespace vorlane::test;
@@ -259,6 +261,166 @@ TEST(MemTablePersistence, FilesAreWrittenWholeOrNotAtAll)
     EXPECT_FALSE(
         ErrorOf([&] { Loaded.LoadFromFile(Dir.filePath(QStringLiteral("missing.vmt"))); }).isEmpty());
     EXPECT_EQ(Ids(&Loaded), (QList<int> { 1, 2, 3 }));
+}
+
+// ---- The records decoded in blocks against the component reader ------------------------------------
+
+//! Binary read into a fresh table data by the component reader alone, or its error.
+QString ReadByReader(const QByteArray& Binary, TMemTableDataVo& Data)
+{
+    return ErrorOf([&] {
+        TBytesStream Stream(Binary);
+        TReader Reader(&Stream);
+        Reader.ReadRootComponent(&Data);
+    });
+}
+
+//! Same kind and same value (bytes and texts compared as they are).
+bool SameStored(const Variant& A, const Variant& B)
+{
+    if (A.VarType() != B.VarType())
+        return false;
+    if (A.IsNull())
+        return true;
+    if (A.IsBytes())
+        return A.AsBytes() == B.AsBytes();
+    if (A.IsStr())
+        return A.StringView() == B.StringView();
+    return VarSameValue(A, B);
+}
+
+//! Every column type, 300 records mixing values and Nulls.
+std::unique_ptr<TMemTableVo> MakeManyRecordsTable()
+{
+    auto Table = std::make_unique<TMemTableVo>();
+    const std::vector<TColumnCase> Columns = AllColumns();
+    for (const TColumnCase& C : Columns)
+        Table->FieldDefs()->Add(QString::fromLatin1(C.Name), C.Type, C.Size)->SetPrecision(C.Precision);
+    Table->CreateDataSet();
+    TRecordsListVo* List = Table->MemTableData()->RecordsList();
+    for (int Row = 0; Row < 300; ++Row) {
+        TMemoryRecordVo* Rec = List->NewRecord();
+        for (std::size_t i = 1; i < Columns.size(); ++i)
+            Rec->SetDataValue(int(i), dvvValueVo, (Row + int(i)) % 7 == 0 ? Variant::Null() : Columns[i].Value);
+        Rec->SetDataValue(4, dvvValueVo, Variant(Row * 1000)); // integers of every width
+        Rec->SetDataValue(1, dvvValueVo, Variant(QStringLiteral("n%1%2").arg(Row).arg(Row % 3 ? "" : "é")));
+        List->AddRecord(Rec);
+    }
+    return Table;
+}
+
+TEST_P(MemTablePersistenceRoundTrip, TheLoadGivesWhatTheComponentReaderGives)
+{
+    auto Source = MakeManyRecordsTable();
+    const QByteArray Bytes = Saved(Source.get(), GetParam());
+    const QByteArray Binary = GetParam() == dfmTextVo ? ObjectTextToBinary(Bytes) : Bytes;
+    // The records are where the block reader looks for them, and it takes all of them.
+    const TRecordsDataSpanVo Span = FindRecordsDataSpan(Binary);
+    ASSERT_TRUE(Span.Found);
+    {
+        TMemTableDataVo Probe;
+        TRecordsReadOfferVo Offer(Probe.RecordsList(), QByteArrayView(Binary).sliced(Span.Begin, Span.End - Span.Begin));
+        const QByteArray Lite = Binary.left(Span.Begin) + QByteArray("\x01\x00", 2) + Binary.mid(Span.End);
+        ASSERT_EQ(ReadByReader(Lite, Probe), QString());
+        EXPECT_TRUE(Offer.Done());
+        EXPECT_EQ(Probe.RecordsList()->Count(), 300);
+    }
+
+    TMemTableVo Loaded;
+    LoadBytes(&Loaded, Bytes);
+    TMemTableDataVo ByReader;
+    ASSERT_EQ(ReadByReader(Binary, ByReader), QString());
+    TRecordsListVo* List = Loaded.MemTableData()->RecordsList();
+    TRecordsListVo* Expected = ByReader.RecordsList();
+    ASSERT_EQ(List->Count(), 300);
+    ASSERT_EQ(Expected->Count(), 300);
+    const int Columns = ByReader.DataStruct()->Count();
+    for (int r = 0; r < List->Count(); ++r) {
+        EXPECT_EQ(List->Rec(r)->RecordsList(), List);
+        EXPECT_EQ(List->Rec(r)->Index(), r);
+        EXPECT_EQ(List->Rec(r)->UpdateStatus(), usUnmodified);
+        for (int c = 0; c < Columns; ++c)
+            ASSERT_TRUE(SameStored(List->GetValue(r, c), Expected->GetValue(r, c)))
+                << "record " << r << " column " << c << ": " << List->GetValue(r, c).AsString().toStdString();
+    }
+    // The loaded table is an ordinary one: it edits, grows and saves the same bytes again.
+    EXPECT_EQ(Saved(&Loaded, GetParam()), Bytes);
+    Loaded.Open();
+    Loaded.Last();
+    Loaded.Edit();
+    Loaded.FieldByName("Count")->SetValue(Variant(-1));
+    Loaded.Post();
+    Loaded.AppendRecord({Variant(), Variant(QStringLiteral("new"))});
+    EXPECT_EQ(Loaded.RecordCount(), 301);
+    EXPECT_EQ(List->GetValue(299, 4).AsInteger(), -1);
+}
+
+TEST(MemTablePersistence, BinaryTablesOneAfterAnotherInAStreamLoadInTurn)
+{
+    auto First = MakePeople(3);
+    auto Second = MakePeople(2);
+    const QByteArray Head = Saved(First.get(), dfmBinaryVo);
+    TBytesStream Stream(Head + Saved(Second.get(), dfmBinaryVo));
+    TMemTableVo Target;
+    Target.LoadFromStream(&Stream);
+    EXPECT_EQ(Stream.Position(), Head.size());
+    Target.Open();
+    EXPECT_EQ(Ids(&Target), (QList<int> { 1, 2, 3 }));
+    Target.LoadFromStream(&Stream);
+    EXPECT_EQ(Ids(&Target), (QList<int> { 1, 2 }));
+    EXPECT_EQ(Stream.Position(), Stream.Size());
+}
+
+TEST(MemTablePersistence, ValuesTheBlockReaderLeavesToTheReaderStillLoad)
+{
+    // A variant column holding an array: its list is read value by value.
+    auto Table = std::make_unique<TMemTableVo>();
+    Table->FieldDefs()->Add("Id", ftInteger);
+    Table->FieldDefs()->Add("Any", ftVariant);
+    Table->CreateDataSet();
+    Table->AppendRecord({ Variant(1), VarArrayOf({ Variant(2), Variant(QStringLiteral("b")) }) });
+    Table->AppendRecord({ Variant(2), Variant(QStringLiteral("plain")) });
+    for (TDfmStreamFormatVo Format : { dfmBinaryVo, dfmTextVo }) {
+        TMemTableVo Loaded;
+        LoadBytes(&Loaded, Saved(Table.get(), Format));
+        TRecordsListVo* List = Loaded.MemTableData()->RecordsList();
+        ASSERT_EQ(List->Count(), 2);
+        const Variant Any = List->GetValue(0, 1);
+        ASSERT_TRUE(Any.IsArray());
+        EXPECT_EQ(Any.ArrayElement(Any.ArrayLowBound() + 1).AsString(), "b");
+        EXPECT_EQ(List->GetValue(1, 1).AsString(), "plain");
+    }
+}
+
+TEST(MemTablePersistence, BadRecordValuesFailAsTheReaderFailsAndChangeNothing)
+{
+    auto Source = MakePeople(2);
+    const QByteArray Binary = Saved(Source.get(), dfmBinaryVo);
+    // The records open with "Data", a list, the first record's list and its Id (int8 1).
+    const QByteArray Head("\x04" "Data\x01\x01\x02\x01", 9);
+    ASSERT_TRUE(Binary.contains(Head));
+    struct Case
+    {
+        const char* What;
+        QByteArray Bytes;
+    } Cases[] = {
+        { "a text where a number belongs", QByteArray(Binary).replace(Head, QByteArray("\x04" "Data\x01\x01\x06\x01x", 9)) },
+        { "an identifier as a value", QByteArray(Binary).replace(Head, QByteArray("\x04" "Data\x01\x01\x07\x01x", 9)) },
+        { "a value too many", QByteArray(Binary).replace(Head, QByteArray(Head).append("\x02\x05", 2)) },
+        { "a value of no kind", QByteArray(Binary).replace(Head, QByteArray("\x04" "Data\x01\x01\x7f\x01", 9)) },
+        { "a record list never closed", Binary.left(Binary.indexOf(Head) + Head.size()) },
+    };
+    for (const Case& C : Cases) {
+        TMemTableDataVo Fresh;
+        const QString Expected = ReadByReader(C.Bytes, Fresh);
+        ASSERT_FALSE(Expected.isEmpty()) << C.What;
+        auto Target = MakePeople(3);
+        const QString Before = Snapshot(Target.get());
+        TBytesStream Stream(C.Bytes);
+        EXPECT_EQ(ErrorOf([&] { Target->LoadFromStream(&Stream); }), Expected) << C.What;
+        EXPECT_EQ(Snapshot(Target.get()), Before) << C.What;
+        EXPECT_EQ(Stream.Position(), 0) << C.What;
+    }
 }
 
 // ---- The table data inside its owner's stream -----------------------------------------------------

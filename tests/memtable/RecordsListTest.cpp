@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "MemTableDataTestSupport.h"
@@ -386,6 +388,112 @@ TEST_F(CachedUpdatesTest, CancelOfAnEditRestoresTheValuesAndOfAnInsertFreesTheRe
     EXPECT_EQ(NameOf(2), "c");
     EXPECT_EQ(Rec->EditState(), resBrowseVo);
     EXPECT_EQ(Rec->UpdateStatus(), usUnmodified);
+}
+
+// A record keeps its edit copy, old values and update error apart from its current values and
+// only while it has them: every step of a life cycle reads the versions it should.
+TEST_F(CachedUpdatesTest, ChangeStateComesWithTheFirstEditAndGoesWithTheLastChange)
+{
+    TMemoryRecordVo* Rec = List()->Rec(1);
+    auto Name = [Rec](TDataValueVersionVo Version) { return Rec->GetDataValue(cName, Version).AsString(); };
+
+    Rec->Edit();
+    Rec->SetDataValue(cName, dvvValueVo, Variant("b1"));
+    EXPECT_EQ(Name(dvvCurValueVo), "b");
+    EXPECT_EQ(Name(dvvEditValueVo), "b1");
+    Rec->Cancel();
+    EXPECT_EQ(Name(dvvCurValueVo), "b");
+    EXPECT_TRUE(Rec->OldData().empty());
+
+    Edit(Rec, "b2");
+    Rec->Edit();
+    Rec->SetDataValue(cName, dvvValueVo, Variant("b3"));
+    EXPECT_EQ(Name(dvvOldValueVo), "b");
+    EXPECT_EQ(Name(dvvCurValueVo), "b2");
+    EXPECT_EQ(Name(dvvOldestValue), "b");
+    Rec->Post();
+    EXPECT_EQ(Name(dvvOldValueVo), "b");
+    EXPECT_EQ(Name(dvvCurValueVo), "b3");
+
+    Rec->SetUpdateError(std::make_unique<TUpdateErrorVo>(std::make_exception_ptr(Exception("refused"))));
+    EXPECT_EQ(Rec->UpdateError()->Message(), "refused");
+    Rec->MergeChanges();
+    EXPECT_EQ(Rec->UpdateError(), nullptr);
+    EXPECT_TRUE(Rec->OldData().empty());
+    EXPECT_EQ(Name(dvvValueVo), "b3");
+
+    // An error alone, on a record with no other change, comes and goes too.
+    Rec->SetUpdateError(std::make_unique<TUpdateErrorVo>(std::make_exception_ptr(Exception("again"))));
+    Rec->SetUpdateError(nullptr);
+    EXPECT_EQ(Rec->UpdateError(), nullptr);
+    EXPECT_THROW(Rec->GetDataValue(cName, dvvOldValueVo), Exception);
+}
+
+// --- The compact value array ----------------------------------------------------------------------
+
+class RecDataValuesTest : public ::testing::Test
+{
+protected:
+    //! Raw room for three values, as a record lends it.
+    alignas(Variant) unsigned char Room[3 * sizeof(Variant)];
+    Variant* Slots() { return reinterpret_cast<Variant*>(Room); }
+
+    static std::vector<int> Ints(const TRecDataValues& Values)
+    {
+        std::vector<int> Result;
+        for (const Variant& V : Values)
+            Result.push_back(V.IsNull() ? -1 : V.AsInteger());
+        return Result;
+    }
+};
+
+TEST_F(RecDataValuesTest, LentRoomServesUntilTheValuesOutgrowIt)
+{
+    TRecDataValues Values;
+    Values.LendRoom(Slots(), 3, Variant::Null());
+    EXPECT_EQ(Ints(Values), (std::vector<int>{-1, -1, -1}));
+    Values[0] = Variant(QStringLiteral("a text long enough to live on the heap"));
+    Values = TRecDataValues{Variant(1), Variant(2)};
+    EXPECT_TRUE(Values.InLentRoom());
+    EXPECT_EQ(Values.data(), Slots());
+    Values.erase(Values.begin());
+    EXPECT_EQ(Ints(Values), (std::vector<int>{2}));
+    EXPECT_TRUE(Values.InLentRoom());
+
+    Values.insert(Values.begin(), Variant(1));
+    EXPECT_FALSE(Values.InLentRoom());
+    EXPECT_EQ(Ints(Values), (std::vector<int>{1, 2}));
+    Values.insert(Values.begin() + 1, Values[1]);  // a value of the array itself
+    EXPECT_EQ(Ints(Values), (std::vector<int>{1, 2, 2}));
+    Values.resize(4, Variant(7));
+    Values.assign(2, Variant(5));
+    EXPECT_EQ(Ints(Values), (std::vector<int>{5, 5}));
+    const std::vector<Variant> Copy = Values;
+    EXPECT_EQ(Copy.size(), 2u);
+    Values.clear();
+    EXPECT_TRUE(Values.empty());
+}
+
+TEST_F(RecDataValuesTest, ValuesMovedOutOfLentRoomAreCopiesTheRoomKeepsNothing)
+{
+    TRecDataValues Lent;
+    Lent.LendRoom(Slots(), 2, Variant::Null());
+    Lent[0] = Variant(QStringLiteral("first value, on the heap"));
+    Lent[1] = Variant(2);
+    TRecDataValues Moved = std::move(Lent);
+    EXPECT_FALSE(Moved.InLentRoom());
+    EXPECT_EQ(Moved[0].AsString(), "first value, on the heap");
+    EXPECT_EQ(Moved[1].AsInteger(), 2);
+    EXPECT_TRUE(Lent.empty());
+
+    // Back into the lent array: there is no known room for them now, so the block moves over.
+    Lent = std::move(Moved);
+    EXPECT_EQ(Lent.size(), 2u);
+    EXPECT_EQ(Lent[0].AsString(), "first value, on the heap");
+    TRecDataValues Other(2, Variant(3));
+    Lent = Other;
+    EXPECT_EQ(Ints(Lent), (std::vector<int>{3, 3}));
+    EXPECT_EQ(Ints(Other), (std::vector<int>{3, 3}));
 }
 
 } // namespace

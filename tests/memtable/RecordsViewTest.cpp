@@ -459,6 +459,65 @@ TEST_F(RecordsViewTest, TreeModeShowsTheTreesRows)
     EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 7, 3, 4, 5, 6}));
 }
 
+// The view's own nodes carry no tree state: outside tree mode they answer as free nodes, in
+// tree mode the rows are the tree's nodes; both kinds keep a lookup buffer and the update lock.
+TEST_F(RecordsViewTest, ViewNodesAndTreeNodesBothServeAsRows)
+{
+    TMemTableDataVo Store;
+    Store.DataStruct()->BuildDataFieldForDef(QStringLiteral("Id"), ftInteger, 0, 0);
+    Store.DataStruct()->BuildDataFieldForDef(QStringLiteral("ParentId"), ftInteger, 0, 0);
+    for (const auto& [Id, Parent] : {std::pair{1, Variant::Null()}, {2, Variant(1)}, {3, Variant(1)}}) {
+        TMemoryRecordVo* Rec = Store.RecordsList()->NewRecord();
+        Rec->SetDataValue(0, dvvValueVo, Variant(Id));
+        Rec->SetDataValue(1, dvvValueVo, Parent);
+        Store.RecordsList()->AddRecord(Rec);
+    }
+    TRecordsViewVo Tree;
+    Tree.SetDataObject(&Store);
+    Tree.SetTreeViewKeyFieldName(QStringLiteral("Id"));
+    Tree.SetTreeViewRefParentFieldName(QStringLiteral("ParentId"));
+    auto ExpectNodeApi = [&Tree](bool TreeMode) {
+        for (int Row = 0; Row < Tree.Count(); ++Row) {
+            TMemRecViewVo* Node = Tree.GetRecordView(Row);
+            SCOPED_TRACE(Row);
+            EXPECT_EQ(Node->Rec(), Tree.GetRec(Row));
+            EXPECT_EQ(Node->NodeOwner() != nullptr, TreeMode);
+            const bool Child = TreeMode && Row > 0;
+            EXPECT_EQ(Node->NodeParent(), Child ? Tree.GetRecordView(0) : nullptr);
+            EXPECT_EQ(Node->NodeLevel(), TreeMode ? (Child ? 2 : 1) : 0);
+            EXPECT_EQ(Node->NodeIndex(), TreeMode ? (Child ? Row - 1 : 0) : -1);
+            EXPECT_EQ(Node->NodesCount(), TreeMode && Row == 0 ? 2 : 0);
+            EXPECT_TRUE(Node->NodeVisible());
+            Node->LookupBuffer().resize(2, Variant::Null());
+            Node->LookupBuffer()[1] = Variant(Row);
+            EXPECT_EQ(Tree.GetRecordView(Row)->LookupBuffer()[1].AsInteger(), Row);
+            Node->SetLockUpdate(true);
+            EXPECT_TRUE(Node->LockUpdate());
+            Node->SetLockUpdate(false);
+        }
+    };
+
+    ExpectNodeApi(false);
+    EXPECT_EQ(Tree.GetRecordView(0)->RecordsView(), &Tree);
+    TMemRecViewVo* Free = Tree.GetRecordView(0);
+    Free->SetNodeExpanded(true);  // a free node has no tree to tell
+    EXPECT_TRUE(Free->NodeExpanded());
+    EXPECT_EQ(Tree.Count(), 3);
+
+    Tree.SetViewAsTreeList(true);
+    Tree.GetRecordView(0)->SetNodeExpanded(true);
+    ASSERT_EQ(Tree.Count(), 3);
+    ExpectNodeApi(true);
+    EXPECT_EQ(Tree.GetRecordView(1)->NodeParent()->Items(1), Tree.GetRecordView(2));
+
+    Tree.SetViewAsTreeList(false);
+    ASSERT_EQ(Tree.Count(), 3);
+    ExpectNodeApi(false);
+    Tree.SetViewAsTreeList(true);
+    EXPECT_EQ(Tree.Count(), 1);  // a new tree, collapsed
+    EXPECT_EQ(Tree.GetRecordView(0)->LookupBuffer().size(), 0u);
+}
+
 // --- Random runs against a rebuild ------------------------------------------------------------------
 
 struct RandomRunCase

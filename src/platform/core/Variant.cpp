@@ -24,6 +24,22 @@ T* BlockStart(QArrayData* d) noexcept
     return QTypedArrayData<T>::dataStart(d, alignof(typename QTypedArrayData<T>::AlignmentDummy));
 }
 
+//! Whether the variant can point into the container's block as it is: the container has a
+//! block of its own (raw data has none) and its characters start close enough to the block.
+template <typename Container, typename T>
+const typename Container::DataPointer& DataOf(const Container& source) noexcept
+{
+    // QByteArray has no const data_ptr(); reading through it changes nothing.
+    return const_cast<Container&>(source).data_ptr();
+}
+
+template <typename Container, typename T>
+bool CanShareBlock(const Container& source) noexcept
+{
+    const auto& dp = DataOf<Container, T>(source);
+    return dp.d && dp.ptr - BlockStart<T>(dp.d) <= std::numeric_limits<quint16>::max();
+}
+
 //! Takes one reference on the container's shared block; a container without one is copied first.
 template <typename Container, typename T>
 void ShareBlock(const Container& source, QArrayData*& block, quint16& offset, quint32& size)
@@ -35,15 +51,35 @@ void ShareBlock(const Container& source, QArrayData*& block, quint16& offset, qu
         return;
     if (quint64(source.size()) > std::numeric_limits<quint32>::max())
         throw EOutOfMemory(QStringLiteral("Out of memory"));
-    Container held = source;
-    auto& dp = held.data_ptr();
-    if (!dp.d_ptr() || dp.data() - BlockStart<T>(dp.d_ptr()) > std::numeric_limits<quint16>::max())
-        held = Container(source.constData(), source.size());
-    auto& fresh = held.data_ptr();
-    block = fresh.d_ptr();
-    offset = quint16(fresh.data() - BlockStart<T>(block));
-    size = quint32(fresh.size);
-    block->ref();  // survives `held`
+    if (!CanShareBlock<Container, T>(source)) {
+        const Container fresh(source.constData(), source.size());
+        ShareBlock<Container, T>(fresh, block, offset, size);
+        return;
+    }
+    const auto& dp = DataOf<Container, T>(source);
+    block = dp.d;
+    offset = quint16(dp.ptr - BlockStart<T>(block));
+    size = quint32(dp.size);
+    block->ref();
+}
+
+//! ShareBlock that takes over the container's own reference, leaving it null.
+template <typename Container, typename T>
+void TakeBlock(Container& source, QArrayData*& block, quint16& offset, quint32& size)
+{
+    if (source.isEmpty() || quint64(source.size()) > std::numeric_limits<quint32>::max() ||
+        !CanShareBlock<Container, T>(source)) {
+        const Container moved = std::move(source);
+        ShareBlock<Container, T>(moved, block, offset, size);
+        return;
+    }
+    auto& dp = source.data_ptr();
+    block = dp.d;
+    offset = quint16(dp.ptr - BlockStart<T>(block));
+    size = quint32(dp.size);
+    dp.d = nullptr;
+    dp.ptr = nullptr;
+    dp.size = 0;
 }
 
 template <typename T>
@@ -176,11 +212,6 @@ VarFamily FamilyOf(TVarType t) noexcept
     }
 }
 
-bool Variant::IsOrdinal() const noexcept
-{
-    return FType == varBoolean || IsIntegerType(FType);
-}
-
 bool Variant::IsObject() const noexcept
 {
     return IsInterface() && FV.Intf && dynamic_cast<const IObjectReferenceVo*>(FV.Intf) != nullptr;
@@ -196,8 +227,7 @@ Variant::Variant(const QString& v) : Variant(KindTag{}, varUString)
 
 Variant::Variant(QString&& v) : Variant(KindTag{}, varUString)
 {
-    const QString moved = std::move(v);
-    ShareBlock<QString, char16_t>(moved, FV.Data, FAux16, FAux32);
+    TakeBlock<QString, char16_t>(v, FV.Data, FAux16, FAux32);
 }
 
 Variant::Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) {}
@@ -328,7 +358,7 @@ Variant Variant::FromObject(QObject* object)
     return VariantAccess::MakeIntf(varUnknown, new VariantObjectReference(object));
 }
 
-void Variant::AddRef() const noexcept
+void Variant::AddRefShared() const noexcept
 {
     switch (StorageOf(FType)) {
     case VarStorage::Text:
@@ -349,7 +379,7 @@ void Variant::AddRef() const noexcept
     }
 }
 
-void Variant::Release() noexcept
+void Variant::ReleaseShared() noexcept
 {
     switch (StorageOf(FType)) {
     case VarStorage::Text:
@@ -371,52 +401,9 @@ void Variant::Release() noexcept
     }
 }
 
-Variant::Variant(const Variant& o) noexcept : FType(o.FType), FAux16(o.FAux16), FAux32(o.FAux32), FV(o.FV)
+void Variant::FreeTextBlock() noexcept
 {
-    AddRef();
-}
-
-Variant& Variant::operator=(const Variant& o) noexcept
-{
-    if (this != &o) {
-        o.AddRef();
-        Release();
-        FType = o.FType;
-        FAux16 = o.FAux16;
-        FAux32 = o.FAux32;
-        FV = o.FV;
-    }
-    return *this;
-}
-
-Variant& Variant::operator=(Variant&& o) noexcept
-{
-    if (this != &o) {
-        Release();
-        FType = o.FType;
-        FAux16 = o.FAux16;
-        FAux32 = o.FAux32;
-        FV = o.FV;
-        o.FType = varEmpty;
-    }
-    return *this;
-}
-
-void Variant::swap(Variant& o) noexcept
-{
-    std::swap(FType, o.FType);
-    std::swap(FAux16, o.FAux16);
-    std::swap(FAux32, o.FAux32);
-    std::swap(FV, o.FV);
-}
-
-void Variant::Clear() noexcept
-{
-    Release();
-    FType = varEmpty;
-    FAux16 = 0;
-    FAux32 = 0;
-    FV.I = 0;
+    QTypedArrayData<char16_t>::deallocate(FV.Data);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -432,11 +419,6 @@ QStringView VariantAccess::Text(const Variant& v) noexcept
 const char* VariantAccess::BytesData(const Variant& v) noexcept
 {
     return v.FV.Data ? BlockStart<char>(v.FV.Data) + v.FAux16 : "";
-}
-
-QStringView Variant::StringView() const noexcept
-{
-    return IsStr() ? VariantAccess::Text(*this) : QStringView();
 }
 
 ArrayBox& VariantAccess::MutableArray(Variant& v)

@@ -194,17 +194,48 @@ public:
     //! varDate; QVariantList gives a variant array.
     static Variant FromQVariant(const QVariant& v);
 
-    Variant(const Variant& o) noexcept;
+    // Copies of the inline kinds are plain 16-byte copies; only kinds holding a reference
+    // (see MayHoldReference) touch a count, and only those other than Unicode strings call out.
+    Variant(const Variant& o) noexcept : FType(o.FType), FAux16(o.FAux16), FAux32(o.FAux32), FV(o.FV) { AddRef(); }
     Variant(Variant&& o) noexcept : FType(o.FType), FAux16(o.FAux16), FAux32(o.FAux32), FV(o.FV)
     {
         o.FType = varEmpty;
     }
-    Variant& operator=(const Variant& o) noexcept;
-    Variant& operator=(Variant&& o) noexcept;
-    ~Variant() { if (FType >= varOleStr) Release(); }
-    void swap(Variant& o) noexcept;
+    Variant& operator=(const Variant& o) noexcept
+    {
+        if (this != &o) {
+            o.AddRef();  // first: o may live inside what Release frees
+            Release();
+            CopyBits(o);
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& o) noexcept
+    {
+        if (this != &o) {
+            Release();
+            CopyBits(o);
+            o.FType = varEmpty;
+        }
+        return *this;
+    }
+    ~Variant() { Release(); }
+    void swap(Variant& o) noexcept
+    {
+        std::swap(FType, o.FType);
+        std::swap(FAux16, o.FAux16);
+        std::swap(FAux32, o.FAux32);
+        std::swap(FV, o.FV);
+    }
     //! Back to Empty.
-    void Clear() noexcept;
+    void Clear() noexcept
+    {
+        Release();
+        FType = varEmpty;
+        FAux16 = 0;
+        FAux32 = 0;
+        FV.I = 0;
+    }
 
     // --- Kind ---
     TVarType VarType() const noexcept { return FType; }
@@ -216,7 +247,14 @@ public:
     bool IsBytes() const noexcept { return FType == varBytes; }
     bool IsStr() const noexcept { return FType == varUString || FType == varString || FType == varOleStr; }
     //! Integer kinds and Boolean, as the platform counts them.
-    bool IsOrdinal() const noexcept;
+    bool IsOrdinal() const noexcept
+    {
+        // Smallint, Integer, Boolean, ShortInt, Byte, Word, LongWord, Int64 and UInt64.
+        constexpr quint32 OrdinalKinds = (1u << varSmallint) | (1u << varInteger) | (1u << varBoolean) |
+                                         (1u << varShortInt) | (1u << varByte) | (1u << varWord) |
+                                         (1u << varLongWord) | (1u << varInt64) | (1u << varUInt64);
+        return FType < 32 && ((OrdinalKinds >> FType) & 1u) != 0;
+    }
     bool IsFloat() const noexcept { return FType == varDouble || FType == varSingle || FType == varCurrency; }
     //! Ordinal kinds, floats, currency and FMT BCD.
     bool IsNumeric() const noexcept { return IsOrdinal() || IsFloat() || FType == varFMTBcd; }
@@ -235,17 +273,17 @@ public:
     //! "True"/"False", Empty "". Null, arrays, interfaces and error codes raise.
     QString AsString() const;
     //! Text "True"/"False" (any case) or a number; numbers are True when not 0.
-    bool AsBoolean() const;
+    bool AsBoolean() const { return FType == varBoolean ? FV.B : ConvertedBoolean(); }
     //! Floats and text are rounded with ties to even; out of range raises
     //! "Overflow while converting variant of type (%s) into type (%s)". Boolean True gives -1.
-    qint32 AsInteger() const;
-    qint64 AsInt64() const;
+    qint32 AsInteger() const { return FType == varInteger ? qint32(FV.I) : ConvertedInteger(); }
+    qint64 AsInt64() const { return FType == varInt64 || FType == varInteger ? FV.I : ConvertedInt64(); }
     quint64 AsUInt64() const;
-    double AsDouble() const;
+    double AsDouble() const { return FType == varDouble || FType == varDate ? FV.D : ConvertedDouble(); }
     double AsFloat() const { return AsDouble(); }
     Currency AsCurrency() const;
     //! Numbers are days since 1899-12-30; text goes through StrToDateTime.
-    TDateTime AsDateTime() const;
+    TDateTime AsDateTime() const { return FType == varDate || FType == varDouble ? FV.D : ConvertedDateTime(); }
     TBcd AsBcd() const;
     TSQLTimeStamp AsSQLTimeStamp() const;
     TSQLTimeStampOffset AsSQLTimeStampOffset() const;
@@ -261,7 +299,13 @@ public:
     QVariant ToQVariant() const;
 
     //! The characters of a string kind without a copy; empty for other kinds.
-    QStringView StringView() const noexcept;
+    QStringView StringView() const noexcept
+    {
+        if (!IsStr() || !FV.Data)
+            return QStringView();
+        using Block = QTypedArrayData<char16_t>;
+        return QStringView(Block::dataStart(FV.Data, alignof(Block::AlignmentDummy)) + FAux16, qsizetype(FAux32));
+    }
 
     // --- Variant arrays (one dimension; byte arrays included) ---
     //! "Variant is not an array" (EVariantError) when this is not an array.
@@ -288,8 +332,49 @@ private:
     friend class VariantAccess;
     struct KindTag {};
     Variant(KindTag, TVarType type) noexcept : FType(type), FAux16(0), FAux32(0) { FV.I = 0; }
-    void Release() noexcept;
-    void AddRef() const noexcept;
+
+    //! Whether a value of the type may hold a reference: strings, byte arrays, interfaces,
+    //! variant arrays and FMT BCD values (boxed when long). Every other kind lives wholly in
+    //! the 16 bytes. Below 0x20 only OleStr (8), Dispatch (9) and Unknown (13) hold one.
+    static constexpr bool MayHoldReference(TVarType t) noexcept
+    {
+        return t < 0x20 ? ((0x2300u >> t) & 1u) != 0 : (t != varSQLTimeStamp && t != varSQLTimeStampOffset);
+    }
+    void AddRef() const noexcept
+    {
+        if (!MayHoldReference(FType))
+            return;
+        if (FType != varUString)
+            AddRefShared();
+        else if (FV.Data)
+            FV.Data->ref();
+    }
+    void Release() noexcept
+    {
+        if (!MayHoldReference(FType))
+            return;
+        if (FType != varUString)
+            ReleaseShared();
+        else if (FV.Data && !FV.Data->deref())
+            FreeTextBlock();
+    }
+    // The typed reads of the kinds that need a conversion (the one stored kind is read inline).
+    bool ConvertedBoolean() const;
+    qint32 ConvertedInteger() const;
+    qint64 ConvertedInt64() const;
+    double ConvertedDouble() const;
+    TDateTime ConvertedDateTime() const;
+
+    void AddRefShared() const noexcept;
+    void ReleaseShared() noexcept;
+    void FreeTextBlock() noexcept;
+    void CopyBits(const Variant& o) noexcept
+    {
+        FType = o.FType;
+        FAux16 = o.FAux16;
+        FAux32 = o.FAux32;
+        FV = o.FV;
+    }
 
     TVarType FType;
     quint16 FAux16;  // strings and byte arrays: offset of the first element in the shared block

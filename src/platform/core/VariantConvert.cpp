@@ -113,14 +113,25 @@ qint64 ToOrdinal(const Variant& v, TVarType target)
 // ---------------------------------------------------------------------------------------------
 // Typed reads
 
-qint32 Variant::AsInteger() const
+qint32 Variant::ConvertedInteger() const
 {
-    return qint32(ToOrdinal(*this, varInteger));
+    switch (FType) {
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+        return qint32(FV.I);  // always in range
+    default:
+        return qint32(ToOrdinal(*this, varInteger));
+    }
 }
 
-qint64 Variant::AsInt64() const
+qint64 Variant::ConvertedInt64() const
 {
-    return ToOrdinal(*this, varInt64);
+    switch (FType) {
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+    case varInt64:
+        return FV.I;  // always in range
+    default:
+        return ToOrdinal(*this, varInt64);
+    }
 }
 
 quint64 Variant::AsUInt64() const
@@ -138,7 +149,7 @@ quint64 Variant::AsUInt64() const
     return quint64(ToOrdinal(*this, varUInt64));
 }
 
-double Variant::AsDouble() const
+double Variant::ConvertedDouble() const
 {
     switch (FType) {
     case varEmpty: return 0.0;
@@ -206,7 +217,7 @@ Currency Variant::AsCurrency() const
     }
 }
 
-bool Variant::AsBoolean() const
+bool Variant::ConvertedBoolean() const
 {
     switch (FType) {
     case varEmpty: return false;
@@ -234,7 +245,7 @@ bool Variant::AsBoolean() const
     }
 }
 
-TDateTime Variant::AsDateTime() const
+TDateTime Variant::ConvertedDateTime() const
 {
     switch (FType) {
     case varDate:

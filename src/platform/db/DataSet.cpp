@@ -200,15 +200,26 @@ void TDataSet::UpdateCalcFields()
 
 void TDataSet::DataEvent(TDataEvent Event, TDataEventInfo Info)
 {
-    bool notify = !(ControlsDisabled() || FState == dsBlockRead);
-    switch (Event) {
-    case deFieldChange: {
+    const bool notify = !(ControlsDisabled() || FState == dsBlockRead);
+    if (Event == deFieldChange) {
+        // Sent once per field write: kept short.
         TField* field = EventInfoField(Info);
         if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc)
             FModified = true;
-        UpdateCalcFields();
-        break;
+        if (FCalcFieldsCount > 0)
+            UpdateCalcFields();
+        if (notify && !FDataSources.isEmpty())
+            NotifyDataSources(Event, Info);
+        if (field->OnChange)
+            field->OnChange(field);
+        return;
     }
+    DeliverDataEvent(Event, Info, notify);
+}
+
+void TDataSet::DeliverDataEvent(TDataEvent Event, TDataEventInfo Info, bool notify)
+{
+    switch (Event) {
     case deLayoutChange:
         if (ControlsDisabled())
             FEnableEvent = deLayoutChange;
@@ -224,16 +235,16 @@ void TDataSet::DataEvent(TDataEvent Event, TDataEventInfo Info)
     default:
         break;
     }
-    if (notify) {
-        const QList<TDataSource*> sources = FDataSources;
-        for (TDataSource* source : sources)
-            source->DataEvent(Event, Info);
-    }
-    if (Event == deFieldChange) {
-        TField* field = EventInfoField(Info);
-        if (field->OnChange)
-            field->OnChange(field);
-    }
+    if (notify && !FDataSources.isEmpty())
+        NotifyDataSources(Event, Info);
+}
+
+void TDataSet::NotifyDataSources(TDataEvent Event, TDataEventInfo Info)
+{
+    // A source may leave the list while it is told.
+    const QList<TDataSource*> sources = FDataSources;
+    for (TDataSource* source : sources)
+        source->DataEvent(Event, Info);
 }
 
 void TDataSet::DisableControls()

@@ -336,7 +336,7 @@ protected:
     int CurrentRecord() const { return FCurrentRecord; }
     //! Records held in the window.
     int BufferedRecordCount() const { return FRecordCount; }
-    TRecordBuffer* ActiveBuffer() const;
+    TRecordBuffer* ActiveBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[size_t(FActiveRecord)]; }
     TRecordBuffer* Buffers(int Index) const { return FBuffers[size_t(Index)]; }
     //! The spare buffer just past the records (fetch target, temporary record).
     TRecordBuffer* TempBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[size_t(FRecordCount)]; }
@@ -366,6 +366,9 @@ private:
     void InternalInsertRecord(const QList<Variant>& Values, bool Append);
     void UpdateCalcFields();
     void CheckOperation(void (TDataSet::*Operation)(), const TDataSetErrorEvent& ErrorEvent);
+    //! DataEvent of every event but deFieldChange.
+    void DeliverDataEvent(TDataEvent Event, TDataEventInfo Info, bool notify);
+    void NotifyDataSources(TDataEvent Event, TDataEventInfo Info);
     void AddDataSource(TDataSource* Source);
     void RemoveDataSource(TDataSource* Source);
     void AdjustLinksFirstRecord(int Delta);

@@ -129,6 +129,8 @@ void TDataSet::InternalPost()
 
 void TDataSet::CheckRequiredFields()
 {
+    if (FFields->RequiredCount() == 0)
+        return;
     for (TField* field : *FFields)
         if (field->Required() && !field->ReadOnly() && field->FieldKind() == fkData && field->IsNull()) {
             field->FocusControl();

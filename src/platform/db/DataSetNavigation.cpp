@@ -14,13 +14,6 @@ namespace {
 constexpr int MaxBufferCount = 1024;
 }
 
-TRecordBuffer* TDataSet::ActiveBuffer() const
-{
-    if (FBuffers.empty())
-        return nullptr;
-    return FBuffers[size_t(FActiveRecord)];
-}
-
 void TDataSet::SetBufListSize(int Value)
 {
     const int newSize = Value > 0 ? Value + 1 : 0;

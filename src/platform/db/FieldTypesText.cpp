@@ -46,6 +46,9 @@ Variant TStringField::ToStoredValue(const Variant& Value) const
 {
     if (Value.IsBytes() || Value.IsArray() || Value.IsInterface())
         ConversionError(Value);
+    // Text of the stored kind that fits is stored as it is, sharing its characters.
+    if (Value.VarType() == StringVarType() && (Size() <= 0 || Value.StringView().size() <= Size()))
+        return Value;
     QString text = Value.AsString();
     // The column holds at most Size characters, as the storage it mirrors does.
     if (Size() > 0 && text.size() > Size())

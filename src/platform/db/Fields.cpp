@@ -97,6 +97,15 @@ void TField::CheckTypeSize(int Value) const
         DatabaseError(Msg(DBConsts::SInvalidFieldSize));
 }
 
+void TField::SetRequired(bool Value)
+{
+    if (FRequired == Value)
+        return;
+    FRequired = Value;
+    if (FDataSet)
+        FDataSet->Fields()->FRequiredCount += Value ? 1 : -1;
+}
+
 void TField::SetFieldKind(TFieldKind Value)
 {
     if (FFieldKind == Value)
@@ -425,10 +434,8 @@ void TField::FocusControl()
     }
 }
 
-void TField::Validate(const Variant& Value)
+void TField::RunOnValidate(const Variant& Value)
 {
-    if (!OnValidate)
-        return;
     FValidateValue = Value;
     FValidating = true;
     try {
@@ -465,11 +472,9 @@ Variant TLookupList::ValueOfKey(const Variant& Key) const
 
 // ---- TFields ---------------------------------------------------------------------------------
 
-TField* TFields::Fields(int Index) const
+void TFields::IndexError() const
 {
-    if (Index < 0 || Index >= FList.size())
-        DatabaseError(Msg(DBConsts::SFieldIndexError), FDataSet);
-    return FList[Index];
+    DatabaseError(Msg(DBConsts::SFieldIndexError), FDataSet);
 }
 
 TField* TFields::FindField(const QString& FieldName) const
@@ -515,11 +520,14 @@ void TFields::CheckFieldName(const QString& FieldName) const
 void TFields::Add(TField* Field)
 {
     FList.append(Field);
+    if (Field->Required())
+        ++FRequiredCount;
 }
 
 void TFields::Remove(TField* Field)
 {
-    FList.removeAll(Field);
+    if (FList.removeAll(Field) > 0 && Field->Required())
+        --FRequiredCount;
 }
 
 void TFields::SetFieldIndex(TField* Field, int Value)

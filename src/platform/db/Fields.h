@@ -96,7 +96,7 @@ public:
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
     bool Required() const { return FRequired; }
-    void SetRequired(bool Value) { FRequired = Value; }
+    void SetRequired(bool Value);
     const QString& DefaultExpression() const { return FDefaultExpression; }
     void SetDefaultExpression(const QString& Value) { FDefaultExpression = Value; }
     TAutoRefreshFlag AutoGenerateValue() const { return FAutoGenerateValue; }
@@ -170,7 +170,11 @@ public:
     //! Asks the data links to focus the control showing this field.
     void FocusControl();
     //! OnValidate, seeing Value as the field's value; OnValidate may raise to refuse it.
-    void Validate(const Variant& Value);
+    void Validate(const Variant& Value)
+    {
+        if (OnValidate)
+            RunOnValidate(Value);
+    }
     //! The same value this field would store for Value (conversion and range checks).
     virtual Variant ConvertValue(const Variant& Value) const;
     virtual bool IsValidChar(QChar Ch) const;
@@ -232,6 +236,7 @@ protected:
     [[noreturn]] void ConversionError(const Variant& Value) const;
 
 private:
+    void RunOnValidate(const Variant& Value);
     Variant ValueInState(TDataSetState State) const;
     //! Raises "Lookup information for field '%s' is incomplete" (or the circular-link error).
     void CheckLookupInfo() const;
@@ -285,7 +290,12 @@ public:
     explicit TFields(TDataSet* DataSet) : FDataSet(DataSet) {}
 
     int Count() const { return int(FList.size()); }
-    TField* Fields(int Index) const;
+    TField* Fields(int Index) const
+    {
+        if (Index < 0 || Index >= FList.size())
+            IndexError();
+        return FList[Index];
+    }
     TField* operator[](int Index) const { return Fields(Index); }
     //! Case-insensitive; nullptr when absent.
     TField* FindField(const QString& FieldName) const;
@@ -294,6 +304,8 @@ public:
     TField* FieldByNumber(int FieldNo) const;
     int IndexOf(const TField* Field) const { return int(FList.indexOf(const_cast<TField*>(Field))); }
     QStringList GetFieldNames() const;
+    //! Fields in the list whose Required is set (a post checks nothing while there are none).
+    int RequiredCount() const { return FRequiredCount; }
     TDataSet* DataSet() const { return FDataSet; }
     const QList<TField*>& List() const { return FList; }
 
@@ -307,9 +319,11 @@ private:
     void Remove(TField* Field);
     void SetFieldIndex(TField* Field, int Value);
     void CheckFieldName(const QString& FieldName) const;
+    [[noreturn]] void IndexError() const;
 
     TDataSet* FDataSet;
     QList<TField*> FList;
+    int FRequiredCount = 0;
 };
 
 } // namespace vorlane

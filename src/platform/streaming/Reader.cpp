@@ -36,6 +36,20 @@ TFindGlobalComponent& GlobalLookup()
     throw EReadError(QStringLiteral("Stream read error"));
 }
 
+QString StringOf(const TReader::TStringUnits& Units)
+{
+    switch (Units.Kind) {
+    case vaUTF8String: return QString::fromUtf8(Units.Data, Units.Count);
+    case vaWString: {
+        QString s(Units.Count, Qt::Uninitialized);
+        for (qint64 i = 0; i < Units.Count; ++i)
+            s[i] = QChar(char16_t(qFromLittleEndian<quint16>(Units.Data + 2 * i)));
+        return s;
+    }
+    default: return QString::fromLatin1(Units.Data, Units.Count);
+    }
+}
+
 bool IsIntegerKind(TValueType Kind)
 {
     return Kind == vaInt8 || Kind == vaInt16 || Kind == vaInt32 || Kind == vaInt64;
@@ -286,10 +300,14 @@ void TReader::SyncStream()
 
 // ---- primitives ----
 
-void TReader::Need(qint64 Count) const
+void TReader::RaiseReadError()
 {
-    if (Count < 0 || Count > FEnd - FPos)
-        ReadError();
+    ReadError();
+}
+
+void TReader::RaiseInvalidValue()
+{
+    InvalidPropertyValue();
 }
 
 void TReader::Read(void* Buffer, qint64 Count)
@@ -298,12 +316,6 @@ void TReader::Read(void* Buffer, qint64 Count)
     if (Count > 0)
         std::memcpy(Buffer, FData + FPos, size_t(Count));
     FPos += Count;
-}
-
-quint8 TReader::ReadByte()
-{
-    Need(1);
-    return quint8(FData[FPos++]);
 }
 
 template <typename T>
@@ -332,26 +344,6 @@ void TReader::ReadSignature()
         throw EReadError(QStringLiteral("Invalid stream format"));
 }
 
-TValueType TReader::ReadValue()
-{
-    const quint8 b = ReadByte();
-    if (b > vaLast)
-        InvalidPropertyValue();
-    return TValueType(b);
-}
-
-TValueType TReader::NextValue() const
-{
-    Need(1);
-    return TValueType(quint8(FData[FPos]));
-}
-
-void TReader::CheckValue(TValueType Value)
-{
-    if (ReadValue() != Value)
-        InvalidPropertyValue();
-}
-
 void TReader::ReadPrefix(TFilerFlags& Flags, int& AChildPos)
 {
     Flags = TFilerFlags();
@@ -368,11 +360,17 @@ void TReader::ReadPrefix(TFilerFlags& Flags, int& AChildPos)
 
 QString TReader::ReadStr()
 {
+    const QByteArrayView bytes = ReadStrBytes();
+    return QString::fromLatin1(bytes.data(), bytes.size());
+}
+
+QByteArrayView TReader::ReadStrBytes()
+{
     const quint8 n = ReadByte();
     Need(n);
-    const QString s = QString::fromLatin1(FData + FPos, n);
+    const QByteArrayView bytes(FData + FPos, n);
     FPos += n;
-    return s;
+    return bytes;
 }
 
 void TReader::SkipValue()
@@ -528,40 +526,30 @@ Currency TReader::ReadCurrency()
 
 QString TReader::ReadString()
 {
-    switch (ReadValue()) {
-    case vaString: {
-        const quint8 n = ReadByte();
-        Need(n);
-        const QString s = QString::fromLatin1(FData + FPos, n);
-        FPos += n;
-        return s;
-    }
-    case vaLString: {
-        const qint32 n = ReadLE<qint32>();
-        Need(n);
-        const QString s = QString::fromLatin1(FData + FPos, n);
-        FPos += n;
-        return s;
-    }
-    case vaUTF8String: {
-        const qint32 n = ReadLE<qint32>();
-        Need(n);
-        const QString s = QString::fromUtf8(FData + FPos, n);
-        FPos += n;
-        return s;
-    }
-    case vaWString: {
-        const qint32 n = ReadLE<qint32>();
+    return StringOf(ReadStringUnits());
+}
+
+TReader::TStringUnits TReader::ReadStringUnits()
+{
+    const TValueType kind = ReadValue();
+    qint64 n = 0;
+    qint64 bytes = 0;
+    switch (kind) {
+    case vaString: n = bytes = ReadByte(); break;
+    case vaLString:
+    case vaUTF8String: n = bytes = ReadLE<qint32>(); break;
+    case vaWString:
+        n = ReadLE<qint32>();
         if (n < 0 || n > (FEnd - FPos) / 2)
             ReadError();
-        QString s(n, Qt::Uninitialized);
-        for (qint32 i = 0; i < n; ++i)
-            s[i] = QChar(char16_t(qFromLittleEndian<quint16>(FData + FPos + 2 * i)));
-        FPos += qint64(n) * 2;
-        return s;
-    }
+        bytes = n * 2;
+        break;
     default: InvalidPropertyValue();
     }
+    Need(bytes);
+    const TStringUnits units{kind, FData + FPos, n};
+    FPos += bytes;
+    return units;
 }
 
 QString TReader::ReadIdent()
@@ -590,10 +578,15 @@ QStringList TReader::ReadSet()
 
 QByteArray TReader::ReadBinary()
 {
+    return ReadBinaryBytes().toByteArray();
+}
+
+QByteArrayView TReader::ReadBinaryBytes()
+{
     CheckValue(vaBinary);
     const qint32 n = ReadLE<qint32>();
     Need(n);
-    QByteArray bytes(FData + FPos, n);
+    const QByteArrayView bytes(FData + FPos, n);
     FPos += n;
     return bytes;
 }

@@ -16,6 +16,7 @@
 // On success every component read gets Loaded() once, after references were resolved, and every
 // other object read that has IStreamableVo gets StreamLoaded() the same way.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -53,10 +54,24 @@ public:
 
     // ---- values ----
     void ReadSignature();
-    TValueType ReadValue();
-    TValueType NextValue() const;
+    TValueType ReadValue()
+    {
+        const quint8 b = ReadByte();
+        if (b > vaLast)
+            RaiseInvalidValue();
+        return TValueType(b);
+    }
+    TValueType NextValue() const
+    {
+        Need(1);
+        return TValueType(quint8(FData[FPos]));
+    }
     //! Reads a value kind and raises "Invalid property value" when it is not Value.
-    void CheckValue(TValueType Value);
+    void CheckValue(TValueType Value)
+    {
+        if (ReadValue() != Value)
+            RaiseInvalidValue();
+    }
     bool EndOfList() const { return NextValue() == vaNull; }
     void ReadListBegin() { CheckValue(vaList); }
     void ReadListEnd() { CheckValue(vaNull); }
@@ -85,6 +100,24 @@ public:
     //! A short string (class, component or property name).
     QString ReadStr();
 
+    // ---- values as stored (views into the bytes being read; valid while the reader lives) ----
+    //! The units of a string value as the binary form keeps them, for a caller that
+    //! re-encodes them without building a QString.
+    struct TStringUnits
+    {
+        //! vaString/vaLString: Latin-1 bytes; vaWString: UTF-16 little-endian units;
+        //! vaUTF8String: UTF-8 bytes.
+        TValueType Kind;
+        const char* Data;
+        //! Bytes, or UTF-16 units for vaWString.
+        qint64 Count;
+    };
+    //! Short, long, wide and UTF-8 strings, checked as ReadString checks them.
+    TStringUnits ReadStringUnits();
+    //! A short string's Latin-1 bytes.
+    QByteArrayView ReadStrBytes();
+    QByteArrayView ReadBinaryBytes();
+
     //! The name of the property being read (the last part of a dotted name).
     const QString& PropName() const { return FPropName; }
 
@@ -108,8 +141,19 @@ private:
     };
 
     void Read(void* Buffer, qint64 Count);
-    void Need(qint64 Count) const;
-    quint8 ReadByte();
+    void Need(qint64 Count) const
+    {
+        if (Count < 0 || Count > FEnd - FPos)
+            RaiseReadError();
+    }
+    quint8 ReadByte()
+    {
+        Need(1);
+        return quint8(FData[FPos++]);
+    }
+    //! "Stream read error" / "Invalid property value" (EReadError).
+    [[noreturn]] static void RaiseReadError();
+    [[noreturn]] static void RaiseInvalidValue();
     template <typename T>
     T ReadLE();
     void Enter();

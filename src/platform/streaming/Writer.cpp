@@ -17,7 +17,7 @@ namespace vorlane {
 
 namespace {
 
-bool IsAscii(const QString& S)
+bool IsAscii(QStringView S)
 {
     for (QChar c : S)
         if (c.unicode() > 127)
@@ -25,12 +25,42 @@ bool IsAscii(const QString& S)
     return true;
 }
 
-template <typename T>
-void AppendLE(QByteArray& Out, T Value)
+bool IsAscii(QLatin1StringView S)
 {
-    const T le = qToLittleEndian(Value);
-    Out.append(reinterpret_cast<const char*>(&le), sizeof(T));
+    for (char c : S)
+        if (uchar(c) > 127)
+            return false;
+    return true;
 }
+
+// Stores Value little-endian at At; answers the byte after it.
+template <typename T>
+quint8* PutLE(quint8* At, T Value)
+{
+    qToLittleEndian(Value, At);
+    return At + sizeof(T);
+}
+
+// The kind an identifier is written as: True/False/Null/nil in any case have their own.
+template <typename Text>
+TValueType IdentKind(const Text& Ident)
+{
+    const auto is = [&Ident](const char* Word) {
+        return Ident.compare(QLatin1StringView(Word), Qt::CaseInsensitive) == 0;
+    };
+    if (is("False"))
+        return vaFalse;
+    if (is("True"))
+        return vaTrue;
+    if (is("Null"))
+        return vaNull;
+    if (is("nil"))
+        return vaNil;
+    return vaIdent;
+}
+
+// A value of up to this many bytes is assembled on the stack and handed over in one write.
+constexpr qsizetype SmallValueBytes = 512;
 
 // Increments a depth counter for the lifetime of a scope; refuses runaway nesting (a cycle of
 // owned sub-objects or lists).
@@ -311,21 +341,30 @@ void TWriter::WritePrefix(TFilerFlags Flags, int AChildPos)
 
 void TWriter::WriteInteger(qint64 Value)
 {
-    QByteArray out;
+    quint8 out[9];
+    quint8* end = out + 1;
     if (Value >= -128 && Value <= 127) {
-        out.append(char(vaInt8));
-        out.append(char(qint8(Value)));
+        out[0] = vaInt8;
+        end = PutLE(end, qint8(Value));
     } else if (Value >= -32768 && Value <= 32767) {
-        out.append(char(vaInt16));
-        AppendLE(out, qint16(Value));
+        out[0] = vaInt16;
+        end = PutLE(end, qint16(Value));
     } else if (Value >= qint64(INT32_MIN) && Value <= qint64(INT32_MAX)) {
-        out.append(char(vaInt32));
-        AppendLE(out, qint32(Value));
+        out[0] = vaInt32;
+        end = PutLE(end, qint32(Value));
     } else {
-        out.append(char(vaInt64));
-        AppendLE(out, qint64(Value));
+        out[0] = vaInt64;
+        end = PutLE(end, qint64(Value));
     }
-    WriteBytes(out.constData(), out.size());
+    WriteBytes(out, end - out);
+}
+
+void TWriter::WriteKindAndBits(TValueType Kind, quint64 Bits)
+{
+    quint8 out[9];
+    out[0] = quint8(Kind);
+    PutLE(out + 1, Bits);
+    WriteBytes(out, 9);
 }
 
 void TWriter::WriteFloat(long double Value)
@@ -340,95 +379,108 @@ void TWriter::WriteFloat(long double Value)
 
 void TWriter::WriteDouble(double Value)
 {
-    QByteArray out;
-    out.append(char(vaDouble));
     quint64 bits = 0;
     std::memcpy(&bits, &Value, 8);
-    AppendLE(out, bits);
-    WriteBytes(out.constData(), out.size());
+    WriteKindAndBits(vaDouble, bits);
 }
 
 void TWriter::WriteSingle(float Value)
 {
-    QByteArray out;
-    out.append(char(vaSingle));
+    quint8 out[5];
+    out[0] = vaSingle;
     quint32 bits = 0;
     std::memcpy(&bits, &Value, 4);
-    AppendLE(out, bits);
-    WriteBytes(out.constData(), out.size());
+    PutLE(out + 1, bits);
+    WriteBytes(out, 5);
 }
 
 void TWriter::WriteCurrency(Currency Value)
 {
-    QByteArray out;
-    out.append(char(vaCurrency));
-    AppendLE(out, Value.Raw());
-    WriteBytes(out.constData(), out.size());
+    WriteKindAndBits(vaCurrency, quint64(Value.Raw()));
 }
 
 void TWriter::WriteDate(TDateTime Value)
 {
-    QByteArray out;
-    out.append(char(vaDate));
     quint64 bits = 0;
     std::memcpy(&bits, &Value, 8);
-    AppendLE(out, bits);
-    WriteBytes(out.constData(), out.size());
+    WriteKindAndBits(vaDate, bits);
 }
 
-void TWriter::WriteString(const QString& Value)
+void TWriter::WriteString(QStringView Value)
 {
     if (!IsAscii(Value)) {
         WriteWideString(Value);
         return;
     }
-    const QByteArray bytes = Value.toLatin1();
-    QByteArray out;
-    if (bytes.size() <= 255) {
-        out.append(char(vaString));
-        out.append(char(quint8(bytes.size())));
+    const qsizetype n = Value.size();
+    quint8 head[5];
+    quint8* headEnd = head + 1;
+    if (n <= 255) {
+        head[0] = vaString;
+        *headEnd++ = quint8(n);
     } else {
-        out.append(char(vaLString));
-        AppendLE(out, qint32(bytes.size()));
+        head[0] = vaLString;
+        headEnd = PutLE(headEnd, qint32(n));
     }
-    out.append(bytes);
-    WriteBytes(out.constData(), out.size());
+    if (n <= SmallValueBytes) {
+        quint8 out[5 + SmallValueBytes];
+        const qsizetype headSize = headEnd - head;
+        std::memcpy(out, head, size_t(headSize));
+        for (qsizetype i = 0; i < n; ++i)
+            out[headSize + i] = quint8(Value[i].unicode());
+        WriteBytes(out, headSize + n);
+        return;
+    }
+    const QByteArray bytes = Value.toLatin1();
+    WriteBytes(head, headEnd - head);
+    WriteBytes(bytes.constData(), bytes.size());
 }
 
-void TWriter::WriteWideString(const QString& Value)
+void TWriter::WriteWideString(QStringView Value)
 {
-    QByteArray out;
-    out.append(char(vaWString));
-    AppendLE(out, qint32(Value.size()));
-    for (QChar c : Value)
-        AppendLE(out, quint16(c.unicode()));
-    WriteBytes(out.constData(), out.size());
+    const qsizetype n = Value.size();
+    quint8 head[5];
+    head[0] = vaWString;
+    PutLE(head + 1, qint32(n));
+    if (n <= SmallValueBytes / 2) {
+        quint8 out[5 + SmallValueBytes];
+        std::memcpy(out, head, 5);
+        for (qsizetype i = 0; i < n; ++i)
+            PutLE(out + 5 + 2 * i, quint16(Value[i].unicode()));
+        WriteBytes(out, 5 + 2 * n);
+        return;
+    }
+    QByteArray units(2 * n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        PutLE(reinterpret_cast<quint8*>(units.data()) + 2 * i, quint16(Value[i].unicode()));
+    WriteBytes(head, 5);
+    WriteBytes(units.constData(), units.size());
 }
 
 void TWriter::WriteUTF8Str(const QString& Value)
 {
     const QByteArray utf8 = Value.toUtf8();
-    QByteArray out;
-    out.append(char(vaUTF8String));
-    AppendLE(out, qint32(utf8.size()));
-    out.append(utf8);
-    WriteBytes(out.constData(), out.size());
+    quint8 head[5];
+    head[0] = vaUTF8String;
+    PutLE(head + 1, qint32(utf8.size()));
+    WriteBytes(head, 5);
+    WriteBytes(utf8.constData(), utf8.size());
 }
 
 void TWriter::WriteIdent(const QString& Ident)
 {
-    if (Ident.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        WriteValue(vaFalse);
-    else if (Ident.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        WriteValue(vaTrue);
-    else if (Ident.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
-        WriteValue(vaNull);
-    else if (Ident.compare(QLatin1String("nil"), Qt::CaseInsensitive) == 0)
-        WriteValue(vaNil);
-    else {
-        WriteValue(vaIdent);
+    const TValueType kind = IdentKind(Ident);
+    WriteValue(kind);
+    if (kind == vaIdent)
         WriteStr(Ident);
-    }
+}
+
+void TWriter::WriteIdent(QLatin1StringView Ident)
+{
+    const TValueType kind = IdentKind(Ident);
+    WriteValue(kind);
+    if (kind == vaIdent)
+        WriteStr(Ident);
 }
 
 void TWriter::WriteSet(const QStringList& Names)
@@ -441,10 +493,10 @@ void TWriter::WriteSet(const QStringList& Names)
 
 void TWriter::WriteBinary(const QByteArray& Bytes)
 {
-    QByteArray out;
-    out.append(char(vaBinary));
-    AppendLE(out, qint32(Bytes.size()));
-    WriteBytes(out.constData(), out.size());
+    quint8 head[5];
+    head[0] = vaBinary;
+    PutLE(head + 1, qint32(Bytes.size()));
+    WriteBytes(head, 5);
     WriteBytes(Bytes.constData(), Bytes.size());
 }
 
@@ -499,12 +551,24 @@ void TWriter::WriteVariant(const Variant& Value)
 
 void TWriter::WriteStr(const QString& Value)
 {
-    if (Value.size() > 255 || !IsAscii(Value))
+    if (Value.size() > 255 || !IsAscii(QStringView(Value)))
         throw EWriteError::CreateFmt(QStringLiteral("Cannot write the name '%s'"), Value);
-    const QByteArray bytes = Value.toLatin1();
-    const quint8 n = quint8(bytes.size());
-    WriteBytes(&n, 1);
-    WriteBytes(bytes.constData(), bytes.size());
+    quint8 out[256];
+    out[0] = quint8(Value.size());
+    for (qsizetype i = 0; i < Value.size(); ++i)
+        out[1 + i] = quint8(Value.at(i).unicode());
+    WriteBytes(out, 1 + Value.size());
+}
+
+void TWriter::WriteStr(QLatin1StringView Value)
+{
+    if (Value.size() > 255 || !IsAscii(Value))
+        throw EWriteError::CreateFmt(QStringLiteral("Cannot write the name '%s'"), QString(Value));
+    quint8 out[256];
+    out[0] = quint8(Value.size());
+    if (!Value.isEmpty())
+        std::memcpy(out + 1, Value.data(), size_t(Value.size()));
+    WriteBytes(out, 1 + Value.size());
 }
 
 void TWriter::WritePropName(const QString& PropName)

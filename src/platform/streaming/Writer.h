@@ -54,11 +54,14 @@ public:
     void WriteCurrency(Currency Value);
     void WriteDate(TDateTime Value);
     //! A short or long string when every character is ASCII, else a wide string.
-    void WriteString(const QString& Value);
-    void WriteWideString(const QString& Value);
+    void WriteString(const QString& Value) { WriteString(QStringView(Value)); }
+    void WriteString(QStringView Value);
+    void WriteWideString(const QString& Value) { WriteWideString(QStringView(Value)); }
+    void WriteWideString(QStringView Value);
     void WriteUTF8Str(const QString& Value);
     //! True/False/nil/Null become their own kinds; anything else an identifier.
     void WriteIdent(const QString& Ident);
+    void WriteIdent(QLatin1StringView Ident);
     void WriteSet(const QStringList& Names);
     void WriteBinary(const QByteArray& Bytes);
     //! Empty → nil, Null → Null, numbers, strings, dates, currency, Booleans, byte arrays and
@@ -68,6 +71,7 @@ public:
     //! A short string (class, component and property names): ASCII, at most 255 characters;
     //! raises EWriteError otherwise.
     void WriteStr(const QString& Value);
+    void WriteStr(QLatin1StringView Value);
     void WritePropName(const QString& PropName);
 
     void DefineProperty(const QString& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
@@ -82,6 +86,8 @@ public:
 
 private:
     void WriteBytes(const void* Data, qint64 Count);
+    //! The value kind and the bits of an 8-byte value, little-endian.
+    void WriteKindAndBits(TValueType Kind, quint64 Bits);
     void WriteProperty(QObject* Instance, const TPropertyInfo& Info);
     void WritePropertyValue(QObject* Instance, const TPropertyInfo& Info);
     void WriteNested(QObject* Instance, const QString& Name);

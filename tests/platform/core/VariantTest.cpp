@@ -119,6 +119,107 @@ TEST(Variant, CopyMoveAndAssignKeepValuesIntact)
     EXPECT_TRUE(b.IsEmpty());
 }
 
+TEST(Variant, InlineKindsCopyAsTheyAre)
+{
+    // Every kind that lives in the 16 bytes, each copied, assigned over a string and moved.
+    const Variant values[] = {Variant(), Variant::Null(), Variant(true), Variant(static_cast<signed char>(-5)),
+                              Variant(static_cast<unsigned char>(200)), Variant(short(-300)),
+                              Variant(static_cast<unsigned short>(60000)), Variant(-7), Variant(4000000000u),
+                              Variant(qint64(-1) << 40), Variant(~quint64(0)), Variant(1.25f), Variant(-2.5),
+                              Variant(Currency::FromRaw(-123456)), Variant::FromDateTime(45000.75),
+                              Variant::FromError(-3), Variant(StrToBcd("-123.45")),
+                              Variant(TSQLTimeStamp{2024, 2, 29, 23, 59, 58, 999}),
+                              Variant(TSQLTimeStampOffset{2024, 1, 2, 3, 4, 5, 6, -9, -30})};
+    QString text = QStringLiteral("held by the target").repeated(2);
+    text.detach();
+    for (const Variant& v : values) {
+        const QString expected = VarDebugText(v);
+        const Variant copy(v);
+        Variant assigned(text);
+        assigned = v;
+        EXPECT_TRUE(text.isDetached()) << expected.toStdString();  // the string's reference went
+        Variant source(v);
+        const Variant moved(std::move(source));
+        Variant moveAssigned(text);
+        moveAssigned = std::move(assigned);
+        for (const Variant* out : {&copy, &moved, static_cast<const Variant*>(&moveAssigned)}) {
+            EXPECT_EQ(out->VarType(), v.VarType()) << expected.toStdString();
+            EXPECT_EQ(VarDebugText(*out), expected);
+        }
+        EXPECT_TRUE(source.IsEmpty());
+        EXPECT_TRUE(assigned.IsEmpty());
+    }
+    EXPECT_TRUE(text.isDetached());
+}
+
+TEST(Variant, SharedKindsCountEveryCopy)
+{
+    // The container keeps its block to itself again exactly when the last variant is gone.
+    for (TVarType kind : {varUString, varString, varOleStr}) {
+        QString text = QStringLiteral("counted").repeated(3);
+        text.detach();
+        {
+            Variant v = Variant::FromString(text, kind);
+            EXPECT_FALSE(text.isDetached());
+            Variant copy(v);
+            Variant assigned(5);
+            assigned = copy;
+            const Variant& same = assigned;
+            assigned = same;
+            Variant moved(std::move(copy));
+            moved = std::move(assigned);
+            Variant other = Variant::FromString(text, kind);
+            other = v;
+            v.Clear();
+            EXPECT_EQ(moved.VarType(), kind);
+            EXPECT_EQ(moved.AsString(), text);
+            EXPECT_EQ(other.AsString(), text);
+        }
+        EXPECT_TRUE(text.isDetached()) << VarTypeAsText(kind).toStdString();
+    }
+    QByteArray bytes("\x01\x02\x03", 3);
+    bytes.detach();
+    {
+        const Variant v(bytes);
+        Variant copy = v;
+        copy = Variant(bytes);
+        EXPECT_FALSE(bytes.isDetached());
+        EXPECT_EQ(copy.AsBytes(), bytes);
+    }
+    EXPECT_TRUE(bytes.isDetached());
+
+    // Boxed values: every copy reads the same value, and a changed copy stays independent.
+    const TBcd longBcd = StrToBcd("-1234567890123456789.0123456789");
+    Variant boxed(longBcd);
+    Variant boxedCopy = boxed;
+    boxed = Variant();
+    EXPECT_EQ(BcdToStr(boxedCopy.AsBcd()), BcdToStr(longBcd));
+    Variant array = VarArrayOf({Variant("a"), 1});
+    Variant arrayCopy = array;
+    arrayCopy.SetArrayElement(1, 2);
+    EXPECT_EQ(array.ArrayElement(1).AsInteger(), 1);
+    EXPECT_EQ(arrayCopy.ArrayElement(1).AsInteger(), 2);
+}
+
+TEST(Variant, MovedStringIsTakenOver)
+{
+    QString text = QStringLiteral("taken over").repeated(2);
+    text.detach();
+    const QChar* characters = text.constData();
+    const Variant v(std::move(text));
+    EXPECT_TRUE(text.isNull());
+    EXPECT_EQ(static_cast<const void*>(v.StringView().data()), static_cast<const void*>(characters));
+    EXPECT_EQ(v.AsString(), QStringLiteral("taken over").repeated(2));
+
+    // Characters without a block of their own are copied; the source stays readable.
+    static const QChar raw[] = {u'r', u'a', u'w'};
+    QString rawText = QString::fromRawData(raw, 3);
+    const Variant fromRaw(std::move(rawText));
+    EXPECT_EQ(fromRaw.AsString(), "raw");
+    EXPECT_NE(static_cast<const void*>(fromRaw.StringView().data()), static_cast<const void*>(raw));
+    EXPECT_TRUE(Variant(QString()).StringView().isEmpty());
+}
+
 TEST(Variant, StampsAndBcdKeepEveryField)
 {
     const TBcd values[] = {StrToBcd("-123.4500"), NormalizeBcd(StrToBcd("7"), 10, 2), StrToBcd("0"),

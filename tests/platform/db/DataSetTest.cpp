@@ -193,6 +193,42 @@ TEST(DataSetErrors, BadInputRaisesTheMessageAndKeepsTheRecord)
     EXPECT_EQ(data->RowCount(), 3);
 }
 
+TEST(DataSetErrors, RequiredFollowsTheFieldsOfTheDataSet)
+{
+    auto data = MakePeople(1);
+    data->Open();
+    auto postEmpty = [&] {
+        data->Append();
+        data->FieldByName("Amount")->SetAsFloat(1);
+        return DatabaseErrorOf([&] { data->Post(); });
+    };
+    EXPECT_EQ(postEmpty(), QStringLiteral("Field 'Id' must have a value"));
+    data->Cancel();
+    data->FieldByName("Id")->SetRequired(false);
+    EXPECT_EQ(postEmpty(), QString());
+    data->FieldByName("Name")->SetRequired(true);
+    data->FieldByName("Name")->SetRequired(true);  // no second count
+    EXPECT_EQ(postEmpty(), QStringLiteral("Field 'Name' must have a value"));
+    data->Cancel();
+    data->FieldByName("Name")->SetRequired(false);
+    EXPECT_EQ(postEmpty(), QString());
+    data->Close();
+
+    // A required persistent field counts in the dataset it is in, and only there.
+    auto other = MakePeople(0);
+    auto* field = new TIntegerField(other.get());
+    field->SetFieldName("CityId");
+    field->SetRequired(true);
+    field->SetDataSet(other.get());
+    EXPECT_EQ(other->Fields()->RequiredCount(), 1);
+    field->SetDataSet(nullptr);
+    EXPECT_EQ(other->Fields()->RequiredCount(), 0);
+    field->SetDataSet(data.get());
+    EXPECT_EQ(data->Fields()->RequiredCount(), 1);
+    delete field;
+    EXPECT_EQ(data->Fields()->RequiredCount(), 0);
+}
+
 TEST(DataSetErrors, ReadOnlyFieldsAndDatasets)
 {
     auto data = MakePeople(1);

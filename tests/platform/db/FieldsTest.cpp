@@ -61,6 +61,8 @@ TEST_F(FieldValues, AssignedValuesAreStoredInTheFieldsKind)
     const Case cases[] = {
         {"S", Variant(42), varString, "42"},
         {"W", Variant("wide"), varUString, "wide"},
+        {"W", Variant::FromString("ole", varOleStr), varUString, "ole"},
+        {"S", Variant("uni"), varString, "uni"},
         {"I", Variant(" 17 "), varInteger, "17"},
         {"Small", Variant(3.0), varSmallint, "3"},
         {"L", Variant("9000000000"), varInt64, "9000000000"},
@@ -163,6 +165,11 @@ TEST_F(FieldValues, StringsKeepAtMostTheirSize)
 {
     F("S")->SetAsString(QStringLiteral("abcdefgh"));
     EXPECT_EQ(F("S")->AsString(), QStringLiteral("abcde"));
+    // Text of the stored kind is kept as it is up to the size, and cut beyond it.
+    F("W")->SetAsString(QStringLiteral("0123456789"));
+    EXPECT_EQ(F("W")->AsString(), QStringLiteral("0123456789"));
+    F("W")->SetAsString(QStringLiteral("0123456789+"));
+    EXPECT_EQ(F("W")->AsString(), QStringLiteral("0123456789"));
     F("S")->SetAsString(QStringLiteral("12"));
     EXPECT_EQ(F("S")->AsInteger(), 12);
     F("S")->SetAsString(QStringLiteral("x"));

@@ -1,0 +1,389 @@
+// Binary form → text form. Values are taken from the reader as views of the bytes read and
+// spelled straight into one growing output block (numbers through std::to_chars), so a value
+// costs no allocation. Every check of the binary form is the reader's.
+#include <QVarLengthArray>
+#include <QtEndian>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Currency.h"
+#include "platform/core/Exceptions.h"
+#include "platform/streaming/ObjectText_p.h"
+#include "platform/streaming/Reader.h"
+#include "platform/streaming/TextFloats.h"
+
+namespace vorlane::textform {
+
+namespace {
+
+[[noreturn]] void BadFormat()
+{
+    throw EReadError(QStringLiteral("Invalid stream format"));
+}
+
+bool IsDottedIdent(QByteArrayView Name)
+{
+    return textform::IsDottedIdent(Name.data(), Name.size());
+}
+
+// The text being written: a block that grows by half again when a write needs more room.
+class TTextOut
+{
+public:
+    explicit TTextOut(qsizetype Reserve)
+    {
+        FBytes.resize(qMax<qsizetype>(Reserve, 256));
+        FCur = FBytes.data();
+        FEnd = FCur + FBytes.size();
+    }
+
+    //! Room for Count more bytes at the returned position; Commit tells where writing ended.
+    char* Room(qsizetype Count)
+    {
+        if (FEnd - FCur < Count)
+            Grow(Count);
+        return FCur;
+    }
+    void Commit(char* End) { FCur = End; }
+
+    void Put(char C)
+    {
+        *Room(1) = C;
+        ++FCur;
+    }
+    void Put(const char* Text, qsizetype Count)
+    {
+        std::memcpy(Room(Count), Text, size_t(Count));
+        FCur += Count;
+    }
+    template <qsizetype N>
+    void Put(const char (&Literal)[N])
+    {
+        Put(Literal, N - 1);
+    }
+    void Put(QByteArrayView Bytes) { Put(Bytes.data(), Bytes.size()); }
+    void Spaces(qsizetype Count)
+    {
+        std::memset(Room(Count), ' ', size_t(Count));
+        FCur += Count;
+    }
+    void Integer(qint64 Value)
+    {
+        char* at = Room(24);
+        FCur = std::to_chars(at, at + 24, Value).ptr;
+    }
+    //! Drops the last byte written.
+    void Chop() { --FCur; }
+
+    QByteArray Take()
+    {
+        const qsizetype used = FCur - FBytes.constData();
+        FBytes.resize(used);
+        if (FBytes.capacity() - used > used / 8)
+            FBytes.squeeze();
+        return std::move(FBytes);
+    }
+
+private:
+    void Grow(qsizetype Count)
+    {
+        const qsizetype used = FCur - FBytes.constData();
+        FBytes.resize(qMax(used + Count, FBytes.size() + FBytes.size() / 2));
+        FCur = FBytes.data() + used;
+        FEnd = FBytes.data() + FBytes.size();
+    }
+
+    QByteArray FBytes;
+    char* FCur = nullptr;
+    char* FEnd = nullptr;
+};
+
+class TBinaryToText
+{
+public:
+    TBinaryToText(TReader& Reader, qsizetype Reserve) : R(Reader), Out(Reserve) {}
+
+    QByteArray Convert()
+    {
+        Object(0);
+        return Out.Take();
+    }
+
+private:
+    void Enter()
+    {
+        if (++FDepth > MaxStreamNesting)
+            BadFormat();
+    }
+    void Leave() { --FDepth; }
+    void Indent(int Level) { Out.Spaces(2 * Level); }
+    void NewLine(int Level)
+    {
+        Out.Put('\n');
+        Indent(Level);
+    }
+
+    void Object(int Level)
+    {
+        Enter();
+        TFilerFlags flags;
+        int childPos = 0;
+        R.ReadPrefix(flags, childPos);
+        const QByteArrayView className = R.ReadStrBytes();
+        const QByteArrayView name = R.ReadStrBytes();
+        if (!IsDottedIdent(className) || className.contains('.')
+            || (!name.isEmpty() && (!IsDottedIdent(name) || name.contains('.'))))
+            BadFormat();
+        Indent(Level);
+        if (flags.Contains(ffInherited))
+            Out.Put("inherited ");
+        else if (flags.Contains(ffInline))
+            Out.Put("inline ");
+        else
+            Out.Put("object ");
+        if (!name.isEmpty()) {
+            Out.Put(name);
+            Out.Put(": ");
+        }
+        Out.Put(className);
+        if (flags.Contains(ffChildPos)) {
+            Out.Put(" [");
+            Out.Integer(childPos);
+            Out.Put(']');
+        }
+        Out.Put('\n');
+        Properties(Level + 1);
+        while (!R.EndOfList())
+            Object(Level + 1);
+        R.ReadListEnd();
+        Indent(Level);
+        Out.Put("end\n");
+        Leave();
+    }
+
+    // Properties up to the end marker, each on its own line at Level.
+    void Properties(int Level)
+    {
+        while (!R.EndOfList()) {
+            const QByteArrayView name = R.ReadStrBytes();
+            if (!IsDottedIdent(name))
+                BadFormat();
+            Indent(Level);
+            Out.Put(name);
+            Out.Put(" = ");
+            Value(Level);
+            Out.Put('\n');
+        }
+        R.ReadListEnd();
+    }
+
+    void Value(int Level)
+    {
+        switch (R.NextValue()) {
+        case vaList: List(Level); return;
+        case vaInt8:
+        case vaInt16:
+        case vaInt32:
+        case vaInt64: Out.Integer(R.ReadInt64()); return;
+        case vaExtended:
+        case vaDouble: Out.Commit(PutExtendedText(Out.Room(MaxFloatText), R.ReadExtended())); return;
+        case vaSingle: Suffixed(R.ReadSingle(), 's'); return;
+        case vaCurrency:
+            Out.Put(QByteArrayView(R.ReadCurrency().ToString().toLatin1()));
+            Out.Put('c');
+            return;
+        case vaDate: Suffixed(double(R.ReadDate()), 'd'); return;
+        case vaString:
+        case vaLString:
+        case vaWString:
+        case vaUTF8String: String(R.ReadStringUnits(), Level); return;
+        case vaIdent: {
+            R.ReadValue();
+            const QByteArrayView ident = R.ReadStrBytes();
+            if (!IsDottedIdent(ident))
+                BadFormat();
+            Out.Put(ident);
+            return;
+        }
+        case vaFalse: R.ReadValue(); Out.Put("False"); return;
+        case vaTrue: R.ReadValue(); Out.Put("True"); return;
+        case vaNil: R.ReadValue(); Out.Put("nil"); return;
+        case vaNull: R.ReadValue(); Out.Put("Null"); return;
+        case vaBinary: Binary(R.ReadBinaryBytes(), Level); return;
+        case vaSet: Set(); return;
+        case vaCollection: Collection(Level); return;
+        default: R.ReadValue(); // raises for an unknown kind
+        }
+        throw EReadError(QStringLiteral("Invalid property value"));
+    }
+
+    template <typename T>
+    void Suffixed(T Value, char Suffix)
+    {
+        char* at = Out.Room(MaxFloatText + 1);
+        if (!std::isfinite(Value)) {
+            Out.Commit(PutNonFiniteText(at, Value));
+            return;
+        }
+        char* end = PutShortestText(at, Value);
+        *end++ = Suffix;
+        Out.Commit(end);
+    }
+
+    void List(int Level)
+    {
+        R.ReadValue();
+        Enter();
+        Out.Put('(');
+        while (!R.EndOfList()) {
+            NewLine(Level + 1);
+            Value(Level + 1);
+        }
+        R.ReadListEnd();
+        Out.Put(')');
+        Leave();
+    }
+
+    void Set()
+    {
+        // All names are read before any is judged, as the reader's ReadSet does.
+        R.CheckValue(vaSet);
+        QVarLengthArray<QByteArrayView, 16> names;
+        for (;;) {
+            const QByteArrayView name = R.ReadStrBytes();
+            if (name.isEmpty())
+                break;
+            names.append(name);
+        }
+        for (const QByteArrayView& n : names)
+            if (!IsDottedIdent(n))
+                BadFormat();
+        Out.Put('[');
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                Out.Put(", ");
+            Out.Put(names[i]);
+        }
+        Out.Put(']');
+    }
+
+    void Collection(int Level)
+    {
+        R.ReadValue();
+        Enter();
+        Out.Put('<');
+        while (!R.EndOfList()) {
+            NewLine(Level + 1);
+            Out.Put("item");
+            const TValueType k = R.NextValue();
+            if (k == vaInt8 || k == vaInt16 || k == vaInt32) {
+                Out.Put(" [");
+                Out.Integer(R.ReadInteger());
+                Out.Put(']');
+            }
+            R.ReadListBegin();
+            Out.Put('\n');
+            Properties(Level + 2);
+            Out.Chop(); // Properties ended the last line; "end" starts its own
+            NewLine(Level + 1);
+            Out.Put("end");
+        }
+        R.ReadListEnd();
+        Out.Put('>');
+        Leave();
+    }
+
+    static bool Printable(char16_t C) { return C >= 32 && C <= 126; }
+
+    void String(const TReader::TStringUnits& S, int Level)
+    {
+        switch (S.Kind) {
+        case vaWString:
+            PutString([&S](qsizetype i) { return qFromLittleEndian<quint16>(S.Data + 2 * i); }, S.Count, Level);
+            return;
+        case vaUTF8String: {
+            const QString text = QString::fromUtf8(S.Data, S.Count);
+            PutString([&text](qsizetype i) { return text.at(i).unicode(); }, text.size(), Level);
+            return;
+        }
+        default:
+            PutString([&S](qsizetype i) { return char16_t(uchar(S.Data[i])); }, S.Count, Level);
+            return;
+        }
+    }
+
+    // Printable runs in quotes (a quote doubled), other characters as #code; after each
+    // TextLineLength characters the string goes on with " +" on the next line.
+    template <typename UnitAt>
+    void PutString(UnitAt At, qsizetype N, int Level)
+    {
+        if (N == 0) {
+            Out.Put("''");
+            return;
+        }
+        if (N > TextLineLength)
+            NewLine(Level + 1);
+        qsizetype i = 0;
+        qsizetype lineStart = 0;
+        while (i < N) {
+            char16_t c = At(i);
+            if (Printable(c)) {
+                // a run ends at the line length, so it takes at most 2 * TextLineLength + 2 bytes
+                char* p = Out.Room(2 * TextLineLength + 2);
+                *p++ = '\'';
+                do {
+                    *p++ = char(c);
+                    if (c == u'\'')
+                        *p++ = '\'';
+                    ++i;
+                } while (i < N && Printable(c = At(i)) && i - lineStart < TextLineLength);
+                *p++ = '\'';
+                Out.Commit(p);
+            } else {
+                char* p = Out.Room(8);
+                *p++ = '#';
+                Out.Commit(std::to_chars(p, p + 7, unsigned(c)).ptr);
+                ++i;
+            }
+            if (i - lineStart >= TextLineLength && i < N) {
+                Out.Put(" +");
+                NewLine(Level + 1);
+                lineStart = i;
+            }
+        }
+    }
+
+    void Binary(QByteArrayView Bytes, int Level)
+    {
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        Out.Put('{');
+        const bool multiLine = Bytes.size() >= TextBytesPerLine;
+        for (qsizetype i = 0; i < Bytes.size(); i += TextBytesPerLine) {
+            if (multiLine)
+                NewLine(Level + 1);
+            const qsizetype n = qMin<qsizetype>(TextBytesPerLine, Bytes.size() - i);
+            char* p = Out.Room(2 * n);
+            for (qsizetype j = 0; j < n; ++j) {
+                const uchar b = uchar(Bytes[i + j]);
+                *p++ = Hex[b >> 4];
+                *p++ = Hex[b & 15];
+            }
+            Out.Commit(p);
+        }
+        Out.Put('}');
+    }
+
+    TReader& R;
+    TTextOut Out;
+    int FDepth = 0;
+};
+
+} // namespace
+
+QByteArray BinaryToText(TReader& Reader, qsizetype Reserve)
+{
+    return TBinaryToText(Reader, Reserve).Convert();
+}
+
+} // namespace vorlane::textform

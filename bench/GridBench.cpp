@@ -53,6 +53,12 @@ public:
         SetDefaultRowHeight(RowHeight);
         SetColCount(bcColumnCount);
         SetRowCount(Rows + 1);
+        // A default length only reaches cells made after it is set: the cells the grid was
+        // created with get the same lengths, so both sides paint the same pixels.
+        for (int Col = 0; Col < bcColumnCount; ++Col)
+            SetColWidths(Col, 180);
+        SetRowHeights(0, RowHeight);
+        VertAxis()->FillRolCelLens(0, Rows, RowHeight);
         EndUpdateBoundaries();
     }
 

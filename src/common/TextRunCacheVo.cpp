@@ -27,6 +27,18 @@ constexpr int MaxContextChars = 512;
 //! Longer texts take Qt's path: its layout splits very long items, which a replay would not.
 constexpr qsizetype MaxTextLength = 1000;
 constexpr std::size_t MaxFonts = 32;
+//! Glyphs drawn larger than this (font size times the painter's scale) may be drawn by Qt as
+//! outlines rather than from its glyph cache; those stay on Qt's path. Qt's limit is 64 pixels
+//! unless QT_MAX_CACHED_GLYPH_SIZE says otherwise.
+qreal MaxCachedPixelSize()
+{
+    static const qreal limit = [] {
+        const int qtLimit = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return qtLimit > 0 ? std::min<qreal>(48, qtLimit * 0.9) : qreal(48);
+    }();
+    return limit;
+}
+
 //! Anti-aliasing and rounding reach a little past a glyph's outline box.
 constexpr qint32 InkMargin = 2 * 64;
 
@@ -491,15 +503,21 @@ bool TTextRunCacheVo::Shape(const QString& Text, TShaped& Out) const
 
 // ---- Drawing -------------------------------------------------------------------------------
 
-bool TTextRunCacheVo::CanDraw(const QPainter& Canvas)
+bool TTextRunCacheVo::CanDraw(const QPainter& Canvas) const
 {
     const QPen& pen = Canvas.pen();
     if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern)
         return false;
-    // Qt places the glyphs of a translated painter in whole pixels plus the text's own 1/64:
-    // the same positions as here only for whole-pixel offsets.
+    // Qt maps each glyph position through the painter's transform and draws the glyph from its
+    // cache of rendered glyphs: the same positions and pixels as a glyph run, for whole-pixel
+    // offsets and for scales (a high-dpi screen) that keep the glyphs small enough to be cached.
+    // Larger, mirrored, rotated or sheared glyphs Qt draws as outlines, which stays Qt's work.
     const QTransform& t = Canvas.deviceTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (t.type() > QTransform::TxScale || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    // Shrunk glyphs are left to Qt too: the ink margins that let glyphs be culled are in logical
+    // pixels, which must not be smaller than device pixels.
+    return t.m11() >= 1 && t.m22() >= 1 && FRawFont.pixelSize() * std::sqrt(t.m11() * t.m22()) < MaxCachedPixelSize();
 }
 
 void TTextRunCacheVo::Draw(QPainter& Canvas, const TTextRunVo& Run, qint64 X, qint64 Y, const QRect* Clip)

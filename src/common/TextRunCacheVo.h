@@ -77,8 +77,9 @@ public:
     qint32 Descent() const { return FDescent; }
 
     //! Whether the painter's pen and transform let a run be drawn here exactly as Qt draws the
-    //! text: a solid pen and at most a whole-pixel translation.
-    static bool CanDraw(const QPainter& Canvas);
+    //! text: a solid pen, whole-pixel offsets, and at most a scale that keeps the glyphs in Qt's
+    //! cache of rendered glyphs (a high-dpi screen's painter scales).
+    bool CanDraw(const QPainter& Canvas) const;
     //! Draws Run with its line start at (X, Y) (1/64 pixel, Y the baseline) in the painter's pen.
     //! With Clip, the ink is clipped to that rectangle: glyphs wholly outside it are left out,
     //! and the painter is clipped only when a drawn glyph crosses its edge.

@@ -111,7 +111,7 @@ bool DrawOneLineFromCache(QPainter& canvas, const QString& text, const QRect& re
     if (text.isEmpty() || HasLineBreak(text) || canvas.layoutDirection() == Qt::RightToLeft)
         return false;
     TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(canvas);
-    if (!cache || !TTextRunCacheVo::CanDraw(canvas))
+    if (!cache || !cache->CanDraw(canvas))
         return false;
     TTextRunVo& run = cache->Scratch();
     if (!cache->Layout(text, run))
@@ -295,7 +295,7 @@ bool TryDrawTextRectVo(QPainter& Canvas, const QRect& Rect, int Flags, QStringVi
     if (Text.isEmpty())
         return true;
     TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(Canvas);
-    if (!cache || !TTextRunCacheVo::CanDraw(Canvas))
+    if (!cache || !cache->CanDraw(Canvas))
         return false;
     TTextRunVo& run = cache->Scratch();
     if (!cache->Layout(Text, run))
@@ -329,7 +329,7 @@ bool TryDrawTextAtVo(QPainter& Canvas, const QPoint& Baseline, QStringView Text)
     if (Text.isEmpty())
         return true;
     TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(Canvas);
-    if (!cache || !TTextRunCacheVo::CanDraw(Canvas))
+    if (!cache || !cache->CanDraw(Canvas))
         return false;
     TTextRunVo& run = cache->Scratch();
     if (!cache->Layout(Text, run))

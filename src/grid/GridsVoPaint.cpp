@@ -36,7 +36,7 @@ void TCustomGridVo::paintEvent(QPaintEvent* event)
         const QRegion& region = event->region();
         CheckUpdateAxises();
         BeforePaint();
-        if (getenv("PREFILL")) p.fillRect(region.boundingRect(), Q(FColor, palette()));
+        p.fillRect(region.boundingRect(), Q(FColor, palette()));
         if (FBackgroundData->Showing())
             PaintBackground(p);
         for (TGridCellBorderTypeVo side : {cbtTopVo, cbtLeftVo, cbtBottomVo, cbtRightVo}) {

@@ -3,6 +3,7 @@
 // scanner decisions), so that the two cannot disagree on a text either of them accepts.
 #include "impexp/DataSetImpExpCodecsVo_p.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -35,20 +36,25 @@ char16_t* DigitsBackwards(char16_t* End, quint64 v)
 
 bool IsAsciiDigit(char16_t c)
 {
-    return c >= u'0' && c <= u'9';
+    return char16_t(c - u'0') <= 9;
 }
 
 //! A run of at most MaxDigits decimal digits at Pos (advanced past it); false when there is none
 //! or it is longer.
 bool ReadDigits(QStringView Text, qsizetype& Pos, int MaxDigits, int& Value, int& Digits)
 {
-    Value = 0;
-    Digits = 0;
-    while (Pos < Text.size() && IsAsciiDigit(Text[Pos].unicode())) {
-        if (++Digits > MaxDigits)
+    const char16_t* p = Text.utf16();
+    const qsizetype n = Text.size();
+    qsizetype i = Pos;
+    int v = 0;
+    while (i < n && IsAsciiDigit(p[i])) {
+        if (i - Pos >= MaxDigits)
             return false;
-        Value = Value * 10 + (Text[Pos++].unicode() - u'0');
+        v = v * 10 + (p[i++] - u'0');
     }
+    Digits = int(i - Pos);
+    Value = v;
+    Pos = i;
     return Digits > 0;
 }
 
@@ -316,20 +322,19 @@ char16_t* TDateTimeFormatPlanVo::Write(char16_t* Out, TDateTime Value) const
 
 bool ReadPlainInteger(QStringView Text, qint64 Min, qint64 Max, qint64& Value)
 {
-    qsizetype i = 0;
-    const qsizetype n = Text.size();
+    const char16_t* p = Text.utf16();
+    const char16_t* end = p + Text.size();
     bool negative = false;
-    if (i < n && (Text[i] == u'+' || Text[i] == u'-'))
-        negative = Text[i++] == u'-';
+    if (p < end && (*p == u'+' || *p == u'-'))
+        negative = *p++ == u'-';
     // Eighteen digits cannot overflow; longer numbers are left to the general reading.
-    if (i >= n || n - i > 18)
+    if (p == end || end - p > 18)
         return false;
     qint64 magnitude = 0;
-    for (; i < n; ++i) {
-        const char16_t c = Text[i].unicode();
-        if (!IsAsciiDigit(c))
+    for (; p < end; ++p) {
+        if (!IsAsciiDigit(*p))
             return false;
-        magnitude = magnitude * 10 + (c - u'0');
+        magnitude = magnitude * 10 + (*p - u'0');
     }
     const qint64 v = negative ? -magnitude : magnitude;
     if (v < Min || v > Max)
@@ -337,6 +342,63 @@ bool ReadPlainInteger(QStringView Text, qint64 Min, qint64 Max, qint64& Value)
     Value = v;
     return true;
 }
+
+namespace {
+
+//! The correctly rounded value of a short decimal ("ddd.ddd" or with "e±dd") computed as one
+//! exact integer times or over one exact power of ten, which IEEE arithmetic rounds correctly,
+//! so the result is from_chars's; false for the digits and exponents where that does not hold.
+bool ExactlyRounded(const char* Text, int Size, double& Value)
+{
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+    // Wider intermediate results would round twice.
+    (void)Text;
+    (void)Size;
+    (void)Value;
+    return false;
+#endif
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    quint64 mantissa = 0;
+    int digits = 0;
+    int scale = 0; // decimal places
+    bool afterPoint = false;
+    int i = 0;
+    for (; i < Size && Text[i] != 'e'; ++i) {
+        if (Text[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (mantissa != 0 || Text[i] != '0')
+            ++digits;
+        if (digits > 15)
+            return false;
+        mantissa = mantissa * 10 + quint64(Text[i] - '0');
+        scale += afterPoint ? 1 : 0;
+    }
+    int exponent = -scale;
+    if (i < Size) {
+        int e = 0;
+        bool negative = false;
+        ++i;
+        if (Text[i] == '+' || Text[i] == '-')
+            negative = Text[i++] == '-';
+        for (; i < Size; ++i) {
+            e = e * 10 + (Text[i] - '0');
+            if (e > 400)
+                return false;
+        }
+        exponent += negative ? -e : e;
+    }
+    if (exponent < -22 || exponent > 22)
+        return false;
+    // Fifteen digits are below 2^53: the mantissa is exact, and so is every power up to 1e22.
+    const double m = double(mantissa);
+    Value = exponent < 0 ? m / Powers[-exponent] : m * Powers[exponent];
+    return true;
+}
+
+} // namespace
 
 bool ReadPlainFloat(QStringView Text, QChar Separator, double& Value)
 {
@@ -381,6 +443,10 @@ bool ReadPlainFloat(QStringView Text, QChar Separator, double& Value)
     if (i != n)
         return false;
     double v = 0;
+    if (ExactlyRounded(buf, used, v)) {
+        Value = negative ? -v : v;
+        return true;
+    }
     const auto r = std::from_chars(buf, buf + used, v);
     // Out of range (and any other refusal) is for the general reading to decide.
     if (r.ec != std::errc() || r.ptr != buf + used)

@@ -6,6 +6,7 @@
 // anything the readers leave to the general conversion (an error above all) goes the general
 // way, so errors, messages and the retry event stay exactly as they were. The items' SourceValue
 // and TargetValue are filled from the last line at the end of the run and when a line fails.
+#include <limits>
 #include <typeinfo>
 
 #include "impexp/DataSetTextDirectVo_p.h"
@@ -13,8 +14,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Fields.h"
-
-#include <limits>
 
 namespace vorlane {
 
@@ -62,7 +61,18 @@ TImportCellKindVo CellKindOf(const TField* Field, const TImportFormatsVo& Format
 int DefaultBooleanText(QStringView Text)
 {
     const auto starts = [&](QStringView Full) {
-        return Text.size() <= Full.size() && Full.left(Text.size()).compare(Text, Qt::CaseInsensitive) == 0;
+        if (Text.size() > Full.size())
+            return false;
+        // ASCII letters match in either case; other characters take Qt's case folding, as the
+        // field's own comparison does.
+        for (qsizetype i = 0; i < Text.size(); ++i) {
+            const char16_t c = Text[i].unicode();
+            if (c >= 0x80)
+                return Full.left(Text.size()).compare(Text, Qt::CaseInsensitive) == 0;
+            if ((c | 0x20) != (Full[i].unicode() | 0x20))
+                return false;
+        }
+        return true;
     };
     if (starts(u"True"))
         return 1;
@@ -110,7 +120,8 @@ void TDataSetTextImporterVo::PrepareDirectImport()
 
 bool TDataSetTextImporterVo::DirectImportHolds() const
 {
-    // Handlers of the dataset's own events run between lines and may change the importer.
+    // Handlers run between lines (a dataset subclass's own events, say) and may change the
+    // importer; the ones that run while a record is written could look at its items.
     const TImportPlanVo& plan = *FDirectPlan;
     if (OnParseLine || OnParseImportValue || OnWriteFieldValue || OnWriteRecord || OnMakeRecordReady ||
         OnParseValues || FValueSeparationStyle != vssDelimiterSeparatedVo || FQuoteChar != plan.Quote ||

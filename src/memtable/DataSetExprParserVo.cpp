@@ -762,7 +762,8 @@ bool TDataSetExprParserVo::FastFilterAccepts(const TAccess& Record, const IExprR
 {
     const TFilterProgramVo& fast = *FExprData->Fast;
     const bool ignoreCase = fast.UsesCaseRule() && CurrentFilterOptions().Contains(foCaseInsensitive);
-    const GeneralFallback general(FExprData->Steps, FExprData->Expr, FHost ? *FHost : NoDataSet, Source, Index);
+    const IDataSetExprHostVo& host = FHost ? *FHost : NoDataSet;
+    const GeneralFallback general(FExprData->Steps, FExprData->Expr, host, Source, Index);
     return fast.Run(Record, ignoreCase, general) == TExprTruthVo::True;
 }
 
@@ -779,8 +780,10 @@ bool TDataSetExprParserVo::IsCurRecordInFilter(const TMemoryRecordVo* Rec) const
 {
     if (!Rec || !HasData())
         return false;
-    if (FExprData->Fast)
+    if (FExprData->Fast) {
+        FExprData->Fast->ReadAhead(*Rec);
         return FastFilterAccepts(TFilterMemRecordAccessVo{Rec}, TOneRecordSource(Rec), 0);
+    }
     const TOneRecordSource source(Rec);
     return ExprTruthOf(Evaluate(&source, 0)) == TExprTruthVo::True;
 }

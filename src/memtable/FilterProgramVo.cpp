@@ -17,6 +17,7 @@
 #include "common/VorlaneVCL.h"
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MemoryRecordVo.h"
+#include "memtable/RecordsListVo.h"
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/Exceptions.h"
 
@@ -361,13 +362,16 @@ TFilterProgramVo::Verdict TFilterProgramVo::TimeVerdict(const Instr& I, const Va
     return ExprRelationHolds(I.Relation, r) ? Verdict::True : Verdict::False;
 }
 
-TFilterProgramVo::Verdict TFilterProgramVo::TextVerdict(const Instr& I, const Variant& V, bool IgnoreCase) const
+TFilterProgramVo::Verdict TFilterProgramVo::TextVerdict(const Instr& I, const Variant& V,
+                                                        bool IgnoreCase) const
 {
-    const int r = LocaleCompareStrVo(ExprTextOf(V), FTexts[size_t(I.Text)], I.PartialLength, IgnoresCase(I, IgnoreCase));
+    const bool ci = IgnoresCase(I, IgnoreCase);
+    const int r = LocaleCompareStrVo(ExprTextOf(V), FTexts[size_t(I.Text)], I.PartialLength, ci);
     return ExprRelationHolds(I.Relation, r) ? Verdict::True : Verdict::False;
 }
 
-TFilterProgramVo::Verdict TFilterProgramVo::LikeVerdict(const Instr& I, const Variant& V, bool IgnoreCase) const
+TFilterProgramVo::Verdict TFilterProgramVo::LikeVerdict(const Instr& I, const Variant& V,
+                                                        bool IgnoreCase) const
 {
     const TLikePatternVo& pattern = FLikes[size_t(I.Text)];
     const bool ci = IgnoresCase(I, IgnoreCase);
@@ -379,19 +383,20 @@ TFilterProgramVo::Verdict TFilterProgramVo::LikeVerdict(const Instr& I, const Va
     return match ? Verdict::True : Verdict::False;
 }
 
-TFilterProgramVo::Verdict TFilterProgramVo::Decide(const Instr& I, const Variant& V, bool IgnoreCase, bool Pure) const
+TFilterProgramVo::Verdict TFilterProgramVo::Decide(const Instr& I, const Variant& V, bool IgnoreCase,
+                                                   bool Pure) const
 {
     switch (I.Kind) {
     case Op::Number:
         return NumberVerdict(I, V);
     case Op::Time:
         return TimeVerdict(I, V);
-    case Op::Boolean:
-        if (V.IsNull())
-            return ExprRelationHolds(I.Relation, -1) ? Verdict::True : Verdict::False;
-        if (!V.IsBoolean())
+    case Op::Boolean: {
+        if (!V.IsNull() && !V.IsBoolean())
             return Verdict::Ask;
-        return ExprRelationHolds(I.Relation, Order(V.AsBoolean(), I.BoolConst)) ? Verdict::True : Verdict::False;
+        const int r = V.IsNull() ? -1 : Order(V.AsBoolean(), I.BoolConst);
+        return ExprRelationHolds(I.Relation, r) ? Verdict::True : Verdict::False;
+    }
     case Op::BooleanField:
         if (V.IsNullOrEmpty())
             return Verdict::Unknown;
@@ -435,7 +440,8 @@ struct TFilterProgramVo::TGiveUp
 };
 
 template <typename TAccess, typename TNodes>
-TExprTruthVo TFilterProgramVo::Eval(int Index, const TAccess& Record, bool IgnoreCase, const TNodes& Nodes) const
+TExprTruthVo TFilterProgramVo::Eval(int Index, const TAccess& Record, bool IgnoreCase,
+                                    const TNodes& Nodes) const
 {
     const Instr& I = FInstrs[size_t(Index)];
     switch (I.Kind) {
@@ -501,8 +507,8 @@ namespace {
 // How far ahead of the record being decided its parts are asked for: the record first, its
 // values once the record has arrived, the characters of its texts once the values have.
 constexpr std::size_t RecordAhead = 24;
-constexpr std::size_t ValueAhead = 12;
-constexpr std::size_t TextAhead = 4;
+constexpr std::size_t ValueAhead = 16;
+constexpr std::size_t TextAhead = 8;
 
 inline void PrefetchHint(const void* Address)
 {
@@ -515,23 +521,33 @@ inline void PrefetchHint(const void* Address)
 
 } // namespace
 
-// A batch walks records scattered over the heap; asking for them ahead hides most of the wait.
-void TFilterProgramVo::Prefetch(const TMemoryRecordVo* const* Recs, std::size_t Count, std::size_t I) const
+// Records lie scattered over the heap; asking for the next ones ahead hides most of the wait.
+template <typename TRecordAt>
+void TFilterProgramVo::PrefetchAhead(const TRecordAt& RecordAt, std::size_t I, std::size_t Count) const
 {
     if (I + RecordAhead < Count)
-        PrefetchHint(Recs[I + RecordAhead]);
+        PrefetchHint(RecordAt(I + RecordAhead));
     if (I + ValueAhead < Count) {
-        const auto& data = Recs[I + ValueAhead]->Data();
+        const auto& data = RecordAt(I + ValueAhead)->Data();
         for (int c : FColumns)
             if (size_t(c) < data.size())
                 PrefetchHint(&data[size_t(c)]);
     }
     if (I + TextAhead < Count) {
-        const auto& data = Recs[I + TextAhead]->Data();
+        const auto& data = RecordAt(I + TextAhead)->Data();
         for (int c : FTextColumns)
             if (size_t(c) < data.size() && data[size_t(c)].IsStr())
                 PrefetchHint(data[size_t(c)].StringView().data());
     }
+}
+
+void TFilterProgramVo::ReadAhead(const TMemoryRecordVo& Rec) const
+{
+    const TRecordsListVo* list = Rec.RecordsList();
+    if (!list || Rec.Index() < 0 || FColumns.empty())
+        return;
+    PrefetchAhead([list](std::size_t At) -> const TMemoryRecordVo* { return list->Rec(int(At)); },
+                  std::size_t(Rec.Index()), std::size_t(list->Count()));
 }
 
 bool TFilterProgramVo::CanPrefilter() const
@@ -544,7 +560,7 @@ void TFilterProgramVo::PrefilterRange(const TMemoryRecordVo* const* Recs, std::s
 {
     const int root = int(FInstrs.size()) - 1;
     for (std::size_t i = 0; i < Count; ++i) {
-        Prefetch(Recs, Count, i);
+        PrefetchAhead([Recs](std::size_t At) { return Recs[At]; }, i, Count);
         std::uint8_t verdict = 2;
         try {
             const TGiveUp nodes;
@@ -565,9 +581,9 @@ void TFilterProgramVo::Prefilter(const TMemoryRecordVo* const* Recs, std::size_t
         std::fill(Verdicts, Verdicts + Count, std::uint8_t(2));
         return;
     }
-    const unsigned workers =
-        Count < ParallelMinimum ? 1u : std::min({std::max(std::thread::hardware_concurrency(), 1u), MaxWorkers,
-                                                 unsigned((Count + ChunkSize - 1) / ChunkSize)});
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    const unsigned chunks = unsigned((Count + ChunkSize - 1) / ChunkSize);
+    const unsigned workers = Count < ParallelMinimum ? 1u : std::min({cores, MaxWorkers, chunks});
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t from = next.fetch_add(ChunkSize); from < Count; from = next.fetch_add(ChunkSize))
@@ -594,7 +610,9 @@ const char* const RelationNames[] = {"EQ", "NE", "GT", "LT", "GE", "LE"};
 
 QString RelationName(TCANOperator op)
 {
-    return op >= coEQ && op <= coLE ? QLatin1String(RelationNames[op - coEQ]) : QStringLiteral("OP%1").arg(int(op));
+    if (op < coEQ || op > coLE)
+        return QStringLiteral("OP%1").arg(int(op));
+    return QLatin1String(RelationNames[op - coEQ]);
 }
 
 QString Quoted(const QString& s)
@@ -608,9 +626,8 @@ QString TFilterProgramVo::InstrText(int Index) const
 {
     const Instr& I = FInstrs[size_t(Index)];
     const QString field = QStringLiteral("#%1").arg(I.Column + 1);
-    const QString cs = I.Case == CaseRule::Dataset ? QStringLiteral("ds")
-                                                    : (I.Case == CaseRule::Insensitive ? QStringLiteral("ci")
-                                                                                       : QStringLiteral("cs"));
+    const char* const caseRules[] = {"ds", "cs", "ci"}; // CaseRule order
+    const QString cs = QLatin1String(caseRules[int(I.Case)]);
     switch (I.Kind) {
     case Op::And:
     case Op::Or:
@@ -630,7 +647,8 @@ QString TFilterProgramVo::InstrText(int Index) const
                  QString::number(I.DoubleConst, 'g', 17));
     case Op::Boolean:
         return QStringLiteral("BOOL_%1(%2, %3)")
-            .arg(RelationName(I.Relation), field, I.BoolConst ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            .arg(RelationName(I.Relation), field,
+                 I.BoolConst ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     case Op::BooleanField:
         return QStringLiteral("FIELD(%1)").arg(field);
     case Op::Text:

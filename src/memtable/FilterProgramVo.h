@@ -10,7 +10,9 @@
 //    instruction for) to the general evaluator, node by node;
 //  - operands are evaluated left to right and AND / OR stop where the general evaluator stops,
 //    so an error is raised by the same records;
-//  - instructions point at their operands by index; the root is the last instruction.
+//  - instructions point at their operands by index; the root is the last instruction;
+//  - a batch (Prefilter) decides only what needs nothing but the stored values, leaves every
+//    other record to Run, and gives the same answers on any thread and in any split.
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +91,9 @@ public:
     //! do not depend on how it is split. The records must not change while it runs.
     void Prefilter(const TMemoryRecordVo* const* Recs, std::size_t Count, bool IgnoreCase,
                    std::uint8_t* Verdicts) const;
+    //! A hint for a caller walking a records list in store order: asks the memory for the parts
+    //! of the records after Rec that the program reads. Reads nothing that it decides on.
+    void ReadAhead(const TMemoryRecordVo& Rec) const;
     //! Prefilter decides something for some records: the root is not left to the general evaluator.
     bool CanPrefilter() const;
 
@@ -118,6 +123,9 @@ private:
     enum class CaseRule : quint8 { Dataset, Sensitive, Insensitive };
     //! A condition's answer for one value; Ask hands the node to the general evaluator.
     enum class Verdict : quint8 { False, True, Unknown, Ask };
+    static_assert(int(Verdict::False) == int(TExprTruthVo::False)
+                  && int(Verdict::True) == int(TExprTruthVo::True)
+                  && int(Verdict::Unknown) == int(TExprTruthVo::Unknown));
 
     struct Instr
     {
@@ -148,7 +156,9 @@ private:
     TExprTruthVo Eval(int Index, const TAccess& Record, bool IgnoreCase, const TNodes& Nodes) const;
     //! Pure: decide only what needs nothing beyond the value (no collation, no value-to-text).
     Verdict Decide(const Instr& I, const Variant& V, bool IgnoreCase, bool Pure) const;
-    void Prefetch(const TMemoryRecordVo* const* Recs, std::size_t Count, std::size_t I) const;
+    //! Hints for the records RecordAt(I + k) a few places ahead (k below Count - I).
+    template <typename TRecordAt>
+    void PrefetchAhead(const TRecordAt& RecordAt, std::size_t I, std::size_t Count) const;
     void PrefilterRange(const TMemoryRecordVo* const* Recs, std::size_t Count, bool IgnoreCase,
                         std::uint8_t* Verdicts) const;
     Verdict NumberVerdict(const Instr& I, const Variant& V) const;

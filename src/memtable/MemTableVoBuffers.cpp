@@ -134,7 +134,15 @@ void TCustomMemTableVo::InternalInitRecord(TRecordBuffer* Buffer)
 {
     TMTRecBuf* Buf = RecBuf(Buffer);
     Buf->Unlink();
-    Buf->Values.assign(std::size_t(StoreColumnCount()), Variant::Null());
+    // The array is reused from record to record: only values that are not Null yet change.
+    const std::size_t Count = std::size_t(StoreColumnCount());
+    if (Buf->Values.size() == Count) {
+        for (Variant& Value : Buf->Values)
+            if (!Value.IsNull())
+                Value = Variant::Null();
+    } else {
+        Buf->Values.assign(Count, Variant::Null());
+    }
     Buf->NeedUpdateCalcFields = false;
     Buf->NewTreeNodeExpanded = false;
     Buf->NewTreeNodeHasChildren = false;
@@ -497,7 +505,8 @@ void TCustomMemTableVo::SetCalcFieldData(TField* Field, TRecordBuffer* Buffer, c
 void TCustomMemTableVo::ClearCalcFields(TRecordBuffer* Buffer)
 {
     TMTRecBuf* Buf = RecBuf(Buffer);
-    Buf->CalcValues.assign(std::size_t(CalcFieldsCount()), Variant::Null());
+    if (!Buf->CalcValues.empty() || CalcFieldsCount() > 0)
+        Buf->CalcValues.assign(std::size_t(CalcFieldsCount()), Variant::Null());
     TMemRecViewVo* Node = Buf->UseMemRec && BufferRec(Buf) ? Buf->RecView : nullptr;
     if (Node)
         Node->LookupBuffer().assign(std::size_t(CalcFieldsCount()), Variant::Null());

@@ -100,10 +100,10 @@ void TCustomMemTableVo::HookSortingAndTree()
     View->OnGetPrefilteredList = [this]() { return PrefilteredDetailList(); };
     if (TMemoryTreeListVo* Tree = View->MemoryTreeList()) {
         Tree->OnExpandedChanging = [this](TTreeListVo*, TBaseTreeNodeVo* Node) {
-            return TreeExpandedChanging(static_cast<TMemRecViewVo*>(Node));
+            return TreeExpandedChanging(TMemoryTreeListVo::RecordNode(Node));
         };
         Tree->OnExpandedChanged = [this](TTreeListVo*, TBaseTreeNodeVo* Node) {
-            TreeExpandedChanged(static_cast<TMemRecViewVo*>(Node));
+            TreeExpandedChanged(TMemoryTreeListVo::RecordNode(Node));
         };
     }
     FMasterDataLink->OnMasterChange = [this](TMasterDataLinkVo*) { MasterChanged(); };
@@ -245,8 +245,8 @@ void TCustomMemTableVo::SortByOrderList(TOrderByList& Order)
     if (InTreeMode()) {
         FRecordsView->MemoryTreeList()->SortData(
             &Order, true, [this](TBaseTreeNodeVo* A, TBaseTreeNodeVo* B, void* Param) {
-                return CompareRecords(static_cast<TMemRecViewVo*>(A)->Rec(),
-                    static_cast<TMemRecViewVo*>(B)->Rec(), static_cast<TOrderByList*>(Param));
+                return CompareRecords(TMemoryTreeListVo::RecordNode(A)->Rec(), TMemoryTreeListVo::RecordNode(B)->Rec(),
+                    static_cast<TOrderByList*>(Param));
             });
     } else if (auto Keys = PlainColumnKeys(Order, *MemTableData())) {
         // Store positions do not change until the sort ends, so they index the key slots.

@@ -95,7 +95,7 @@ public:
     TMemoryRecordVo* Data() const { return Rec(); }
     void SetRec(TMemoryRecordVo* Value) { SetData(Value); }
     //! Position in the view's full sorted list (in tree mode: in the flat list). Kept in 31
-    //! bits beside the update lock: a records list holds no more than that (MaxCount).
+    //! bits beside the update lock: a records list holds no more (TRecordsListVo::MaxCount).
     int InSortedListIndex() const { return FInSortedListIndex; }
     void SetInSortedListIndex(int Value) { FInSortedListIndex = Value; }
     //! Cached values of the dataset's calculated and lookup fields.
@@ -165,6 +165,10 @@ public:
 
     IMemoryTreeListHostVo* Host() const { return FHost; }
     TMemRecViewVo* GetRoot() const { return static_cast<TMemRecViewVo*>(Root()); }
+    //! A node handed out by a memory tree (in its events and sort callbacks) as a record's
+    //! node; callers go through here rather than cast, so only tree nodes need to be tree
+    //! nodes.
+    static TMemRecViewVo* RecordNode(TBaseTreeNodeVo* Node) { return static_cast<TMemRecViewVo*>(Node); }
 
     // --- Settings --------------------------------------------------------------------------------
     //! Store columns of the key and of the parent reference (same count; the view resolves

@@ -143,6 +143,7 @@ void TRecordsViewVo::FreeRemovedNode()
 
 void TRecordsViewVo::ClearLists()
 {
+    FListsCurrent = false;
     FMemoryViewList.clear();
     FSorderViewList.clear();
     FViewIndexValidBelow = 0;
@@ -363,9 +364,18 @@ void TRecordsViewVo::RefreshFilteredRecsList(bool NotifyListChanged)
 
 void TRecordsViewVo::RefreshLists(bool NotifyListChanged, bool RefreshTree)
 {
+    TRecordsListVo* List = RecordsList();
+    if (CanRefreshVisibleOnly(List)) {
+        // A new filter over an unchanged store (a master move of a detail table): the nodes
+        // and the full list stand as they are.
+        RefreshVisibleList(OnGetPrefilteredList ? OnGetPrefilteredList() : nullptr);
+        if (HasOrder() || NotifyListChanged)
+            PrepareViewEvent(nullptr, -1, rlnListChangedVo);
+        PostPreparedEvent();
+        return;
+    }
     ClearLists();
     FChangedWhileDisabled = false;
-    TRecordsListVo* List = RecordsList();
     const int RecCount = List ? List->Count() : 0;
     RebuildNodeTable(List, RecCount);
     FSortedIndexValidBelow = RecCount;
@@ -373,13 +383,6 @@ void TRecordsViewVo::RefreshLists(bool NotifyListChanged, bool RefreshTree)
     const std::vector<TMemoryRecordVo*>* Prefiltered = List && OnGetPrefilteredList ? OnGetPrefilteredList() : nullptr;
     FVisibleInViewOrder = !Prefiltered;
     FFilterAborted = false;
-    auto Consider = [this](TRecordsViewNodeVo* Node) {
-        if (Node->FInView || !IsRecordInFilter(Node->Rec(), Node->Rec()->Index()))
-            return;
-        Node->FInView = true;
-        Node->FViewIndex = int(FMemoryViewList.size());
-        FMemoryViewList.push_back(Node);
-    };
     if (InTreeMode()) {
         // The tree decides what is shown.
         if (RefreshTree)
@@ -387,14 +390,14 @@ void TRecordsViewVo::RefreshLists(bool NotifyListChanged, bool RefreshTree)
     } else if (Prefiltered) {
         for (TMemoryRecordVo* Rec : *Prefiltered) {
             if (TRecordsViewNodeVo* Node = OwnNode(Rec))
-                Consider(Node);
+                ConsiderForView(Node);
             if (FFilterAborted)
                 break;
         }
     } else {
         FMemoryViewList.reserve(std::size_t(RecCount));
         for (int i = 0; i < RecCount && !FFilterAborted; ++i)
-            Consider(FSorderViewList[std::size_t(i)]);
+            ConsiderForView(FSorderViewList[std::size_t(i)]);
     }
     if (FFilterAborted) {
         for (TRecordsViewNodeVo* Node : FMemoryViewList)
@@ -407,7 +410,68 @@ void TRecordsViewVo::RefreshLists(bool NotifyListChanged, bool RefreshTree)
         SortListsInternal(true);
     else if (NotifyListChanged)
         PrepareViewEvent(nullptr, -1, rlnListChangedVo);
+    FListsBuiltFor = List;
+    FListsCurrent = List && !InTreeMode();
     PostPreparedEvent();
+}
+
+void TRecordsViewVo::ConsiderForView(TRecordsViewNodeVo* Node)
+{
+    if (Node->FInView)
+        return;
+    // The filter may read calculated values: none may survive from an earlier filter.
+    Node->ForgetCalculated();
+    if (!IsRecordInFilter(Node->Rec(), Node->Rec()->Index()))
+        return;
+    Node->FInView = true;
+    Node->FViewIndex = int(FMemoryViewList.size());
+    FMemoryViewList.push_back(Node);
+}
+
+bool TRecordsViewVo::CanRefreshVisibleOnly(const TRecordsListVo* List) const
+{
+    if (!FListsCurrent || !List || List != FListsBuiltFor || InTreeMode() || FChangedWhileDisabled)
+        return false;
+    const int RecCount = List->Count();
+    if (int(FNodesByRecord.size()) != RecCount || int(FSorderViewList.size()) != RecCount)
+        return false;
+    if (RecCount > 0 && (FNodesByRecord.front()->Rec() != List->Rec(0) || FNodesByRecord.back()->Rec() != List->Rec(RecCount - 1)))
+        return false;
+    // A comparison hook may order differently by now; sort keys follow every change.
+    return !HasOrder() || (FSortKeys && FSortKeysValid && FSortKeys->Count() == RecCount);
+}
+
+void TRecordsViewVo::RefreshVisibleList(const std::vector<TMemoryRecordVo*>* Prefiltered)
+{
+    FDeleting = {};
+    for (TRecordsViewNodeVo* Node : FMemoryViewList) {
+        Node->ForgetCalculated();
+        Node->LeaveView();
+    }
+    FMemoryViewList.clear();
+    FFilterAborted = false;
+    if (Prefiltered) {
+        for (TMemoryRecordVo* Rec : *Prefiltered) {
+            if (TRecordsViewNodeVo* Node = OwnNode(Rec))
+                ConsiderForView(Node);
+            if (FFilterAborted)
+                break;
+        }
+    } else {
+        // The full list is in view order already.
+        for (std::size_t i = 0; i < FSorderViewList.size() && !FFilterAborted; ++i)
+            ConsiderForView(FSorderViewList[i]);
+    }
+    if (FFilterAborted) {
+        for (TRecordsViewNodeVo* Node : FMemoryViewList)
+            Node->LeaveView();
+        FMemoryViewList.clear();
+    }
+    // Without an order the pre-filtered records keep their own order, as in a full rebuild.
+    FVisibleInViewOrder = !Prefiltered || HasOrder();
+    if (Prefiltered && HasOrder())
+        SortNodeList(FMemoryViewList);
+    RenumberVisible();
 }
 
 void TRecordsViewVo::InstantEnableFilter()
@@ -439,6 +503,7 @@ void TRecordsViewVo::DataEvent(TMemoryRecordVo* MemRec, int Index, TRecordsListN
         case rlnRecDeletedVo: HandleRecordDeleted(MemRec, Index); break;
         case rlnListChangedVo:
             InvalidateSortKeys();
+            FListsCurrent = false;
             RefreshLists(false, false);
             PrepareViewEvent(nullptr, -1, rlnListChangedVo);
             break;
@@ -607,6 +672,7 @@ void TRecordsViewVo::RecordMoved(TMemoryRecordVo* MemRec, int OldIndex, int NewI
 void TRecordsViewVo::StructChanged()
 {
     TRecordsListNotificatorVo::StructChanged();
+    FListsCurrent = false;
     // Column indexes and types may have changed: the order is resolved again (an order naming a
     // column that is gone is dropped) and the keys re-extracted.
     if (!FSortOrder.isEmpty()) {
@@ -732,6 +798,7 @@ void TRecordsViewVo::SetViewAsTreeList(bool Value)
     if (Value == FViewAsTreeList)
         return;
     FViewAsTreeList = Value;
+    FListsCurrent = false;
     try {
         if (Value)
             RebuildMemoryTreeList();
@@ -795,8 +862,8 @@ TCompareTreeNodesFuncVo TRecordsViewVo::TreeNodeComparer(const QString& SortBySt
         return {};
     std::shared_ptr<TOrderByList> Order(OnParseOrderByStr(SortByStr).release());
     return [this, Order](TBaseTreeNodeVo* A, TBaseTreeNodeVo* B, void*) {
-        auto* NodeA = static_cast<TMemRecViewVo*>(A);
-        auto* NodeB = static_cast<TMemRecViewVo*>(B);
+        auto* NodeA = TMemoryTreeListVo::RecordNode(A);
+        auto* NodeB = TMemoryTreeListVo::RecordNode(B);
         if (OnCompareTreeNode)
             return OnCompareTreeNode(NodeA, NodeB, Order.get());
         return TreeCompareRecords(NodeA->Rec(), NodeB->Rec(), Order.get());

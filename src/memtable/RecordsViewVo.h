@@ -58,8 +58,17 @@ private:
     {
         SetRec(Rec);
         SetInSortedListIndex(-1);
+        ForgetCalculated();
+        LeaveView();
+    }
+    //! What a rebuild resets for a node that enters or leaves the visible list.
+    void ForgetCalculated()
+    {
         SetLockUpdate(false);
         LookupBuffer().clear();
+    }
+    void LeaveView()
+    {
         FViewIndex = -1;
         FInView = false;
     }
@@ -318,6 +327,17 @@ private:
     //! Rebuilds the lists; RefreshTree also refreshes the tree's node states (not when the tree
     //! rebuilds itself for the same notification).
     void RefreshLists(bool NotifyListChanged, bool RefreshTree);
+    //! The node table and the full list have followed List, record by record, since they were
+    //! last rebuilt (no list-level change, nothing missed while filtering was disabled, the
+    //! full list's order kept by sort keys or by the store order): a refresh then needs to
+    //! rebuild the visible list only.
+    bool CanRefreshVisibleOnly(const TRecordsListVo* List) const;
+    //! Rebuilds the visible list from Prefiltered (or from the full list when nullptr) without
+    //! touching the node table or the full list: O(visible before + candidates).
+    void RefreshVisibleList(const std::vector<TMemoryRecordVo*>* Prefiltered);
+    //! Puts Node at the end of the visible list when it passes the filter (its calculated values
+    //! reset first, as a rebuild does).
+    void ConsiderForView(TRecordsViewNodeVo* Node);
     bool InTreeMode() const { return FViewAsTreeList && FMemoryTreeList; }
     //! After the tree followed a store change: a list-changed event when its lists changed,
     //! else the change event with the record's tree row.
@@ -417,6 +437,10 @@ private:
     bool FVisibleInViewOrder = true;
     //! Something changed in the store while filtering was disabled.
     bool FChangedWhileDisabled = false;
+    //! The lists were last rebuilt in full for FListsBuiltFor and have followed it since (see
+    //! CanRefreshVisibleOnly).
+    bool FListsCurrent = false;
+    const TRecordsListVo* FListsBuiltFor = nullptr;
     TPostNotifyVo FPostNotify;
     //! A store notification is being handled: prepared events wait for its end.
     int FHandlingDepth = 0;

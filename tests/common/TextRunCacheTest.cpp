@@ -20,7 +20,7 @@ namespace {
 
 using TDraw = std::function<void(QPainter&)>;
 
-QImage Paint(const QFont& font, const TDraw& setup, const TDraw& draw, QSize size = QSize(240, 40))
+QImage Paint(const QFont& font, const TDraw& setup, const TDraw& draw, QSize size = QSize(400, 80))
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -101,6 +101,8 @@ TEST(TextRunCache, RectTextDrawsLikeQPainter)
         [](QPainter& p) { p.setPen(QColor(20, 90, 200)); },
         [](QPainter& p) { p.setRenderHint(QPainter::TextAntialiasing, false); },
         [](QPainter& p) { p.setOpacity(0.5); },
+        [](QPainter& p) { p.scale(2, 2); },                       // a high-dpi screen
+        [](QPainter& p) { p.translate(3, 1); p.scale(1.25, 1.25); },
     };
     for (const QFont& font : Fonts())
         for (const QString& text : PlainTexts)
@@ -134,9 +136,14 @@ TEST(TextRunCache, ManyTextsOfEachScriptDrawLikeQPainter)
                 text += pool[pick(rng)];
             const QRect rect(3, 2, 150, 20);
             const int flags = Qt::AlignLeft | Qt::AlignVCenter;
-            const QImage ours = Paint(QFont(), nullptr, [&](QPainter& p) { DrawTextRectVo(p, rect, flags, text); });
-            const QImage qt = Paint(QFont(), nullptr, [&](QPainter& p) { p.drawText(rect, flags, text); });
-            ASSERT_EQ(ours, qt) << Describe(text, flags, rect);
+            for (const qreal scale : {1.0, 2.0}) {
+                const TDraw setup = [scale](QPainter& p) { p.scale(scale, scale); };
+                const QImage ours = Paint(QFont(), setup, [&](QPainter& p) {
+                    EXPECT_TRUE(TryDrawTextRectVo(p, rect, flags, text)) << text.toStdString();
+                });
+                const QImage qt = Paint(QFont(), setup, [&](QPainter& p) { p.drawText(rect, flags, text); });
+                ASSERT_EQ(ours, qt) << Describe(text, flags, rect) << " scale " << scale;
+            }
         }
     }
 }
@@ -248,7 +255,11 @@ TEST(TextRunCache, FlagsFontsAndPaintersItLeavesToQPainter)
         {Qt::TextForceRightToLeft, nullptr, text, "right to left forced"},
         {0, [](QPainter& p) { p.setLayoutDirection(Qt::RightToLeft); }, text, "right-to-left painter"},
         {0, [](QPainter& p) { p.rotate(10); }, text, "rotated"},
-        {0, [](QPainter& p) { p.scale(2, 2); }, text, "scaled"},
+        {0, [](QPainter& p) { p.scale(-1, 1); }, text, "mirrored"},
+        {0, [](QPainter& p) { p.scale(0.5, 0.5); }, text, "shrunk"},
+        {0, [](QPainter& p) { QFont f = p.font(); f.setPixelSize(40); p.setFont(f); p.scale(1.5, 1.5); }, text,
+         "glyphs too large for Qt's glyph cache"},
+        {0, [](QPainter& p) { QFont f = p.font(); f.setPixelSize(70); p.setFont(f); }, text, "a very large font"},
         {0, [](QPainter& p) { p.translate(0.5, 0); }, text, "half-pixel offset"},
         {0, [](QPainter& p) { p.setPen(Qt::NoPen); }, text, "no pen"},
         {0, [](QPainter& p) { p.setPen(QPen(QBrush(QLinearGradient(0, 0, 50, 0)), 1)); }, text, "gradient pen"},

@@ -143,11 +143,14 @@ TEST(DataSetImpExpCodecs, NumberTextsAreReadAsTheGeneralConversionReadsThem)
     };
     TFormatSettings settings = FormatSettings();
     settings.DecimalSeparator = u'.';
-    const auto expectSame = [&](const QString& Text, QChar Separator, bool Plain) {
+    //! Plain: whether the codec reads the text itself; "read" = whenever the general reading does.
+    enum { Refused, Read, AsGeneral };
+    const auto expectSame = [&](const QString& Text, QChar Separator, int Plain) {
         settings.DecimalSeparator = Separator;
         double fast = 0;
         const bool plain = ReadPlainFloat(Text, Separator, fast);
-        EXPECT_EQ(plain, Plain) << Text.toStdString();
+        double check = 0;
+        EXPECT_EQ(plain, Plain == AsGeneral ? TryStrToFloat(Text, check, settings) : Plain == Read) << Text.toStdString();
         double general = 0;
         if (plain) {
             ASSERT_TRUE(TryStrToFloat(Text, general, settings)) << Text.toStdString();
@@ -155,11 +158,21 @@ TEST(DataSetImpExpCodecs, NumberTextsAreReadAsTheGeneralConversionReadsThem)
         }
     };
     for (const Case& c : floats)
-        expectSame(c.Text, u'.', c.Plain);
-    expectSame(QStringLiteral("2,75"), u',', true);
-    for (const double value : SampleDoubles())
-        if (std::isfinite(value))
-            expectSame(QString::number(value, 'g', 17), u'.', true);
+        expectSame(c.Text, u'.', c.Plain ? Read : Refused);
+    expectSame(QStringLiteral("2,75"), u',', Read);
+    // Long digit strings take from_chars; short ones and small exponents are computed directly.
+    for (const double value : SampleDoubles()) {
+        if (!std::isfinite(value))
+            continue;
+        for (const int digits : {17, 15, 6, 1})
+            expectSame(QString::number(value, 'g', digits), u'.', AsGeneral);
+        expectSame(QString::number(value, 'e', 12), u'.', AsGeneral);
+        if (std::fabs(value) < 1e15)
+            expectSame(QString::number(value, 'f', 2), u'.', AsGeneral);
+    }
+    for (const char* text : {"0.1", "0.3", "123456789012345", "1234567890123456", "9007199254740993", "1e22",
+                             "1e23", "4.35", "0.000000000000000000001", "8.5e-22", "2.5e+22", "000000000000000000001.5"})
+        expectSame(QString::fromLatin1(text), u'.', Read);
 }
 
 //! The importer's general date-time reading: StrToDateTime, retried with a blank for the "T".

@@ -35,7 +35,9 @@ std::unique_ptr<TMemTableVo> MakeMixedTable()
     Table->CreateDataSet();
     const Variant N = Variant::Null();
     const auto Day = [](int D) { return Variant::FromDateTime(EncodeDate(2020, 1, D)); };
-    const auto At = [](int S, int Ms) { return Variant::FromDateTime(EncodeDateTime(2020, 1, 15, 10, 30, S, Ms)); };
+    const auto At = [](int S, int Ms) {
+        return Variant::FromDateTime(EncodeDateTime(2020, 1, 15, 10, 30, S, Ms));
+    };
     const auto Text = [](const char* S) { return Variant(QString::fromUtf8(S)); };
     const qint64 Big = qint64(1) << 53;
     const QList<QList<Variant>> Rows = {
@@ -61,7 +63,10 @@ class TRecordSource : public IExprRecordSourceVo
 public:
     explicit TRecordSource(const TMemoryRecordVo* Rec) : FRec(Rec) {}
     int ExprRecordCount() const override { return 1; }
-    const Variant& ExprFieldValue(int, int FieldIndex) const override { return FRec->Data()[size_t(FieldIndex)]; }
+    const Variant& ExprFieldValue(int, int FieldIndex) const override
+    {
+        return FRec->Data()[size_t(FieldIndex)];
+    }
 
 private:
     const TMemoryRecordVo* FRec;
@@ -230,6 +235,15 @@ TEST(FilterProgram, ABatchDecidesAsRecordByRecordHoweverItIsSplit)
         else
             EXPECT_EQ(Undecided, int(Count));
     }
+    // A record not in its list yet is filtered as well (nothing is read ahead of it).
+    TRecordsListVo* List = Store.Table()->MemTableData()->RecordsList();
+    std::unique_ptr<TMemoryRecordVo> Loose(List->NewRecord());
+    Loose->SetDataValue(1, dvvValueVo, Variant(QStringLiteral("anna")));
+    Loose->SetDataValue(2, dvvValueVo, Variant(501.0));
+    TDataSetExprParserVo First(Store.Table(), dsptFilterVo);
+    First.ParseExpression(QString::fromUtf8(Cases[0].Text));
+    EXPECT_TRUE(First.IsCurRecordInFilter(Loose.get()));
+
     TDataSetExprParserVo Nothing(Store.Table(), dsptFilterVo);
     std::vector<std::uint8_t> Verdicts(3, 9);
     Nothing.PrefilterRecords(Store.Recs.data(), 3, Verdicts.data());
@@ -245,7 +259,8 @@ TEST(FilterProgram, ConditionsOnAFieldAndAConstantTakeTheFastForm)
         TFilterOptions Options;
         const char* Program;
     } Cases[] = {
-        {"Price > 500 AND Name LIKE 'A%'", {foCaseInsensitive}, "AND(NUM_GT(#3, 500), LIKE[ci,prefix](#2, 'A%'))"},
+        {"Price > 500 AND Name LIKE 'A%'", {foCaseInsensitive},
+         "AND(NUM_GT(#3, 500), LIKE[ci,prefix](#2, 'A%'))"},
         {"Name LIKE '%b%' OR Name LIKE '%c'", {}, "OR(LIKE[ds,infix](#2, '%b%'), LIKE[ds,suffix](#2, '%c'))"},
         {"Name LIKE 'a_c'", {}, "LIKE[ds,pattern](#2, 'a_c')"},
         {"Name LIKE 'abc'", {foCaseInsensitive}, "LIKE[ci,exact](#2, 'abc')"},

@@ -200,25 +200,30 @@ void TDataSet::UpdateCalcFields()
 
 void TDataSet::DataEvent(TDataEvent Event, TDataEventInfo Info)
 {
-    const bool notify = !(ControlsDisabled() || FState == dsBlockRead);
-    if (Event == deFieldChange) {
-        // Sent once per field write: kept short.
-        TField* field = EventInfoField(Info);
-        if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc)
-            FModified = true;
-        if (FCalcFieldsCount > 0)
-            UpdateCalcFields();
-        if (notify && !FDataSources.isEmpty())
-            NotifyDataSources(Event, Info);
-        if (field->OnChange)
-            field->OnChange(field);
-        return;
-    }
-    DeliverDataEvent(Event, Info, notify);
+    // Field changes come once per field write and take the short way.
+    if (Event == deFieldChange)
+        FieldChanged(EventInfoField(Info));
+    else
+        DeliverDataEvent(Event, Info);
 }
 
-void TDataSet::DeliverDataEvent(TDataEvent Event, TDataEventInfo Info, bool notify)
+void TDataSet::FieldChanged(TField* Field)
 {
+    // Whether the links hear of it is decided before the calculated fields run.
+    const bool notify = !FDataSources.isEmpty() && !ControlsDisabled() && FState != dsBlockRead;
+    if (Field->FieldKind() == fkData || Field->FieldKind() == fkInternalCalc)
+        FModified = true;
+    if (FCalcFieldsCount > 0)
+        UpdateCalcFields();
+    if (notify && !FDataSources.isEmpty())
+        NotifyDataSources(deFieldChange, FieldEventInfo(Field));
+    if (Field->OnChange)
+        Field->OnChange(Field);
+}
+
+void TDataSet::DeliverDataEvent(TDataEvent Event, TDataEventInfo Info)
+{
+    bool notify = !(ControlsDisabled() || FState == dsBlockRead);
     switch (Event) {
     case deLayoutChange:
         if (ControlsDisabled())

@@ -366,8 +366,9 @@ private:
     void InternalInsertRecord(const QList<Variant>& Values, bool Append);
     void UpdateCalcFields();
     void CheckOperation(void (TDataSet::*Operation)(), const TDataSetErrorEvent& ErrorEvent);
-    //! DataEvent of every event but deFieldChange.
-    void DeliverDataEvent(TDataEvent Event, TDataEventInfo Info, bool notify);
+    //! DataEvent of deFieldChange, and of every other event.
+    void FieldChanged(TField* Field);
+    void DeliverDataEvent(TDataEvent Event, TDataEventInfo Info);
     void NotifyDataSources(TDataEvent Event, TDataEventInfo Info);
     void AddDataSource(TDataSource* Source);
     void RemoveDataSource(TDataSource* Source);

@@ -38,6 +38,11 @@ void TDataSet::MoveBuffer(int CurIndex, int NewIndex)
 {
     if (CurIndex == NewIndex)
         return;
+    // Neighbours (a post or an append in a small window) just trade places.
+    if (CurIndex - NewIndex == 1 || NewIndex - CurIndex == 1) {
+        std::swap(FBuffers[size_t(CurIndex)], FBuffers[size_t(NewIndex)]);
+        return;
+    }
     auto first = FBuffers.begin();
     if (CurIndex < NewIndex)
         std::rotate(first + CurIndex, first + CurIndex + 1, first + NewIndex + 1);

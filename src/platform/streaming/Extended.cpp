@@ -1,7 +1,10 @@
-// 80-bit extended conversion by significand and exponent, independent of the host layout.
+// 80-bit extended conversion by significand and exponent, independent of the host layout;
+// where the host's long double is that very format, finite values are copied as they are.
 #include "platform/streaming/Extended.h"
 
+#include <QSysInfo>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vorlane {
@@ -10,6 +13,21 @@ namespace {
 
 constexpr int ExponentBias = 16383;
 constexpr int MaxExponentField = 0x7FFF;
+
+// The x87 layout: 64 significand bits with the integer bit, 15 exponent bits, little-endian,
+// in the first ten bytes.
+constexpr bool HostIsExtended = std::numeric_limits<long double>::digits == 64
+    && std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10
+    && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+
+// A finite value in its canonical encoding: the integer bit is set exactly when the exponent
+// field is not 0 (no pseudo-denormals or unnormals, which the host would not read alike).
+bool IsCanonicalFinite(const quint8 (&Bytes)[10])
+{
+    const int field = (Bytes[8] | (Bytes[9] << 8)) & MaxExponentField;
+    const bool integerBit = (Bytes[7] & 0x80) != 0;
+    return field != MaxExponentField && integerBit == (field != 0);
+}
 
 void Store(quint8 (&Bytes)[10], bool Negative, int ExponentField, quint64 Significand)
 {
@@ -24,6 +42,11 @@ void Store(quint8 (&Bytes)[10], bool Negative, int ExponentField, quint64 Signif
 
 void LongDoubleToExtended(long double Value, quint8 (&Bytes)[10])
 {
+    if (HostIsExtended && std::isfinite(Value)) {
+        std::memcpy(Bytes, &Value, 10);
+        if (IsCanonicalFinite(Bytes))
+            return;
+    }
     const bool negative = std::signbit(Value);
     if (std::isnan(Value)) {
         Store(Bytes, negative, MaxExponentField, quint64(0xC000000000000000ULL));
@@ -55,6 +78,11 @@ void LongDoubleToExtended(long double Value, quint8 (&Bytes)[10])
 
 long double ExtendedToLongDouble(const quint8 (&Bytes)[10])
 {
+    if (HostIsExtended && IsCanonicalFinite(Bytes)) {
+        long double value = 0;
+        std::memcpy(&value, Bytes, 10);
+        return value;
+    }
     quint64 significand = 0;
     for (int i = 0; i < 8; ++i)
         significand |= quint64(Bytes[i]) << (8 * i);

@@ -1,8 +1,8 @@
 // Text form → binary form. The scanner works on code units in place: on the input's bytes
 // when they are all ASCII (what the text form writes), else on the text decoded to UTF-16
 // (UTF-8, or Latin-1 when it is not UTF-8). Symbols and numbers are spans of the input;
-// string values collect into one reused buffer; every value goes to the writer without a
-// temporary, and the writer appends to one growing block.
+// string values collect into one reused buffer; every value is encoded straight into one
+// growing block, with the encodings TWriter writes.
 #include <QString>
 #include <QStringDecoder>
 #include <cstring>
@@ -13,10 +13,9 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
-#include "platform/core/Streams.h"
 #include "platform/streaming/ObjectText_p.h"
 #include "platform/streaming/TextFloats.h"
-#include "platform/streaming/Writer.h"
+#include "platform/streaming/ValueEncoding_p.h"
 
 namespace vorlane::textform {
 
@@ -71,44 +70,73 @@ QString DecodeText(QByteArrayView Bytes)
     return text;
 }
 
-// A write-only stream appending to a block it hands over at the end.
-class TAppendStream final : public TStream
+// The binary form written value by value into one block, with the encodings TWriter uses.
+class TBinaryOut
 {
 public:
-    explicit TAppendStream(qsizetype Reserve) { FBytes.reserve(Reserve); }
+    explicit TBinaryOut(qsizetype Reserve) : FBlock(Reserve) {}
 
-    qint64 Read(void* /*Buffer*/, qint64 /*Count*/) override { return 0; }
-    qint64 Write(const void* Buffer, qint64 Count) override
+    void Signature() { FBlock.Put(FilerSignature, 4); }
+    void Value(TValueType Kind) { FBlock.Put(char(quint8(Kind))); }
+    void ListBegin() { Value(vaList); }
+    void ListEnd() { Value(vaNull); }
+    void Prefix(TFilerFlags Flags, int ChildPos)
     {
-        if (Count <= 0)
-            return 0;
-        FBytes.append(static_cast<const char*>(Buffer), Count);
-        return Count;
+        FBlock.Commit(valueform::PutPrefix(FBlock.Room(1 + valueform::MaxIntegerBytes), Flags, ChildPos));
     }
-    qint64 Seek(qint64 /*Offset*/, TSeekOrigin /*Origin*/) override { return FBytes.size(); }
+    void Integer(qint64 V) { FBlock.Commit(valueform::PutInteger(FBlock.Room(valueform::MaxIntegerBytes), V)); }
+    void Float(long double V) { FBlock.Commit(valueform::PutExtended(FBlock.Room(valueform::ExtendedBytes), V)); }
+    void Single(float V) { FBlock.Commit(valueform::PutSingle(FBlock.Room(valueform::SingleBytes), V)); }
+    void Date(double V) { Bits64(vaDate, valueform::DoubleBits(V)); }
+    void Money(Currency V) { Bits64(vaCurrency, quint64(V.Raw())); }
+    void String(QStringView V)
+    {
+        const bool ascii = valueform::IsAscii(V);
+        FBlock.Commit(valueform::PutString(FBlock.Room(valueform::StringBytes(V, ascii)), V, ascii));
+    }
+    //! A short string; EWriteError when the binary form cannot hold it.
+    void Name(QLatin1StringView V)
+    {
+        valueform::CheckName(V);
+        FBlock.Commit(valueform::PutName(FBlock.Room(valueform::MaxNameBytes), V));
+    }
+    void Ident(QLatin1StringView V)
+    {
+        const TValueType kind = valueform::IdentKind(V);
+        Value(kind);
+        if (kind == vaIdent)
+            Name(V);
+    }
+    void Binary(const QByteArray& Bytes)
+    {
+        FBlock.Commit(valueform::PutLE(valueform::PutKind(FBlock.Room(5), vaBinary), qint32(Bytes.size())));
+        FBlock.Put(Bytes.constData(), Bytes.size());
+    }
 
-    QByteArray Take()
-    {
-        if (FBytes.capacity() - FBytes.size() > FBytes.size() / 8)
-            FBytes.squeeze();
-        return std::move(FBytes);
-    }
+    QByteArray Take() { return FBlock.Take(); }
 
 private:
-    QByteArray FBytes;
+    void Bits64(TValueType Kind, quint64 Bits)
+    {
+        FBlock.Commit(valueform::PutBits64(FBlock.Room(valueform::Bits64Bytes), Kind, Bits));
+    }
+
+    TByteBlock FBlock;
 };
 
-// Unsigned integer of up to MaxDigits digits in Base; false when there are none or it does
-// not fit in 64 bits.
-template <typename Unit>
-bool ParseUnsigned(const Unit* Digits, qsizetype Count, uint Base, quint64& Value)
+// The unsigned integer of Count digits (already checked to be digits of Base); false when
+// there are none or it does not fit in 64 bits.
+template <uint Base, typename Unit>
+bool ParseUnsigned(const Unit* Digits, qsizetype Count, quint64& Value)
 {
+    constexpr quint64 Max = std::numeric_limits<quint64>::max();
+    constexpr qsizetype SafeDigits = Base == 10 ? 19 : 15; // cannot overflow
     if (Count == 0)
         return false;
     quint64 v = 0;
     for (qsizetype i = 0; i < Count; ++i) {
         const uint d = HexValue(uint(std::make_unsigned_t<Unit>(Digits[i])));
-        if (v > (std::numeric_limits<quint64>::max() - d) / Base)
+        if (i >= SafeDigits && (v > Max / Base || (v == Max / Base && d > Max % Base)))
             return false;
         v = v * Base + d;
     }
@@ -120,7 +148,7 @@ template <typename Unit>
 class TTextToBinary
 {
 public:
-    TTextToBinary(const Unit* Text, qsizetype Size, TWriter& Writer) : FSrc(Text), FSize(Size), W(Writer) {}
+    TTextToBinary(const Unit* Text, qsizetype Size, TBinaryOut& Out) : FSrc(Text), FSize(Size), W(Out) {}
 
     void Convert()
     {
@@ -196,13 +224,34 @@ private:
     bool IsSymbol(const char* Word) const { return FToken == tkSymbol && SpanEquals(FText, Word, true); }
     bool IsChar(char C) const { return FToken == tkChar && FChar == uint(uchar(C)); }
 
+    // The hot loops work on locals: the input's units may alias the scanner's fields.
     void SkipBlanks()
     {
-        while (FPos < FSize && UnitAt(FPos) <= ' ') {
-            if (UnitAt(FPos) == '\n')
-                ++FLine;
-            ++FPos;
+        qsizetype p = FPos;
+        int line = FLine;
+        for (uint c; p < FSize && (c = UnitAt(p)) <= ' ';) {
+            ++p;
+            if (c != '\n')
+                continue;
+            ++line;
+            if constexpr (std::is_same_v<Unit, char>) { // indentation eight spaces at a time
+                constexpr quint64 Spaces = 0x2020202020202020ULL;
+                quint64 word;
+                while (FSize - p >= 8 && (std::memcpy(&word, FSrc + p, 8), word == Spaces))
+                    p += 8;
+            }
         }
+        FPos = p;
+        FLine = line;
+    }
+
+    //! The first position from P on whose unit does not satisfy Is.
+    template <typename Predicate>
+    qsizetype SkipWhile(qsizetype P, Predicate Is) const
+    {
+        while (P < FSize && Is(UnitAt(P)))
+            ++P;
+        return P;
     }
 
     void Next()
@@ -231,8 +280,7 @@ private:
     {
         const qsizetype start = FPos;
         for (;;) {
-            while (FPos < FSize && IsIdentChar(UnitAt(FPos)))
-                ++FPos;
+            FPos = SkipWhile(FPos, [](uint c) { return IsIdentChar(c); });
             if (Peek() == '.' && IsIdentStart(Peek(1)))
                 ++FPos;
             else
@@ -248,18 +296,7 @@ private:
         for (;;) {
             const uint c = Peek();
             if (c == '\'') {
-                ++FPos;
-                for (;;) {
-                    if (FPos >= FSize || UnitAt(FPos) == '\n' || UnitAt(FPos) == '\r')
-                        Error(QStringLiteral("Invalid string constant"));
-                    const uint ch = UnitAt(FPos++);
-                    if (ch == '\'') {
-                        if (Peek() != '\'')
-                            break;
-                        ++FPos;
-                    }
-                    FStr.push_back(char16_t(ch));
-                }
+                QuotedPart();
             } else if (c == '#') {
                 ++FPos;
                 const bool hex = Peek() == '$';
@@ -269,7 +306,9 @@ private:
                 while (FPos < FSize && FPos - start < 8 && (IsDigit(UnitAt(FPos)) || (hex && IsHexDigit(UnitAt(FPos)))))
                     ++FPos;
                 quint64 code = 0;
-                if (!ParseUnsigned(FSrc + start, FPos - start, hex ? 16 : 10, code) || code > 0x10FFFF)
+                const bool parsed = hex ? ParseUnsigned<16>(FSrc + start, FPos - start, code)
+                                        : ParseUnsigned<10>(FSrc + start, FPos - start, code);
+                if (!parsed || code > 0x10FFFF)
                     Error(QStringLiteral("Invalid string constant"));
                 if (code > 0xFFFF) {
                     FStr.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
@@ -284,6 +323,29 @@ private:
         FToken = tkString;
     }
 
+    // A quoted part of a string ('' stands for a quote); it must end on its line.
+    void QuotedPart()
+    {
+        qsizetype p = FPos + 1;
+        for (;;) {
+            const qsizetype run = SkipWhile(p, [](uint c) { return c != '\'' && c != '\n' && c != '\r'; });
+            const size_t at = FStr.size();
+            FStr.resize(at + size_t(run - p));
+            for (qsizetype i = p; i < run; ++i)
+                FStr[at + size_t(i - p)] = char16_t(UnitAt(i));
+            if (run >= FSize || UnitAt(run) != '\'') {
+                FPos = run;
+                Error(QStringLiteral("Invalid string constant"));
+            }
+            p = run + 1;
+            if (p >= FSize || UnitAt(p) != '\'')
+                break;
+            FStr.push_back(u'\'');
+            ++p;
+        }
+        FPos = p;
+    }
+
     void ScanNumber()
     {
         const qsizetype start = FPos;
@@ -293,30 +355,30 @@ private:
             while (FPos < FSize && IsHexDigit(UnitAt(FPos)))
                 ++FPos;
             quint64 v = 0;
-            if (!ParseUnsigned(FSrc + digits, FPos - digits, 16, v))
+            if (!ParseUnsigned<16>(FSrc + digits, FPos - digits, v))
                 Error(QStringLiteral("Number expected"));
             FToken = tkInteger;
             FInt = qint64(v);
             return;
         }
+        // The digits are gathered while they are scanned; the text stays at hand for the
+        // numbers the gathered form cannot give exactly.
+        FDigits = TDecimalDigits();
+        FExponent = 0;
+        FExponentFits = true;
         if (Peek() == '-' || Peek() == '+')
-            ++FPos;
+            FDigits.Negative = UnitAt(FPos++) == '-';
         bool isFloat = false;
-        while (IsDigit(Peek()))
-            ++FPos;
-        if (Peek() == '.' && IsDigit(Peek(1))) {
+        qsizetype p = AddDigits(FPos, false);
+        if (At(p) == '.' && IsDigit(At(p + 1))) {
             isFloat = true;
-            ++FPos;
-            while (IsDigit(Peek()))
-                ++FPos;
+            p = AddDigits(p + 1, true);
         }
-        if ((Peek() == 'e' || Peek() == 'E')
-            && (IsDigit(Peek(1)) || ((Peek(1) == '-' || Peek(1) == '+') && IsDigit(Peek(2))))) {
+        if ((At(p) == 'e' || At(p) == 'E') && (IsDigit(At(p + 1)) || ((At(p + 1) == '-' || At(p + 1) == '+') && IsDigit(At(p + 2))))) {
             isFloat = true;
-            FPos += 2;
-            while (IsDigit(Peek()))
-                ++FPos;
+            p = ScanExponent(p + 1);
         }
+        FPos = p;
         FNumber = {start, FPos - start};
         FSuffix = 0;
         const uint s = LowerAscii(Peek());
@@ -331,9 +393,62 @@ private:
             FToken = tkFloat;
             return;
         }
-        if (!ParseInteger(Latin1(FNumber), FInt))
+        if (!GatheredInteger(FInt) && !ParseInteger(Latin1(FNumber), FInt))
             Error(QStringLiteral("Number expected"));
         FToken = tkInteger;
+    }
+
+    uint At(qsizetype P) const { return P < FSize ? UnitAt(P) : 0; }
+
+    //! Adds the digits from P on to FDigits; answers the position after them.
+    qsizetype AddDigits(qsizetype P, bool Decimal)
+    {
+        TDecimalDigits d = FDigits;
+        for (uint c; P < FSize && IsDigit(c = UnitAt(P));) {
+            if constexpr (std::is_same_v<Unit, char>) { // the fixed decimals end in runs of zeros
+                constexpr quint64 Zeros = 0x3030303030303030ULL;
+                quint64 word;
+                if (c == '0' && d.Mantissa != 0 && FSize - P >= 8 && (std::memcpy(&word, FSrc + P, 8), word == Zeros)) {
+                    d.AddZeros(8, Decimal);
+                    P += 8;
+                    continue;
+                }
+            }
+            d.Add(c - '0', Decimal);
+            ++P;
+        }
+        FDigits = d;
+        return P;
+    }
+
+    //! The exponent after the e at P - 1 (a digit or a sign and a digit follow).
+    qsizetype ScanExponent(qsizetype P)
+    {
+        const bool negative = UnitAt(P) == '-';
+        if (!IsDigit(UnitAt(P)))
+            ++P;
+        int e = 0;
+        for (uint c; P < FSize && IsDigit(c = UnitAt(P)); ++P) {
+            if (e > 100000)
+                FExponentFits = false;
+            else
+                e = e * 10 + int(c - '0');
+        }
+        FExponent = negative ? -e : e;
+        return P;
+    }
+
+    //! The integer FDigits hold when it is short enough to be exact.
+    bool GatheredInteger(qint64& Value) const
+    {
+        const TDecimalDigits& d = FDigits;
+        if (!d.Fits || d.Digits + d.PendingZeros > 18)
+            return false;
+        quint64 magnitude = d.Mantissa;
+        for (int i = 0; i < d.PendingZeros; ++i)
+            magnitude *= 10;
+        Value = d.Negative ? -qint64(magnitude) : qint64(magnitude);
+        return true;
     }
 
     // [+|-]digits in the range of qint64.
@@ -347,7 +462,7 @@ private:
             --n;
         }
         quint64 magnitude = 0;
-        if (!ParseUnsigned(p, n, 10, magnitude))
+        if (!ParseUnsigned<10>(p, n, magnitude))
             return false;
         const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
         if (magnitude > limit)
@@ -389,7 +504,7 @@ private:
     void Name(TSpan S)
     {
         try {
-            W.WriteStr(Latin1(S));
+            W.Name(Latin1(S));
         } catch (const EWriteError&) {
             Error(QStringLiteral("Identifier expected"));
         }
@@ -439,15 +554,15 @@ private:
                 Expected("]");
             Next();
         }
-        W.WritePrefix(flags, childPos);
+        W.Prefix(flags, childPos);
         Name(className);
         Name(name);
         while (!IsSymbol("end") && !AtObjectKeyword())
             Property(Level + 1);
-        W.WriteListEnd();
+        W.ListEnd();
         while (!IsSymbol("end"))
             Object(Level + 1);
-        W.WriteListEnd();
+        W.ListEnd();
         Next();
     }
 
@@ -478,11 +593,11 @@ private:
                 FValue += FStr;
                 Next();
             }
-            W.WriteString(QStringView(FValue.data(), qsizetype(FValue.size())));
+            W.String(QStringView(FValue.data(), qsizetype(FValue.size())));
             return;
         }
         case tkInteger:
-            W.WriteInteger(FInt);
+            W.Integer(FInt);
             Next();
             return;
         case tkFloat:
@@ -491,11 +606,11 @@ private:
             return;
         case tkSymbol:
             if (SpanEquals(FText, "NAN", false))
-                W.WriteFloat(std::numeric_limits<long double>::quiet_NaN());
+                W.Float(std::numeric_limits<long double>::quiet_NaN());
             else if (SpanEquals(FText, "INF", false))
-                W.WriteFloat(std::numeric_limits<long double>::infinity());
+                W.Float(std::numeric_limits<long double>::infinity());
             else
-                W.WriteIdent(Latin1(FText));
+                W.Ident(Latin1(FText));
             Next();
             return;
         case tkChar: break;
@@ -505,19 +620,19 @@ private:
             Next();
             if (!IsSymbol("INF"))
                 Error(QStringLiteral("Invalid property value"));
-            W.WriteFloat(-std::numeric_limits<long double>::infinity());
+            W.Float(-std::numeric_limits<long double>::infinity());
             Next();
         } else if (IsChar('[')) {
             SetValue();
         } else if (IsChar('(')) {
-            W.WriteListBegin();
+            W.ListBegin();
             Next();
             while (!IsChar(')'))
                 Value(Level + 1);
             Next();
-            W.WriteListEnd();
+            W.ListEnd();
         } else if (IsChar('{')) {
-            W.WriteBinary(BinaryBody());
+            W.Binary(BinaryBody());
             Next();
         } else if (IsChar('<')) {
             CollectionValue(Level);
@@ -534,32 +649,38 @@ private:
         bool ok = false;
         if (FSuffix == 's') {
             float f = 0;
-            ok = ParseFloatText(begin, end, f);
+            ok = Gathered(f) || ParseFloatText(begin, end, f);
             if (ok)
-                W.WriteSingle(f);
+                W.Single(f);
         } else if (FSuffix == 'd') {
             double d = 0;
-            ok = ParseFloatText(begin, end, d);
+            ok = Gathered(d) || ParseFloatText(begin, end, d);
             if (ok)
-                W.WriteDate(d);
+                W.Date(d);
         } else if (FSuffix == 'c') {
             Currency c;
             ok = Currency::TryFromString(QString(text), c);
             if (ok)
-                W.WriteCurrency(c);
+                W.Money(c);
         } else {
             long double e = 0;
-            ok = ParseFloatText(begin, end, e);
+            ok = Gathered(e) || ParseFloatText(begin, end, e);
             if (ok)
-                W.WriteFloat(e);
+                W.Float(e);
         }
         if (!ok)
             Error(QStringLiteral("Number expected"));
     }
 
+    template <typename T>
+    bool Gathered(T& Value) const
+    {
+        return FExponentFits && DecimalToFloat(FDigits, FExponent, Value);
+    }
+
     void SetValue()
     {
-        W.WriteValue(vaSet);
+        W.Value(vaSet);
         Next();
         if (!IsChar(']')) {
             for (;;) {
@@ -575,12 +696,12 @@ private:
             }
         }
         Next();
-        W.WriteStr(QLatin1StringView());
+        W.Name(QLatin1StringView());
     }
 
     void CollectionValue(int Level)
     {
-        W.WriteValue(vaCollection);
+        W.Value(vaCollection);
         Next();
         while (!IsChar('>')) {
             if (!IsSymbol("item"))
@@ -590,25 +711,25 @@ private:
                 Next();
                 if (FToken != tkInteger)
                     Error(QStringLiteral("Number expected"));
-                W.WriteInteger(FInt);
+                W.Integer(FInt);
                 Next();
                 if (!IsChar(']'))
                     Expected("]");
                 Next();
             }
-            W.WriteListBegin();
+            W.ListBegin();
             while (!IsSymbol("end"))
                 Property(Level + 2);
-            W.WriteListEnd();
+            W.ListEnd();
             Next();
         }
         Next();
-        W.WriteListEnd();
+        W.ListEnd();
     }
 
     const Unit* const FSrc;
     const qsizetype FSize;
-    TWriter& W;
+    TBinaryOut& W;
     qsizetype FPos = 0;
     int FLine = 1;
     int FTokenLine = 1;
@@ -618,6 +739,9 @@ private:
     uint FSuffix = 0;
     uint FChar = 0;
     qint64 FInt = 0;
+    TDecimalDigits FDigits; // the last number's digits
+    int FExponent = 0;
+    bool FExponentFits = true;
     std::u16string FStr;   // the string token
     std::u16string FValue; // the string value being joined
     std::string FScratch;  // Latin-1 copy of a span of decoded text
@@ -627,12 +751,9 @@ template <typename Unit>
 QByteArray Convert(const Unit* Text, qsizetype Size)
 {
     // The binary form takes about half the text's bytes.
-    TAppendStream binary(Size / 2 + 64);
-    {
-        TWriter writer(&binary);
-        writer.WriteSignature();
-        TTextToBinary<Unit>(Text, Size, writer).Convert();
-    }
+    TBinaryOut binary(Size / 2 + 64);
+    binary.Signature();
+    TTextToBinary<Unit>(Text, Size, binary).Convert();
     return binary.Take();
 }
 

@@ -27,78 +27,6 @@ bool IsDottedIdent(QByteArrayView Name)
     return textform::IsDottedIdent(Name.data(), Name.size());
 }
 
-// The text being written: a block that grows by half again when a write needs more room.
-class TTextOut
-{
-public:
-    explicit TTextOut(qsizetype Reserve)
-    {
-        FBytes.resize(qMax<qsizetype>(Reserve, 256));
-        FCur = FBytes.data();
-        FEnd = FCur + FBytes.size();
-    }
-
-    //! Room for Count more bytes at the returned position; Commit tells where writing ended.
-    char* Room(qsizetype Count)
-    {
-        if (FEnd - FCur < Count)
-            Grow(Count);
-        return FCur;
-    }
-    void Commit(char* End) { FCur = End; }
-
-    void Put(char C)
-    {
-        *Room(1) = C;
-        ++FCur;
-    }
-    void Put(const char* Text, qsizetype Count)
-    {
-        std::memcpy(Room(Count), Text, size_t(Count));
-        FCur += Count;
-    }
-    template <qsizetype N>
-    void Put(const char (&Literal)[N])
-    {
-        Put(Literal, N - 1);
-    }
-    void Put(QByteArrayView Bytes) { Put(Bytes.data(), Bytes.size()); }
-    void Spaces(qsizetype Count)
-    {
-        std::memset(Room(Count), ' ', size_t(Count));
-        FCur += Count;
-    }
-    void Integer(qint64 Value)
-    {
-        char* at = Room(24);
-        FCur = std::to_chars(at, at + 24, Value).ptr;
-    }
-    //! Drops the last byte written.
-    void Chop() { --FCur; }
-
-    QByteArray Take()
-    {
-        const qsizetype used = FCur - FBytes.constData();
-        FBytes.resize(used);
-        if (FBytes.capacity() - used > used / 8)
-            FBytes.squeeze();
-        return std::move(FBytes);
-    }
-
-private:
-    void Grow(qsizetype Count)
-    {
-        const qsizetype used = FCur - FBytes.constData();
-        FBytes.resize(qMax(used + Count, FBytes.size() + FBytes.size() / 2));
-        FCur = FBytes.data() + used;
-        FEnd = FBytes.data() + FBytes.size();
-    }
-
-    QByteArray FBytes;
-    char* FCur = nullptr;
-    char* FEnd = nullptr;
-};
-
 class TBinaryToText
 {
 public:
@@ -327,23 +255,23 @@ private:
         qsizetype i = 0;
         qsizetype lineStart = 0;
         while (i < N) {
-            char16_t c = At(i);
+            const char16_t c = At(i);
             if (Printable(c)) {
                 // a run ends at the line length, so it takes at most 2 * TextLineLength + 2 bytes
+                const qsizetype end = qMin(N, lineStart + TextLineLength);
                 char* p = Out.Room(2 * TextLineLength + 2);
                 *p++ = '\'';
-                do {
-                    *p++ = char(c);
-                    if (c == u'\'')
+                for (char16_t u = c; i < end && Printable(u = At(i)); ++i) {
+                    *p++ = char(u);
+                    if (u == u'\'')
                         *p++ = '\'';
-                    ++i;
-                } while (i < N && Printable(c = At(i)) && i - lineStart < TextLineLength);
+                }
                 *p++ = '\'';
                 Out.Commit(p);
             } else {
-                char* p = Out.Room(8);
+                char* p = Out.Room(1 + MaxDecimalDigits);
                 *p++ = '#';
-                Out.Commit(std::to_chars(p, p + 7, unsigned(c)).ptr);
+                Out.Commit(PutDecimal(p, quint64(c)));
                 ++i;
             }
             if (i - lineStart >= TextLineLength && i < N) {
@@ -375,7 +303,7 @@ private:
     }
 
     TReader& R;
-    TTextOut Out;
+    TByteBlock Out;
     int FDepth = 0;
 };
 

@@ -310,22 +310,6 @@ void TReader::RaiseInvalidValue()
     InvalidPropertyValue();
 }
 
-void TReader::Read(void* Buffer, qint64 Count)
-{
-    Need(Count);
-    if (Count > 0)
-        std::memcpy(Buffer, FData + FPos, size_t(Count));
-    FPos += Count;
-}
-
-template <typename T>
-T TReader::ReadLE()
-{
-    T value;
-    Read(&value, sizeof(T));
-    return qFromLittleEndian(value);
-}
-
 void TReader::Enter()
 {
     if (++FDepth > MaxStreamNesting) {

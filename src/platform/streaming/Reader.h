@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
+#include <cstring>
 #include <memory>
 
 #include "platform/core/Currency.h"
@@ -140,7 +142,13 @@ private:
         QString Context;
     };
 
-    void Read(void* Buffer, qint64 Count);
+    void Read(void* Buffer, qint64 Count)
+    {
+        Need(Count);
+        if (Count > 0)
+            std::memcpy(Buffer, FData + FPos, size_t(Count));
+        FPos += Count;
+    }
     void Need(qint64 Count) const
     {
         if (Count < 0 || Count > FEnd - FPos)
@@ -155,7 +163,12 @@ private:
     [[noreturn]] static void RaiseReadError();
     [[noreturn]] static void RaiseInvalidValue();
     template <typename T>
-    T ReadLE();
+    T ReadLE()
+    {
+        T value;
+        Read(&value, sizeof(T));
+        return qFromLittleEndian(value);
+    }
     void Enter();
     void Leave() { --FDepth; }
     void SyncStream();

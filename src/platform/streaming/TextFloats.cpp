@@ -13,6 +13,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/streaming/ObjectText_p.h"
+
 namespace vorlane::textform {
 
 namespace {
@@ -45,10 +47,76 @@ TDecimal Shortest(T Value)
     for (; *p && *p != 'e' && *p != 'E'; ++p)
         if (*p != '.' && d.Count < int(sizeof(d.Digits)))
             d.Digits[d.Count++] = *p;
-    d.Exponent = *p ? std::atoi(p + 1) : 0;
+    if (*p) { // "e+02", "e-7"
+        const bool negative = *++p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            d.Exponent = d.Exponent * 10 + (*p - '0');
+        if (negative)
+            d.Exponent = -d.Exponent;
+    }
     while (d.Count > 1 && d.Digits[d.Count - 1] == '0')
         --d.Count;
     return d;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The shortest digits of a double that has at most MaxShortDecimals decimals, found from the
+// scaled value instead of by the general algorithm. Scaled below 2^50 the decimal
+// representation at that many decimals is unique (a double's spacing is under a quarter of
+// the last decimal), so the nearest integer is it when it reads back as Value, and without
+// its trailing zeros it is the shortest spelling, as std::to_chars would give.
+constexpr int MaxShortDecimals = 9;
+
+template <int Zeros, quint64 Power>
+void StripZeros(quint64& N, int& Decimals)
+{
+    if (Decimals >= Zeros && N % Power == 0) {
+        N /= Power;
+        Decimals -= Zeros;
+    }
+}
+
+bool ShortDecimal(double Value, TDecimal& D)
+{
+    if constexpr (!(std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0)) {
+        return false;
+    } else {
+        static constexpr double Pow10[MaxShortDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        constexpr double Limit = 1125899906842624.0; // 2^50
+        const double a = std::fabs(Value);
+        if (!(a > 0) || a >= Limit)
+            return false;
+        int k = MaxShortDecimals;
+        while (k > 0 && a * Pow10[k] >= Limit)
+            --k;
+        const double scaled = a * Pow10[k];
+        if (scaled >= Limit)
+            return false;
+        // the nearest integer (a tie cannot be a decimal that reads back as Value)
+        quint64 n = quint64(scaled + 0.5);
+        if (n == 0 || double(n) / Pow10[k] != a)
+            return false;
+        // trailing zeros of the decimals off, in steps of 8, 4, 2 and 1
+        StripZeros<8, 100000000>(n, k);
+        StripZeros<4, 10000>(n, k);
+        StripZeros<2, 100>(n, k);
+        StripZeros<1, 10>(n, k);
+        char digits[MaxDecimalDigits];
+        const int count = int(PutDecimal(digits, n) - digits);
+        D.Negative = std::signbit(Value);
+        D.Count = count;
+        std::memcpy(D.Digits, digits, size_t(count));
+        D.Exponent = count - 1 - k;
+        while (D.Count > 1 && D.Digits[D.Count - 1] == '0')
+            --D.Count;
+        return true;
+    }
 }
 
 char* PutZeros(char* Out, int Count)
@@ -171,85 +239,64 @@ struct TExact
     }
 };
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 template <typename T>
-bool ParseExact(const char* Begin, const char* End, T& Value)
+bool ExactValue(const TDecimalDigits& D, int Exponent, T& Value)
 {
     if constexpr (!TExact<T>::Usable) {
         return false;
     } else {
-        const char* p = Begin;
-        bool negative = false;
-        if (p != End && (*p == '+' || *p == '-'))
-            negative = *p++ == '-';
-        quint64 m = 0;
-        int digits = 0;         // significant digits in m
-        int zeros = 0;          // zeros seen after m's last digit, not yet in m
-        int scale = 0;          // minus the decimals seen
-        bool any = false;
-        bool fraction = false;
-        for (; p != End; ++p) {
-            if (*p == '.' && !fraction) {
-                fraction = true;
-                continue;
-            }
-            if (!IsDigit(*p))
-                break;
-            any = true;
-            if (fraction)
-                --scale;
-            if (*p == '0') {
-                if (m != 0)
-                    ++zeros;
-                continue;
-            }
-            digits += zeros + 1;
-            if (digits > 19)
-                return false;
-            for (; zeros > 0; --zeros)
-                m *= 10;
-            m = m * 10 + quint64(*p - '0');
-        }
-        if (!any)
+        if (!D.Fits)
             return false;
-        int exponent = 0;
-        if (p != End && (*p == 'e' || *p == 'E')) {
-            ++p;
-            bool negativeExponent = false;
-            if (p != End && (*p == '+' || *p == '-'))
-                negativeExponent = *p++ == '-';
-            if (p == End)
-                return false;
-            for (; p != End && IsDigit(*p); ++p) {
-                if (exponent > 100000)
-                    return false;
-                exponent = exponent * 10 + (*p - '0');
-            }
-            if (negativeExponent)
-                exponent = -exponent;
-        }
-        if (p != End)
-            return false;
-        if (m == 0) {
-            Value = negative ? -T(0) : T(0);
+        if (D.Mantissa == 0) {
+            Value = D.Negative ? -T(0) : T(0);
             return true;
         }
-        // scale counted every decimal; the zeros after m's last digit raise it back
-        const int k = scale + zeros + exponent;
-        if (m > TExact<T>::MaxInteger || k > TExact<T>::MaxPower || k < -TExact<T>::MaxPower)
+        const int k = D.Scale + D.PendingZeros + Exponent;
+        if (D.Mantissa > TExact<T>::MaxInteger || k > TExact<T>::MaxPower || k < -TExact<T>::MaxPower)
             return false;
-        T v = T(m);
+        T v = T(D.Mantissa);
         if (k > 0)
             v *= TExact<T>::Power(k);
         else if (k < 0)
             v /= TExact<T>::Power(-k);
-        Value = negative ? -v : v;
+        Value = D.Negative ? -v : v;
         return true;
     }
+}
+
+// [+|-]digits[.digits][(e|E)[+|-]digits] by the exact path; false for anything else.
+template <typename T>
+bool ParseExact(const char* Begin, const char* End, T& Value)
+{
+    const char* p = Begin;
+    TDecimalDigits d;
+    if (p != End && (*p == '+' || *p == '-'))
+        d.Negative = *p++ == '-';
+    const char* digits = p;
+    for (; p != End && IsDigit(*p); ++p)
+        d.Add(uint(*p - '0'), false);
+    if (p != End && *p == '.')
+        for (++p; p != End && IsDigit(*p); ++p)
+            d.Add(uint(*p - '0'), true);
+    if (p == digits || (p == digits + 1 && *digits == '.'))
+        return false;
+    int exponent = 0;
+    if (p != End && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negative = false;
+        if (p != End && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        if (p == End)
+            return false;
+        for (; p != End && IsDigit(*p); ++p) {
+            if (exponent > 100000)
+                return false;
+            exponent = exponent * 10 + (*p - '0');
+        }
+        if (negative)
+            exponent = -exponent;
+    }
+    return p == End && ExactValue(d, exponent, Value);
 }
 
 template <typename T>
@@ -262,7 +309,8 @@ bool ParseText(const char* Begin, const char* End, T& Value)
 
 char* PutShortestText(char* Out, double Value)
 {
-    return PutLayout(Out, Shortest(Value));
+    TDecimal d;
+    return PutLayout(Out, ShortDecimal(Value, d) ? d : Shortest(Value));
 }
 
 char* PutShortestText(char* Out, float Value)
@@ -292,6 +340,21 @@ char* PutExtendedText(char* Out, long double Value)
     if (ParseGeneral(text, r.ptr, back) && back == Value)
         return PutLayout(Out, Shortest(d));
     return PutLayout(Out, Shortest(Value));
+}
+
+bool DecimalToFloat(const TDecimalDigits& Digits, int Exponent, float& Value)
+{
+    return ExactValue(Digits, Exponent, Value);
+}
+
+bool DecimalToFloat(const TDecimalDigits& Digits, int Exponent, double& Value)
+{
+    return ExactValue(Digits, Exponent, Value);
+}
+
+bool DecimalToFloat(const TDecimalDigits& Digits, int Exponent, long double& Value)
+{
+    return ExactValue(Digits, Exponent, Value);
 }
 
 bool ParseFloatText(const char* Begin, const char* End, float& Value)

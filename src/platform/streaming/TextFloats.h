@@ -25,6 +25,51 @@ char* PutShortestText(char* Out, float Value);
 //! NAN, INF or -INF.
 char* PutNonFiniteText(char* Out, long double Value);
 
+//! A decimal number gathered digit by digit, as a scanner meets them:
+//! ±Mantissa × 10^(Scale + PendingZeros + exponent). Zeros are held back until a digit
+//! other than zero follows, so trailing zeros never count as significant digits.
+struct TDecimalDigits
+{
+    quint64 Mantissa = 0;
+    int Digits = 0;       //!< significant digits in Mantissa
+    int PendingZeros = 0; //!< zeros after Mantissa's last digit
+    int Scale = 0;        //!< minus the decimals seen
+    bool Negative = false;
+    bool Fits = true; //!< false once more than 19 significant digits came
+
+    void Add(uint Digit, bool Decimal)
+    {
+        if (Decimal)
+            --Scale;
+        if (Digit == 0) {
+            if (Mantissa != 0)
+                ++PendingZeros;
+            return;
+        }
+        Digits += PendingZeros + 1;
+        if (Digits > 19) {
+            Fits = false;
+            return;
+        }
+        for (; PendingZeros > 0; --PendingZeros)
+            Mantissa *= 10;
+        Mantissa = Mantissa * 10 + Digit;
+    }
+    //! Count zeros after a digit other than zero.
+    void AddZeros(int Count, bool Decimal)
+    {
+        if (Decimal)
+            Scale -= Count;
+        PendingZeros += Count;
+    }
+};
+
+//! The value of Digits × 10^Exponent when one correctly rounded operation gives it (a short
+//! mantissa and a small power of ten); false when the text must be parsed in full.
+bool DecimalToFloat(const TDecimalDigits& Digits, int Exponent, float& Value);
+bool DecimalToFloat(const TDecimalDigits& Digits, int Exponent, double& Value);
+bool DecimalToFloat(const TDecimalDigits& Digits, int Exponent, long double& Value);
+
 bool ParseFloatText(const char* Begin, const char* End, float& Value);
 bool ParseFloatText(const char* Begin, const char* End, double& Value);
 bool ParseFloatText(const char* Begin, const char* End, long double& Value);

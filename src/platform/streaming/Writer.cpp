@@ -11,53 +11,13 @@
 #include "platform/core/PropertyInfo.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Variant.h"
-#include "platform/streaming/Extended.h"
+#include "platform/streaming/ValueEncoding_p.h"
 
 namespace vorlane {
 
 namespace {
 
-bool IsAscii(QStringView S)
-{
-    for (QChar c : S)
-        if (c.unicode() > 127)
-            return false;
-    return true;
-}
-
-bool IsAscii(QLatin1StringView S)
-{
-    for (char c : S)
-        if (uchar(c) > 127)
-            return false;
-    return true;
-}
-
-// Stores Value little-endian at At; answers the byte after it.
-template <typename T>
-quint8* PutLE(quint8* At, T Value)
-{
-    qToLittleEndian(Value, At);
-    return At + sizeof(T);
-}
-
-// The kind an identifier is written as: True/False/Null/nil in any case have their own.
-template <typename Text>
-TValueType IdentKind(const Text& Ident)
-{
-    const auto is = [&Ident](const char* Word) {
-        return Ident.compare(QLatin1StringView(Word), Qt::CaseInsensitive) == 0;
-    };
-    if (is("False"))
-        return vaFalse;
-    if (is("True"))
-        return vaTrue;
-    if (is("Null"))
-        return vaNull;
-    if (is("nil"))
-        return vaNil;
-    return vaIdent;
-}
+using namespace valueform;
 
 // A value of up to this many bytes is assembled on the stack and handed over in one write.
 constexpr qsizetype SmallValueBytes = 512;
@@ -331,67 +291,37 @@ void TWriter::WriteValue(TValueType Value)
 
 void TWriter::WritePrefix(TFilerFlags Flags, int AChildPos)
 {
-    if (Flags.IsEmpty())
-        return;
-    const quint8 prefix = quint8(0xF0 | (Flags.ToMask() & 0x0F));
-    WriteBytes(&prefix, 1);
-    if (Flags.Contains(ffChildPos))
-        WriteInteger(AChildPos);
+    char out[1 + MaxIntegerBytes];
+    WriteBytes(out, PutPrefix(out, Flags, AChildPos) - out);
 }
 
 void TWriter::WriteInteger(qint64 Value)
 {
-    quint8 out[9];
-    quint8* end = out + 1;
-    if (Value >= -128 && Value <= 127) {
-        out[0] = vaInt8;
-        end = PutLE(end, qint8(Value));
-    } else if (Value >= -32768 && Value <= 32767) {
-        out[0] = vaInt16;
-        end = PutLE(end, qint16(Value));
-    } else if (Value >= qint64(INT32_MIN) && Value <= qint64(INT32_MAX)) {
-        out[0] = vaInt32;
-        end = PutLE(end, qint32(Value));
-    } else {
-        out[0] = vaInt64;
-        end = PutLE(end, qint64(Value));
-    }
-    WriteBytes(out, end - out);
-}
-
-void TWriter::WriteKindAndBits(TValueType Kind, quint64 Bits)
-{
-    quint8 out[9];
-    out[0] = quint8(Kind);
-    PutLE(out + 1, Bits);
-    WriteBytes(out, 9);
+    char out[MaxIntegerBytes];
+    WriteBytes(out, PutInteger(out, Value) - out);
 }
 
 void TWriter::WriteFloat(long double Value)
 {
-    quint8 bytes[11];
-    bytes[0] = vaExtended;
-    quint8 ext[10];
-    LongDoubleToExtended(Value, ext);
-    std::memcpy(bytes + 1, ext, 10);
-    WriteBytes(bytes, 11);
+    char out[ExtendedBytes];
+    WriteBytes(out, PutExtended(out, Value) - out);
+}
+
+void TWriter::WriteKindAndBits(TValueType Kind, quint64 Bits)
+{
+    char out[Bits64Bytes];
+    WriteBytes(out, PutBits64(out, Kind, Bits) - out);
 }
 
 void TWriter::WriteDouble(double Value)
 {
-    quint64 bits = 0;
-    std::memcpy(&bits, &Value, 8);
-    WriteKindAndBits(vaDouble, bits);
+    WriteKindAndBits(vaDouble, DoubleBits(Value));
 }
 
 void TWriter::WriteSingle(float Value)
 {
-    quint8 out[5];
-    out[0] = vaSingle;
-    quint32 bits = 0;
-    std::memcpy(&bits, &Value, 4);
-    PutLE(out + 1, bits);
-    WriteBytes(out, 5);
+    char out[SingleBytes];
+    WriteBytes(out, PutSingle(out, Value) - out);
 }
 
 void TWriter::WriteCurrency(Currency Value)
@@ -401,68 +331,37 @@ void TWriter::WriteCurrency(Currency Value)
 
 void TWriter::WriteDate(TDateTime Value)
 {
-    quint64 bits = 0;
-    std::memcpy(&bits, &Value, 8);
-    WriteKindAndBits(vaDate, bits);
+    WriteKindAndBits(vaDate, DoubleBits(Value));
 }
 
 void TWriter::WriteString(QStringView Value)
 {
-    if (!IsAscii(Value)) {
-        WriteWideString(Value);
-        return;
-    }
-    const qsizetype n = Value.size();
-    quint8 head[5];
-    quint8* headEnd = head + 1;
-    if (n <= 255) {
-        head[0] = vaString;
-        *headEnd++ = quint8(n);
-    } else {
-        head[0] = vaLString;
-        headEnd = PutLE(headEnd, qint32(n));
-    }
-    if (n <= SmallValueBytes) {
-        quint8 out[5 + SmallValueBytes];
-        const qsizetype headSize = headEnd - head;
-        std::memcpy(out, head, size_t(headSize));
-        for (qsizetype i = 0; i < n; ++i)
-            out[headSize + i] = quint8(Value[i].unicode());
-        WriteBytes(out, headSize + n);
-        return;
-    }
-    const QByteArray bytes = Value.toLatin1();
-    WriteBytes(head, headEnd - head);
-    WriteBytes(bytes.constData(), bytes.size());
+    WriteStringAs(Value, IsAscii(Value));
 }
 
 void TWriter::WriteWideString(QStringView Value)
 {
-    const qsizetype n = Value.size();
-    quint8 head[5];
-    head[0] = vaWString;
-    PutLE(head + 1, qint32(n));
-    if (n <= SmallValueBytes / 2) {
-        quint8 out[5 + SmallValueBytes];
-        std::memcpy(out, head, 5);
-        for (qsizetype i = 0; i < n; ++i)
-            PutLE(out + 5 + 2 * i, quint16(Value[i].unicode()));
-        WriteBytes(out, 5 + 2 * n);
+    WriteStringAs(Value, false);
+}
+
+void TWriter::WriteStringAs(QStringView Value, bool Ascii)
+{
+    const qsizetype n = StringBytes(Value, Ascii);
+    if (n <= SmallValueBytes) {
+        char out[SmallValueBytes];
+        WriteBytes(out, PutString(out, Value, Ascii) - out);
         return;
     }
-    QByteArray units(2 * n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i)
-        PutLE(reinterpret_cast<quint8*>(units.data()) + 2 * i, quint16(Value[i].unicode()));
-    WriteBytes(head, 5);
-    WriteBytes(units.constData(), units.size());
+    QByteArray out(n, Qt::Uninitialized);
+    PutString(out.data(), Value, Ascii);
+    WriteBytes(out.constData(), n);
 }
 
 void TWriter::WriteUTF8Str(const QString& Value)
 {
     const QByteArray utf8 = Value.toUtf8();
-    quint8 head[5];
-    head[0] = vaUTF8String;
-    PutLE(head + 1, qint32(utf8.size()));
+    char head[5];
+    PutLE(PutKind(head, vaUTF8String), qint32(utf8.size()));
     WriteBytes(head, 5);
     WriteBytes(utf8.constData(), utf8.size());
 }
@@ -493,9 +392,8 @@ void TWriter::WriteSet(const QStringList& Names)
 
 void TWriter::WriteBinary(const QByteArray& Bytes)
 {
-    quint8 head[5];
-    head[0] = vaBinary;
-    PutLE(head + 1, qint32(Bytes.size()));
+    char head[5];
+    PutLE(PutKind(head, vaBinary), qint32(Bytes.size()));
     WriteBytes(head, 5);
     WriteBytes(Bytes.constData(), Bytes.size());
 }
@@ -553,22 +451,17 @@ void TWriter::WriteStr(const QString& Value)
 {
     if (Value.size() > 255 || !IsAscii(QStringView(Value)))
         throw EWriteError::CreateFmt(QStringLiteral("Cannot write the name '%s'"), Value);
-    quint8 out[256];
-    out[0] = quint8(Value.size());
+    char latin1[255];
     for (qsizetype i = 0; i < Value.size(); ++i)
-        out[1 + i] = quint8(Value.at(i).unicode());
-    WriteBytes(out, 1 + Value.size());
+        latin1[i] = char(Value.at(i).unicode());
+    WriteStr(QLatin1StringView(latin1, Value.size()));
 }
 
 void TWriter::WriteStr(QLatin1StringView Value)
 {
-    if (Value.size() > 255 || !IsAscii(Value))
-        throw EWriteError::CreateFmt(QStringLiteral("Cannot write the name '%s'"), QString(Value));
-    quint8 out[256];
-    out[0] = quint8(Value.size());
-    if (!Value.isEmpty())
-        std::memcpy(out + 1, Value.data(), size_t(Value.size()));
-    WriteBytes(out, 1 + Value.size());
+    CheckName(Value);
+    char out[MaxNameBytes];
+    WriteBytes(out, PutName(out, Value) - out);
 }
 
 void TWriter::WritePropName(const QString& PropName)
@@ -595,5 +488,15 @@ void TWriter::DefineBinaryProperty(const QString& Name, const TStreamProc& /*Rea
     WritePropName(Name);
     WriteBinary(data.ToBytes());
 }
+
+namespace valueform {
+
+void CheckName(QLatin1StringView Name)
+{
+    if (Name.size() > 255 || !IsAscii(Name))
+        throw EWriteError::CreateFmt(QStringLiteral("Cannot write the name '%s'"), QString(Name));
+}
+
+} // namespace valueform
 
 } // namespace vorlane

@@ -88,6 +88,7 @@ private:
     void WriteBytes(const void* Data, qint64 Count);
     //! The value kind and the bits of an 8-byte value, little-endian.
     void WriteKindAndBits(TValueType Kind, quint64 Bits);
+    void WriteStringAs(QStringView Value, bool Ascii);
     void WriteProperty(QObject* Instance, const TPropertyInfo& Info);
     void WritePropertyValue(QObject* Instance, const TPropertyInfo& Info);
     void WriteNested(QObject* Instance, const QString& Name);

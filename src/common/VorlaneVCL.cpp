@@ -157,6 +157,17 @@ int AlignedLeft(const QRect& rect, int lineWidth, TAlignment alignment)
     }
 }
 
+//! Text laid out by the painter's glyph cache (in its scratch run), or nullptr when the cache
+//! cannot serve this painter or text; Cache is set to the cache used.
+const TTextRunVo* LayOutForPainter(QPainter& Canvas, QStringView Text, TTextRunCacheVo*& Cache)
+{
+    Cache = TTextRunCacheVo::ForPainter(Canvas);
+    if (!Cache || !Cache->CanDraw(Canvas))
+        return nullptr;
+    TTextRunVo& Run = Cache->Scratch();
+    return Cache->Layout(Text, Run) ? &Run : nullptr;
+}
+
 } // namespace
 
 int GetFontHeightVo(const QFont& Font, bool WithExternalLeading, QPaintDevice* Device)
@@ -294,12 +305,11 @@ bool TryDrawTextRectVo(QPainter& Canvas, const QRect& Rect, int Flags, QStringVi
         return false;
     if (Text.isEmpty())
         return true;
-    TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(Canvas);
-    if (!cache || !cache->CanDraw(Canvas))
+    TTextRunCacheVo* cache = nullptr;
+    const TTextRunVo* laid = LayOutForPainter(Canvas, Text, cache);
+    if (!laid)
         return false;
-    TTextRunVo& run = cache->Scratch();
-    if (!cache->Layout(Text, run))
-        return false;
+    const TTextRunVo& run = *laid;
     // Where QPainter puts the line box in the rectangle, and whether it clips to it.
     const qreal width = qreal(run.Width) / 64;
     const qreal height = qreal(cache->Ascent() + cache->Descent()) / 64;
@@ -328,13 +338,11 @@ bool TryDrawTextAtVo(QPainter& Canvas, const QPoint& Baseline, QStringView Text)
         return false;
     if (Text.isEmpty())
         return true;
-    TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(Canvas);
-    if (!cache || !cache->CanDraw(Canvas))
+    TTextRunCacheVo* cache = nullptr;
+    const TTextRunVo* run = LayOutForPainter(Canvas, Text, cache);
+    if (!run)
         return false;
-    TTextRunVo& run = cache->Scratch();
-    if (!cache->Layout(Text, run))
-        return false;
-    cache->Draw(Canvas, run, qint64(Baseline.x()) * 64, qint64(Baseline.y()) * 64, nullptr);
+    cache->Draw(Canvas, *run, qint64(Baseline.x()) * 64, qint64(Baseline.y()) * 64, nullptr);
     return true;
 }
 

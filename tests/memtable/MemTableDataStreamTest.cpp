@@ -290,20 +290,6 @@ QByteArray BytesOrError(F&& Write, QString& Error)
     return Stream.ToBytes();
 }
 
-//! Same kind and same value (bytes compared as bytes, texts as texts).
-bool SameStored(const Variant& A, const Variant& B)
-{
-    if (A.VarType() != B.VarType())
-        return false;
-    if (A.IsNull())
-        return true;
-    if (A.IsBytes())
-        return A.AsBytes() == B.AsBytes();
-    if (A.IsStr())
-        return A.StringView() == B.StringView();
-    return VarSameValue(A, B);
-}
-
 struct TReadOutcome
 {
     bool Declined = false;

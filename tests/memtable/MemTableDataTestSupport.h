@@ -23,6 +23,20 @@ struct NotificationLog
     void Clear() { Entries.clear(); }
 };
 
+//! Same kind and same value (bytes and texts compared as they are).
+inline bool SameStored(const Variant& A, const Variant& B)
+{
+    if (A.VarType() != B.VarType())
+        return false;
+    if (A.IsNull())
+        return true;
+    if (A.IsBytes())
+        return A.AsBytes() == B.AsBytes();
+    if (A.IsStr())
+        return A.StringView() == B.StringView();
+    return VarSameValue(A, B);
+}
+
 inline void PrintTo(const NotificationLog::Entry& E, std::ostream* os) { *os << "{" << int(E.Code) << ", " << E.Index << "}"; }
 
 class StoreFixture

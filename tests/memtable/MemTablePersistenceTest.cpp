@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "MemTableDataTestSupport.h"
 #include "MemTableVoTestSupport.h"
 #include "memtable/MemTableDataVo.h"
 #include "memtable/RecordsStreamCodecVo.h"
@@ -273,20 +274,6 @@ QString ReadByReader(const QByteArray& Binary, TMemTableDataVo& Data)
         TReader Reader(&Stream);
         Reader.ReadRootComponent(&Data);
     });
-}
-
-//! Same kind and same value (bytes and texts compared as they are).
-bool SameStored(const Variant& A, const Variant& B)
-{
-    if (A.VarType() != B.VarType())
-        return false;
-    if (A.IsNull())
-        return true;
-    if (A.IsBytes())
-        return A.AsBytes() == B.AsBytes();
-    if (A.IsStr())
-        return A.StringView() == B.StringView();
-    return VarSameValue(A, B);
 }
 
 //! Every column type, 300 records mixing values and Nulls.

@@ -542,10 +542,12 @@ TEST_P(RecordsViewRandomTest, IncrementalViewEqualsARebuild)
 {
     const RandomRunCase& Case = GetParam();
     std::function<bool(TMemoryRecordVo*)> Filter;
+    // Changed now and then, with a refresh of the view (which keeps its nodes and full list).
+    double MinAmount = 2;
     if (Case.Filtered) {
-        Filter = [](TMemoryRecordVo* Rec) {
+        Filter = [&MinAmount](TMemoryRecordVo* Rec) {
             const Variant V = Rec->GetDataValue(cAmount, dvvValueVo);
-            return V.IsNull() || V.AsDouble() >= 2;
+            return V.IsNull() || V.AsDouble() >= MinAmount;
         };
         View.OnFilterRecord = [Filter](TMemoryRecordVo* Rec, int) { return Filter(Rec); };
     }
@@ -601,6 +603,11 @@ TEST_P(RecordsViewRandomTest, IncrementalViewEqualsARebuild)
             break;
         }
         ASSERT_NO_FATAL_FAILURE(ExpectConsistent(Filter)) << Case.Name << " step " << Step << " op " << Op;
+        if (Step % 25 == 24) {
+            MinAmount = MinAmount == 2 ? 3 : 2;
+            View.RefreshFilteredRecsList(true);
+            ASSERT_NO_FATAL_FAILURE(ExpectConsistent(Filter)) << Case.Name << " refresh at step " << Step;
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 // Binary form → text form. Values are taken from the reader as views of the bytes read and
-// spelled straight into one growing output block (numbers through std::to_chars), so a value
-// costs no allocation. Every check of the binary form is the reader's.
+// spelled straight into one growing output block, so a value costs no allocation. The
+// common kinds in lists and property values (integers, doubles, dates, short and wide
+// strings, the constants) are decoded in place when all their bytes are there; everything
+// else, and anything cut short, goes through the reader's checked calls, so every error and
+// the position it leaves are the reader's.
 #include <QVarLengthArray>
 #include <QtEndian>
 #include <charconv>
@@ -46,11 +49,7 @@ private:
     }
     void Leave() { --FDepth; }
     void Indent(int Level) { Out.Spaces(2 * Level); }
-    void NewLine(int Level)
-    {
-        Out.Put('\n');
-        Indent(Level);
-    }
+    void NewLine(int Level) { Out.LineBreak(2 * Level); }
 
     void Object(int Level)
     {
@@ -100,10 +99,86 @@ private:
             Indent(Level);
             Out.Put(name);
             Out.Put(" = ");
-            Value(Level);
+            AnyValue(Level);
             Out.Put('\n');
         }
         R.ReadListEnd();
+    }
+
+    void AnyValue(int Level)
+    {
+        if (!InPlace(Level))
+            Value(Level);
+    }
+
+    // The common kinds straight from the bytes when they are all there; false leaves the
+    // value to Value (nothing was read or written).
+    bool InPlace(int Level)
+    {
+        const qint64 available = R.Available();
+        const char* p = R.Current();
+        if (available < 1)
+            return false;
+        qint64 size = 0;
+        switch (TValueType(quint8(p[0]))) {
+        case vaInt8:
+            if ((size = 2) > available)
+                return false;
+            Out.Integer(qint8(p[1]));
+            break;
+        case vaInt16:
+            if ((size = 3) > available)
+                return false;
+            Out.Integer(qFromLittleEndian<qint16>(p + 1));
+            break;
+        case vaInt32:
+            if ((size = 5) > available)
+                return false;
+            Out.Integer(qFromLittleEndian<qint32>(p + 1));
+            break;
+        case vaInt64:
+            if ((size = 9) > available)
+                return false;
+            Out.Integer(qFromLittleEndian<qint64>(p + 1));
+            break;
+        case vaDouble:
+        case vaDate: {
+            if ((size = 9) > available)
+                return false;
+            const quint64 bits = qFromLittleEndian<quint64>(p + 1);
+            double d = 0;
+            std::memcpy(&d, &bits, 8);
+            if (p[0] == vaDate)
+                Suffixed(d, 'd');
+            else
+                Out.Commit(PutExtendedText(Out.Room(MaxFloatText), d));
+            break;
+        }
+        case vaFalse: size = 1, Out.Put("False"); break;
+        case vaTrue: size = 1, Out.Put("True"); break;
+        case vaNil: size = 1, Out.Put("nil"); break;
+        case vaNull: size = 1, Out.Put("Null"); break;
+        case vaString: {
+            if (available < 2 || (size = 2 + quint8(p[1])) > available)
+                return false;
+            const char* text = p + 2;
+            PutString([text](qsizetype i) { return char16_t(uchar(text[i])); }, size - 2, Level, text);
+            break;
+        }
+        case vaWString: {
+            if (available < 5)
+                return false;
+            const qint32 n = qFromLittleEndian<qint32>(p + 1);
+            if (n < 0 || (size = 5 + 2 * qint64(n)) > available)
+                return false;
+            const char* units = p + 5;
+            PutString([units](qsizetype i) { return qFromLittleEndian<quint16>(units + 2 * i); }, n, Level);
+            break;
+        }
+        default: return false;
+        }
+        R.Skip(size);
+        return true;
     }
 
     void Value(int Level)
@@ -166,7 +241,7 @@ private:
         Out.Put('(');
         while (!R.EndOfList()) {
             NewLine(Level + 1);
-            Value(Level + 1);
+            AnyValue(Level + 1);
         }
         R.ReadListEnd();
         Out.Put(')');
@@ -222,7 +297,20 @@ private:
         Leave();
     }
 
-    static bool Printable(char16_t C) { return C >= 32 && C <= 126; }
+    static bool Printable(char16_t C) { return unsigned(C) - 32u <= 126u - 32u; }
+
+    // Eight bytes that are all printable and none a quote (a false "no" only costs speed).
+    static bool PlainEight(const char* Bytes)
+    {
+        constexpr quint64 Ones = 0x0101010101010101ULL;
+        constexpr quint64 Highs = 0x8080808080808080ULL;
+        quint64 x;
+        std::memcpy(&x, Bytes, 8);
+        const quint64 below = (x - Ones * 32) & ~x;           // a byte under 32
+        const quint64 above = (x + Ones * (127 - 126)) | x;   // a byte over 126
+        const quint64 quote = ((x ^ (Ones * '\'')) - Ones) & ~(x ^ (Ones * '\''));
+        return ((below | above | quote) & Highs) == 0;
+    }
 
     void String(const TReader::TStringUnits& S, int Level)
     {
@@ -243,8 +331,10 @@ private:
 
     // Printable runs in quotes (a quote doubled), other characters as #code; after each
     // TextLineLength characters the string goes on with " +" on the next line.
+    // Latin1, when given, is the string's bytes: runs of plain characters are copied eight
+    // at a time.
     template <typename UnitAt>
-    void PutString(UnitAt At, qsizetype N, int Level)
+    void PutString(UnitAt At, qsizetype N, int Level, const char* Latin1 = nullptr)
     {
         if (N == 0) {
             Out.Put("''");
@@ -261,7 +351,13 @@ private:
                 const qsizetype end = qMin(N, lineStart + TextLineLength);
                 char* p = Out.Room(2 * TextLineLength + 2);
                 *p++ = '\'';
-                for (char16_t u = c; i < end && Printable(u = At(i)); ++i) {
+                if (Latin1)
+                    for (; end - i >= 8 && PlainEight(Latin1 + i); i += 8, p += 8)
+                        std::memcpy(p, Latin1 + i, 8);
+                for (; i < end; ++i) {
+                    const char16_t u = At(i);
+                    if (!Printable(u))
+                        break;
                     *p++ = char(u);
                     if (u == u'\'')
                         *p++ = '\'';

@@ -28,31 +28,61 @@ constexpr bool IsIdentChar(Unit C)
     return IsIdentStart(C) || (u >= '0' && u <= '9');
 }
 
-//! The decimal digits of Value at Out, which has room for MaxDecimalDigits bytes (some past
-//! the digits may be overwritten); answers the end of the digits.
+// ---- decimal digits of integers, in chunks of eight (32-bit arithmetic) ----
+
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+inline void PutPair(char* At, quint32 Value)
+{
+    std::memcpy(At, DigitPairs + 2 * Value, 2);
+}
+
+// Exactly eight digits of Value (below 10^8), leading zeros included.
+inline char* PutEightDigits(char* At, quint32 Value)
+{
+    const quint32 high = Value / 10000;
+    const quint32 low = Value - high * 10000;
+    PutPair(At, high / 100);
+    PutPair(At + 2, high % 100);
+    PutPair(At + 4, low / 100);
+    PutPair(At + 6, low % 100);
+    return At + 8;
+}
+
+// The digits of Value (below 10^8) without leading zeros.
+inline char* PutUpToEightDigits(char* At, quint32 Value)
+{
+    const int count = Value < 10 ? 1 : Value < 100 ? 2 : Value < 1000 ? 3 : Value < 10000 ? 4
+                    : Value < 100000 ? 5 : Value < 1000000 ? 6 : Value < 10000000 ? 7 : 8;
+    char* p = At + count;
+    for (; Value >= 100; Value /= 100) {
+        p -= 2;
+        PutPair(p, Value % 100);
+    }
+    if (Value >= 10)
+        PutPair(p - 2, Value);
+    else
+        p[-1] = char('0' + Value);
+    return At + count;
+}
+
+//! The decimal digits of Value at Out, which has room for MaxDecimalDigits bytes; answers the
+//! end of the digits.
 constexpr int MaxDecimalDigits = 24;
 inline char* PutDecimal(char* Out, quint64 Value)
 {
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
-    char digits[40];
-    char* p = digits + 20; // the digits end here
-    while (Value >= 100) {
-        const quint64 q = Value / 100;
-        p -= 2;
-        std::memcpy(p, Pairs + 2 * (Value - q * 100), 2);
-        Value = q;
-    }
-    if (Value >= 10) {
-        p -= 2;
-        std::memcpy(p, Pairs + 2 * Value, 2);
-    } else {
-        *--p = char('0' + Value);
-    }
-    const qsizetype count = digits + 20 - p;
-    std::memcpy(Out, p, 20); // fixed size: a few moves instead of a call
-    return Out + count;
+    constexpr quint64 Chunk = 100000000;
+    if (Value < Chunk)
+        return PutUpToEightDigits(Out, quint32(Value));
+    const quint64 high = Value / Chunk;
+    const quint32 low = quint32(Value - high * Chunk);
+    if (high < Chunk)
+        Out = PutUpToEightDigits(Out, quint32(high));
+    else
+        Out = PutEightDigits(PutUpToEightDigits(Out, quint32(high / Chunk)), quint32(high % Chunk));
+    return PutEightDigits(Out, low);
 }
 
 inline char* PutDecimal(char* Out, qint64 Value)
@@ -124,17 +154,13 @@ public:
         Put(Literal, N - 1);
     }
     void Put(QByteArrayView Bytes) { Put(Bytes.data(), Bytes.size()); }
-    void Spaces(qsizetype Count)
+    void Spaces(qsizetype Count) { FCur = PutSpaces(Room(qMax<qsizetype>(Count, 16)), Count); }
+    //! A line end and the indentation of the next line.
+    void LineBreak(qsizetype Indent)
     {
-        char* at = Room(qMax<qsizetype>(Count, 16));
-        if (Count <= 16) { // indentation: two word stores, whatever lies past Count is overwritten later
-            constexpr quint64 Blanks = 0x2020202020202020ULL;
-            std::memcpy(at, &Blanks, 8);
-            std::memcpy(at + 8, &Blanks, 8);
-        } else {
-            std::memset(at, ' ', size_t(Count));
-        }
-        FCur = at + Count;
+        char* at = Room(1 + qMax<qsizetype>(Indent, 16));
+        *at = '\n';
+        FCur = PutSpaces(at + 1, Indent);
     }
     void Integer(qint64 Value) { FCur = PutDecimal(Room(1 + MaxDecimalDigits), Value); }
     //! Drops the last byte written.
@@ -152,6 +178,19 @@ public:
     }
 
 private:
+    // Count spaces at At, which has room for at least 16.
+    static char* PutSpaces(char* At, qsizetype Count)
+    {
+        if (Count <= 16) { // indentation: two word stores; what lies past Count is written over later
+            constexpr quint64 Blanks = 0x2020202020202020ULL;
+            std::memcpy(At, &Blanks, 8);
+            std::memcpy(At + 8, &Blanks, 8);
+        } else {
+            std::memset(At, ' ', size_t(Count));
+        }
+        return At + Count;
+    }
+
     void Grow(qsizetype Count)
     {
         const qsizetype used = Size();

@@ -432,17 +432,6 @@ qint32 TReader::ReadInteger()
     return qint32(v);
 }
 
-qint64 TReader::ReadInt64()
-{
-    switch (ReadValue()) {
-    case vaInt8: return qint8(ReadByte());
-    case vaInt16: return ReadLE<qint16>();
-    case vaInt32: return ReadLE<qint32>();
-    case vaInt64: return ReadLE<qint64>();
-    default: InvalidPropertyValue();
-    }
-}
-
 bool TReader::ReadBoolean()
 {
     switch (ReadValue()) {

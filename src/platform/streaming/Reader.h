@@ -81,7 +81,16 @@ public:
     void SkipValue();
     //! 8/16/32-bit integers (and 64-bit ones that fit).
     qint32 ReadInteger();
-    qint64 ReadInt64();
+    qint64 ReadInt64()
+    {
+        switch (ReadValue()) {
+        case vaInt8: return qint8(ReadByte());
+        case vaInt16: return ReadLE<qint16>();
+        case vaInt32: return ReadLE<qint32>();
+        case vaInt64: return ReadLE<qint64>();
+        default: RaiseInvalidValue();
+        }
+    }
     bool ReadBoolean();
     QChar ReadChar();
     //! Extended, double, single, currency, date and integer values.
@@ -116,6 +125,12 @@ public:
     };
     //! Short, long, wide and UTF-8 strings, checked as ReadString checks them.
     TStringUnits ReadStringUnits();
+    //! The bytes from the position on, for a caller that decodes values in place where they
+    //! are all there (and reads through the checked calls otherwise); Skip moves past what it
+    //! decoded (at most Available()).
+    qint64 Available() const { return FEnd - FPos; }
+    const char* Current() const { return FData + FPos; }
+    void Skip(qint64 Count) { FPos += Count; }
     //! A short string's Latin-1 bytes.
     QByteArrayView ReadStrBytes();
     QByteArrayView ReadBinaryBytes();

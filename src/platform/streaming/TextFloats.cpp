@@ -20,6 +20,9 @@ namespace vorlane::textform {
 namespace {
 
 constexpr int FixedDecimals = 18;
+// The layouts write whole words where that saves a call: up to Slack bytes past what they
+// answer may be written over (MaxFloatText leaves room for it).
+constexpr int Slack = 24;
 
 // ---- writing ----
 
@@ -28,7 +31,7 @@ constexpr int FixedDecimals = 18;
 struct TDecimal
 {
     bool Negative = false;
-    char Digits[48];
+    char Digits[48 + Slack];
     int Count = 0;
     int Exponent = 0;
 };
@@ -123,14 +126,23 @@ char* PutZeros(char* Out, int Count)
 {
     if (Count <= 0)
         return Out;
-    std::memset(Out, '0', size_t(Count));
+    if (Count <= Slack) {
+        constexpr quint64 Zeros = 0x3030303030303030ULL;
+        for (int i = 0; i < Slack; i += 8)
+            std::memcpy(Out + i, &Zeros, 8);
+    } else {
+        std::memset(Out, '0', size_t(Count));
+    }
     return Out + Count;
 }
 
-// Decimals padded with zeros to FixedDecimals (never cut).
+// Decimals padded with zeros to FixedDecimals (never cut). Digits has Slack bytes readable.
 char* PutDecimals(char* Out, const char* Digits, int Count)
 {
-    std::memcpy(Out, Digits, size_t(Count));
+    if (Count <= Slack)
+        std::memcpy(Out, Digits, Slack);
+    else
+        std::memcpy(Out, Digits, size_t(Count));
     return PutZeros(Out + Count, FixedDecimals - Count);
 }
 
@@ -155,7 +167,7 @@ char* PutLayout(char* Out, const TDecimal& D)
         *Out++ = '0';
         *Out++ = '.';
         // the leading zeros count as decimals
-        char decimals[64];
+        char decimals[64 + Slack];
         char* end = PutZeros(decimals, -e - 1);
         std::memcpy(end, D.Digits, size_t(D.Count));
         return PutDecimals(Out, decimals, int(end - decimals) + D.Count);

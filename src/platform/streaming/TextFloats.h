@@ -14,8 +14,9 @@
 
 namespace vorlane::textform {
 
-//! Bytes a float text can take (the longest is an extended denormal's, well under this).
-constexpr int MaxFloatText = 64;
+//! Room a float text needs: the longest text (an extended denormal's, under 48 bytes) and
+//! what the layout may write past it.
+constexpr int MaxFloatText = 96;
 
 //! Each writes at Out (room for MaxFloatText bytes) and answers the end of what it wrote.
 char* PutExtendedText(char* Out, long double Value);

@@ -84,17 +84,18 @@ public:
 
     // --- Filter mode -------------------------------------------------------------------------
     //! The expression on Rec's current values, as a Boolean (Null is False); False when nothing
-    //! has been parsed.
+    //! has been parsed. Asks the memory for the records that follow Rec in its list, for the
+    //! caller that walks the list in order (a hint: nothing else is read).
     bool IsCurRecordInFilter(const TMemoryRecordVo* Rec) const;
     //! The same on record Index of any record source.
     bool IsRecordInFilter(const IExprRecordSourceVo& Source, int Index) const;
-    //! The filter's answers for Count memory records at once, for a caller that filters a whole
-    //! list: Verdicts[i] is 1 when Recs[i] is in the filter, 0 when it is not, and 2 when only
-    //! IsCurRecordInFilter can tell (the general evaluator decides there, and may raise, so the
-    //! caller asks record by record, in order). Raises nothing; a large batch is evaluated in
-    //! parallel chunks with the same answers. The records must not change while it runs: a caller
-    //! with record handlers that may change them filters record by record. All 2 when nothing
-    //! has been parsed or in aggregate mode.
+    //! The filter's answers for Count memory records (none null) at once, for a caller that
+    //! filters a whole list: Verdicts[i] is 1 when Recs[i] is in the filter, 0 when it is not,
+    //! and 2 when only IsCurRecordInFilter can tell (the general evaluator decides there, and may
+    //! raise, so the caller asks record by record, in order). Raises nothing; a large batch is
+    //! evaluated in parallel chunks with the same answers. The records must not change while it
+    //! runs: a caller with record handlers that may change them filters record by record. All 2
+    //! when nothing has been parsed or in aggregate mode.
     void PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count,
                           std::uint8_t* Verdicts) const;
     //! The fast form of the filter, for tests and diagnostics (see TFilterProgramVo::ProgramText);

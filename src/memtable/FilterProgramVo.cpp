@@ -527,14 +527,16 @@ void TFilterProgramVo::PrefetchAhead(const TRecordAt& RecordAt, std::size_t I, s
 {
     if (I + RecordAhead < Count)
         PrefetchHint(RecordAt(I + RecordAhead));
-    if (I + ValueAhead < Count) {
-        const auto& data = RecordAt(I + ValueAhead)->Data();
+    const TMemoryRecordVo* valuesOf = I + ValueAhead < Count ? RecordAt(I + ValueAhead) : nullptr;
+    if (valuesOf) {
+        const auto& data = valuesOf->Data();
         for (int c : FColumns)
             if (size_t(c) < data.size())
                 PrefetchHint(&data[size_t(c)]);
     }
-    if (I + TextAhead < Count) {
-        const auto& data = RecordAt(I + TextAhead)->Data();
+    const TMemoryRecordVo* textsOf = I + TextAhead < Count ? RecordAt(I + TextAhead) : nullptr;
+    if (textsOf) {
+        const auto& data = textsOf->Data();
         for (int c : FTextColumns)
             if (size_t(c) < data.size() && data[size_t(c)].IsStr())
                 PrefetchHint(data[size_t(c)].StringView().data());

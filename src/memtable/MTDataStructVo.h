@@ -46,6 +46,8 @@ public:
     // --- Fields ------------------------------------------------------------------------------
     int Count() const { return int(FList.size()); }
     TMTDataFieldVo* DataFields(int Index) const;
+    //! DataFields without the range check, for the per-value paths that checked Index already.
+    TMTDataFieldVo* DataFieldAt(std::size_t Index) const noexcept { return FList[Index]; }
     TMemTableDataVo* MemTableData() const { return FMemTableData; }
     //! Constructs a field of the class, appends it and stamps its FieldId.
     TMTDataFieldVo* CreateField(TMTDataFieldClassVo FieldClass);

@@ -321,7 +321,7 @@ bool IsBinaryStreamFieldType(TFieldType Type)
 Variant CoerceToVarType(const Variant& Value, TVarType VarDataType)
 {
     const TVarType source = Value.VarType();
-    if (source == varNull || source == varEmpty || VarDataType == varVariant || source == VarDataType)
+    if (CoercionKeepsValue(source, VarDataType))
         return Value;
     if (source == varBytes && VarDataType == varString)
         return Variant::FromString(QString::fromLatin1(Value.AsBytes()), varString);

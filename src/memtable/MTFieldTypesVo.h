@@ -172,4 +172,11 @@ bool IsBinaryStreamFieldType(TFieldType Type);
 //! anything else goes through the variant cast (whose EVariantError propagates).
 Variant CoerceToVarType(const Variant& Value, TVarType VarDataType);
 
+//! A value of type Source is stored as it is in a column of type VarDataType. Inline because
+//! every write of a value asks it and it is nearly always true.
+inline bool CoercionKeepsValue(TVarType Source, TVarType VarDataType) noexcept
+{
+    return Source == varNull || Source == varEmpty || VarDataType == varVariant || Source == VarDataType;
+}
+
 } // namespace vorlane

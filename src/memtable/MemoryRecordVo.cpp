@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "memtable/MTDataStructVo.h"
+#include "memtable/MemTableDataStoreVo.h"
 #include "memtable/RecordsListVo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -170,10 +171,15 @@ void TMemoryRecordVo::KeepTmpAsOldData()
 
 // --- Values ------------------------------------------------------------------------------------
 
+void TMemoryRecordVo::RaiseIndexError(int FieldIndex)
+{
+    throw EListError(Format("List index out of bounds (%d)", FieldIndex));
+}
+
 void TMemoryRecordVo::CheckFieldIndex(int FieldIndex) const
 {
     if (FieldIndex < 0 || std::size_t(FieldIndex) >= FData.size())
-        throw EListError(Format("List index out of bounds (%d)", FieldIndex));
+        RaiseIndexError(FieldIndex);
 }
 
 const TRecDataValues& TMemoryRecordVo::ValuesForRead(TDataValueVersionVo Version) const
@@ -222,6 +228,27 @@ Variant TMemoryRecordVo::CoerceForColumn(int FieldIndex, const Variant& Value) c
     }
 }
 
+// The write every post of a record makes once per column: the general path's checks and
+// lookups, with the structure reached directly and a value that needs no conversion copied
+// without a call.
+void TMemoryRecordVo::SetCurrentValue(int FieldIndex, const Variant& Value)
+{
+    // The list's structure is its table data's (a shadow store answers its master's).
+    const TMTDataStructVo* Struct = FRecordsList->MemTableData()->DataStruct();
+    const std::size_t Column = std::size_t(unsigned(FieldIndex));
+    if (Column >= FData.size() || Column >= std::size_t(Struct->Count()))
+        RaiseIndexError(FieldIndex);
+    if (CoercionKeepsValue(Value.VarType(), Struct->DataFieldAt(Column)->VarDataType()))
+        FData[Column] = Value;
+    else
+        StoreConverted(FieldIndex, Value);
+}
+
+void TMemoryRecordVo::StoreConverted(int FieldIndex, const Variant& Value)
+{
+    FData[std::size_t(FieldIndex)] = CoerceForColumn(FieldIndex, Value);
+}
+
 Variant TMemoryRecordVo::GetDataValue(int FieldIndex, TDataValueVersionVo Version) const
 {
     CheckFieldIndex(FieldIndex);
@@ -229,6 +256,14 @@ Variant TMemoryRecordVo::GetDataValue(int FieldIndex, TDataValueVersionVo Versio
 }
 
 void TMemoryRecordVo::SetDataValue(int FieldIndex, TDataValueVersionVo Version, const Variant& Value)
+{
+    if (Version == dvvValueVo)
+        SetCurrentValue(FieldIndex, Value);
+    else
+        SetVersionValue(FieldIndex, Version, Value);
+}
+
+void TMemoryRecordVo::SetVersionValue(int FieldIndex, TDataValueVersionVo Version, const Variant& Value)
 {
     CheckFieldIndex(FieldIndex);
     TRecDataValues& Target = ValuesForWrite(Version);

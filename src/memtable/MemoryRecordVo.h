@@ -170,6 +170,12 @@ private:
     const TRecDataValues& ValuesForRead(TDataValueVersionVo Version) const;
     TRecDataValues& ValuesForWrite(TDataValueVersionVo Version);
     Variant CoerceForColumn(int FieldIndex, const Variant& Value) const;
+    //! SetDataValue for dvvValueVo, and for the other versions.
+    void SetCurrentValue(int FieldIndex, const Variant& Value);
+    void SetVersionValue(int FieldIndex, TDataValueVersionVo Version, const Variant& Value);
+    //! Kept out of SetCurrentValue so that the common case needs no stack frame.
+    void StoreConverted(int FieldIndex, const Variant& Value);
+    [[noreturn]] static void RaiseIndexError(int FieldIndex);
     void CheckFieldIndex(int FieldIndex) const;
     bool IsEditing() const { return FEditState == resEditVo; }
 

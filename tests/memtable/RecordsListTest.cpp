@@ -128,6 +128,76 @@ TEST_F(RecordsListTest, AWrongValueTypeNamesTheFieldAndChangesNothing)
     EXPECT_TRUE(Log.Entries.empty());
 }
 
+// A current value is written by a path of its own; it must store what every other version's
+// write stores and refuse what they refuse, with the same message.
+TEST_F(RecordsListTest, CurrentValueWritesAgreeWithTheGeneralPath)
+{
+    TMemoryRecordVo* Current = Add(1, "a", 1);
+    TMemoryRecordVo* Edited = Add(1, "a", 1);
+    Edited->Edit();
+    struct Case
+    {
+        int Column;
+        Variant Input;
+    } Cases[] = {
+        {cId, Variant(5)},
+        {cId, Variant("12")},
+        {cId, Variant(2.7)},
+        {cId, Variant("not a number")},
+        {cName, Variant(42)},
+        {cName, Variant(QByteArray("ab"))},
+        {cAmount, Variant::Null()},
+        {cAmount, Variant()},
+        {cAmount, Variant("x")},
+        {3, Variant(1)},
+        {-1, Variant(1)},
+    };
+    for (const Case& C : Cases) {
+        const std::string Label = VarDebugText(C.Input).toStdString() + " into " + std::to_string(C.Column);
+        auto Write = [&](TMemoryRecordVo* Rec, TDataValueVersionVo Version) -> QString {
+            try {
+                Rec->SetDataValue(C.Column, Version, C.Input);
+                return QString();
+            } catch (const Exception& E) {
+                return QString::fromLatin1(E.ClassName()) + QStringLiteral(": ") + E.Message();
+            }
+        };
+        const QString Error = Write(Current, dvvValueVo);
+        EXPECT_EQ(Error, Write(Edited, dvvEditValueVo)) << Label;
+        for (int Column = cId; Column <= cAmount; ++Column) {
+            const Variant A = Current->GetDataValue(Column, dvvValueVo);
+            const Variant B = Edited->GetDataValue(Column, dvvValueVo);
+            EXPECT_EQ(A.VarType(), B.VarType()) << Label;
+            EXPECT_EQ(VarDebugText(A), VarDebugText(B)) << Label;
+        }
+    }
+}
+
+// The column types a current value is coerced to follow the structure as it changes.
+TEST_F(RecordsListTest, CurrentValueWritesFollowStructureChanges)
+{
+    TMemoryRecordVo* Rec = Add(1, "a", 1.5);
+    Data.DataStruct()->ChangeFieldType("Amount", &MTDataFieldClass<TMTStringDataFieldVo>);
+    Rec->SetDataValue(cAmount, dvvValueVo, Variant(3));
+    EXPECT_EQ(Rec->GetDataValue(cAmount, dvvValueVo).VarType(), varString);
+    EXPECT_EQ(Rec->GetDataValue(cAmount, dvvValueVo).AsString(), "3");
+
+    Data.DataStruct()->BuildDataFieldForDef("Added", ftInteger, 0, 0);
+    Rec->SetDataValue(3, dvvValueVo, Variant("12"));
+    EXPECT_EQ(Rec->GetDataValue(3, dvvValueVo).VarType(), varInteger);
+    EXPECT_EQ(Rec->GetDataValue(3, dvvValueVo).AsInteger(), 12);
+
+    // A conversion error names the changed field and leaves the record as it was.
+    try {
+        Rec->SetDataValue(3, dvvValueVo, Variant("twelve"));
+        FAIL();
+    } catch (const EVariantError& E) {
+        EXPECT_TRUE(E.Message().endsWith("for field 'Added'")) << E.Message().toStdString();
+    }
+    EXPECT_EQ(Rec->GetDataValue(3, dvvValueVo).AsInteger(), 12);
+    EXPECT_EQ(Rec->GetDataValue(cAmount, dvvValueVo).AsString(), "3");
+}
+
 // --- Positions and identity --------------------------------------------------------------------
 
 TEST_F(RecordsListTest, HashCodesAreUniqueAcrossListsAndNeverReused)

@@ -47,10 +47,10 @@ bool IsAscii(QByteArrayView Bytes)
 {
     const char* p = Bytes.data();
     const char* end = p + Bytes.size();
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ULL)
+    for (; end - p >= 32; p += 32) { // four words at a time
+        quint64 w[4];
+        std::memcpy(w, p, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL)
             return false;
     }
     for (; p != end; ++p)
@@ -89,10 +89,10 @@ public:
     void Single(float V) { FBlock.Commit(valueform::PutSingle(FBlock.Room(valueform::SingleBytes), V)); }
     void Date(double V) { Bits64(vaDate, valueform::DoubleBits(V)); }
     void Money(Currency V) { Bits64(vaCurrency, quint64(V.Raw())); }
-    void String(QStringView V)
+    //! Ascii: every character below 128 (a short or long string, else a wide one).
+    void String(QStringView V, bool Ascii)
     {
-        const bool ascii = valueform::IsAscii(V);
-        FBlock.Commit(valueform::PutString(FBlock.Room(valueform::StringBytes(V, ascii)), V, ascii));
+        FBlock.Commit(valueform::PutString(FBlock.Room(valueform::StringBytes(V, Ascii)), V, Ascii));
     }
     //! A short string; EWriteError when the binary form cannot hold it.
     void Name(QLatin1StringView V)
@@ -293,6 +293,7 @@ private:
     void ScanString()
     {
         FStr.clear();
+        FStrAscii = true;
         for (;;) {
             const uint c = Peek();
             if (c == '\'') {
@@ -310,6 +311,7 @@ private:
                                         : ParseUnsigned<10>(FSrc + start, FPos - start, code);
                 if (!parsed || code > 0x10FFFF)
                     Error(QStringLiteral("Invalid string constant"));
+                FStrAscii = FStrAscii && code < 128;
                 if (code > 0xFFFF) {
                     FStr.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
                     FStr.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
@@ -331,8 +333,10 @@ private:
             const qsizetype run = SkipWhile(p, [](uint c) { return c != '\'' && c != '\n' && c != '\r'; });
             const size_t at = FStr.size();
             FStr.resize(at + size_t(run - p));
+            uint units = 0; // or of all units: above 127 when one is not ASCII
             for (qsizetype i = p; i < run; ++i)
-                FStr[at + size_t(i - p)] = char16_t(UnitAt(i));
+                units |= FStr[at + size_t(i - p)] = char16_t(UnitAt(i));
+            FStrAscii = FStrAscii && units < 128;
             if (run >= FSize || UnitAt(run) != '\'') {
                 FPos = run;
                 Error(QStringLiteral("Invalid string constant"));
@@ -361,19 +365,26 @@ private:
             FInt = qint64(v);
             return;
         }
-        // The digits are gathered while they are scanned; the text stays at hand for the
+        // The digits are gathered once their extent is known; the text stays at hand for the
         // numbers the gathered form cannot give exactly.
-        FDigits = TDecimalDigits();
         FExponent = 0;
         FExponentFits = true;
+        bool negative = false;
         if (Peek() == '-' || Peek() == '+')
-            FDigits.Negative = UnitAt(FPos++) == '-';
+            negative = UnitAt(FPos++) == '-';
         bool isFloat = false;
-        qsizetype p = AddDigits(FPos, false);
+        const auto digit = [](uint c) { return IsDigit(c); };
+        const qsizetype whole = FPos;
+        qsizetype p = SkipWhile(FPos, digit);
+        const qsizetype wholeEnd = p;
+        qsizetype decimals = p;
         if (At(p) == '.' && IsDigit(At(p + 1))) {
             isFloat = true;
-            p = AddDigits(p + 1, true);
+            decimals = p + 1;
+            p = SkipWhile(decimals, digit);
         }
+        FDigits = Gather(whole, wholeEnd, decimals, p); // no decimals: p is where they would start
+        FDigits.Negative = negative;
         if ((At(p) == 'e' || At(p) == 'E') && (IsDigit(At(p + 1)) || ((At(p + 1) == '-' || At(p + 1) == '+') && IsDigit(At(p + 2))))) {
             isFloat = true;
             p = ScanExponent(p + 1);
@@ -400,25 +411,38 @@ private:
 
     uint At(qsizetype P) const { return P < FSize ? UnitAt(P) : 0; }
 
-    //! Adds the digits from P on to FDigits; answers the position after them.
-    qsizetype AddDigits(qsizetype P, bool Decimal)
+    //! The digits of [Whole, WholeEnd) and the decimals [Decimals, DecimalsEnd) as a mantissa
+    //! and a scale; leading zeros and the decimals' trailing zeros do not count as digits.
+    TDecimalDigits Gather(qsizetype Whole, qsizetype WholeEnd, qsizetype Decimals, qsizetype DecimalsEnd) const
     {
-        TDecimalDigits d = FDigits;
-        for (uint c; P < FSize && IsDigit(c = UnitAt(P));) {
-            if constexpr (std::is_same_v<Unit, char>) { // the fixed decimals end in runs of zeros
-                constexpr quint64 Zeros = 0x3030303030303030ULL;
-                quint64 word;
-                if (c == '0' && d.Mantissa != 0 && FSize - P >= 8 && (std::memcpy(&word, FSrc + P, 8), word == Zeros)) {
-                    d.AddZeros(8, Decimal);
-                    P += 8;
-                    continue;
-                }
-            }
-            d.Add(c - '0', Decimal);
-            ++P;
+        if constexpr (std::is_same_v<Unit, char>) { // the fixed decimals end in runs of zeros
+            constexpr quint64 Zeros = 0x3030303030303030ULL;
+            quint64 word;
+            while (DecimalsEnd - Decimals >= 8 && (std::memcpy(&word, FSrc + DecimalsEnd - 8, 8), word == Zeros))
+                DecimalsEnd -= 8;
         }
-        FDigits = d;
-        return P;
+        while (DecimalsEnd > Decimals && UnitAt(DecimalsEnd - 1) == '0')
+            --DecimalsEnd;
+        TDecimalDigits d;
+        d.Scale = -int(DecimalsEnd - Decimals);
+        while (Whole < WholeEnd && UnitAt(Whole) == '0')
+            ++Whole;
+        if (Whole == WholeEnd)
+            while (Decimals < DecimalsEnd && UnitAt(Decimals) == '0')
+                ++Decimals;
+        const qsizetype count = (WholeEnd - Whole) + (DecimalsEnd - Decimals);
+        if (count > 19) {
+            d.Fits = false;
+            return d;
+        }
+        quint64 m = 0;
+        for (; Whole < WholeEnd; ++Whole)
+            m = m * 10 + (UnitAt(Whole) - '0');
+        for (; Decimals < DecimalsEnd; ++Decimals)
+            m = m * 10 + (UnitAt(Decimals) - '0');
+        d.Mantissa = m;
+        d.Digits = int(count);
+        return d;
     }
 
     //! The exponent after the e at P - 1 (a digit or a sign and a digit follow).
@@ -585,15 +609,17 @@ private:
         case tkString: {
             // the token's buffer becomes the value's; pieces joined by + are added to it
             FValue.swap(FStr);
+            bool ascii = FStrAscii;
             Next();
             while (IsChar('+')) {
                 Next();
                 if (FToken != tkString)
                     Error(QStringLiteral("String expected"));
                 FValue += FStr;
+                ascii = ascii && FStrAscii;
                 Next();
             }
-            W.String(QStringView(FValue.data(), qsizetype(FValue.size())));
+            W.String(QStringView(FValue.data(), qsizetype(FValue.size())), ascii);
             return;
         }
         case tkInteger:
@@ -743,6 +769,7 @@ private:
     int FExponent = 0;
     bool FExponentFits = true;
     std::u16string FStr;   // the string token
+    bool FStrAscii = true; // every unit of FStr below 128
     std::u16string FValue; // the string value being joined
     std::string FScratch;  // Latin-1 copy of a span of decoded text
 };

@@ -12,6 +12,7 @@
 
 #include "platform/core/Currency.h"
 #include "platform/core/Exceptions.h"
+#include "platform/streaming/Extended.h"
 #include "platform/streaming/ObjectText_p.h"
 #include "platform/streaming/Reader.h"
 #include "platform/streaming/TextFloats.h"
@@ -141,6 +142,14 @@ private:
                 return false;
             Out.Integer(qFromLittleEndian<qint64>(p + 1));
             break;
+        case vaExtended: {
+            if ((size = 11) > available)
+                return false;
+            quint8 bytes[10];
+            std::memcpy(bytes, p + 1, 10);
+            Out.Commit(PutExtendedText(Out.Room(MaxFloatText), ExtendedToLongDouble(bytes)));
+            break;
+        }
         case vaDouble:
         case vaDate: {
             if ((size = 9) > available)
@@ -154,15 +163,26 @@ private:
                 Out.Commit(PutExtendedText(Out.Room(MaxFloatText), d));
             break;
         }
-        case vaFalse: size = 1, Out.Put("False"); break;
-        case vaTrue: size = 1, Out.Put("True"); break;
-        case vaNil: size = 1, Out.Put("nil"); break;
-        case vaNull: size = 1, Out.Put("Null"); break;
+        case vaFalse:
+            Out.Put("False");
+            size = 1;
+            break;
+        case vaTrue:
+            Out.Put("True");
+            size = 1;
+            break;
+        case vaNil:
+            Out.Put("nil");
+            size = 1;
+            break;
+        case vaNull:
+            Out.Put("Null");
+            size = 1;
+            break;
         case vaString: {
             if (available < 2 || (size = 2 + quint8(p[1])) > available)
                 return false;
-            const char* text = p + 2;
-            PutString([text](qsizetype i) { return char16_t(uchar(text[i])); }, size - 2, Level, text);
+            String({vaString, p + 2, size - 2}, Level);
             break;
         }
         case vaWString: {
@@ -171,8 +191,7 @@ private:
             const qint32 n = qFromLittleEndian<qint32>(p + 1);
             if (n < 0 || (size = 5 + 2 * qint64(n)) > available)
                 return false;
-            const char* units = p + 5;
-            PutString([units](qsizetype i) { return qFromLittleEndian<quint16>(units + 2 * i); }, n, Level);
+            String({vaWString, p + 5, n}, Level);
             break;
         }
         default: return false;
@@ -312,7 +331,8 @@ private:
         return ((below | above | quote) & Highs) == 0;
     }
 
-    void String(const TReader::TStringUnits& S, int Level)
+    // Out of line: the in-place decoding of the other kinds stays small.
+    Q_NEVER_INLINE void String(const TReader::TStringUnits& S, int Level)
     {
         switch (S.Kind) {
         case vaWString:
@@ -324,7 +344,7 @@ private:
             return;
         }
         default:
-            PutString([&S](qsizetype i) { return char16_t(uchar(S.Data[i])); }, S.Count, Level);
+            PutString([&S](qsizetype i) { return char16_t(uchar(S.Data[i])); }, S.Count, Level, S.Data);
             return;
         }
     }

@@ -56,13 +56,6 @@ struct TDecimalDigits
             Mantissa *= 10;
         Mantissa = Mantissa * 10 + Digit;
     }
-    //! Count zeros after a digit other than zero.
-    void AddZeros(int Count, bool Decimal)
-    {
-        if (Decimal)
-            Scale -= Count;
-        PendingZeros += Count;
-    }
 };
 
 //! The value of Digits × 10^Exponent when one correctly rounded operation gives it (a short

@@ -138,6 +138,8 @@ void CheckName(QLatin1StringView Name);
 template <typename Text>
 TValueType IdentKind(const Text& Ident)
 {
+    if (Ident.size() < 3 || Ident.size() > 5)
+        return vaIdent;
     const auto is = [&Ident](QLatin1StringView Word) {
         if (Ident.size() != Word.size())
             return false;

@@ -84,6 +84,9 @@ void TCustomMemTableVo::HookView()
     };
     View->OnCalcLookupBuffer = [this](TMemoryRecordVo* MemRec, TMemRecViewVo* Node) { CalcLookupBuffer(MemRec, Node); };
     View->OnFilterRecord = [this](TMemoryRecordVo* MemRec, int Index) { return RecordFilter(MemRec, Index); };
+    View->OnPrefilterRecords = [this](const TMemoryRecordVo* const* Recs, std::size_t Count, std::uint8_t* Verdicts) {
+        return PrefilterRecords(Recs, Count, Verdicts);
+    };
     View->OnFetchRecords = [this](int Count) { return DriverFetch(Count); };
     View->OnStructChanged = [this](TRecordsListNotificatorVo*) { StoreStructChanged(); };
     HookDriver();
@@ -100,6 +103,7 @@ void TCustomMemTableVo::UnhookView()
     View->OnViewRecordMovedEvent = nullptr;
     View->OnCalcLookupBuffer = nullptr;
     View->OnFilterRecord = nullptr;
+    View->OnPrefilterRecords = nullptr;
     View->OnFetchRecords = nullptr;
     View->OnStructChanged = nullptr;
     View->OnApplyUpdates = nullptr;

@@ -351,6 +351,7 @@ protected:
     // --- Hooks of the next layer (sorting, filters, tree, master–detail) --------------------------
     //! Whether the record passes the dataset's filter (the view's status filter has passed).
     virtual bool RecordFilter(TMemoryRecordVo* MemRec, int Index);
+    virtual bool PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count, std::uint8_t* Verdicts);
     //! Whether any record filter applies at all (else every record passes at no cost).
     virtual bool HasRecordFilter() const;
     //! Rebuilds the view's lists and resynchronises.

@@ -2,6 +2,8 @@
 // answers them — whether and how a record is filtered, rebuilding the view (with the
 // pre-selected detail records), the detail state at open and on a new record, and the tree
 // state of the current row for IMemTableVo.
+#include <algorithm>
+
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MemTableDataVo.h"
 #include "memtable/MemTableFiltersVo.h"
@@ -58,6 +60,19 @@ bool TCustomMemTableVo::RecordFilter(TMemoryRecordVo* MemRec, int Index)
     if (Buffer)
         InstantReadLeave();
     return Accept;
+}
+
+bool TCustomMemTableVo::PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count, std::uint8_t* Verdicts)
+{
+    std::fill(Verdicts, Verdicts + Count, std::uint8_t(1));
+    if (!HasRecordFilter())
+        return true;
+    // In bulk only the layers that read nothing but the records: no handler, no detail test.
+    if ((Filtered() && OnFilterRecord) || (FDetailMode && FMasterDetailSide != mdsOnProviderVo))
+        return false;
+    if (Filtered() && FFilterExpr && FFilterExpr->HasData())
+        FFilterExpr->PrefilterRecords(Recs, Count, Verdicts);
+    return !FExtraFilters || FExtraFilters->PrefilterRecords(Recs, Count, Verdicts);
 }
 
 void TCustomMemTableVo::RebuildView()

@@ -396,8 +396,9 @@ void TRecordsViewVo::RefreshLists(bool NotifyListChanged, bool RefreshTree)
         }
     } else {
         FMemoryViewList.reserve(std::size_t(RecCount));
+        const std::vector<std::uint8_t> Verdicts = PrefilterNodes(FSorderViewList);
         for (int i = 0; i < RecCount && !FFilterAborted; ++i)
-            ConsiderForView(FSorderViewList[std::size_t(i)]);
+            ConsiderForView(FSorderViewList[std::size_t(i)], Verdicts.empty() ? 2 : Verdicts[std::size_t(i)]);
     }
     if (FFilterAborted) {
         for (TRecordsViewNodeVo* Node : FMemoryViewList)
@@ -415,13 +416,30 @@ void TRecordsViewVo::RefreshLists(bool NotifyListChanged, bool RefreshTree)
     PostPreparedEvent();
 }
 
-void TRecordsViewVo::ConsiderForView(TRecordsViewNodeVo* Node)
+std::vector<std::uint8_t> TRecordsViewVo::PrefilterNodes(const std::vector<TRecordsViewNodeVo*>& Nodes)
+{
+    std::vector<std::uint8_t> Verdicts;
+    if (!OnFilterRecord || !OnPrefilterRecords || Nodes.empty())
+        return Verdicts;
+    std::vector<const TMemoryRecordVo*> Recs(Nodes.size());
+    for (std::size_t i = 0; i < Nodes.size(); ++i)
+        Recs[i] = Nodes[i]->Rec();
+    Verdicts.resize(Nodes.size());
+    if (!OnPrefilterRecords(Recs.data(), Recs.size(), Verdicts.data()))
+        Verdicts.clear();
+    return Verdicts;
+}
+
+void TRecordsViewVo::ConsiderForView(TRecordsViewNodeVo* Node, std::uint8_t Verdict)
 {
     if (Node->FInView)
         return;
     // The filter may read calculated values: none may survive from an earlier filter.
     Node->ForgetCalculated();
-    if (!IsRecordInFilter(Node->Rec(), Node->Rec()->Index()))
+    if (Verdict == 0)
+        return;
+    if (Verdict == 1 ? !FStatusFilter.Contains(Node->Rec()->UpdateStatus())
+                     : !IsRecordInFilter(Node->Rec(), Node->Rec()->Index()))
         return;
     Node->FInView = true;
     Node->FViewIndex = int(FMemoryViewList.size());
@@ -459,8 +477,9 @@ void TRecordsViewVo::RefreshVisibleList(const std::vector<TMemoryRecordVo*>* Pre
         }
     } else {
         // The full list is in view order already.
+        const std::vector<std::uint8_t> Verdicts = PrefilterNodes(FSorderViewList);
         for (std::size_t i = 0; i < FSorderViewList.size() && !FFilterAborted; ++i)
-            ConsiderForView(FSorderViewList[i]);
+            ConsiderForView(FSorderViewList[i], Verdicts.empty() ? 2 : Verdicts[i]);
     }
     if (FFilterAborted) {
         for (TRecordsViewNodeVo* Node : FMemoryViewList)

@@ -121,6 +121,10 @@ using TRecordsViewCompareRecordsEventVo =
 using TRecordsViewCompareTreeNodeEventVo =
     std::function<int(TMemRecViewVo* Node1, TMemRecViewVo* Node2, TOrderByList* OrderByList)>;
 using TRecordsViewFilterRecordEventVo = std::function<bool(TMemoryRecordVo* MemRec, int Index)>;
+//! OnFilterRecord's answers for many records at once: Verdicts[i] 1 (passes), 0 (refused) or
+//! 2 (ask OnFilterRecord for it); false when the owner cannot answer in bulk.
+using TRecordsViewPrefilterRecordsEventVo =
+    std::function<bool(const TMemoryRecordVo* const* Recs, std::size_t Count, std::uint8_t* Verdicts)>;
 //! The records to consider when rebuilding (in that order), or nullptr for every record.
 using TRecordsViewGetPrefilteredListEventVo = std::function<const std::vector<TMemoryRecordVo*>*()>;
 using TRecordsViewParseOrderByStrEventVo = std::function<std::unique_ptr<TOrderByList>(const QString& OrderByStr)>;
@@ -282,6 +286,7 @@ public:
     TRecordsViewCompareRecordsEventVo OnCompareRecords;
     TRecordsViewCompareTreeNodeEventVo OnCompareTreeNode;
     TRecordsViewFilterRecordEventVo OnFilterRecord;
+    TRecordsViewPrefilterRecordsEventVo OnPrefilterRecords;
     TRecordsViewGetPrefilteredListEventVo OnGetPrefilteredList;
     TRecordsViewParseOrderByStrEventVo OnParseOrderByStr;
     TRecordsViewDataEventVo OnViewDataEvent;
@@ -337,7 +342,10 @@ private:
     void RefreshVisibleList(const std::vector<TMemoryRecordVo*>* Prefiltered);
     //! Puts Node at the end of the visible list when it passes the filter (its calculated values
     //! reset first, as a rebuild does).
-    void ConsiderForView(TRecordsViewNodeVo* Node);
+    //! Verdict: the owner's bulk answer for the node (1 passes its filter, 0 refused, 2 ask it).
+    void ConsiderForView(TRecordsViewNodeVo* Node, std::uint8_t Verdict = 2);
+    //! The owner's bulk answers for Nodes, in that order; empty when it gives none.
+    std::vector<std::uint8_t> PrefilterNodes(const std::vector<TRecordsViewNodeVo*>& Nodes);
     bool InTreeMode() const { return FViewAsTreeList && FMemoryTreeList; }
     //! After the tree followed a store change: a list-changed event when its lists changed,
     //! else the change event with the record's tree row.

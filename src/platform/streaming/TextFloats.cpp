@@ -183,31 +183,45 @@ char* PutLayout(char* Out, const TDecimal& D)
 // ---- parsing ----
 
 // Denormal results count as in range (from_chars reports them as out of range, as strtod does).
-long double ParseDenormal(const char* Begin, const char* End, bool& Ok)
+// Text is terminated at End.
+long double ParseDenormal(const char* Text, const char* End, bool& Ok)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    const std::string text(Begin, End);
     char* end = nullptr;
-    const long double v = strtold_l(text.c_str(), &end, cLocale);
-    Ok = end == text.c_str() + text.size() && v != 0 && std::isfinite(v);
+    const long double v = strtold_l(Text, &end, cLocale);
+    Ok = end == End && v != 0 && std::isfinite(v);
     return v;
 }
 
+// The text is parsed from a terminated copy: the library's long double parse reads up to a
+// terminator, which a view into a larger text lacks (it would read on through all of it).
 template <typename T>
 bool ParseGeneral(const char* Begin, const char* End, T& Value)
 {
     if (Begin != End && *Begin == '+')
         ++Begin;
-    const auto r = std::from_chars(Begin, End, Value);
-    if (r.ec == std::errc::result_out_of_range && r.ptr == End) {
+    const size_t n = size_t(End - Begin);
+    char small[64];
+    std::string large;
+    const char* begin = small;
+    if (n < sizeof(small)) {
+        std::memcpy(small, Begin, n);
+        small[n] = 0;
+    } else {
+        large.assign(Begin, n);
+        begin = large.c_str();
+    }
+    const char* end = begin + n;
+    const auto r = std::from_chars(begin, end, Value);
+    if (r.ec == std::errc::result_out_of_range && r.ptr == end) {
         bool ok = false;
-        const long double v = ParseDenormal(Begin, End, ok);
+        const long double v = ParseDenormal(begin, end, ok);
         if (!ok || std::fabs(v) > static_cast<long double>(std::numeric_limits<T>::min()))
             return false;
         Value = static_cast<T>(v);
         return Value != 0;
     }
-    return r.ec == std::errc() && r.ptr == End;
+    return r.ec == std::errc() && r.ptr == end;
 }
 
 // The exact fast path: a decimal whose significant digits form an integer M that T holds

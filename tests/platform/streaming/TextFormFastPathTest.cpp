@@ -7,10 +7,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <vector>
 
-#include "support/TestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/streaming/ObjectText.h"
@@ -144,11 +145,12 @@ TEST(TextFormFloats, DoublesSpellTheirShortestDigits)
         if (rng() % 2)
             v = -v;
         const std::string text = FloatToText(v).toStdString();
-        long double back = 0;
+        double back = 0;
         const auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
         ASSERT_TRUE(parsed.ec == std::errc() || std::fpclassify(v) == FP_SUBNORMAL) << text;
-        if (parsed.ec == std::errc())
-            ASSERT_EQ(double(back), v) << text;
+        if (parsed.ec == std::errc()) {
+            ASSERT_EQ(back, v) << text;
+        }
         char shortest[64];
         const auto r = std::to_chars(shortest, shortest + sizeof(shortest), v, std::chars_format::scientific);
         ASSERT_EQ(SignificantDigits(text), SignificantDigits(std::string(shortest, r.ptr))) << text;
@@ -182,14 +184,17 @@ TEST(TextFormFloats, TextsReadAsTheCorrectlyRoundedValue)
     // std::from_chars gives for the float, date (double) and extended kinds.
     const char* texts[] = {"302.700000000000000000", "0.100000000000000000", "37990.000000000000000000", "-0.5",
                            "+2.5", "1.5E-3", "1e22", "1e27", "1e28", "123456789012345678", "1234567890123456789",
-                           "12345678901234567890", "0.000000000000000000000000001", "9007199254740993",
+                           "12345678901234567890.0", "0.000000000000000000000000001", "9007199254740993",
                            "9007199254740993.0", "3.0000000000000000000000001", "-0.000000000000000000",
-                           "1000000000000000000000000", "4.9406564584124654E-324", "1.7976931348623157E308",
-                           "0.333333333333333314829616256247390992939472198486328125", "16777217", "0.1E-5"};
+                           "1000000000000000000000000.0", "4.9406564584124654E-324", "1.7976931348623157E308",
+                           "0.333333333333333314829616256247390992939472198486328125", "16777217", "0.1E-5",
+                           // beyond the powers of ten the float kinds hold exactly
+                           "7e28", "123456789e28", "1234567890123456789e-28", "3e11", "16777215e11", "12345e-11",
+                           "9876543e-23", "987654321e23"};
     for (const char* t : texts) {
         const std::string text(t);
         {
-            TValueOf v(QByteArray(t));
+            TValueOf v{QByteArray(t)};
             EXPECT_TRUE(SameBits(v.Reader.ReadExtended(), FromChars<long double>(text))) << t;
         }
         if (std::fabs(FromChars<double>(text)) < 1e38 && std::fabs(FromChars<double>(text)) > 1e-38) {
@@ -201,6 +206,19 @@ TEST(TextFormFloats, TextsReadAsTheCorrectlyRoundedValue)
             EXPECT_TRUE(SameBits(double(v.Reader.ReadDate()), FromChars<double>(text))) << t << "d";
         }
     }
+}
+
+TEST(TextFormFloats, LongTextsInAnUnterminatedInput)
+{
+    // Texts the exact shortcut cannot take are parsed in full; the input need not end in a
+    // terminator (raw data of a buffer of exactly the text's size).
+    const std::string text = "object T\n  P = 0.333333333333333314829616256247390992939472198486328125\n"
+                             "  Q = 123456789012345678901234567890E-5d\n  R = 1.0000000000000000000000001s\nend\n";
+    const std::vector<char> exact(text.begin(), text.end());
+    const QByteArray binary = ObjectTextToBinary(QByteArray::fromRawData(exact.data(), qsizetype(exact.size())));
+    EXPECT_EQ(binary, ObjectTextToBinary(QByteArray::fromStdString(text)));
+    EXPECT_EQ(ObjectBinaryToText(binary),
+              "object T\n  P = 0.333333333333333300\n  Q = 1.234567890123456800E+24d\n  R = 1.000000000000000000s\nend\n");
 }
 
 TEST(TextFormIntegers, RangeLeadingZerosAndHex)
@@ -223,7 +241,7 @@ TEST(TextFormIntegers, RangeLeadingZerosAndHex)
         {"$FFFFFFFFFFFFFFFF", -1},
     };
     for (const auto& c : values) {
-        TValueOf v(QByteArray(c.Text));
+        TValueOf v{QByteArray(c.Text)};
         EXPECT_EQ(v.Reader.ReadInt64(), c.Value) << c.Text;
     }
     for (const char* bad : {"9223372036854775808", "-9223372036854775809", "99999999999999999999", "$10000000000000000"})

@@ -579,6 +579,8 @@ private:
             Next();
         }
         W.Prefix(flags, childPos);
+        if (className.Size > valueform::MaxClassNameLength) // would read back as the flags byte
+            Error(QStringLiteral("Identifier expected"));
         Name(className);
         Name(name);
         while (!IsSymbol("end") && !AtObjectKeyword())

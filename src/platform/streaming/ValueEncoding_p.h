@@ -133,6 +133,10 @@ inline char* PutName(char* At, QLatin1StringView Name)
 //! Raises EWriteError "Cannot write the name '%s'" unless Name is ASCII of at most 255.
 void CheckName(QLatin1StringView Name);
 
+//! An object starts with its flags byte (0xF0 and up) or its class name, whose length byte
+//! must therefore stay below 0xF0.
+constexpr qsizetype MaxClassNameLength = 0xEF;
+
 //! The kind an identifier is written as: True/False/Null/nil (in any case) have their own,
 //! anything else is vaIdent followed by the name.
 template <typename Text>

@@ -92,7 +92,10 @@ void TWriter::WriteComponent(QObject* Component)
     if (component)
         component->SetState(csWriting, true);
     try {
-        WriteStr(ClassNameOf(Component));
+        const QString className = ClassNameOf(Component);
+        if (className.size() > MaxClassNameLength) // would read back as the flags byte
+            throw EWriteError::CreateFmt(QStringLiteral("Cannot write the name '%s'"), className);
+        WriteStr(className);
         WriteStr(Component->objectName());
         WriteProperties(Component);
         WriteListEnd();

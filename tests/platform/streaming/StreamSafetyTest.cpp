@@ -119,6 +119,23 @@ TEST_F(StreamSafetyTest, NestingDepthIsCapped)
     EXPECT_THROW(ObjectTextToBinary(objects), EParserError);
 }
 
+TEST_F(StreamSafetyTest, ClassNamesStayBelowTheFlagsByte)
+{
+    // An object opens with its flags byte (0xF0 and up) or its class name's length: a class
+    // name of 240 characters or more would read back as flags, so the text is refused.
+    const auto text = [](qsizetype length) { return "object " + QByteArray(length, 'T') + "\nend\n"; };
+    const QByteArray longest = text(239);
+    EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(longest)), longest);
+    for (qsizetype length : {240, 255, 256}) {
+        try {
+            ObjectTextToBinary(text(length));
+            ADD_FAILURE() << length;
+        } catch (const EParserError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Identifier expected on line 2")) << length;
+        }
+    }
+}
+
 TEST_F(StreamSafetyTest, FormatDetection)
 {
     const struct

@@ -12,9 +12,11 @@
 // next lines; identifiers; True/False/nil/Null; sets [a, b]; lists ( … ) one item per line;
 // collections < item … end >; binary { hex } in lines of 32 bytes.
 // The text written is ASCII with LF line ends; reading accepts CR LF or LF, a UTF-8 byte-order
-// mark, and UTF-8 or Latin-1 text. Text → binary → text reproduces text written here byte
-// for byte. Both conversions write nothing to the output when the input is refused: a parse
-// error is EParserError "%s on line %d", a corrupt binary input an EReadError.
+// mark, and UTF-8 or Latin-1 text; a class name may have at most 239 characters (the binary
+// form opens an object with its flags byte, 0xF0 and up, or the class name's length). Text →
+// binary → text reproduces text written here byte for byte. Both conversions write nothing
+// to the output when the input is refused: a parse error is EParserError "%s on line %d", a
+// corrupt binary input an EReadError.
 #include <QByteArray>
 #include <QString>
 

@@ -6,7 +6,6 @@
 // the position it leaves are the reader's.
 #include <QVarLengthArray>
 #include <QtEndian>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 

@@ -1,5 +1,7 @@
-// Float texts of the text form: shortest digits by std::to_chars laid out in a stack buffer;
-// parsing by an exact fast path for short decimals, std::from_chars otherwise.
+// Float texts of the text form, in stack buffers. Writing: the shortest digits of a double
+// with few decimals come from its scaled value, all others from std::to_chars; the layout
+// pads them to the fixed decimals. Parsing: a short mantissa with a small power of ten is
+// one exact operation, anything else goes to std::from_chars on a terminated copy.
 #include "platform/streaming/TextFloats.h"
 
 #include <array>

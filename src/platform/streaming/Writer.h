@@ -7,7 +7,8 @@
 // "Prop.Sub"; collections as collection values; references to other components as their name
 // path relative to the root ("Table1", "DataStruct.Field1"), or from the top-level owner for
 // components outside the root's tree. Integers take the smallest of 8/16/32/64 bits; ASCII
-// strings are short or long strings, others wide strings; floats are 10-byte extended.
+// strings are short or long strings, others wide strings; floats are 10-byte extended. A
+// class name longer than 239 characters is refused (its length byte would read as flags).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -321,6 +321,19 @@ QStringList Names(TCustomMemTableVo* Table)
     return Result;
 }
 
+//! Opens Detail over Driver, following Source's current record by Id on the given side.
+void OpenProviderDetail(TMemTableVo& Detail, TDataSource& Source, TProviderDriver& Driver, TMasterDetailSideVo Side)
+{
+    Detail.SetFetchAllOnOpen(true);
+    Detail.SetDataDriver(&Driver);
+    Detail.SetMasterDetailSide(Side);
+    Detail.SetMasterSource(&Source);
+    Detail.SetMasterFields(QStringLiteral("Id"));
+    if (Side != mdsOnProviderVo)
+        Detail.SetDetailFields(QStringLiteral("Id"));
+    Detail.Open();
+}
+
 TEST(MemTableMasterDetail, OnProviderTheDriverFetchesTheMastersRecords)
 {
     auto Master = MakePeople(3);
@@ -328,12 +341,7 @@ TEST(MemTableMasterDetail, OnProviderTheDriverFetchesTheMastersRecords)
     Source.SetDataSet(Master.get());
     TProviderDriver Driver;
     TMemTableVo Detail;
-    Detail.SetFetchAllOnOpen(true);
-    Detail.SetDataDriver(&Driver);
-    Detail.SetMasterDetailSide(mdsOnProviderVo);
-    Detail.SetMasterSource(&Source);
-    Detail.SetMasterFields(QStringLiteral("Id"));
-    Detail.Open();
+    OpenProviderDetail(Detail, Source, Driver, mdsOnProviderVo);
     EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
     Master->Next();
     EXPECT_EQ(Names(&Detail), (QStringList { "M2a", "M2b" }));
@@ -349,13 +357,7 @@ TEST(MemTableMasterDetail, OnSelfAfterProviderEachMasterIsFetchedOnce)
     Source.SetDataSet(Master.get());
     TProviderDriver Driver;
     TMemTableVo Detail;
-    Detail.SetFetchAllOnOpen(true);
-    Detail.SetDataDriver(&Driver);
-    Detail.SetMasterDetailSide(mdsOnSelfAfterProviderVo);
-    Detail.SetMasterSource(&Source);
-    Detail.SetMasterFields(QStringLiteral("Id"));
-    Detail.SetDetailFields(QStringLiteral("Id"));
-    Detail.Open();
+    OpenProviderDetail(Detail, Source, Driver, mdsOnSelfAfterProviderVo);
     EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
     Master->Next();
     EXPECT_EQ(Names(&Detail), (QStringList { "M2a", "M2b" }));

@@ -66,6 +66,7 @@ void TMTDataFieldVo::SetIndex(int Value)
     Value = qBound(0, Value, int(List.size()) - 1);
     if (Current < 0 || Value == Current)
         return;
+    FDataStruct->MoveRecordValues(std::size_t(Current), std::size_t(Value));
     List.erase(List.begin() + Current);
     List.insert(List.begin() + Value, this);
     Changed();

@@ -3,6 +3,7 @@
 #include "memtable/MTDataStructVo.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 #include "memtable/MTDataFieldsVo.h"
 #include "memtable/MemTableDataStoreVo.h"
@@ -260,30 +261,47 @@ void TMTDataStructVo::StructChanged()
         OnStructChanged(this);
 }
 
-void TMTDataStructVo::AlignRecords(std::size_t Index, bool Insert)
+void TMTDataStructVo::ForEachRecordValues(const std::function<void(TRecDataValues& Values)>& Action)
 {
     if (!FMemTableData || FMemTableData->DataStruct() != this || !FMemTableData->RecordsList())
         return;
-    // Only value lists that match the columns before the change are touched; an empty old or
+    // Only value lists that match the columns as they are now are touched; an empty old or
     // pending list means there is none.
     const std::size_t Columns = FList.size();
-    auto Align = [&](TRecDataValues& Values, bool Optional) {
-        if (Values.size() != Columns || (Optional && Values.empty()))
-            return;
-        if (Insert)
-            Values.insert(Values.begin() + std::ptrdiff_t(Index), Variant::Null());
-        else
-            Values.erase(Values.begin() + std::ptrdiff_t(Index));
+    auto Visit = [&](TRecDataValues& Values, bool Optional) {
+        if (Values.size() == Columns && !(Optional && Values.empty()))
+            Action(Values);
     };
     TRecordsListVo* Records = FMemTableData->RecordsList();
     for (int i = 0; i < Records->Count(); ++i) {
         TMemoryRecordVo* Rec = Records->Rec(i);
-        Align(Rec->FData, false);
+        Visit(Rec->FData, false);
         if (Rec->FChanges) {
-            Align(Rec->FChanges->OldData, true);
-            Align(Rec->FChanges->TmpOldRecValue, true);
+            Visit(Rec->FChanges->OldData, true);
+            Visit(Rec->FChanges->TmpOldRecValue, true);
         }
     }
+}
+
+void TMTDataStructVo::AlignRecords(std::size_t Index, bool Insert)
+{
+    ForEachRecordValues([&](TRecDataValues& Values) {
+        if (Insert)
+            Values.insert(Values.begin() + std::ptrdiff_t(Index), Variant::Null());
+        else
+            Values.erase(Values.begin() + std::ptrdiff_t(Index));
+    });
+}
+
+void TMTDataStructVo::MoveRecordValues(std::size_t From, std::size_t To)
+{
+    ForEachRecordValues([&](TRecDataValues& Values) {
+        Variant* First = Values.begin();
+        if (From < To)
+            std::rotate(First + From, First + From + 1, First + To + 1);
+        else
+            std::rotate(First + To, First + From, First + From + 1);
+    });
 }
 
 // --- Type changes and restructuring --------------------------------------------------------------

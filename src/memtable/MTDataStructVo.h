@@ -9,7 +9,8 @@
 //    signalled until the outermost EndUpdate(true).
 //  - Every record of the owning store has one value per column: adding a field (InsertField,
 //    a field made with this structure as owner, a stream read) gives each record a Null value
-//    for it, removing one takes its value out; Assign converts the records to the new columns.
+//    for it, removing one takes its value out, moving one (SetIndex) moves its values with it;
+//    Assign converts the records to the new columns.
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -130,6 +131,9 @@ private:
     //! the owning store that has one value per current column (and, for the old and pending
     //! values, is not empty).
     void AlignRecords(std::size_t Index, bool Insert);
+    //! Moves the value at From to To in every such value list (a field changed its Index).
+    void MoveRecordValues(std::size_t From, std::size_t To);
+    void ForEachRecordValues(const std::function<void(TRecDataValues& Values)>& Action);
     //! Takes Field into the list and signals; the records are the caller's concern.
     void AppendField(TMTDataFieldVo* Field);
 

@@ -456,6 +456,17 @@ void TMTIndexVo::Notify(TMemoryRecordVo* Rec, int Index, TRecordsListNotificatio
     }
 }
 
+void TMTIndexVo::StructChanged()
+{
+    if (!FActive)
+        return;
+    try {
+        RebuildIndex();
+    } catch (const Exception&) {
+        // RebuildIndex left a consistent state: no fields bound, or the items of the data.
+    }
+}
+
 void TMTIndexVo::RecordMoved(int OldIndex, int NewIndex)
 {
     if (OldIndex == NewIndex)
@@ -528,6 +539,12 @@ void TMTIndexesVo::RecordsListRecordMoved(TMemoryRecordVo*, int OldIndex, int Ne
 {
     for (int i = 0; i < Count(); ++i)
         Items(i)->RecordMoved(OldIndex, NewIndex);
+}
+
+void TMTIndexesVo::RecordsListStructChanged()
+{
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->StructChanged();
 }
 
 void TMTIndexesVo::ClearIndexes()

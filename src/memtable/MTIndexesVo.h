@@ -91,11 +91,16 @@ public:
     // --- Maintenance (called by the collection for each notification of the list) --------------
     void Notify(TMemoryRecordVo* Rec, int Index, TRecordsListNotification Code);
     virtual void RecordMoved(int OldIndex, int NewIndex);
+    //! The structure changed: the field names are bound to the columns again and the items
+    //! rebuilt. A field that is gone leaves the index serving nothing until it is back; keys
+    //! that break a unique rule are kept (the index follows the data) and not raised.
+    void StructChanged();
+    //! Active, with fields that name columns: the items are the records' keys.
+    bool IsMaintained() const { return FActive && !FFieldIndexes.empty(); }
     //! Puts Item at Position.
     virtual void InsertItem(int Position, const Variant& Key, const TIndexItemVo& Item);
 
 private:
-    bool IsMaintained() const { return FActive && !FFieldIndexes.empty(); }
     bool IsUniqueChecked() const { return FUnical || FPrimary; }
     //! Resolves the field names and rebuilds; on failure the old definition is put back.
     template <typename T>
@@ -150,6 +155,7 @@ public:
     // IRecordsListIndexesVo
     void RecordsListNotify(TMemoryRecordVo* Rec, int Index, TRecordsListNotification Code) override;
     void RecordsListRecordMoved(TMemoryRecordVo* Rec, int OldIndex, int NewIndex) override;
+    void RecordsListStructChanged() override;
     void ClearIndexes() override;
 
 private:

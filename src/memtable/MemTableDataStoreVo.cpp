@@ -178,6 +178,8 @@ void TMemTableDataVo::RecordMovedNotification(TMemoryRecordVo* MemRec, int OldIn
 void TMemTableDataVo::DataStructChanged()
 {
     UpdateIncFieldIndexes();
+    if (IRecordsListIndexesVo* Indexes = FRecordsList ? FRecordsList->Indexes() : nullptr)
+        Indexes->RecordsListStructChanged();
     for (std::size_t i = 0; i < FNotificators.size(); ++i)
         FNotificators[i]->StructChanged();
 }

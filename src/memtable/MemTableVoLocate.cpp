@@ -140,7 +140,7 @@ int TCustomMemTableVo::FindRecByIndex(const std::vector<TField*>& Fields, const 
     for (TField* Field : Fields)
         Names.append(Field->FieldName());
     TMTIndexVo* Index = Indexes->GetIndexForFields(Names.join(QLatin1Char(';')));
-    if (!Index || !Index->Active())
+    if (!Index || !Index->IsMaintained())
         return -1;
     std::vector<TMemoryRecordVo*> Matches;
     try {

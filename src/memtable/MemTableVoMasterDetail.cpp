@@ -218,6 +218,8 @@ const std::vector<TMemoryRecordVo*>* TCustomMemTableVo::PrefilteredDetailList()
     }
     if (!Index->Active())
         Index->SetActive(true);
+    if (!Index->IsMaintained())
+        return nullptr;
     if (FMasterValues.IsNullOrEmpty())
         return &FDetailRecList; // nothing matches a Null master value
     try {

@@ -5,6 +5,7 @@
 #include "memtable/RecordsListVo.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "memtable/MTDataStructVo.h"
@@ -85,8 +86,25 @@ void TRecordsListVo::SetValue(int RecNo, int ValNo, const Variant& Value)
     TMemoryRecordVo* Target = Rec(RecNo);
     Target->CheckFieldIndex(ValNo);
     Variant Stored = Target->CoerceForColumn(ValNo, Value);
-    Notify(Target, RecNo, rlnRecChangingVo);
-    Target->FData[std::size_t(ValNo)] = std::move(Stored);
+    // The change is checked (unique keys, tree loops) as a posted edit is: the new value in
+    // place, the one before it readable as dvvCurValueVo. A refusal puts everything back.
+    const bool Browsing = Target->FEditState == resBrowseVo;
+    if (Browsing)
+        Target->Edit();
+    Variant Previous = std::exchange(Target->FData[std::size_t(ValNo)], std::move(Stored));
+    try {
+        Notify(Target, RecNo, rlnRecChangingVo);
+    } catch (...) {
+        if (Browsing)
+            Target->Cancel();
+        else
+            Target->FData[std::size_t(ValNo)] = std::move(Previous);
+        throw;
+    }
+    if (Browsing) {
+        Target->ClearTmpOldRecValue();
+        Target->FEditState = resBrowseVo;
+    }
     Notify(Target, RecNo, rlnRecChangedVo);
 }
 
@@ -420,9 +438,26 @@ void TRecordsListVo::Notify(TMemoryRecordVo* Rec, int Index, TRecordsListNotific
 {
     if (FUpdateCount > 0)
         return;
-    if (FIndexes)
-        FIndexes->RecordsListNotify(Rec, Index, Code);
+    if (Code != rlnListChangedVo) {
+        // An index may refuse the change before anyone else hears of it.
+        if (FIndexes)
+            FIndexes->RecordsListNotify(Rec, Index, Code);
+        FMemTableData->RecordsListNotification(Rec, Index, Code);
+        return;
+    }
+    // The list has changed already (records may be gone): every listener follows it even when
+    // an index finds that the new data break its rule, and then the caller is told.
+    std::exception_ptr Failure;
+    if (FIndexes) {
+        try {
+            FIndexes->RecordsListNotify(Rec, Index, Code);
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+    }
     FMemTableData->RecordsListNotification(Rec, Index, Code);
+    if (Failure)
+        std::rethrow_exception(Failure);
 }
 
 void TRecordsListVo::RecordMoved(TMemoryRecordVo* Rec, int OldIndex, int NewIndex)

@@ -67,6 +67,9 @@ public:
     virtual ~IRecordsListIndexesVo() = default;
     virtual void RecordsListNotify(TMemoryRecordVo* Rec, int Index, TRecordsListNotification Code) = 0;
     virtual void RecordsListRecordMoved(TMemoryRecordVo* Rec, int OldIndex, int NewIndex) = 0;
+    //! The columns changed (added, removed, moved, converted): every index binds its field
+    //! names to the columns again and rebuilds, before any listener hears of the change.
+    virtual void RecordsListStructChanged() = 0;
     virtual void ClearIndexes() = 0;
 };
 

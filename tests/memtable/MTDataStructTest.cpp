@@ -2,6 +2,8 @@
 // building from and to field definitions, type changes and restructuring a store with records.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "MemTableDataTestSupport.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/FieldTypes.h"
@@ -394,6 +396,44 @@ TEST_F(RestructureTest, ChangeFieldTypeInPlaceConvertsTheColumn)
     EXPECT_EQ(New->Name(), "Amount");
     EXPECT_EQ(List()->GetValue(0, cAmount).VarType(), varString);
     EXPECT_EQ(List()->GetValue(0, cAmount).AsString(), "1.5");
+}
+
+// Moving a column keeps every version of every record's value with its field.
+TEST_F(RestructureTest, MovingAFieldMovesItsValuesInEveryRecord)
+{
+    List()->SetCachedUpdates(true);
+    TMemoryRecordVo* Changed = List()->Rec(0);
+    Changed->Edit();
+    Changed->SetDataValue(cId, dvvValueVo, Variant(10));
+    Changed->Post();
+    TMemoryRecordVo* Editing = List()->Rec(1);
+    Editing->Edit();
+    Editing->SetDataValue(cName, dvvValueVo, Variant("new"));
+
+    struct Move
+    {
+        const char* Field;
+        int To;
+        const char* Order;
+    } Moves[] = {{"Name", 0, "Name Id Amount"}, {"Name", 2, "Id Amount Name"}, {"Amount", 1, "Id Amount Name"},
+                 {"Id", 1, "Amount Id Name"}, {"Name", 0, "Name Amount Id"}};
+    for (const Move& M : Moves) {
+        Data.DataStruct()->FieldByName(M.Field)->SetIndex(M.To);
+        QStringList Order;
+        for (int i = 0; i < Data.DataStruct()->Count(); ++i)
+            Order << Data.DataStruct()->DataFields(i)->FieldName();
+        ASSERT_EQ(Order.join(' '), M.Order);
+        auto Col = [&](const char* Name) { return Data.DataStruct()->FieldIndex(Name); };
+        EXPECT_EQ(Changed->GetDataValue(Col("Id"), dvvValueVo).AsInteger(), 10) << M.Order;
+        EXPECT_EQ(Changed->GetDataValue(Col("Id"), dvvOldValueVo).AsInteger(), 1) << M.Order;
+        EXPECT_EQ(Changed->GetDataValue(Col("Name"), dvvValueVo).AsString(), "abcdefghij") << M.Order;
+        EXPECT_EQ(Changed->GetDataValue(Col("Amount"), dvvOldValueVo).AsDouble(), 1.5) << M.Order;
+        EXPECT_EQ(Editing->GetDataValue(Col("Name"), dvvValueVo).AsString(), "new") << M.Order;
+        EXPECT_EQ(Editing->GetDataValue(Col("Name"), dvvCurValueVo).AsString(), "xyz") << M.Order;
+        EXPECT_EQ(Editing->GetDataValue(Col("Amount"), dvvCurValueVo).AsDouble(), 2.0) << M.Order;
+    }
+    Editing->Cancel();
+    EXPECT_EQ(Editing->GetDataValue(Data.DataStruct()->FieldIndex("Name"), dvvValueVo).AsString(), "xyz");
 }
 
 TEST(AutoIncrementTest, CountsDownFromItsInitialValue)

@@ -9,6 +9,7 @@
 
 #include "memtable/MTIndexesVo.h"
 #include "memtable/MemTableDataVo.h"
+#include "memtable/RecordsViewVo.h"
 #include "platform/core/Exceptions.h"
 #include "support/TestSupport.h"
 
@@ -229,6 +230,90 @@ TEST_F(MTIndexesTest, CachedDeletesLeaveTheIndexAndRevertsComeBack)
     List()->CancelUpdates();
     EXPECT_EQ(Index->Count(), List()->Count());
     ExpectMatchesRebuild(*Index);
+}
+
+// Columns added in front of, moved past or removed from an indexed column: the index reads
+// its own column again and follows the records that arrive afterwards.
+TEST_F(MTIndexesTest, StructureChangesRebindTheIndexToItsColumns)
+{
+    Add(1, Variant("A"));
+    Add(2, Variant("B"));
+    TMTIndexVo* Index = AddIndex(QStringLiteral("Code"), true);
+    TMTDataStructVo* S = Data.DataStruct();
+    auto Append = [&](int Id, const char* Code) {
+        TMemoryRecordVo* Rec = List()->NewRecord();
+        Rec->SetDataValue(S->FieldIndex("Id"), dvvValueVo, Variant(Id));
+        if (S->FieldIndex("Code") >= 0)
+            Rec->SetDataValue(S->FieldIndex("Code"), dvvValueVo, Variant(Code));
+        List()->AddRecord(Rec);
+    };
+    auto Finds = [&](const char* Code, int Id) {
+        int RecIndex = -1;
+        return Index->FindRecordIndexByKey(Variant(Code), RecIndex) &&
+               List()->Rec(RecIndex)->GetDataValue(S->FieldIndex("Id"), dvvValueVo).AsInteger() == Id;
+    };
+
+    S->BuildDataFieldForDef(QStringLiteral("Extra"), ftWideString, 0, 10);
+    S->FieldByName("Extra")->SetIndex(0);
+    Append(3, "C");
+    EXPECT_TRUE(Finds("A", 1));
+    EXPECT_TRUE(Finds("C", 3));
+    EXPECT_THROW(Append(4, "B"), EDatabaseError);
+
+    S->FieldByName("Code")->SetIndex(3);
+    Append(5, "D");
+    EXPECT_TRUE(Finds("D", 5));
+    EXPECT_TRUE(Finds("B", 2));
+    EXPECT_EQ(Index->Count(), 4);
+
+    // Without its column the index serves nothing; with it back it is built again.
+    std::unique_ptr<TMTDataFieldVo> Code(S->FieldByName("Code"));
+    S->RemoveField(Code.get());
+    EXPECT_FALSE(Index->IsMaintained());
+    EXPECT_EQ(Index->Count(), 0);
+    Append(6, "x");
+    S->BuildDataFieldForDef(QStringLiteral("Code"), ftWideString, 0, 10);
+    EXPECT_TRUE(Index->IsMaintained());
+    EXPECT_EQ(Index->Count(), List()->Count());
+}
+
+// A raw value write is checked with the new value in place, like a posted edit.
+TEST_F(MTIndexesTest, RawValueWritesAreCheckedBeforeTheyLand)
+{
+    Add(1, Variant("A"));
+    Add(2, Variant("B"));
+    TMTIndexVo* Index = AddIndex(QStringLiteral("Code"), true);
+    EXPECT_THROW(List()->SetValue(1, cCode, Variant("A")), EDatabaseError);
+    EXPECT_EQ(List()->GetValue(1, cCode).AsString(), "B");
+    EXPECT_EQ(List()->Rec(1)->EditState(), resBrowseVo);
+    List()->SetValue(1, cCode, Variant("C"));
+    List()->SetValue(1, cGrp, Variant(4));
+    EXPECT_TRUE(List()->Rec(1)->OldData().empty());
+    ExpectMatchesRebuild(*Index);
+}
+
+// Duplicates that only show at a list-level rebuild (notifications were suspended): the
+// listeners still follow the new list, so no view keeps records the merge freed.
+TEST_F(MTIndexesTest, AViolationFoundAtAListChangeStillReachesTheListeners)
+{
+    TRecordsViewVo View;
+    View.SetDataObject(&Data);
+    List()->SetCachedUpdates(true);
+    for (int i = 0; i < 4; ++i)
+        Add(i, Variant(QStringLiteral("k%1").arg(i)));
+    List()->MergeChangeLog();
+    TMTIndexVo* Index = AddIndex(QStringLiteral("Code"), true);
+    List()->DeleteRecord(3);
+    List()->DeleteRecord(2);
+    List()->BeginUpdate();
+    List()->SetValue(1, cCode, Variant("k0"));  // unchecked while suspended
+    List()->MergeChangeLog();                    // frees the two deleted records
+    EXPECT_THROW(List()->EndUpdate(), EDatabaseError);
+    ASSERT_EQ(List()->Count(), 2);
+    ASSERT_EQ(View.Count(), 2);
+    for (int i = 0; i < View.Count(); ++i)
+        EXPECT_EQ(List()->IndexOf(View.GetRec(i)), i);
+    EXPECT_EQ(Index->Count(), 2);
 }
 
 TEST_F(MTIndexesTest, RandomEditsKeepTheIndexEqualToARebuild)

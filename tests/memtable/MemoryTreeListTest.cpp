@@ -578,13 +578,13 @@ TEST_F(MemoryTreeListSmall, AListChangeRebuilds)
     EXPECT_TRUE(InStep());
 }
 
-TEST_F(MemoryTreeListSmall, RawValueChangesThatWouldLoopPutTheRecordOnTheTopLevel)
+TEST_F(MemoryTreeListSmall, RawValueChangesThatWouldLoopAreRefused)
 {
-    // A raw write announces the change before the value is in the record, so it cannot be
-    // refused; the tree stays a tree.
-    List()->SetValue(Find(1)->Index(), cParent, Variant(4));
-    EXPECT_EQ(All(), QStringLiteral("1 .2 ..4 .3 5"));
-    EXPECT_EQ(Node(1)->NodeLevel(), 1);
+    const QString Before = All();
+    EXPECT_EQ(ErrorMessageOf<Exception>([&] { List()->SetValue(Find(1)->Index(), cParent, Variant(4)); }),
+              "Reference-loop found");
+    EXPECT_TRUE(Find(1)->GetDataValue(cParent, dvvValueVo).IsNull());
+    EXPECT_EQ(All(), Before);
     EXPECT_TRUE(InStep());
 }
 

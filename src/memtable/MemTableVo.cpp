@@ -683,6 +683,10 @@ void TCustomMemTableVo::InternalRefresh()
         return;
     TRecordsViewUpdateGuard Guard(this);
     FDataDriver->ConsumerClosed(this);
+    // Every record goes, so no master counts as fetched any more; the reader serves the
+    // current master again.
+    FMasterValList.Clear();
+    SetProviderMasterParams();
     FDataSetReader = FDataDriver->GetDataReader();
     if (FDataSetReader)
         FreeNotification(FDataSetReader);

@@ -209,12 +209,15 @@ Variant TMemoryTreeListVo::NormalizeRef(const Variant& Ref) const
         if (Column >= FRefConversion.size() || FRefConversion[Column] == varEmpty || V.IsNullOrEmpty() ||
             V.VarType() == FRefConversion[Column])
             return V;
+        // Only a conversion that keeps the value (2.0 → 2, not 1.5 → 2) may make it match a
+        // key; anything else stays as it is and matches no key.
         try {
-            return V.ConvertTo(FRefConversion[Column]);
+            Variant Converted = V.ConvertTo(FRefConversion[Column]);
+            if (VarCompareValue(Converted, V) == vrEqual)
+                return Converted;
         } catch (const Exception&) {
-            // Not of the key's kind: it stays as it is and matches no key.
-            return V;
         }
+        return V;
     };
     if (!Ref.IsArray())
         return Convert(Ref, 0);

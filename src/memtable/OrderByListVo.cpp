@@ -2,6 +2,7 @@
 // comparison.
 #include "memtable/OrderByListVo.h"
 
+#include <cmath>
 #include <memory>
 
 #include "memtable/MTDataStructVo.h"
@@ -163,6 +164,16 @@ bool OrderTypeIgnoresCaseVo(TFieldType DataType)
     }
 }
 
+namespace {
+
+bool IsNaNValue(const Variant& V)
+{
+    const TVarType Type = V.VarType();
+    return (Type == varDouble || Type == varSingle || Type == varDate) && std::isnan(V.AsDouble());
+}
+
+} // namespace
+
 int CompareOrderValuesVo(const Variant& A, const Variant& B, bool CaseIns, TFieldType DataType)
 {
     const bool ANull = A.IsNullOrEmpty();
@@ -171,6 +182,12 @@ int CompareOrderValuesVo(const Variant& A, const Variant& B, bool CaseIns, TFiel
         return int(BNull) - int(ANull);
     if (A.IsStr() && B.IsStr())
         return LocaleCompareStrVo(A.AsString(), B.AsString(), 0, CaseIns && OrderTypeIgnoresCaseVo(DataType));
+    // NaN sorts after every number and equals NaN, as the view's sort keys have it; the variant
+    // comparison would call it equal to anything, which is no order.
+    const bool ANaN = IsNaNValue(A);
+    const bool BNaN = IsNaNValue(B);
+    if (ANaN || BNaN)
+        return int(ANaN) - int(BNaN);
     switch (VarCompareValue(A, B)) {
     case vrLessThan: return -1;
     case vrGreaterThan: return 1;

@@ -218,7 +218,11 @@ TEST(MemTableEditErrors, WritesOutsideEditingOrToReadOnlyFieldsAreRefused)
               "Field 'Name' cannot be modified");
     Table->Cancel();
     Table->SetReadOnly(true);
-    EXPECT_EQ(ErrorOf([&] { Table->Edit(); }), "Cannot modify a read-only dataset");
+    for (const auto& Change : std::vector<std::function<void()>>{[&] { Table->Edit(); }, [&] { Table->Append(); },
+                                                                 [&] { Table->Delete(); }})
+        EXPECT_EQ(ErrorOf(Change), "Cannot modify a read-only dataset");
+    EXPECT_EQ(Table->RecordCount(), 1);
+    EXPECT_EQ(Table->State(), dsBrowse);
 }
 
 TEST(MemTableEditErrors, AValueOfTheWrongTypeLeavesTheBufferAsItWas)

@@ -367,5 +367,29 @@ TEST(MemTableMasterDetail, OnSelfAfterProviderEachMasterIsFetchedOnce)
     EXPECT_EQ(Detail.MemTableData()->RecordsList()->Count(), 4);
 }
 
+// A refresh fetches the current master's records again and forgets which masters were fetched.
+TEST(MemTableMasterDetail, OnSelfAfterProviderARefreshStartsFromTheCurrentMaster)
+{
+    auto Master = MakePeople(3);
+    TDataSource Source;
+    Source.SetDataSet(Master.get());
+    TProviderDriver Driver;
+    TMemTableVo Detail;
+    OpenProviderDetail(Detail, Source, Driver, mdsOnSelfAfterProviderVo);
+    Master->Next();
+    Master->Next();
+    Driver.SetReaderParamsFromCursor(Master.get());  // the driver's own idea of the master
+    Master->Prior();
+    Driver.Log.clear();
+    Detail.Refresh();
+    EXPECT_EQ(Names(&Detail), (QStringList { "M2a", "M2b" }));
+    EXPECT_EQ(Detail.MemTableData()->RecordsList()->Count(), 2);
+    Master->First();
+    EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
+    Master->Last();
+    EXPECT_EQ(Names(&Detail), (QStringList { "M3a", "M3b" }));
+    EXPECT_EQ(Driver.Log.filter(QStringLiteral("params")), (QStringList { "params 2", "params 1", "params 3" }));
+}
+
 } // namespace
 } // namespace vorlane::test

@@ -2,6 +2,8 @@
 // expanding veto, tree Locate, and moving records in the tree with its cases and veto.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "memtable/MemTableTreeListVo.h"
 #include "memtable/MemTableVoTestSupport.h"
 #include "memtable/RecordsViewVo.h"
@@ -49,6 +51,30 @@ TEST(MemTableTreeMode, RowsFollowTheTreeAndTheCurrentRowKnowsItsNode)
     Table->TreeList()->SetActive(false);
     EXPECT_EQ(Table->TreeNode(), nullptr);
     EXPECT_EQ(Table->TreeNodeLevel(), -1);
+}
+
+// Siblings sorted in the tree come in the order of the flat view, NaN included (after every
+// number).
+TEST(MemTableTreeMode, SiblingsSortAsTheFlatViewWithNaN)
+{
+    auto Table = std::make_unique<TMemTableVo>();
+    Table->FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
+    Table->FieldDefs()->Add(QStringLiteral("ParentId"), ftInteger);
+    Table->FieldDefs()->Add(QStringLiteral("Price"), ftFloat);
+    Table->CreateDataSet();
+    const double NaN = std::nan("");
+    const double Prices[] = {3, NaN, 1, NaN, -2, 0.5, 7, NaN, 2};
+    for (int i = 0; i < 9; ++i)
+        Table->AppendRecord({Variant(i + 1), Variant::Null(), Variant(Prices[i])});
+    Table->SetSortOrder(QStringLiteral("Price"));
+    const QList<int> Flat = Ids(Table.get());
+    EXPECT_EQ(Flat, (QList<int>{5, 6, 3, 9, 1, 7, 2, 4, 8}));
+    Table->TreeList()->SetKeyFieldName(QStringLiteral("Id"));
+    Table->TreeList()->SetRefParentFieldName(QStringLiteral("ParentId"));
+    Table->TreeList()->SetActive(true);
+    EXPECT_EQ(Ids(Table.get()), Flat);
+    Table->SetSortOrder(QStringLiteral("Price DESC"));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{2, 4, 8, 7, 1, 9, 3, 6, 5}));
 }
 
 TEST(MemTableTreeMode, CollapsingExpandingAndTheExpandingVeto)

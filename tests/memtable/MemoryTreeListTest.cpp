@@ -8,6 +8,7 @@
 
 #include "memtable/MemTableDataVo.h"
 #include "memtable/MemoryTreeListVo.h"
+#include "memtable/RecordsViewVo.h"
 #include "platform/core/Exceptions.h"
 #include "support/TestSupport.h"
 
@@ -599,6 +600,34 @@ TEST_F(MemoryTreeListTest, ReferencesOfAnotherTypeMatchTheirKeys)
     Child->SetDataValue(cPGrp, dvvValueVo, Variant(QStringLiteral("7")));
     List()->AddRecord(Child);
     EXPECT_EQ(Tree->GetNode(nullptr, Child)->NodeParent(), Tree->GetNode(nullptr, Top));
+}
+
+// A reference matches a key of another type only when it has that very value.
+TEST(MemoryTreeListRefTypes, ConvertedReferencesMatchOnlyEqualKeys)
+{
+    TMemTableDataVo Data;
+    TMTDataStructVo* S = Data.DataStruct();
+    S->BuildDataFieldForDef(QStringLiteral("Id"), ftInteger, 0, 0);
+    S->BuildDataFieldForDef(QStringLiteral("Ref"), ftFloat, 0, 0);
+    TRecordsViewVo View;
+    View.SetDataObject(&Data);
+    View.SetTreeViewKeyFieldName(QStringLiteral("Id"));
+    View.SetTreeViewRefParentFieldName(QStringLiteral("Ref"));
+    View.SetViewAsTreeList(true);
+    const double Refs[] = {0, 1.5, 2.5, 2.0, 1.0};
+    for (int i = 0; i < 5; ++i) {
+        TMemoryRecordVo* Rec = Data.RecordsList()->NewRecord();
+        Rec->SetDataValue(0, dvvValueVo, Variant(i + 1));
+        Rec->SetDataValue(1, dvvValueVo, Refs[i] != 0 ? Variant(Refs[i]) : Variant::Null());
+        Data.RecordsList()->AddRecord(Rec);
+    }
+    TMemoryTreeListVo* Tree = View.MemoryTreeList();
+    QStringList Rows;
+    for (int i = 0; i < Tree->GetFlatListCount(); ++i) {
+        TMemRecViewVo* Node = Tree->GetFlatListItem(i);
+        Rows << QString(Node->NodeLevel() - 1, QLatin1Char('.')) + Node->Rec()->GetDataValue(0, dvvValueVo).AsString();
+    }
+    EXPECT_EQ(Rows.join(' '), "1 .5 2 .4 3");
 }
 
 } // namespace

@@ -176,6 +176,7 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
+    CheckCanModify();
     if (FRecordCount == 0)
         DatabaseError(QString::fromLatin1(DBConsts::SDataSetEmpty), this);
     DataEvent(deCheckBrowseMode);

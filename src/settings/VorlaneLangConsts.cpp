@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Exceptions.h"
+#include "settings/LanguageResManVo.h"
 
 namespace vorlane {
 
@@ -69,6 +70,10 @@ TVorlaneLanguageConsts* LibraryTexts()
     static const std::unique_ptr<TVorlaneLanguageConsts> texts = [] {
         auto created = std::make_unique<TVorlaneLanguageConsts>();
         created->setObjectName(QStringLiteral("VorlaneLanguageConsts"));
+        // The manager outlives the texts (it is created first), and drops the registration
+        // when they go.
+        LanguageManager()->AddLocalizableObject(created.get(), ClassNameOf(created.get()),
+                                                QStringLiteral("VorlaneLangConsts"), QStringLiteral("ENU"));
         return created;
     }();
     return texts.get();

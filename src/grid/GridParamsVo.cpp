@@ -5,16 +5,78 @@
 
 #include "grid/GridPanelsVo.h"
 #include "grid/GridsVo.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/PropertyInfo.h"
+#include "platform/core/Streams.h"
+#include "platform/streaming/Filer.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QScrollBar>
 #include <algorithm>
 
 namespace vorlane {
 
+void RegisterGridTypesVo()
+{
+    static const bool registered = [] {
+        RegisterEnumType<TGridOptionVo>(
+            QStringLiteral("TGridOptionVo"),
+            {"goFixedVertLineVo", "goFixedHorzLineVo", "goVertLineVo", "goHorzLineVo", "goDrawFocusSelectedVo",
+             "goRowSizingVo", "goColSizingVo", "goRowMovingVo", "goColMovingVo", "goEditingVo", "goTabsVo",
+             "goRowSelectVo", "goAlwaysShowEditorVo", "goThumbTrackingVo", "goExtendVertLinesVo",
+             "goContraVertBoundaryLineVo", "goContraHorzBoundaryLineVo", "goRangeSelectVo"});
+        RegisterEnumType<TScrollBarVisibleModeVo>(QStringLiteral("TScrollBarVisibleModeVo"),
+                                                  {"sbAlwaysShowVo", "sbNeverShowVo", "sbAutoShowVo"});
+        RegisterEnumType<TScrollBarKind>(QStringLiteral("TScrollBarKind"), {"sbHorizontal", "sbVertical"});
+        RegisterEnumType<TSizeGripPosition>(QStringLiteral("TSizeGripPosition"),
+                                            {"sgpTopLeft", "sgpTopRight", "sgpBottomRight", "sgpBottomLeft"});
+        RegisterEnumType<TCornerDrawPriorityVo>(QStringLiteral("TCornerDrawPriorityVo"),
+                                                {"crpHorizontalDataPriorityVo", "crpVerticalDataPriorityVo"});
+        RegisterEnumType<TGridSelectionDrawStyleVo>(
+            QStringLiteral("TGridSelectionDrawStyleVo"),
+            {"gsdsDefaultVo", "gsdsClassicVo", "gsdsGridThemedVo", "gsdsListViewThemedVo"});
+        RegisterEnumType<TImagePlacementVo>(
+            QStringLiteral("TImagePlacementVo"),
+            {"ipTopLeftVo", "ipTopCenterVo", "ipTopRightVo", "ipCenterLeftVo", "ipCenterCenterVo", "ipCenterRightVo",
+             "ipBottomLeftVo", "ipBottomCenterVo", "ipBottomRightVo", "ipFillVo", "ipReduceFitVo", "ipFitVo"});
+        RegisterEnumType<TGridBorderStyleVo>(QStringLiteral("TGridBorderStyleVo"), {"bsNoneVo", "bsSingleVo"});
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+
+//! The grid a parameter object reports to, as the owner in name paths.
+QObject* GridOwner(TCustomGridVo* grid)
+{
+    return grid;
+}
+
+} // namespace
+
 // --- TGridScrollBarVo --------------------------------------------------------------------------
 
-TGridScrollBarVo::TGridScrollBarVo(TCustomGridVo* AGrid, Qt::Orientation AKind) : FGrid(AGrid), FKind(AKind) {}
+TGridScrollBarVo::TGridScrollBarVo(TCustomGridVo* AGrid, Qt::Orientation AKind) : FGrid(AGrid), FKind(AKind)
+{
+    RegisterGridTypesVo();
+}
+
+void TGridScrollBarVo::Assign(const TPersistent* Source)
+{
+    if (const auto* bar = qobject_cast<const TGridScrollBarVo*>(Source)) {
+        Assign(*bar);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+QObject* TGridScrollBarVo::GetOwner() const
+{
+    return GridOwner(FGrid);
+}
 
 void TGridScrollBarVo::SetSize(int value)
 {
@@ -81,6 +143,33 @@ void TGridScrollBarVo::GetScrollBarParams(int& APosition, int& AMin, int& AMax, 
 
 // --- TGridOutBoundaryDataVo --------------------------------------------------------------------
 
+TGridOutBoundaryDataVo::TGridOutBoundaryDataVo(TCustomGridVo* AGrid) : FGrid(AGrid)
+{
+    RegisterGridTypesVo();
+}
+
+void TGridOutBoundaryDataVo::Assign(const TPersistent* Source)
+{
+    const auto* o = qobject_cast<const TGridOutBoundaryDataVo*>(Source);
+    if (!o) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    SetTopIndent(o->FTopIndent);
+    SetLeftIndent(o->FLeftIndent);
+    SetBottomIndent(o->FBottomIndent);
+    SetRightIndent(o->FRightIndent);
+    SetLeftTopDrawPriority(o->FLeftTopDrawPriority);
+    SetRightTopDrawPriority(o->FRightTopDrawPriority);
+    SetLeftBottomDrawPriority(o->FLeftBottomDrawPriority);
+    SetRightBottomDrawPriority(o->FRightBottomDrawPriority);
+}
+
+QObject* TGridOutBoundaryDataVo::GetOwner() const
+{
+    return GridOwner(FGrid);
+}
+
 void TGridOutBoundaryDataVo::SetIndent(int& field, int value)
 {
     value = std::max(0, value);
@@ -104,23 +193,27 @@ bool TGridOutBoundaryDataVo::GetOutBoundaryRect(QRect& ARect, TGridCellBorderTyp
 {
     if (!FGrid)
         return false;
-    const int w = FGrid->width();
-    const int h = FGrid->height();
+    // Strips lie inside the grid's border, along the edges of its client area.
+    const QRect client = FGrid->ClientRect();
+    const int x0 = client.left();
+    const int y0 = client.top();
+    const int w = x0 + client.width();
+    const int h = y0 + client.height();
     auto vertical = [](TCornerDrawPriorityVo p) { return p == crpVerticalDataPriorityVo; };
     int l = 0, t = 0, r = 0, b = 0;
     switch (OutBoundaryType) {
     case cbtTopVo:
         if (FTopIndent < 1)
             return false;
-        l = vertical(FLeftTopDrawPriority) ? FLeftIndent : 0;
+        l = vertical(FLeftTopDrawPriority) ? x0 + FLeftIndent : x0;
         r = vertical(FRightTopDrawPriority) ? w - FRightIndent : w;
-        t = 0;
-        b = FTopIndent;
+        t = y0;
+        b = y0 + FTopIndent;
         break;
     case cbtBottomVo:
         if (FBottomIndent <= 0)
             return false;
-        l = vertical(FLeftBottomDrawPriority) ? FLeftIndent : 0;
+        l = vertical(FLeftBottomDrawPriority) ? x0 + FLeftIndent : x0;
         r = vertical(FRightBottomDrawPriority) ? w - FRightIndent : w;
         t = h - FBottomIndent;
         b = h;
@@ -128,9 +221,9 @@ bool TGridOutBoundaryDataVo::GetOutBoundaryRect(QRect& ARect, TGridCellBorderTyp
     case cbtLeftVo:
         if (FLeftIndent <= 0)
             return false;
-        l = 0;
-        r = FLeftIndent;
-        t = vertical(FLeftTopDrawPriority) ? 0 : FTopIndent;
+        l = x0;
+        r = x0 + FLeftIndent;
+        t = vertical(FLeftTopDrawPriority) ? y0 : y0 + FTopIndent;
         b = vertical(FLeftBottomDrawPriority) ? h : h - FBottomIndent;
         break;
     case cbtRightVo:
@@ -138,7 +231,7 @@ bool TGridOutBoundaryDataVo::GetOutBoundaryRect(QRect& ARect, TGridCellBorderTyp
             return false;
         l = w - FRightIndent;
         r = w;
-        t = vertical(FRightTopDrawPriority) ? 0 : FTopIndent;
+        t = vertical(FRightTopDrawPriority) ? y0 : y0 + FTopIndent;
         b = vertical(FRightBottomDrawPriority) ? h : h - FBottomIndent;
         break;
     }
@@ -155,26 +248,67 @@ void TGridOutBoundaryDataVo::InvalidateOutBoundary(TGridCellBorderTypeVo OutBoun
 
 // --- TGridLineColorsVo -------------------------------------------------------------------------
 
-TColor TGridLineColorsVo::BrightColor() const
+TGridLineColorsVo::TGridLineColorsVo(TCustomGridVo* AGrid) : FGrid(AGrid)
 {
-    if (FBrightColor != clDefault)
-        return FBrightColor;
-    const bool silverGrid = FGrid && ColorToRGB(FGrid->Color()) == clSilver;
-    return silverGrid ? clGray : clSilver;
+    RegisterGridTypesVo();
+    FColors.fill(clDefault);
 }
 
-TColor TGridLineColorsVo::DarkColor() const
+TColor TGridLineColorsVo::Resolved(TLineColorId id) const
 {
-    return FDarkColor != clDefault ? FDarkColor : clGray;
+    if (FColors[id] != clDefault)
+        return FColors[id];
+    switch (id) {
+    case lcBright: {
+        const bool silverGrid = FGrid && ColorToRGB(FGrid->Color()) == clSilver;
+        return silverGrid ? clGray : clSilver;
+    }
+    case lcDark: return clGray;
+    case lcDataHorz:
+    case lcDataVert: return Resolved(lcBright);
+    case lcFixedHorz:
+    case lcFixedVert:
+    case lcHorzAreaContraBorder:
+    case lcHorzAreaFrozenBorder:
+    case lcVertAreaContraBorder:
+    case lcVertAreaFrozenBorder: return Resolved(lcDark);
+    case lcHorzAreaContraHorz:
+    case lcHorzAreaFrozenHorz:
+    case lcVertAreaContraHorz:
+    case lcVertAreaFrozenHorz: return Resolved(lcDataHorz);
+    case lcHorzAreaContraVert:
+    case lcHorzAreaFrozenVert:
+    case lcVertAreaContraVert:
+    case lcVertAreaFrozenVert: return Resolved(lcDataVert);
+    case lcCount: break;
+    }
+    return clDefault;
 }
 
-void TGridLineColorsVo::Set(TColor& field, TColor value)
+void TGridLineColorsVo::SetColor(TLineColorId id, TColor value)
 {
-    if (field == value)
+    if (FColors[id] == value)
         return;
-    field = value;
+    FColors[id] = value;
     if (FGrid)
         FGrid->update();
+}
+
+void TGridLineColorsVo::Assign(const TPersistent* Source)
+{
+    const auto* o = qobject_cast<const TGridLineColorsVo*>(Source);
+    if (!o) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FColors = o->FColors;
+    if (FGrid)
+        FGrid->update();
+}
+
+QObject* TGridLineColorsVo::GetOwner() const
+{
+    return GridOwner(FGrid);
 }
 
 // --- TGridDrawStyleVo --------------------------------------------------------------------------
@@ -183,7 +317,10 @@ namespace {
 TGridDrawStyleVo* GDefaultDrawStyle = nullptr;
 }
 
-TGridDrawStyleVo::TGridDrawStyleVo(QObject* AOwner) : QObject(AOwner) {}
+TGridDrawStyleVo::TGridDrawStyleVo(QObject* AOwner) : TComponent(AOwner)
+{
+    RegisterGridTypesVo();
+}
 
 TGridDrawStyleVo::~TGridDrawStyleVo()
 {
@@ -259,6 +396,29 @@ void TGridDrawStyleVo::Changed()
 
 // --- TGridSelectionDrawParamsVo ----------------------------------------------------------------
 
+TGridSelectionDrawParamsVo::TGridSelectionDrawParamsVo(TCustomGridVo* AGrid) : FGrid(AGrid)
+{
+    RegisterGridTypesVo();
+}
+
+void TGridSelectionDrawParamsVo::Assign(const TPersistent* Source)
+{
+    const auto* o = qobject_cast<const TGridSelectionDrawParamsVo*>(Source);
+    if (!o) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FSelectionStyle = o->FSelectionStyle;
+    FDrawFocusFrame = o->FDrawFocusFrame;
+    FDrawFocusFrameStored = o->FDrawFocusFrameStored;
+    Changed();
+}
+
+QObject* TGridSelectionDrawParamsVo::GetOwner() const
+{
+    return GridOwner(FGrid);
+}
+
 void TGridSelectionDrawParamsVo::SetSelectionStyle(TGridSelectionDrawStyleVo value)
 {
     if (FSelectionStyle == value)
@@ -308,6 +468,18 @@ void TGridSelectionDrawParamsVo::Changed()
 
 // --- TGridBackgroundDataVo ---------------------------------------------------------------------
 
+namespace {
+
+//! A picture larger than this is refused rather than decoded.
+constexpr int PictureAllocationLimitMb = 64;
+
+} // namespace
+
+TGridBackgroundDataVo::TGridBackgroundDataVo(TCustomGridVo* AGrid) : FGrid(AGrid)
+{
+    RegisterGridTypesVo();
+}
+
 void TGridBackgroundDataVo::SetHorzMargin(int v) { FHorzMargin = v; Changed(); }
 void TGridBackgroundDataVo::SetVertMargin(int v) { FVertMargin = v; Changed(); }
 void TGridBackgroundDataVo::SetPicture(const QPixmap& v) { FPicture = v; Changed(); }
@@ -318,6 +490,55 @@ void TGridBackgroundDataVo::Changed()
 {
     if (FGrid)
         FGrid->update();
+}
+
+void TGridBackgroundDataVo::Assign(const TPersistent* Source)
+{
+    const auto* o = qobject_cast<const TGridBackgroundDataVo*>(Source);
+    if (!o) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FHorzMargin = o->FHorzMargin;
+    FPicture = o->FPicture;
+    FPlacement = o->FPlacement;
+    FVertMargin = o->FVertMargin;
+    FVisible = o->FVisible;
+    Changed();
+}
+
+QObject* TGridBackgroundDataVo::GetOwner() const
+{
+    return GridOwner(FGrid);
+}
+
+void TGridBackgroundDataVo::DefineProperties(TFiler* Filer)
+{
+    Filer->DefineBinaryProperty(QStringLiteral("PictureData"), [this](TStream& s) { ReadPictureData(s); },
+                                [this](TStream& s) { WritePictureData(s); }, !FPicture.isNull());
+}
+
+void TGridBackgroundDataVo::WritePictureData(TStream& Stream) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    FPicture.toImage().save(&buffer, "PNG");
+    Stream.WriteBuffer(bytes.constData(), bytes.size());
+}
+
+void TGridBackgroundDataVo::ReadPictureData(TStream& Stream)
+{
+    QByteArray bytes(Stream.Remaining(), Qt::Uninitialized);
+    Stream.ReadBuffer(bytes.data(), bytes.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(PictureAllocationLimitMb);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw EReadError(QStringLiteral("Invalid picture data: ") + reader.errorString());
+    SetPicture(QPixmap::fromImage(image));
 }
 
 QRect TGridBackgroundDataVo::PictureRect(const QRect& outer) const
@@ -346,6 +567,25 @@ QRect TGridBackgroundDataVo::PictureRect(const QRect& outer) const
     const int y = row == 0 ? area.top() : row == 1 ? area.top() + (area.height() - pic.height()) / 2
                                                    : area.bottom() + 1 - pic.height();
     return QRect(QPoint(x, y), pic);
+}
+
+// --- TGridHotTrackSpotVo -----------------------------------------------------------------------
+
+void TGridHotTrackSpotVo::Assign(const TGridHotTrackSpotVo& source)
+{
+    FCol = source.FCol;
+    FRow = source.FRow;
+    FInCellX = source.FInCellX;
+    FInCellY = source.FInCellY;
+}
+
+void TGridHotTrackSpotVo::Assign(const TPersistent* Source)
+{
+    if (const auto* spot = qobject_cast<const TGridHotTrackSpotVo*>(Source)) {
+        Assign(*spot);
+        return;
+    }
+    TPersistent::Assign(Source);
 }
 
 } // namespace vorlane

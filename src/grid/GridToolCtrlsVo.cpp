@@ -4,11 +4,13 @@
 #include "grid/GridToolCtrlsVo.h"
 
 #include "grid/GridPanelsVo.h"
+#include "common/VorlaneVCL.h"
 #include "platform/core/Exceptions.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -58,21 +60,35 @@ int TCustomListboxVo::TextHeight() const
     return fm.height() + fm.leading() + 2;
 }
 
+bool TCustomListboxVo::ItemsInOrder(const QString& a, const QString& b)
+{
+    return AnsiCompareTextVo(a, b) < 0;
+}
+
 void TCustomListboxVo::SetItems(const QStringList& items)
 {
     FItems = items;
     FItemObjects.assign(FItems.size(), nullptr);
-    if (FSorted) {
-        FItems.sort(Qt::CaseInsensitive);
-    }
+    if (FSorted)
+        std::stable_sort(FItems.begin(), FItems.end(), ItemsInOrder);
     ResetVisibleIterms();
 }
 
 void TCustomListboxVo::AddItem(const QString& text, TCustomListboxItemVo* object)
 {
-    FItems << text;
-    FItemObjects.push_back(object);
+    // A sorted list takes the text after the equal ones; the selection stays on its item.
+    const int at = FSorted ? int(std::upper_bound(FItems.begin(), FItems.end(), text, ItemsInOrder) - FItems.begin())
+                           : int(FItems.size());
+    auto shifted = [at](int index) { return index >= at ? index + 1 : index; };
+    const int selected = ItemIndex();
+    const int hidden = FFilterHiddenIndex;
+    FItems.insert(at, text);
+    FItemObjects.insert(FItemObjects.begin() + at, object);
     ResetVisibleIterms();
+    FFilterHiddenIndex = hidden >= 0 ? shifted(hidden) : -1;
+    const int visible = selected >= 0 ? DataIndexToVisibleIndex(shifted(selected)) : -1;
+    if (visible != ItemVisibleIndex())
+        SetItemVisibleIndex(visible);
 }
 
 void TCustomListboxVo::ClearItems()
@@ -100,9 +116,7 @@ void TCustomListboxVo::SetSorted(bool value)
         std::vector<int> order(FItems.size());
         for (int i = 0; i < int(order.size()); ++i)
             order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return FItems[a].compare(FItems[b], Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ItemsInOrder(FItems[a], FItems[b]); });
         QStringList items;
         std::vector<TCustomListboxItemVo*> objects;
         for (int i : order) {
@@ -248,11 +262,26 @@ void TCustomListboxVo::SetItemVisibleIndex(int visibleIndex)
 
 void TCustomListboxVo::SetItemHeight(int value)
 {
+    FItemHeightAssigned = true;
+    ApplyItemHeight(value);
+}
+
+void TCustomListboxVo::ApplyItemHeight(int value)
+{
     value = std::max(1, value);
     if (FItemHeight == value)
         return;
     FItemHeight = value;
     UpdateRows();
+    ItemHeightChanged();
+}
+
+void TCustomListboxVo::changeEvent(QEvent* event)
+{
+    TCustomGridVo::changeEvent(event);
+    // The height that was not set follows the font, so a larger font is not clipped.
+    if (event->type() == QEvent::FontChange && !FItemHeightAssigned)
+        Guarded([this] { ApplyItemHeight(TextHeight()); });
 }
 
 bool TCustomListboxVo::MoveSelectionByKey(int key)
@@ -295,6 +324,14 @@ int TCustomListboxVo::VisibleItemAtPos(QPoint pos, bool Existing)
     if (c.Y < 0 || c.Y >= VisibleCount())
         return Existing ? -1 : VisibleCount() - 1;
     return c.Y;
+}
+
+int TCustomListboxVo::StrictVisibleIndexToClient(int X, int Y)
+{
+    const TGridCoord c = MouseCoord(X, Y);
+    if (c.X < 0 || c.Y < 0 || c.Y >= VisibleCount())
+        return -1;
+    return VisibleItemRect(c.Y).contains(X, Y) ? c.Y : -1;
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
@@ -353,7 +390,10 @@ void TCustomListboxVo::DefaultDrawItem(QPainter& p, int VisibleIndex, const QRec
     }
     textRect.adjust(2, 0, -2, 0);
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), FItemAlignment | Qt::AlignVCenter);
-    // The part matching an active filter is highlighted behind the text.
+    p.setPen(fore);
+    p.drawText(textRect, int(align), text);
+    // The part matching an active filter gets a light mark with dark text over it, readable on a
+    // selected row as on any other.
     if (!FFilterStr.isEmpty()) {
         const Qt::CaseSensitivity cs = FFilterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
         const qsizetype at = text.indexOf(FFilterStr, 0, cs);
@@ -362,11 +402,15 @@ void TCustomListboxVo::DefaultDrawItem(QPainter& p, int VisibleIndex, const QRec
             const QRect full = fm.boundingRect(textRect, int(align), text);
             const int x = full.left() + fm.horizontalAdvance(text.left(at));
             const int w = fm.horizontalAdvance(text.mid(at, FFilterStr.size()));
-            p.fillRect(QRect(x, ARect.top() + 1, w, ARect.height() - 2), QColor(255, 230, 120));
+            const QRect mark(x, ARect.top() + 1, w, ARect.height() - 2);
+            p.save();
+            p.setClipRect(mark, Qt::IntersectClip);
+            p.fillRect(mark, FilterMatchBackColor());
+            p.setPen(FilterMatchTextColor());
+            p.drawText(textRect, int(align), text);
+            p.restore();
         }
     }
-    p.setPen(fore);
-    p.drawText(textRect, int(align), text);
     if (selected && !classic) {
         QStyleOptionViewItem opt;
         opt.initFrom(this);
@@ -509,8 +553,22 @@ TPopupListboxVo::TPopupListboxVo(QWidget* owner) : TCustomListboxVo(nullptr), FC
         setParent(owner, windowFlags());
     FPopupMouse = true;
     FController->OnMasterKey = [this](QKeyEvent* e) { return HandleMasterKey(e); };
+    ItemHeightChanged();
+}
+
+void TPopupListboxVo::ItemHeightChanged()
+{
     // At least one item high: the snapped height must stay reachable.
-    setMinimumSize(ScrollBarSize(), ItemHeight() + 2 * FBorderWidth);
+    setMinimumSize(ScrollBarSize(), ItemHeight() + 2 * BorderWidth());
+}
+
+void TPopupListboxVo::PaintBorder(QPainter& p)
+{
+    // A pop-up stands out of the screen: two raised edges, or the plain line when flat.
+    if (BorderWidth() == 2)
+        qDrawWinPanel(&p, rect(), palette(), false);
+    else
+        TCustomListboxVo::PaintBorder(p);
 }
 
 void TPopupListboxVo::SetExtItems(const QStringList* items)
@@ -530,14 +588,14 @@ QString TPopupListboxVo::ItemText(int dataIndex) const
 
 int TPopupListboxVo::SnappedHeight(int height) const
 {
-    const int rows = std::max(1, (height - 2 * FBorderWidth) / ItemHeight());
-    return rows * ItemHeight() + 2 * FBorderWidth;
+    const int rows = std::max(1, (height - 2 * BorderWidth()) / ItemHeight());
+    return rows * ItemHeight() + 2 * BorderWidth();
 }
 
 void TPopupListboxVo::SetRowCount(int rows)
 {
     FInternalResizing = true;
-    resize(width(), std::max(1, rows) * ItemHeight() + 2 * FBorderWidth);
+    resize(width(), std::max(1, rows) * ItemHeight() + 2 * BorderWidth());
     FInternalResizing = false;
 }
 
@@ -555,7 +613,7 @@ void TPopupListboxVo::resizeEvent(QResizeEvent* event)
     }
     if (!FInternalResizing && isVisible()) {
         FSizeGripResized = true;
-        FResizedRowCount = (height() - 2 * FBorderWidth) / ItemHeight();
+        FResizedRowCount = (height() - 2 * BorderWidth()) / ItemHeight();
         FResizedWidth = width();
     }
 }
@@ -578,7 +636,7 @@ void TPopupListboxVo::ChangeSizeGripPosition(TSizeGripChangePosition change)
 void TPopupListboxVo::Show(const QRect& anchor, int width, int rows)
 {
     FInternalResizing = true;
-    const int h = (FSizeGripResized ? FResizedRowCount : std::max(1, rows)) * ItemHeight() + 2 * FBorderWidth;
+    const int h = (FSizeGripResized ? FResizedRowCount : std::max(1, rows)) * ItemHeight() + 2 * BorderWidth();
     FController->ShowAt(anchor, QSize(FSizeGripResized ? FResizedWidth : width, h));
     FInternalResizing = false;
     MakeCellVisible(0, std::max(0, ItemVisibleIndex()));
@@ -598,6 +656,7 @@ bool TPopupListboxVo::HandleMasterKey(QKeyEvent* event)
 TPopupListboxGridVo::TPopupListboxGridVo(QWidget* parent) : TCustomListboxVo(parent)
 {
     FPopupMouse = true;
+    SetBorderStyle(bsNoneVo); // the hosting form draws the border
 }
 
 TPopupListboxFormVo::TPopupListboxFormVo(QWidget* owner) : TPopupInactiveFormVo(owner), FGrid(new TPopupListboxGridVo(this))

@@ -85,6 +85,7 @@ public:
     void SetItemVisibleIndex(int visibleIndex);
 
     // --- Geometry --------------------------------------------------------------------------------
+    //! Follows the font (TextHeight) until it is set.
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int value);
     //! Font height plus its leading.
@@ -93,6 +94,10 @@ public:
     //! gives the nearest item (top or bottom).
     int VisibleItemAtPos(QPoint pos, bool Existing);
     int ItemAtPos(QPoint pos, bool Existing) { return VisibleIndexToDataIndex(VisibleItemAtPos(pos, Existing)); }
+    //! The visible item (data item) whose row holds the widget point (X, Y) itself; -1 for a
+    //! point on no item, even inside the list (past the last item, on the border or a bar).
+    int StrictVisibleIndexToClient(int X, int Y);
+    int StrictIndexToClient(int X, int Y) { return VisibleIndexToDataIndex(StrictVisibleIndexToClient(X, Y)); }
     QRect VisibleItemRect(int visibleIndex) { return CellRect(0, visibleIndex); }
     void InvalidateIndex(int visibleIndex);
     //! Up, Down, Page Up and Page Down move the selection (the first of them selects the first
@@ -116,6 +121,9 @@ public:
     std::function<void(TCustomListboxVo* Owner, int DataIndex, int& ImageIndex)> OnGetImageIndex;
 
     virtual void DefaultDrawItem(QPainter& p, int VisibleIndex, const QRect& ARect, TGridDrawState AState);
+    //! The mark under the part of a text that matches the filter, and the text over it.
+    static QColor FilterMatchBackColor() { return QColor(255, 230, 120); }
+    static QColor FilterMatchTextColor() { return QColor(Qt::black); }
 
 protected:
     void DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
@@ -126,6 +134,9 @@ protected:
     void MouseMove(Qt::KeyboardModifiers Shift, QPoint Pos) override;
     void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    //! The item height changed (set, or following the font).
+    virtual void ItemHeightChanged() {}
     void RowChangedByGrid();
     //! The item object under a logical point, with the visible index and the in-item point.
     TCustomListboxItemVo* ObjectAt(QPoint logical, int& visibleIndex, QPoint& inItem);
@@ -145,6 +156,9 @@ public:
     std::function<void(TCustomListboxVo* Sender, Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> OnMouseUp;
 
 private:
+    //! The order of a sorted list: locale-aware, ignoring case.
+    static bool ItemsInOrder(const QString& a, const QString& b);
+    void ApplyItemHeight(int value);
     void UpdateRows();
 
     QStringList FItems;
@@ -153,6 +167,7 @@ private:
     bool FVirtualItems = false;
     int FVirtualRowCount = 0;
     int FItemHeight = 0;
+    bool FItemHeightAssigned = false;
     bool FRowSeleced = false;
     Qt::Alignment FItemAlignment = Qt::AlignLeft;
     std::vector<QPixmap> FImageList;
@@ -182,7 +197,6 @@ public:
     void SetRowCount(int rows);
     //! A height snapped down to whole items plus the border (at least one item).
     int SnappedHeight(int height) const;
-    int BorderWidth() const { return FBorderWidth; }
     bool SizeGripResized() const { return FSizeGripResized; }
     int ResizedRowCount() const { return FResizedRowCount; }
     int ResizedWidth() const { return FResizedWidth; }
@@ -199,11 +213,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void PopupCloseUp() override { FController->CloseUp(true); }
+    void ItemHeightChanged() override;
+    void PaintBorder(QPainter& p) override;
 
 private:
     TPopupWindowControllerVo* FController; // Qt child
     const QStringList* FExtItems = nullptr;
-    int FBorderWidth = 0;
     int FResizedRowCount = 0;
     int FResizedWidth = 0;
     bool FSizeGripResized = false;

@@ -39,6 +39,8 @@ using TGridDrawState = TSet<TGridDrawStateFlag>;
 
 enum TScrollBarVisibleModeVo : int { sbAlwaysShowVo, sbNeverShowVo, sbAutoShowVo };
 
+enum TScrollBarKind : int { sbHorizontal, sbVertical };
+
 enum TSizeGripPosition : int { sgpTopLeft, sgpTopRight, sgpBottomRight, sgpBottomLeft };
 
 enum TSizeGripChangePosition : int { sgcpToLeft, sgcpToRight, sgcpToTop, sgcpToBottom };

@@ -24,6 +24,7 @@ TCustomGridVo::TCustomGridVo(QWidget* parent)
       FOldHotTrackSpot(std::make_unique<TGridHotTrackSpotVo>())
 {
     ++FBoundariesUpdateCount; // nothing is laid out until construction is complete
+    RegisterGridTypesVo();
     FOptions = {goFixedVertLineVo, goFixedHorzLineVo, goVertLineVo, goHorzLineVo, goDrawFocusSelectedVo,
                 goRowSizingVo, goColSizingVo, goRowMovingVo, goColMovingVo, goEditingVo,
                 goContraVertBoundaryLineVo, goContraHorzBoundaryLineVo};
@@ -47,6 +48,7 @@ TCustomGridVo::TCustomGridVo(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAutoFillBackground(false);
+    grabGesture(Qt::PanGesture);
     SetDrawStyle(TGridDrawStyleVo::Default());
     resize(ColCount() * DefaultColWidth(), RowCount() * DefaultRowHeight());
     --FBoundariesUpdateCount;
@@ -140,6 +142,16 @@ void TCustomGridVo::SetFlat(bool value)
     if (FFlat == value)
         return;
     FFlat = value;
+    UpdateBoundaries(); // the border's width follows
+    update();
+}
+
+void TCustomGridVo::SetBorderStyle(TGridBorderStyleVo value)
+{
+    if (FBorderStyle == value)
+        return;
+    FBorderStyle = value;
+    UpdateBoundaries();
     update();
 }
 

@@ -25,7 +25,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
+class QGestureEvent;
 class QPainter;
 class QScrollBar;
 
@@ -41,14 +43,54 @@ class TSizeGripPanelVo;
 class TCustomGridVo : public QWidget, public IGridAxisHostVo, public IStreamableVo
 {
     Q_OBJECT
-    Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
-    Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
-    Q_PROPERTY(int FixedColCount READ FixedColCount WRITE SetFixedColCount)
-    Q_PROPERTY(int FixedRowCount READ FixedRowCount WRITE SetFixedRowCount)
-    Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
-    Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE SetDefaultRowHeight)
-    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    // Published in the order a reader must set them: the default lengths before the counts that
+    // create cells, the fixed counts before the totals they are part of.
+    Q_PROPERTY(vorlane::TGridBorderStyleVo BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_CLASSINFO("BorderStyle", "default bsSingleVo")
+    Q_PROPERTY(vorlane::TColor Color READ Color WRITE SetColor)
+    Q_CLASSINFO("Color", "type TColor default clWindow")
+    Q_PROPERTY(vorlane::TColor FixedColor READ FixedColor WRITE SetFixedColor)
+    Q_CLASSINFO("FixedColor", "type TColor default clBtnFace")
     Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
+    Q_CLASSINFO("Flat", "default False")
+    Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
+    Q_CLASSINFO("DefaultColWidth", "default 50")
+    Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE SetDefaultRowHeight)
+    Q_CLASSINFO("DefaultRowHeight", "default 20")
+    Q_PROPERTY(int FixedColCount READ FixedColCount WRITE SetFixedColCount)
+    Q_CLASSINFO("FixedColCount", "default 1")
+    Q_PROPERTY(int FixedRowCount READ FixedRowCount WRITE SetFixedRowCount)
+    Q_CLASSINFO("FixedRowCount", "default 1")
+    Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
+    Q_CLASSINFO("ColCount", "default 6")
+    Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
+    Q_CLASSINFO("RowCount", "default 6")
+    Q_PROPERTY(int FrozenColCount READ FrozenColCount WRITE SetFrozenColCount)
+    Q_CLASSINFO("FrozenColCount", "default 0")
+    Q_PROPERTY(int FrozenRowCount READ FrozenRowCount WRITE SetFrozenRowCount)
+    Q_CLASSINFO("FrozenRowCount", "default 0")
+    Q_PROPERTY(int ContraColCount READ ContraColCount WRITE SetContraColCount)
+    Q_CLASSINFO("ContraColCount", "default 0")
+    Q_PROPERTY(int ContraRowCount READ ContraRowCount WRITE SetContraRowCount)
+    Q_CLASSINFO("ContraRowCount", "default 0")
+    Q_PROPERTY(int GridLineWidth READ GridLineWidth WRITE SetGridLineWidth)
+    Q_CLASSINFO("GridLineWidth", "default 1")
+    Q_PROPERTY(vorlane::TGridOptionsVo Options READ Options WRITE SetOptions)
+    Q_CLASSINFO("Options", "default [goFixedVertLineVo, goFixedHorzLineVo, goVertLineVo, goHorzLineVo, "
+                           "goDrawFocusSelectedVo, goRowSizingVo, goColSizingVo, goRowMovingVo, goColMovingVo, "
+                           "goEditingVo, goContraVertBoundaryLineVo, goContraHorzBoundaryLineVo]")
+    Q_PROPERTY(vorlane::TGridScrollBarVo* HorzScrollBar READ HorzScrollBar)
+    Q_PROPERTY(vorlane::TGridScrollBarVo* VertScrollBar READ VertScrollBar)
+    Q_PROPERTY(vorlane::TGridLineColorsVo* GridLineColors READ GridLineColors)
+    Q_PROPERTY(vorlane::TGridSelectionDrawParamsVo* SelectionDrawParams READ SelectionDrawParams)
+    Q_PROPERTY(vorlane::TGridBackgroundDataVo* BackgroundData READ BackgroundData)
+    Q_PROPERTY(vorlane::TGridOutBoundaryDataVo* OutBoundaryData READ OutBoundaryData)
+    Q_PROPERTY(bool SizeGripAlwaysShow READ SizeGripAlwaysShow WRITE SetSizeGripAlwaysShow)
+    Q_CLASSINFO("SizeGripAlwaysShow", "default False")
+    Q_PROPERTY(vorlane::TSizeGripPosition SizeGripPostion READ SizeGripPostion WRITE SetSizeGripPostion)
+    Q_CLASSINFO("SizeGripPostion", "default sgpBottomRight")
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    Q_CLASSINFO("TabStop", "default True")
 
 public:
     using TCellMouseEvent = std::function<void(TCustomGridVo* Grid, TGridCoord Cell, Qt::MouseButton Button,
@@ -129,8 +171,15 @@ public:
     void SetColor(TColor value);
     TColor FixedColor() const { return FFixedColor; }
     void SetFixedColor(TColor value);
+    //! A flat grid has a one-pixel plain border instead of a sunken one.
     bool Flat() const { return FFlat; }
     void SetFlat(bool value);
+    TGridBorderStyleVo BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TGridBorderStyleVo value);
+    //! Pixels of the border on each side: 0 without one, 1 when flat, else 2.
+    int BorderWidth() const;
+    //! The widget less its border: the area the cells, strips and scroll bars share.
+    QRect ClientRect() const;
     bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
     void SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus); }
     bool BufferedPaint() const { return FBufferedPaint; }
@@ -208,6 +257,8 @@ public:
     std::function<void(TCustomGridVo*)> OnClick;
     std::function<void(TCustomGridVo*)> OnDblClick;
     std::function<void(TCustomGridVo*, QKeyEvent*)> OnKeyDown;
+    //! Runs before the grid scrolls by the wheel; setting Handled keeps the grid where it is.
+    std::function<void(TCustomGridVo*, QWheelEvent*, bool& Handled)> OnMouseWheel;
 
     virtual void DefaultCellMouseDown(TGridCoord Cell, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                                       const QRect& ACellRect, QPoint GridMousePos, QPoint CellMousePos);
@@ -274,6 +325,8 @@ protected:
     // --- Painting --------------------------------------------------------------------------------
     virtual void BeforePaint() {}
     virtual void PaintBackground(QPainter& p);
+    //! The single border around the client area (sunken, or a plain line when flat).
+    virtual void PaintBorder(QPainter& p);
     virtual void PaintOutBoundary(QPainter& p, TGridCellBorderTypeVo Side, const QRect& ARect);
     //! Lines first, then the content.
     virtual void DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
@@ -291,6 +344,7 @@ protected:
     QRect CellContentRect(int ACol, int ARow, const QRect& ARect) const;
 
     // --- Qt events -------------------------------------------------------------------------------
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -336,6 +390,19 @@ private:
     friend class TGridScrollBarVo;
     friend class TGridOutBoundaryDataVo;
 
+    //! What a wheel turned that did not yet make a whole step (angle units times pixels when
+    //! scrolling by pixel), kept per axis from event to event.
+    struct TWheelRestVo
+    {
+        std::int64_t Angle = 0;
+    };
+    //! One eighth of a degree per unit: a notch of a common wheel.
+    static constexpr int WheelNotch = 120;
+    bool WheelAxis(TGridAxisDataVo& a, TWheelRestVo& rest, int angle, int pixels, bool ctrl);
+    //! A pan gesture of the touch screen or pad: the contents follow the finger.
+    bool PanGesture(QGestureEvent* e);
+    void PanAxis(TGridAxisDataVo& a, std::int64_t target);
+
     static void ReportCurrentException();
     void InitPanels();
     bool CalcScrollBarShowing(TGridAxisDataVo& axis, const TGridScrollBarVo& bar);
@@ -379,6 +446,7 @@ private:
 
     // Fields (names of the original design where it has them)
     std::unique_ptr<TGridBackgroundDataVo> FBackgroundData;
+    TGridBorderStyleVo FBorderStyle = bsSingleVo;
     bool FBufferedPaint = false;
     bool FCanEditModify = true;
     TSizeGripPanelVo* FCornerScrollBarPanelControl = nullptr; // Qt child
@@ -428,6 +496,10 @@ private:
     TColor FColor = clWindow;
     bool FMouseCaptured = false;
     bool FInDestructor = false;
+    std::pair<std::int64_t, std::int64_t> FPanPoint; // LeftPos and TopPos when a pan began
+    bool FPanning = false;
+    TWheelRestVo FHorzWheel;
+    TWheelRestVo FVertWheel;
     QSize FLayoutSize{-1, -1}; // widget size the boundaries were computed for
     QPen FCellTextPen;         // the pen of the last cell text colour, reused from cell to cell
 };

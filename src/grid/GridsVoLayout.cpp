@@ -60,10 +60,13 @@ void TCustomGridVo::ApplyAxisBounds(bool horzBar, bool vertBar)
 {
     const int contraVert = FOptions.Contains(goContraVertBoundaryLineVo) ? FGridLineWidth : 0;
     const int contraHorz = FOptions.Contains(goContraHorzBoundaryLineVo) ? FGridLineWidth : 0;
-    FHorzAxis->SetClientBounds({0, width(), FOutBoundaryData->LeftIndent(), FOutBoundaryData->RightIndent(),
-                                contraVert, vertBar ? FVertScrollBar->ActualSize() : 0});
-    FVertAxis->SetClientBounds({0, height(), FOutBoundaryData->TopIndent(), FOutBoundaryData->BottomIndent(),
-                                contraHorz, horzBar ? FHorzScrollBar->ActualSize() : 0});
+    const QRect client = ClientRect();
+    FHorzAxis->SetClientBounds({client.left(), client.left() + client.width(), FOutBoundaryData->LeftIndent(),
+                                FOutBoundaryData->RightIndent(), contraVert,
+                                vertBar ? FVertScrollBar->ActualSize() : 0});
+    FVertAxis->SetClientBounds({client.top(), client.top() + client.height(), FOutBoundaryData->TopIndent(),
+                                FOutBoundaryData->BottomIndent(), contraHorz,
+                                horzBar ? FHorzScrollBar->ActualSize() : 0});
 }
 
 bool TCustomGridVo::CalcScrollBarShowing(TGridAxisDataVo& axis, const TGridScrollBarVo& bar)
@@ -202,8 +205,12 @@ void TCustomGridVo::UpdateScrollBarPanelsLayout()
 {
     if (!FHorzScrollBarPanelControl || FInDestructor)
         return;
-    const int w = width();
-    const int h = height();
+    // Panels and grips sit inside the border, in the corners of the client area.
+    const QRect client = ClientRect();
+    const int x0 = client.left();
+    const int y0 = client.top();
+    const int w = x0 + client.width();
+    const int h = y0 + client.height();
     const int v = FVertScrollBarIsShowing ? FVertScrollBar->ActualSize() : 0;
     const int hh = FHorzScrollBarIsShowing ? FHorzScrollBar->ActualScrollBarBoxSize() : 0;
     const int gripW = FVertScrollBar->ActualSize();
@@ -211,8 +218,8 @@ void TCustomGridVo::UpdateScrollBarPanelsLayout()
 
     QRect corner;
     QRect extra;
-    int vertTop = 0;
-    int horzLeft = 0;
+    int vertTop = y0;
+    int horzLeft = x0;
     if (FSizeGripPostion == sgpBottomRight) {
         FCornerScrollBarPanelControl->SetGripActiveStatus(FSizeGripAlwaysShow ? gasAlwaysVo : gasAutoVo);
         if ((v > 0 && hh > 0) || FSizeGripAlwaysShow)
@@ -221,13 +228,13 @@ void TCustomGridVo::UpdateScrollBarPanelsLayout()
         FCornerScrollBarPanelControl->SetGripActiveStatus(gasNeverVo);
         if (v > 0 && hh > 0)
             corner = QRect(w - v, h - hh, v, hh);
-        const int x = (FSizeGripPostion == sgpTopLeft || FSizeGripPostion == sgpBottomLeft) ? 0 : w - gripW;
-        const int y = (FSizeGripPostion == sgpTopLeft || FSizeGripPostion == sgpTopRight) ? 0 : h - gripH;
+        const int x = (FSizeGripPostion == sgpTopLeft || FSizeGripPostion == sgpBottomLeft) ? x0 : w - gripW;
+        const int y = (FSizeGripPostion == sgpTopLeft || FSizeGripPostion == sgpTopRight) ? y0 : h - gripH;
         extra = QRect(x, y, gripW, gripH);
         if (FSizeGripPostion == sgpTopRight)
-            vertTop = gripH;
+            vertTop = y0 + gripH;
         if (FSizeGripPostion == sgpBottomLeft)
-            horzLeft = gripW;
+            horzLeft = x0 + gripW;
     }
     const int vertBottom = !corner.isEmpty() ? corner.top() : h - hh;
     const int horzRight = !corner.isEmpty() ? corner.left() : w - v;
@@ -285,9 +292,12 @@ void TCustomGridVo::ScrollWindowBy(std::int64_t dx, std::int64_t dy)
         return;
     }
     if (dx != 0) {
+        // The whole band up to the contra zone moves, the empty space after the last column with
+        // it: when a scroll ends with the columns short of the contra zone, the strip before it
+        // must not keep the pixels of columns that were there.
         const int top = FVertAxis->GridClientStart();
         const QRect area(QPoint(FHorzAxis->FixedBoundary(), top),
-                         QPoint(FHorzAxis->RolInClientBoundary() - 1, FVertAxis->GridClientStop() - 1));
+                         QPoint(FHorzAxis->ContraStart() - 1, FVertAxis->GridClientStop() - 1));
         if (area.isEmpty())
             return;
         if (std::abs(dx) >= area.width())
@@ -307,6 +317,19 @@ void TCustomGridVo::ScrollWindowBy(std::int64_t dx, std::int64_t dy)
 }
 
 // --- Geometry --------------------------------------------------------------------------------
+
+int TCustomGridVo::BorderWidth() const
+{
+    if (FBorderStyle == bsNoneVo)
+        return 0;
+    return FFlat ? 1 : 2;
+}
+
+QRect TCustomGridVo::ClientRect() const
+{
+    const int b = std::min({BorderWidth(), width() / 2, height() / 2});
+    return rect().adjusted(b, b, -b, -b);
+}
 
 QRect TCustomGridVo::MirrorRect(const QRect& r) const
 {

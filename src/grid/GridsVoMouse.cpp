@@ -8,9 +8,11 @@
 #include "platform/core/Clock.h"
 
 #include <QApplication>
+#include <QGestureEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace vorlane {
 namespace {
@@ -73,25 +75,95 @@ void TCustomGridVo::leaveEvent(QEvent*)
 void TCustomGridVo::wheelEvent(QWheelEvent* event)
 {
     Guarded([&] {
-        const int delta = event->angleDelta().y();
-        if (delta == 0) {
-            event->ignore();
+        bool handled = false;
+        if (OnMouseWheel)
+            OnMouseWheel(this, event, handled);
+        if (handled) {
+            event->accept();
             return;
         }
-        const bool down = delta < 0;
         const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-        TGridAxisDataVo& v = *FVertAxis;
-        v.CheckUpdateRolCelPosArr();
-        if (FVertScrollBar->SmoothStep()) {
-            const std::int64_t step = ctrl ? v.RolClientLen() : v.GetScrollStep();
-            SetTopPos(TopPos() + (down ? step : -step));
-        } else if (down) {
-            v.SafeSetRolStartVisCel(ctrl ? v.PageDownCel() : v.RolStartVisCel() + 1, sstByCellVo);
-        } else {
-            v.SafeSetRolStartVisCel(ctrl ? v.PageUpCel() : v.LineUpCel(), sstByPixelVo);
-        }
-        event->accept();
+        const QPoint angle = event->angleDelta();
+        const QPoint pixels = event->pixelDelta();
+        // A tilted wheel or a sideways swipe scrolls the columns; towards the start is to the
+        // left, or to the right in a right-to-left layout.
+        const int horzSign = isRightToLeft() ? -1 : 1;
+        const bool moved = WheelAxis(*FVertAxis, FVertWheel, angle.y(), pixels.y(), ctrl)
+                           | WheelAxis(*FHorzAxis, FHorzWheel, horzSign * angle.x(), horzSign * pixels.x(), ctrl);
+        event->setAccepted(moved || angle != QPoint() || pixels != QPoint());
     });
+}
+
+bool TCustomGridVo::WheelAxis(TGridAxisDataVo& a, TWheelRestVo& rest, int angle, int pixels, bool ctrl)
+{
+    if (angle == 0 && pixels == 0)
+        return false;
+    // A turn back the other way starts afresh instead of first paying off what was left over.
+    if ((angle > 0 && rest.Angle < 0) || (angle < 0 && rest.Angle > 0))
+        rest = {};
+    a.CheckUpdateRolCelPosArr();
+    const std::int64_t before = a.RolStartVisPos();
+    if (!AxisScrollsByCell(a)) {
+        // By pixel: a touchpad's own pixels, else the turned part of a scroll step (or a page).
+        std::int64_t delta = pixels;
+        if (pixels == 0) {
+            rest.Angle += std::int64_t(angle) * (ctrl ? a.RolClientLen() : a.GetScrollStep());
+            delta = rest.Angle / WheelNotch;
+            rest.Angle -= delta * WheelNotch;
+        }
+        a.SetRolStartVisPos(a.CheckRolStartVisPos(a.RolStartVisPos() - delta));
+    } else {
+        rest.Angle += angle;
+        for (; rest.Angle >= WheelNotch; rest.Angle -= WheelNotch)
+            a.SafeSetRolStartVisCel(ctrl ? a.PageUpCel() : a.LineUpCel(), sstByPixelVo);
+        for (; rest.Angle <= -WheelNotch; rest.Angle += WheelNotch)
+            a.SafeSetRolStartVisCel(ctrl ? a.PageDownCel() : a.RolStartVisCel() + 1, sstByCellVo);
+    }
+    UpdateScrollBars();
+    return a.RolStartVisPos() != before;
+}
+
+// --- Touch panning ---------------------------------------------------------------------------
+
+bool TCustomGridVo::event(QEvent* e)
+{
+    if (e->type() == QEvent::Gesture) {
+        bool handled = false;
+        Guarded([&] { handled = PanGesture(static_cast<QGestureEvent*>(e)); });
+        if (handled)
+            return true;
+    }
+    return QWidget::event(e);
+}
+
+bool TCustomGridVo::PanGesture(QGestureEvent* e)
+{
+    auto* pan = static_cast<QPanGesture*>(e->gesture(Qt::PanGesture));
+    if (!pan)
+        return false;
+    // The contents follow the finger from where they were when the gesture began.
+    if (!FPanning) {
+        FPanning = true;
+        FPanPoint = {LeftPos(), TopPos()};
+    }
+    const QPointF offset = pan->offset();
+    const qreal dx = isRightToLeft() ? -offset.x() : offset.x();
+    PanAxis(*FHorzAxis, FPanPoint.first - std::llround(dx));
+    PanAxis(*FVertAxis, FPanPoint.second - std::llround(offset.y()));
+    if (pan->state() == Qt::GestureFinished || pan->state() == Qt::GestureCanceled)
+        FPanning = false;
+    e->accept(pan);
+    return true;
+}
+
+void TCustomGridVo::PanAxis(TGridAxisDataVo& a, std::int64_t target)
+{
+    a.CheckUpdateRolCelPosArr();
+    if (AxisScrollsByCell(a))
+        a.ScrollByCode(scPositionVo, a.CheckRolStartVisPos(target), false, true);
+    else
+        a.SetRolStartVisPos(a.CheckRolStartVisPos(target));
+    UpdateScrollBars();
 }
 
 // --- Cell mouse events -----------------------------------------------------------------------
@@ -160,8 +232,10 @@ bool TCustomGridVo::CalcSizingState(QPoint Pos, TGridStateVo& State, int& Index,
         }
         const int contra = a.ContraStart();
         if (a.ContraCelCount() > 0 && p >= contra && p <= contra + half) {
+            // The edge is where the cell starts, after the boundary line: a click without a drag
+            // must give the cell its own length back.
             Index = a.CelCount();
-            SizingPos = contra;
+            SizingPos = a.CelStart(Index, false);
             return true;
         }
         for (int i = a.StartVisCel(); i <= a.FixedCelCount() + a.RolLastVisCel(); ++i) {
@@ -386,6 +460,10 @@ void TCustomGridVo::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers Shift, QPoi
     }
     if (FOptions.Contains(goEditingVo) && col == FCurCell.X && row == FCurCell.Y) {
         ShowInplaceEditor();
+        // The editor may have just been made: the stamp tells its next press apart from the
+        // second half of a double click.
+        if (FInplaceEdit)
+            FInplaceEdit->SetClickTime(Clock().TickCount());
         return;
     }
     if (FOptions.Contains(goRangeSelectVo)) {
@@ -488,9 +566,9 @@ void TCustomGridVo::UpdateHotTrack()
     }
     if (*FNewHotTrackSpot == *FOldHotTrackSpot)
         return;
-    const TGridHotTrackSpotVo old = *FOldHotTrackSpot;
-    FOldHotTrackSpot->Assign(*FNewHotTrackSpot);
-    HotTrackSpotChanged(old, *FNewHotTrackSpot);
+    // The new spot becomes the current one; the one it replaces is what the hook compares with.
+    std::swap(FOldHotTrackSpot, FNewHotTrackSpot);
+    HotTrackSpotChanged(*FNewHotTrackSpot, *FOldHotTrackSpot);
 }
 
 void TCustomGridVo::HotTrackSpotChanged(const TGridHotTrackSpotVo& OldSpot, const TGridHotTrackSpotVo& NewSpot)

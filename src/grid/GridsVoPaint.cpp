@@ -11,6 +11,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -37,6 +38,8 @@ void TCustomGridVo::paintEvent(QPaintEvent* event)
         CheckUpdateAxises();
         BeforePaint();
         p.fillRect(region.boundingRect(), Q(FColor, palette()));
+        if (BorderWidth() > 0)
+            PaintBorder(p);
         if (FBackgroundData->Showing())
             PaintBackground(p);
         for (TGridCellBorderTypeVo side : {cbtTopVo, cbtLeftVo, cbtBottomVo, cbtRightVo}) {
@@ -56,6 +59,18 @@ void TCustomGridVo::PaintBackground(QPainter& p)
     const QRect area(QPoint(FHorzAxis->GridClientStart(), FVertAxis->GridClientStart()),
                      QPoint(FHorzAxis->GridClientStop() - 1, FVertAxis->GridClientStop() - 1));
     p.drawPixmap(MirrorRect(FBackgroundData->PictureRect(area)), FBackgroundData->Picture());
+}
+
+void TCustomGridVo::PaintBorder(QPainter& p)
+{
+    const QRect r = rect();
+    if (BorderWidth() == 1) {
+        p.setPen(Q(FGridLineColors->DarkColor(), palette()));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        return;
+    }
+    qDrawWinPanel(&p, r, palette(), true);
 }
 
 void TCustomGridVo::PaintOutBoundary(QPainter& p, TGridCellBorderTypeVo, const QRect& ARect)

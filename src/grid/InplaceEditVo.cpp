@@ -6,9 +6,13 @@
 #include "grid/InplaceEditVo.h"
 
 #include "grid/GridsVo.h"
+#include "platform/core/Clock.h"
 #include "platform/core/ExceptionGuard.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -69,6 +73,14 @@ void TInplaceEditCoreControl::keyPressEvent(QKeyEvent* event)
 void TInplaceEditCoreControl::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
+    if (FParentEdit->PressIsDoubleClick(event))
+        mouseDoubleClickEvent(event);
+}
+
+void TInplaceEditCoreControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    FParentEdit->CoreDblClick();
 }
 
 void TInplaceEditCoreControl::focusOutEvent(QFocusEvent* event)
@@ -189,6 +201,19 @@ void TInplaceMemoEditCoreControl::keyPressEvent(QKeyEvent* event)
         QPlainTextEdit::keyPressEvent(event);
 }
 
+void TInplaceMemoEditCoreControl::mousePressEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    if (FParentEdit->PressIsDoubleClick(event))
+        mouseDoubleClickEvent(event);
+}
+
+void TInplaceMemoEditCoreControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    FParentEdit->CoreDblClick();
+}
+
 void TInplaceMemoEditCoreControl::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
@@ -296,6 +321,23 @@ void TInplaceEdit::CoreTextChanged()
     if (FLoading || !FGrid || !isVisible() || FGrid->FInplaceCol < 0 || FGrid->FInplaceRow < 0)
         return;
     FGrid->SetEditText(FGrid->FInplaceCol, FGrid->FInplaceRow, Text());
+}
+
+bool TInplaceEdit::PressIsDoubleClick(const QMouseEvent* event)
+{
+    // The press that opened the editor went to the grid; a second one soon after lands here and
+    // is the other half of a double click. Only once: the stamp is used up.
+    const bool stamped = FClickStamped;
+    FClickStamped = false;
+    if (event->button() != Qt::LeftButton || !stamped)
+        return false;
+    return Clock().TickCount() - FClickTime < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+void TInplaceEdit::CoreDblClick()
+{
+    if (FGrid && FGrid->OnDblClick)
+        FGrid->Guarded([this] { FGrid->OnDblClick(FGrid); });
 }
 
 void TInplaceEdit::CoreFocusOut()

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace vorlane {
 
@@ -84,6 +85,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
@@ -123,6 +125,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
@@ -181,7 +185,16 @@ public:
     void SetAutoSelect(bool v) { FAutoSelect = v; }
     //! Tick of the last press that the grid stamped on the editor.
     qint64 ClickTime() const { return FClickTime; }
-    void SetClickTime(qint64 v) { FClickTime = v; }
+    void SetClickTime(qint64 v)
+    {
+        FClickTime = v;
+        FClickStamped = true;
+    }
+    //! A press on the editor within the double-click time after the grid's stamp counts as a
+    //! double click; the stamp is used up either way.
+    bool PressIsDoubleClick(const QMouseEvent* event);
+    //! A double click in the editor is the grid's double click too.
+    void CoreDblClick();
 
     //! Key routing of the cores: returns true when the key was consumed.
     bool CoreKeyPress(QKeyEvent* event);
@@ -200,6 +213,7 @@ private:
     IInplaceEditCoreVo* FEditCoreControl = nullptr; // a Qt child of this widget
     TCustomGridVo* FGrid;
     qint64 FClickTime = 0;
+    bool FClickStamped = false;
     bool FMultiLine;
     bool FAutoSelect = false;
     bool FLoading = false;

@@ -21,10 +21,29 @@ namespace vorlane {
 
 TPopupWindowControllerVo::TPopupWindowControllerVo(QWidget* popup) : QObject(popup), FPopup(popup)
 {
-    popup->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                          | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    ApplyWindowFlags();
     popup->setAttribute(Qt::WA_ShowWithoutActivating);
     popup->setFocusPolicy(Qt::NoFocus);
+}
+
+void TPopupWindowControllerVo::ApplyWindowFlags()
+{
+    Qt::WindowFlags flags =
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    if (!FDropShadow)
+        flags |= Qt::NoDropShadowWindowHint;
+    const bool visible = FPopup->isVisible();
+    FPopup->setWindowFlags(flags);
+    if (visible)
+        FPopup->show(); // changing the flags hides a window
+}
+
+void TPopupWindowControllerVo::SetDropShadow(bool value)
+{
+    if (FDropShadow == value)
+        return;
+    FDropShadow = value;
+    ApplyWindowFlags();
 }
 
 TPopupWindowControllerVo::~TPopupWindowControllerVo()

@@ -45,6 +45,10 @@ public:
     static QRect PlaceInWorkArea(const QRect& anchor, const QSize& size, const QRect& workArea);
     //! Hides the pop-up and reports whether the choice was accepted.
     void CloseUp(bool accept);
+    //! The window system draws a shadow under the pop-up (on by default; a window manager
+    //! without compositing may not).
+    bool DropShadow() const { return FDropShadow; }
+    void SetDropShadow(bool value);
     bool IsShowing() const;
 
     //! A key typed into the master control; return true to consume it.
@@ -57,8 +61,10 @@ protected:
 
 private:
     void SetFiltering(bool on);
+    void ApplyWindowFlags();
 
     QWidget* FPopup;
+    bool FDropShadow = true;
     QPointer<QWidget> FMaster;
     bool FFiltering = false;
     bool FClosing = false;
@@ -75,8 +81,8 @@ public:
     TPopupWindowControllerVo* Controller() const { return FController; }
     QWidget* MasterActionsControl() const { return FController->MasterActionsControl(); }
     void SetMasterActionsControl(QWidget* control) { FController->SetMasterActionsControl(control); }
-    bool DropShadow() const { return FDropShadow; }
-    void SetDropShadow(bool value) { FDropShadow = value; }
+    bool DropShadow() const { return FController->DropShadow(); }
+    void SetDropShadow(bool value) { FController->SetDropShadow(value); }
     //! Border width inside the form: 2 with a border, else 0.
     int BorderWidth() const { return FBordered ? 2 : 0; }
     void SetBordered(bool value);
@@ -92,7 +98,6 @@ private:
 
     TPopupWindowControllerVo* FController; // Qt child
     TSizeGripPanelVo* FSizeGrip;            // Qt child
-    bool FDropShadow = true;
     bool FBordered = true;
 };
 

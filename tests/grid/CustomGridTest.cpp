@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace vorlane;
@@ -142,6 +143,36 @@ TEST_F(GridFixture, ColumnSizingByDraggingHonoursTheMinimum)
     }
 }
 
+TEST_F(GridFixture, ClickOnTheLeadingEdgeOfAContraCellKeepsItsLength)
+{
+    grid.SetContraColCount(1);
+    grid.SetContraRowCount(1);
+    grid.resize(300, 160);
+    TGridAxisDataVo& h = *grid.HorzAxis();
+    TGridAxisDataVo& v = *grid.VertAxis();
+    // Every pixel of the leading sizing zone of the contra column and the footer row, clicked
+    // without a drag, three times each.
+    struct { QPoint at; TGridStateVo state; } cases[] = {
+        {{h.ContraStart(), 10}, gsColSizingVo},     {{h.ContraStart() + 1, 10}, gsColSizingVo},
+        {{h.ContraStart() + 3, 10}, gsColSizingVo}, {{10, v.ContraStart()}, gsRowSizingVo},
+        {{10, v.ContraStart() + 2}, gsRowSizingVo},
+    };
+    for (const auto& c : cases) {
+        for (int click = 0; click < 3; ++click) {
+            Press(&grid, c.at);
+            EXPECT_EQ(grid.GridState(), c.state) << c.at.x() << "," << c.at.y();
+            Release(&grid, c.at);
+        }
+        EXPECT_EQ(grid.ColWidths(grid.ColCount()), 50) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(grid.RowHeights(grid.RowCount()), 20) << c.at.x() << "," << c.at.y();
+    }
+    // A real drag still sizes it, from the start of the cell.
+    Press(&grid, {h.ContraStart() + 1, 10});
+    MoveHeld(&grid, {h.ContraStart() - 9, 10});
+    Release(&grid, {h.ContraStart() - 9, 10});
+    EXPECT_EQ(grid.ColWidths(grid.ColCount()), 60);
+}
+
 TEST_F(GridFixture, RowSizingInTheIndicatorColumn)
 {
     Press(&grid, {10, 40});
@@ -169,6 +200,49 @@ TEST_F(GridFixture, MovingAColumnByItsTitle)
     EXPECT_EQ(grid.GridState(), gsRowMovingVo);
     Release(&grid, {10, 50});
     EXPECT_EQ(grid.VertAxis()->CelLensVector(1, 5), std::vector<int>(5, 20));
+}
+
+//! A wheel event over the grid; pixels as a touchpad reports them.
+void Wheel(QWidget* w, QPoint angle, QPoint pixels = {}, Qt::KeyboardModifiers mods = {})
+{
+    const QPointF pos(60, 60);
+    QWheelEvent e(pos, w->mapToGlobal(pos), pixels, angle, Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(GridFixture, WheelScrollsByWhatTheWheelTurnedNotByEvent)
+{
+    grid.SetColCount(21);
+    grid.SetRowCount(101);
+    grid.resize(250, 119);
+    struct { bool smooth; int notches; std::vector<QPoint> angles; QPoint pixels; std::int64_t topPos; std::int64_t leftPos; } cases[] = {
+        {false, 1, {{0, -120}}, {}, 20, 0},                          // one notch: one row
+        {false, 1, std::vector<QPoint>(8, QPoint(0, -15)), {}, 20, 0}, // a fine wheel: the same
+        {false, 1, std::vector<QPoint>(7, QPoint(0, -15)), {}, 0, 0},  // not a notch yet
+        {false, 3, {{0, -360}}, {}, 60, 0},
+        {false, 1, {{-120, 0}}, {}, 0, 50},                          // a tilted wheel: one column
+        {true, 1, {{0, -120}}, {}, 4, 0},                            // by pixel: one scroll step (83 / 20)
+        {true, 1, std::vector<QPoint>(8, QPoint(0, -15)), {}, 4, 0},
+        {true, 1, {{0, -120}}, {0, -37}, 37, 0},                     // a touchpad's own pixels
+    };
+    for (const auto& c : cases) {
+        grid.VertScrollBar()->SetSmoothStep(c.smooth);
+        grid.HorzScrollBar()->SetSmoothStep(c.smooth);
+        grid.SetTopPos(0);
+        grid.SetLeftPos(0);
+        for (QPoint a : c.angles)
+            Wheel(&grid, a, c.pixels);
+        EXPECT_EQ(grid.TopPos(), c.topPos) << c.angles.size() << " events, smooth " << c.smooth;
+        EXPECT_EQ(grid.LeftPos(), c.leftPos) << c.angles.size() << " events, smooth " << c.smooth;
+        // Back up by the same turn, finishing any part notch left from the case.
+        for (int i = 0; i < 8; ++i)
+            Wheel(&grid, {0, 15});
+    }
+    // Ctrl turns a page per notch.
+    grid.VertScrollBar()->SetSmoothStep(false);
+    grid.SetTopPos(0);
+    Wheel(&grid, {0, -120}, {}, Qt::ControlModifier);
+    EXPECT_EQ(grid.TopPos(), 4 * 20);
 }
 
 TEST_F(GridFixture, TabWrapsAndSkipsRefusingColumns)

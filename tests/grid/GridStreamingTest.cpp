@@ -1,7 +1,9 @@
 /*
- * "ColWidths" and "RowHeights" through the component stream: the binary values alone, a bad
- * list that is refused without touching the grid, and a grid inside a streamed form, read back
- * in both stream forms, into a new form and into an existing one (restored when the read fails).
+ * A grid through the component stream: "ColWidths" and "RowHeights" alone, a bad list that is
+ * refused without touching the grid, a grid inside a streamed form read back in both stream
+ * forms, into a new form and into an existing one (restored when the read fails), and the
+ * published settings (options, counts, scroll bars, colours, selection drawing, background,
+ * strips) written only where they differ from their defaults and read back equal.
  */
 #include "grid/GridsVo.h"
 #include "platform/core/ClassRegistry.h"
@@ -12,6 +14,7 @@
 #include "platform/streaming/Writer.h"
 #include "support/TestSupport.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -175,6 +178,95 @@ TEST_F(GridInForm, ReadsIntoTheExistingGridAndRestoresItAfterABadRead)
     EXPECT_EQ(grid->HorzAxis()->CelLensVector(0, 3), before);
     EXPECT_EQ(grid->RowHeights(39), 7);
     EXPECT_EQ(grid->LoadedCount, 1);
+}
+
+//! Changes every kind of published setting of a grid away from its default.
+void ChangeSettings(TCustomGridVo* grid)
+{
+    grid->SetBorderStyle(bsNoneVo);
+    grid->SetColor(clInfoBk);
+    grid->SetDefaultColWidth(64);
+    grid->SetFixedColCount(2);
+    grid->SetColCount(9);
+    grid->SetContraRowCount(1);
+    grid->SetGridLineWidth(2);
+    TGridOptionsVo o = grid->Options();
+    o.Exclude(goRowMovingVo);
+    grid->SetOptions(o << goRangeSelectVo << goTabsVo);
+    grid->HorzScrollBar()->SetSmoothStep(true);
+    grid->VertScrollBar()->SetVisibleMode(sbAlwaysShowVo);
+    grid->VertScrollBar()->SetSize(23);
+    grid->VertScrollBar()->SetTracking(false);
+    grid->GridLineColors()->SetBrightColor(clRed);
+    grid->GridLineColors()->SetVertAreaContraBorderColor(clNavy);
+    grid->SelectionDrawParams()->SetSelectionStyle(gsdsClassicVo);
+    grid->SelectionDrawParams()->SetDrawFocusFrame(false);
+    QPixmap picture(7, 5);
+    picture.fill(Qt::darkGreen);
+    grid->BackgroundData()->SetPicture(picture);
+    grid->BackgroundData()->SetPlacement(ipFitVo);
+    grid->BackgroundData()->SetVisible(true);
+    grid->OutBoundaryData()->SetTopIndent(12);
+    grid->OutBoundaryData()->SetLeftTopDrawPriority(crpVerticalDataPriorityVo);
+    grid->SetSizeGripPostion(sgpTopLeft);
+}
+
+TEST_F(GridInForm, DefaultSettingsAreNotWritten)
+{
+    const QString text = ComponentToString(&source);
+    for (const char* name : {"Options", "BorderStyle", "HorzScrollBar.", "VertScrollBar.", "GridLineColors.",
+                             "SelectionDrawParams.", "BackgroundData.", "OutBoundaryData.", "FixedColCount"})
+        EXPECT_FALSE(text.contains(QLatin1String(name))) << name << " in\n" << text.toStdString();
+}
+
+TEST_F(GridInForm, ChangedSettingsReadBackEqual)
+{
+    auto* grid = source.findChild<TLoadedGridVo*>("Grid1");
+    ChangeSettings(grid);
+    const QString text = ComponentToString(&source);
+    for (const char* line : {"Options = [goFixedVertLineVo, goFixedHorzLineVo, goVertLineVo, goHorzLineVo, "
+                             "goDrawFocusSelectedVo, goRowSizingVo, goColSizingVo, goColMovingVo, goEditingVo, "
+                             "goTabsVo, goContraVertBoundaryLineVo, goContraHorzBoundaryLineVo, goRangeSelectVo]",
+                             "HorzScrollBar.SmoothStep = True", "VertScrollBar.VisibleMode = sbAlwaysShowVo",
+                             "GridLineColors.BrightColor = clRed", "BorderStyle = bsNoneVo",
+                             "SelectionDrawParams.DrawFocusFrame = False", "BackgroundData.PictureData = {"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << " missing in\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("GridLineColors.DarkColor")) << "an unassigned colour is not stored";
+    EXPECT_FALSE(text.contains("VertScrollBar.Visible =")) << "the visible flag is a view of the mode";
+
+    for (QObject* read : {BytesToComponent(ComponentToBytes(&source), nullptr), StringToComponent(text, nullptr)}) {
+        std::unique_ptr<QObject> form(read);
+        auto* back = form->findChild<TLoadedGridVo*>("Grid1");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(ComponentToString(form.get()), text);
+        EXPECT_EQ(back->Options(), grid->Options());
+        EXPECT_EQ(back->FixedColCount(), 2);
+        EXPECT_EQ(back->ColCount(), 9);
+        EXPECT_EQ(back->ColWidths(8), 64);
+        EXPECT_EQ(back->VertScrollBar()->ActualSize(), 23);
+        EXPECT_FALSE(back->VertScrollBar()->Tracking());
+        EXPECT_EQ(back->GridLineColors()->DataHorzColor(), clRed); // follows the assigned bright colour
+        EXPECT_FALSE(back->GridLineColors()->IsDarkColorStored());
+        EXPECT_FALSE(back->SelectionDrawParams()->DrawFocusFrame());
+        EXPECT_EQ(back->BackgroundData()->Picture().toImage().pixelColor(3, 2), QColor(Qt::darkGreen));
+        EXPECT_EQ(back->OutBoundaryData()->TopIndent(), 12);
+        EXPECT_EQ(back->VertAxis()->GridClientStart(), 12); // no border, then the strip
+    }
+}
+
+TEST_F(GridInForm, BadPictureDataIsRefusedAndTheGridKept)
+{
+    auto* grid = source.findChild<TLoadedGridVo*>("Grid1");
+    const QString bad = "object Form1: TGridStreamFormVo\n"
+                        "  object Grid1: TLoadedGridVo\n"
+                        "    GridLineColors.BrightColor = clLime\n"
+                        "    BackgroundData.PictureData = {\n"
+                        "      0102030405060708}\n"
+                        "  end\n"
+                        "end\n";
+    EXPECT_THROW(StringToComponent(bad, &source), EReadError);
+    EXPECT_TRUE(grid->BackgroundData()->Picture().isNull());
+    EXPECT_FALSE(grid->GridLineColors()->IsBrightColorStored());
 }
 
 } // namespace

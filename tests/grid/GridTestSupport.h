@@ -10,10 +10,11 @@
 
 namespace vorlane::test {
 
+//! Borderless, so that cells start at the widget's corner; the border has tests of its own.
 class TTestGrid : public TCustomGridVo
 {
 public:
-    using TCustomGridVo::TCustomGridVo;
+    explicit TTestGrid(QWidget* parent = nullptr) : TCustomGridVo(parent) { SetBorderStyle(bsNoneVo); }
     using TCustomGridVo::GetEditText;
 
     std::map<std::pair<int, int>, QString> Texts;

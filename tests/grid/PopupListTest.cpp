@@ -11,6 +11,7 @@
 #include "platform/core/Exceptions.h"
 #include "support/TestSupport.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -69,6 +70,69 @@ TEST(Listbox, DownSelectsTheFirstItemWhenNothingIsSelected)
     EXPECT_EQ(list.ItemIndex(), 1);
 }
 
+TEST(Listbox, SortedListStaysSortedThroughAddItem)
+{
+    TPopupListboxItemVo object;
+    TCustomListboxVo list;
+    list.SetSorted(true);
+    list.SetItems({"pear", "Apple", "fig"});
+    list.SetItemIndex(1); // fig
+    list.AddItem("banana");
+    list.AddItem("zucchini", &object);
+    list.AddItem("apple"); // after the equal one already there
+    list.AddItem("Cherry");
+    EXPECT_EQ(list.Items(), (QStringList{"Apple", "apple", "banana", "Cherry", "fig", "pear", "zucchini"}));
+    EXPECT_EQ(list.ItemIndex(), 4); // still fig
+    EXPECT_EQ(list.ItemObject(6), &object);
+    EXPECT_EQ(list.ItemObject(2), nullptr);
+    EXPECT_EQ(list.RowCount(), 7);
+
+    list.ApplyFilter("p", lsftBeginsWithVo, true); // fig hidden, then a new item before it
+    list.AddItem("date");
+    list.ClearFilter();
+    EXPECT_EQ(list.ItemText(list.ItemIndex()), "fig");
+}
+
+TEST(Listbox, ItemHeightFollowsTheFontUntilSet)
+{
+    TCustomListboxVo list;
+    list.SetItems(Fruits);
+    const int small = list.ItemHeight();
+    QFont big = list.font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    list.setFont(big);
+    EXPECT_GT(list.ItemHeight(), small);
+    EXPECT_EQ(list.ItemHeight(), list.TextHeight());
+    EXPECT_EQ(list.RowHeights(4), list.ItemHeight()); // every row, so no text is clipped
+    list.SetItemHeight(15);
+    list.setFont(QFont(big.family(), 30));
+    EXPECT_EQ(list.ItemHeight(), 15);
+}
+
+TEST(Listbox, FilterMatchOnTheSelectedRowStaysReadable)
+{
+    TCustomListboxVo list;
+    list.resize(150, 100);
+    list.SetItems({"Wwwwide match"});
+    list.ApplyFilter("Wwwwide", lsftBeginsWithVo, true);
+    list.SetItemIndex(0);
+    QImage image(list.size(), QImage::Format_RGB32);
+    list.render(&image);
+    const QRect row = list.VisibleItemRect(0).adjusted(0, 2, 0, -2);
+    const QColor mark = TCustomListboxVo::FilterMatchBackColor();
+    int markPixels = 0, darkPixels = 0, lightPixels = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            markPixels += c == mark;
+            darkPixels += qGray(c.rgb()) < 90 && c.blue() < 90;
+            lightPixels += qGray(c.rgb()) > 235 && c.blue() > 235;
+        }
+    EXPECT_GT(markPixels, 0);
+    EXPECT_GT(darkPixels, 20) << "the matching text must be dark on the light mark";
+    EXPECT_GT(lightPixels, 5) << "the rest of the selected row keeps its highlight text";
+}
+
 class PopupFixture : public ::testing::Test
 {
 protected:
@@ -102,7 +166,8 @@ TEST_F(PopupFixture, ChoosingWithTheMouseAndClosingOutside)
 {
     ShowList();
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(list->height(), 3 * list->ItemHeight());
+    EXPECT_EQ(list->BorderWidth(), 2);
+    EXPECT_EQ(list->height(), 3 * list->ItemHeight() + 4);
     EXPECT_TRUE(edit->hasFocus()); // the pop-up never takes the focus
     SendMouse(list, QEvent::MouseMove, ItemCentre(1), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(list->ItemIndex(), 1);
@@ -148,12 +213,38 @@ TEST_F(PopupFixture, HeightSnapsToWholeItems)
 {
     ShowList();
     const int ih = list->ItemHeight();
+    const int b = 2 * list->BorderWidth();
     list->SetRowCount(4);
-    EXPECT_EQ(list->height(), 4 * ih);
-    list->resize(100, ih * 5 / 2);
-    EXPECT_EQ(list->height(), 2 * ih);
+    EXPECT_EQ(list->height(), 4 * ih + b);
+    list->resize(100, ih * 5 / 2 + b);
+    EXPECT_EQ(list->height(), 2 * ih + b);
     list->resize(100, ih / 3);
-    EXPECT_EQ(list->height(), ih);
+    EXPECT_EQ(list->height(), ih + b);
+}
+
+TEST_F(PopupFixture, BorderOfThreeDAndFlatListsAndTheirShadow)
+{
+    ShowList();
+    QImage image(list->size(), QImage::Format_RGB32);
+    list->render(&image);
+    const QRgb back = ColorToQColor(list->Color(), list->palette()).rgb();
+    // The raised edges: dark on the far sides.
+    EXPECT_NE(image.pixel(list->width() - 1, list->height() / 2), back);
+    EXPECT_NE(image.pixel(list->width() - 2, list->height() / 2), back);
+    EXPECT_NE(image.pixel(list->width() / 2, list->height() - 1), back);
+    EXPECT_EQ(list->VisibleItemRect(0).topLeft(), QPoint(2, 2));
+    EXPECT_FALSE(list->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    list->Controller()->SetDropShadow(false);
+    EXPECT_TRUE(list->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    EXPECT_TRUE(list->isVisible()); // the flags changed without closing it
+
+    list->SetFlat(true);
+    EXPECT_EQ(list->BorderWidth(), 1);
+    list->SetRowCount(2);
+    EXPECT_EQ(list->height(), 2 * list->ItemHeight() + 2);
+    list->SetBorderStyle(bsNoneVo);
+    list->SetRowCount(2);
+    EXPECT_EQ(list->height(), 2 * list->ItemHeight());
 }
 
 TEST(PopupPlacement, StaysInsideTheWorkArea)
@@ -289,13 +380,13 @@ TEST_F(PopupFixture, PopupItemThatStaysOpenAndGripSizeRemembered)
     ASSERT_NE(grip, nullptr);
     const int ih = list->ItemHeight();
     DragGrip(grip, QPoint(20, ih * 5 / 2)); // two and a half items more
-    EXPECT_EQ(list->height(), 5 * ih);
+    EXPECT_EQ(list->height(), 5 * ih + 2 * list->BorderWidth());
     EXPECT_TRUE(list->SizeGripResized());
     EXPECT_EQ(list->ResizedRowCount(), 5);
     EXPECT_EQ(list->ResizedWidth(), 140);
     list->Hide();
     ShowList(); // asked for 3 rows, shown as the user left it
-    EXPECT_EQ(list->height(), 5 * ih);
+    EXPECT_EQ(list->height(), 5 * ih + 2 * list->BorderWidth());
     EXPECT_EQ(list->width(), 140);
 }
 

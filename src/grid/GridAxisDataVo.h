@@ -87,6 +87,10 @@ public:
     int FullCelCount() const { return CelCount() + FContraCelCount; }
     //! Frozen cells actually in use (never more than the fixed cells).
     int ActualFrozenCelCount() const;
+    //! The first cell that holds data: the first frozen cell, else the first rolling one.
+    int FirstDataCel() const { return FFixedCelCount - ActualFrozenCelCount(); }
+    //! Frozen or rolling.
+    bool IsDataCel(int index) const { return index >= FirstDataCel() && index < CelCount(); }
 
     // --- Lengths -----------------------------------------------------------------------------
     int DefaultCelLen() const { return FDefaultCelLen; }

@@ -316,7 +316,7 @@ TGridRect TCustomGridVo::Selection() const
     r.Top = std::min(FCurCell.Y, FAnchorCell.Y);
     r.Bottom = std::max(FCurCell.Y, FAnchorCell.Y);
     if (FOptions.Contains(goRowSelectVo)) {
-        r.Left = FixedColCount() - FHorzAxis->ActualFrozenCelCount();
+        r.Left = FirstDataCol();
         r.Right = ColCount() - 1;
     }
     return r;
@@ -324,8 +324,8 @@ TGridRect TCustomGridVo::Selection() const
 
 void TCustomGridVo::ClampCurrentCell(bool keepAnchor)
 {
-    const int minCol = FixedColCount() - FHorzAxis->ActualFrozenCelCount();
-    const int minRow = FixedRowCount() - FVertAxis->ActualFrozenCelCount();
+    const int minCol = FirstDataCol();
+    const int minRow = FirstDataRow();
     FCurCell.X = std::clamp(FCurCell.X, minCol, ColCount() - 1);
     FCurCell.Y = std::clamp(FCurCell.Y, minRow, RowCount() - 1);
     const bool anchorInRange = FAnchorCell.X >= minCol && FAnchorCell.X < ColCount() && FAnchorCell.Y >= minRow
@@ -336,8 +336,8 @@ void TCustomGridVo::ClampCurrentCell(bool keepAnchor)
 
 void TCustomGridVo::MoveCurrentCell(int ACol, int ARow, bool MoveAnchor, bool Show)
 {
-    const int minCol = FixedColCount() - FHorzAxis->ActualFrozenCelCount();
-    const int minRow = FixedRowCount() - FVertAxis->ActualFrozenCelCount();
+    const int minCol = FirstDataCol();
+    const int minRow = FirstDataRow();
     ACol = std::clamp(ACol, minCol, ColCount() - 1);
     ARow = std::clamp(ARow, minRow, RowCount() - 1);
     InvalidateSelection(Selection());
@@ -353,8 +353,8 @@ void TCustomGridVo::MoveCurrentCell(int ACol, int ARow, bool MoveAnchor, bool Sh
 
 void TCustomGridVo::MoveAnchorCell(int ACol, int ARow, bool Show)
 {
-    ACol = std::clamp(ACol, FixedColCount() - FHorzAxis->ActualFrozenCelCount(), ColCount() - 1);
-    ARow = std::clamp(ARow, FixedRowCount() - FVertAxis->ActualFrozenCelCount(), RowCount() - 1);
+    ACol = std::clamp(ACol, FirstDataCol(), ColCount() - 1);
+    ARow = std::clamp(ARow, FirstDataRow(), RowCount() - 1);
     InvalidateSelection(Selection());
     FAnchorCell = {ACol, ARow};
     InvalidateSelection(Selection());

@@ -120,6 +120,9 @@ public:
     void SetContraRowCount(int value) { FVertAxis->SetContraCelCount(value); }
     int FullColCount() const { return FHorzAxis->FullCelCount(); }
     int FullRowCount() const { return FVertAxis->FullCelCount(); }
+    //! The first data column and row: frozen cells are data cells.
+    int FirstDataCol() const { return FHorzAxis->FirstDataCel(); }
+    int FirstDataRow() const { return FVertAxis->FirstDataCel(); }
 
     // --- Cell lengths ----------------------------------------------------------------------------
     int DefaultColWidth() const { return FHorzAxis->DefaultCelLen(); }
@@ -196,8 +199,9 @@ public:
     // --- Scroll bars and size grip ---------------------------------------------------------------
     TGridScrollBarVo* HorzScrollBar() const { return FHorzScrollBar.get(); }
     TGridScrollBarVo* VertScrollBar() const { return FVertScrollBar.get(); }
-    bool HorzScrollBarIsShowing() const { return FHorzScrollBarIsShowing; }
-    bool VertScrollBarIsShowing() const { return FVertScrollBarIsShowing; }
+    //! Whether a bar shows, after any pending change of the lengths reached the boundaries.
+    bool HorzScrollBarIsShowing() const;
+    bool VertScrollBarIsShowing() const;
     TGridScrollBarPanelControlVo* HorzScrollBarPanel() const { return FHorzScrollBarPanelControl; }
     TGridScrollBarPanelControlVo* VertScrollBarPanel() const { return FVertScrollBarPanelControl; }
     TSizeGripPanelVo* CornerScrollBarPanel() const { return FCornerScrollBarPanelControl; }

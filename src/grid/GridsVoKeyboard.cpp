@@ -35,8 +35,8 @@ bool TCustomGridVo::focusNextPrevChild(bool next)
 TGridCoord TCustomGridVo::TabTarget(bool backward) const
 {
     TGridCoord c = FCurCell;
-    const int firstCol = FixedColCount();
-    const int firstRow = FixedRowCount();
+    const int firstCol = FirstDataCol();
+    const int firstRow = FirstDataRow();
     for (int step = 0; step < ColCount(); ++step) {
         if (backward) {
             if (--c.X < firstCol) {
@@ -138,9 +138,9 @@ void TCustomGridVo::KeyDown(QKeyEvent* event)
             target.Y = RowCount() - 1;
         break;
     case Qt::Key_Home:
-        target.X = FixedColCount();
+        target.X = FirstDataCol();
         if (ctrl)
-            target.Y = FixedRowCount();
+            target.Y = FirstDataRow();
         break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -160,7 +160,7 @@ void TCustomGridVo::KeyDown(QKeyEvent* event)
         }
         {
             const int col = FCurCell.X + (key == Qt::Key_Left ? -1 : 1);
-            if (col >= FixedColCount() && col < ColCount() && SelectCell(col, FCurCell.Y))
+            if (FHorzAxis->IsDataCel(col) && SelectCell(col, FCurCell.Y))
                 target.X = col;
         }
         break;
@@ -180,8 +180,9 @@ void TCustomGridVo::KeyDown(QKeyEvent* event)
     if (!handled)
         return;
     event->accept();
-    target.X = std::clamp(target.X, FixedColCount(), ColCount() - 1);
-    target.Y = std::clamp(target.Y, FixedRowCount(), RowCount() - 1);
+    // Frozen cells are data cells: the keys reach them as the mouse does.
+    target.X = std::clamp(target.X, FirstDataCol(), ColCount() - 1);
+    target.Y = std::clamp(target.Y, FirstDataRow(), RowCount() - 1);
     if (target != FCurCell)
         MoveCurrentCell(target.X, target.Y, moveAnchor, true);
 }

@@ -136,6 +136,19 @@ void TCustomGridVo::changeEvent(QEvent* event)
 
 // --- Scroll bars -----------------------------------------------------------------------------
 
+bool TCustomGridVo::HorzScrollBarIsShowing() const
+{
+    // Rolling lengths reach the boundaries lazily; a question about the layout settles them.
+    const_cast<TCustomGridVo*>(this)->CheckUpdateAxises();
+    return FHorzScrollBarIsShowing;
+}
+
+bool TCustomGridVo::VertScrollBarIsShowing() const
+{
+    const_cast<TCustomGridVo*>(this)->CheckUpdateAxises();
+    return FVertScrollBarIsShowing;
+}
+
 void TCustomGridVo::GetDataForHorzScrollBar(std::int64_t& APosition, std::int64_t& AMin, std::int64_t& AMax,
                                             std::int64_t& APageSize)
 {

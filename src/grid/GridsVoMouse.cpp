@@ -221,7 +221,7 @@ bool TCustomGridVo::CalcSizingState(QPoint Pos, TGridStateVo& State, int& Index,
     auto findEdge = [&](TGridAxisDataVo& a, int p, int zone, bool fixedToo) -> bool {
         const int half = zone / 2;
         auto matches = [&](int e) { return e - half <= p && p < e - half + zone; };
-        const int firstFixed = fixedToo ? 0 : a.FixedCelCount() - a.ActualFrozenCelCount();
+        const int firstFixed = fixedToo ? 0 : a.FirstDataCel();
         for (int i = firstFixed; i < a.FixedCelCount(); ++i) {
             const int e = a.CelStop(i, false);
             if (matches(e)) {
@@ -374,9 +374,9 @@ void TCustomGridVo::ExtendSelectionTo(QPoint Pos)
     int col = FHorzAxis->CellAtClientPos(Pos.x(), false);
     int row = FVertAxis->CellAtClientPos(Pos.y(), true);
     // Outside the data cells the anchor keeps that coordinate and follows the other.
-    if (!FHorzAxis->IsRolCel(col) && !(col >= FixedColCount() - FHorzAxis->ActualFrozenCelCount() && col < FixedColCount()))
+    if (!FHorzAxis->IsDataCel(col))
         col = FAnchorCell.X;
-    if (!FVertAxis->IsRolCel(row) && !(row >= FixedRowCount() - FVertAxis->ActualFrozenCelCount() && row < FixedRowCount()))
+    if (!FVertAxis->IsDataCel(row))
         row = FAnchorCell.Y;
     if (col != FAnchorCell.X || row != FAnchorCell.Y)
         MoveAnchorCell(col, row, false);
@@ -432,8 +432,8 @@ void TCustomGridVo::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers Shift, QPoi
     }
     const int col = FHorzAxis->CellAtClientPos(Pos.x(), false);
     const int row = FVertAxis->CellAtClientPos(Pos.y(), true);
-    const bool dataCol = col >= FixedColCount() - FHorzAxis->ActualFrozenCelCount() && col < ColCount();
-    const bool dataRow = row >= FixedRowCount() - FVertAxis->ActualFrozenCelCount() && row < RowCount();
+    const bool dataCol = FHorzAxis->IsDataCel(col);
+    const bool dataRow = FVertAxis->IsDataCel(row);
     if (!dataCol || !dataRow) {
         const bool inFixedCol = col >= 0 && col < FixedColCount();
         const bool inFixedRow = row >= 0 && row < FixedRowCount();

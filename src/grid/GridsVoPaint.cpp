@@ -274,8 +274,8 @@ QString TCustomGridVo::CellLabel(int ACol, int ARow)
 TGridDrawState TCustomGridVo::CellDrawState(int ACol, int ARow) const
 {
     TGridDrawState s;
-    const bool fixed = ACol < FixedColCount() - FHorzAxis->ActualFrozenCelCount()
-                       || ARow < FixedRowCount() - FVertAxis->ActualFrozenCelCount();
+    const bool fixed = ACol < FirstDataCol()
+                       || ARow < FirstDataRow();
     if (fixed)
         s.Include(gdFixed);
     const bool current = ACol == FCurCell.X && ARow == FCurCell.Y;

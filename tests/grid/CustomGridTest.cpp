@@ -12,6 +12,7 @@
 #include "platform/core/ExceptionGuard.h"
 #include "support/TestSupport.h"
 
+#include <QGesture>
 #include <QImage>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -243,6 +244,210 @@ TEST_F(GridFixture, WheelScrollsByWhatTheWheelTurnedNotByEvent)
     grid.SetTopPos(0);
     Wheel(&grid, {0, -120}, {}, Qt::ControlModifier);
     EXPECT_EQ(grid.TopPos(), 4 * 20);
+}
+
+TEST_F(GridFixture, ZeroWidthSourceColumnSkipsItselfWhileMoving)
+{
+    // A descendant may start a drag on a hidden (zero-width) column, as a title drag window
+    // does; the gap the pointer points at decides the target as for any other column.
+    class TDragHiddenGrid : public TTestGrid
+    {
+    protected:
+        bool BeginColumnDrag(int& Origin, int& Destination, const QPoint&) override
+        {
+            Origin = Destination = 2;
+            return true;
+        }
+    };
+    struct { int x; int to; std::vector<int> lens; } cases[] = {
+        {60, 1, {0, 51, 53}},  // left half of column 1
+        {80, 2, {51, 0, 53}},  // right half of column 1: the gap before the source itself
+        {110, 2, {51, 0, 53}}, // left half of column 3, which starts where the source does
+        {140, 3, {51, 53, 0}}, // right half of column 3
+    };
+    for (const auto& c : cases) {
+        TDragHiddenGrid g;
+        g.SetColCount(4);
+        g.resize(250, 120);
+        g.SetColWidths(1, 51);
+        g.SetColWidths(2, 0);
+        g.SetColWidths(3, 53);
+        Press(&g, {60, 10});
+        ASSERT_EQ(g.GridState(), gsColMovingVo);
+        MoveHeld(&g, {c.x, 10});
+        Release(&g, {c.x, 10});
+        EXPECT_EQ(g.HorzAxis()->CelLensVector(1, 3), c.lens) << "pointer at " << c.x;
+    }
+}
+
+TEST_F(GridFixture, RowsMovedByTheIndicatorReachTheHookAndScrollAtTheEdge)
+{
+    class TRowMoveGrid : public TTestGrid
+    {
+    public:
+        std::vector<std::pair<int, int>> Moves;
+
+    protected:
+        void RowMoved(int FromIndex, int ToIndex) override { Moves.push_back({FromIndex, ToIndex}); }
+    };
+    TRowMoveGrid g;
+    g.SetColCount(4);
+    g.SetRowCount(31);
+    g.resize(250, 120);
+    g.SetRowHeights(2, 22);
+    Press(&g, {10, 50}); // row 2
+    ASSERT_EQ(g.GridState(), gsRowMovingVo);
+    MoveHeld(&g, {10, 75}); // row 3
+    Release(&g, {10, 75});
+    EXPECT_EQ(g.Moves, (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(g.RowHeights(3), 22);
+    EXPECT_EQ(g.RowHeights(2), 20);
+
+    // Held below the rows, each tick scrolls one line and aims at the last whole row.
+    Press(&g, {10, 30}); // row 1
+    MoveHeld(&g, {10, 200});
+    clock.Advance(60 * 3);
+    EXPECT_GT(g.TopPos(), 0);
+    const int last = g.FixedRowCount() + g.VertAxis()->RolLastFullVisCel();
+    Release(&g, {10, 200});
+    EXPECT_EQ(g.Moves.back(), std::make_pair(1, last));
+}
+
+TEST_F(GridFixture, FrozenColumnsAreDataCellsForTheKeyboard)
+{
+    grid.SetColCount(6);
+    grid.SetFixedColCount(2);
+    grid.SetFrozenColCount(1);
+    TGridOptionsVo o = grid.Options();
+    grid.SetOptions(o << goTabsVo);
+    grid.MoveCurrentCell(2, 2, true, true);
+    struct { int key; Qt::KeyboardModifiers mods; TGridCoord to; } cases[] = {
+        {Qt::Key_Left, {}, {1, 2}},  {Qt::Key_Left, {}, {1, 2}}, // the frozen column, and no further
+        {Qt::Key_End, {}, {6, 2}},   {Qt::Key_Home, {}, {1, 2}},
+        {Qt::Key_Backtab, {}, {6, 1}}, {Qt::Key_Tab, {}, {1, 2}},
+        {Qt::Key_End, Qt::ControlModifier, {6, 5}}, {Qt::Key_Home, Qt::ControlModifier, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(&grid, Qt::Key(c.key), c.mods);
+        EXPECT_EQ(grid.CurCell(), c.to) << "key " << c.key;
+    }
+    // The frozen cell stays put while the rolling columns scroll.
+    grid.resize(200, 120);
+    const QRect frozen = grid.CellRect(1, 1);
+    grid.SetLeftPos(100);
+    EXPECT_EQ(grid.CellRect(1, 1), frozen);
+    EXPECT_EQ(grid.MouseCoord(frozen.center().x(), frozen.center().y()), (TGridCoord{1, 1}));
+}
+
+TEST_F(GridFixture, HotTrackSpotFollowsThePointerAndTheScroll)
+{
+    grid.SetRowCount(21);
+    SendMouse(&grid, QEvent::MouseMove, {75, 33}, Qt::NoButton, Qt::NoButton);
+    const TGridHotTrackSpotVo& spot = grid.HotTrackSpot();
+    EXPECT_EQ((TGridCoord{spot.Col(), spot.Row()}), (TGridCoord{1, 1}));
+    EXPECT_EQ(QPoint(spot.InCellX(), spot.InCellY()), QPoint(25, 13));
+    grid.SetTopPos(40); // the pointer stays; another row comes under it
+    EXPECT_EQ(grid.HotTrackSpot().Row(), 3);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&grid, &leave);
+    EXPECT_EQ(grid.HotTrackSpot().Col(), -1);
+    EXPECT_EQ(grid.HotTrackSpot().Row(), -1);
+}
+
+TEST_F(GridFixture, ScrollBarVisibleModes)
+{
+    // 4 columns of 50 in 250 px fit; 6 rows in 120 px fit, 31 rows do not.
+    const int bar = grid.ScrollBarSize();
+    struct { TScrollBarVisibleModeVo mode; int rows; bool showing; bool enabled; int contraStart; } cases[] = {
+        {sbAutoShowVo, 6, false, false, 250},   {sbAutoShowVo, 31, true, true, 250 - bar},
+        {sbAlwaysShowVo, 6, true, false, 250 - bar}, {sbAlwaysShowVo, 31, true, true, 250 - bar},
+        {sbNeverShowVo, 31, false, false, 250},
+    };
+    for (const auto& c : cases) {
+        grid.SetRowCount(c.rows);
+        grid.VertScrollBar()->SetVisibleMode(c.mode);
+        EXPECT_EQ(grid.VertScrollBarIsShowing(), c.showing) << c.mode << "/" << c.rows;
+        EXPECT_EQ(grid.VertScrollBarPanel()->isVisible(), c.showing) << c.mode << "/" << c.rows;
+        if (c.showing) {
+            EXPECT_EQ(grid.VertScrollBarPanel()->ScrollBar()->isEnabled(), c.enabled) << c.mode << "/" << c.rows;
+        }
+        EXPECT_EQ(grid.HorzAxis()->ContraStart(), c.contraStart) << c.mode << "/" << c.rows;
+    }
+    // Never shown still scrolls by the keyboard.
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(grid.TopPos(), 0);
+}
+
+TEST_F(GridFixture, SizeGripInEachCornerInsideTheBorder)
+{
+    grid.SetBorderStyle(bsSingleVo);
+    grid.SetColCount(11);
+    grid.SetRowCount(31);
+    const int bw = grid.BorderWidth();
+    const int bar = grid.ScrollBarSize();
+    const int w = 250 - bw, h = 120 - bw; // the far edges of the client area
+    struct { TSizeGripPosition at; QRect grip; QRect vert; QRect horz; } cases[] = {
+        {sgpBottomRight, {w - bar, h - bar, bar, bar}, {w - bar, bw, bar, h - bar - bw}, {bw, h - bar, w - bar - bw, bar}},
+        {sgpTopRight, {w - bar, bw, bar, bar}, {w - bar, bw + bar, bar, h - 2 * bar - bw}, {bw, h - bar, w - bar - bw, bar}},
+        {sgpBottomLeft, {bw, h - bar, bar, bar}, {w - bar, bw, bar, h - bar - bw}, {bw + bar, h - bar, w - 2 * bar - bw, bar}},
+        {sgpTopLeft, {bw, bw, bar, bar}, {w - bar, bw, bar, h - bar - bw}, {bw, h - bar, w - bar - bw, bar}},
+    };
+    for (const auto& c : cases) {
+        grid.SetSizeGripPostion(c.at);
+        ASSERT_TRUE(grid.VertScrollBarIsShowing() && grid.HorzScrollBarIsShowing());
+        TSizeGripPanelVo* grip = c.at == sgpBottomRight ? grid.CornerScrollBarPanel() : grid.ExtraSizeGrip();
+        EXPECT_EQ(grip->geometry(), c.grip) << c.at;
+        EXPECT_EQ(grip->Position(), c.at) << c.at;
+        EXPECT_EQ(grid.VertScrollBarPanel()->geometry(), c.vert) << c.at;
+        EXPECT_EQ(grid.HorzScrollBarPanel()->geometry(), c.horz) << c.at;
+        if (c.at != sgpBottomRight) {
+            EXPECT_EQ(grid.ExtraSizeGrip()->GripActiveStatus(), gasAlwaysVo) << c.at;
+            EXPECT_EQ(grid.CornerScrollBarPanel()->GripActiveStatus(), gasNeverVo) << c.at;
+        }
+    }
+}
+
+TEST_F(GridFixture, SingleBorderAroundTheCells)
+{
+    struct { TGridBorderStyleVo style; bool flat; int width; } cases[] = {
+        {bsNoneVo, false, 0}, {bsSingleVo, false, 2}, {bsSingleVo, true, 1}};
+    grid.resize(250, 130); // room for the rows inside any border
+    for (const auto& c : cases) {
+        grid.SetBorderStyle(c.style);
+        grid.SetFlat(c.flat);
+        EXPECT_EQ(grid.BorderWidth(), c.width);
+        EXPECT_EQ(grid.CellRect(0, 0).topLeft(), QPoint(c.width, c.width));
+        EXPECT_EQ(grid.MouseCoord(c.width, c.width), (TGridCoord{0, 0}));
+        EXPECT_EQ(grid.HorzAxis()->ContraStart(), 250 - c.width);
+        QImage image(grid.size(), QImage::Format_RGB32);
+        grid.render(&image);
+        const QRgb window = ColorToQColor(clWindow, grid.palette()).rgb();
+        if (c.width > 0) {
+            EXPECT_NE(image.pixel(0, 65), window) << "border on the left, width " << c.width;
+            EXPECT_NE(image.pixel(120, 0), window) << "border at the top, width " << c.width;
+        }
+    }
+}
+
+TEST_F(GridFixture, PanGestureMovesTheContentsWithTheFinger)
+{
+    grid.SetColCount(21);
+    grid.SetRowCount(101);
+    auto pan = [&](QPointF offset) {
+        QPanGesture gesture;
+        gesture.setOffset(offset);
+        QGestureEvent e({&gesture});
+        QApplication::sendEvent(&grid, &e);
+        return e.isAccepted(&gesture);
+    };
+    grid.VertScrollBar()->SetSmoothStep(true);
+    EXPECT_TRUE(pan({0, -30}));
+    EXPECT_EQ(grid.TopPos(), 30);
+    pan({-20, -45}); // offsets count from where the gesture began
+    EXPECT_EQ(grid.TopPos(), 45);
+    EXPECT_EQ(grid.LeftPos(), 0); // by cell: 20 px is less than half a column
+    pan({-30, -45});
+    EXPECT_EQ(grid.LeftPos(), 50);
 }
 
 TEST_F(GridFixture, TabWrapsAndSkipsRefusingColumns)

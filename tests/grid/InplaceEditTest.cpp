@@ -5,9 +5,12 @@
  */
 #include "GridTestSupport.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/ExceptionGuard.h"
 #include "support/TestSupport.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <gtest/gtest.h>
 
 using namespace vorlane;
@@ -104,6 +107,35 @@ TEST_F(InplaceEdit, ClickOnTheCurrentCellOpensTheEditor)
     Release(&grid, {75, 30});
     EXPECT_TRUE(grid.EditorMode());
     EXPECT_EQ(grid.InplaceEditor()->Text(), "old");
+}
+
+TEST_F(InplaceEdit, SecondPressSoonAfterTheOpeningClickIsADoubleClick)
+{
+    TTestClockVo clock{45000.0, 1000};
+    int doubleClicks = 0;
+    grid.OnDblClick = [&](TCustomGridVo*) { ++doubleClicks; };
+    grid.Texts[{1, 1}] = "two words";
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    struct { qint64 after; bool isDouble; } cases[] = {{interval + 1, false}, {interval / 4, true}};
+    for (const auto& c : cases) {
+        grid.HideInplaceEditor();
+        doubleClicks = 0;
+        Press(&grid, {60, 30}); // opens the editor on the current cell, over "two"
+        Release(&grid, {60, 30});
+        ASSERT_TRUE(grid.InplaceEditor()->Visible());
+        clock.Advance(c.after);
+        const QPoint onEditor = Core()->mapFrom(&grid, QPoint(60, 30));
+        QTest::mousePress(Core(), Qt::LeftButton, {}, onEditor);
+        QTest::mouseRelease(Core(), Qt::LeftButton, {}, onEditor);
+        EXPECT_EQ(doubleClicks, c.isDouble ? 1 : 0) << c.after << " ms";
+        // A double click takes the word under the pointer; a single press only places the caret.
+        EXPECT_EQ(grid.InplaceEditor()->SelText(), c.isDouble ? "two" : "") << c.after << " ms";
+    }
+    // The stamp is used once: a third press is a plain press again.
+    doubleClicks = 0;
+    QTest::mousePress(Core(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(Core(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(doubleClicks, 0);
 }
 
 TEST_F(InplaceEdit, FailedStoreIsReportedAndTheEditorClosed)

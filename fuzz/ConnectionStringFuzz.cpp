@@ -5,7 +5,9 @@
 //  - the text form of a parsed string parses back to the same pairs;
 //  - the safe text shows no password value, and an error message names none;
 //  - the driver options name only options the driver knows, each once per pair, so a value
-//    cannot smuggle another option in.
+//    cannot smuggle another option in;
+//  - "%PROJECT_PATH%" expands to the folder wherever it stands, leaving no macro behind, and a
+//    path after it is joined with one separator whether one was written or not.
 // fuzz-libs: platform_core platform_db
 #include <cstddef>
 #include <cstdint>
@@ -158,6 +160,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& Pair : SafeParsed.Pairs())
             if (IsPasswordKey(Pair.Key))
                 Check(Pair.Value == "***", "the safe text shows a password");
+    }
+    if (Parsed && !ProjectPath.isEmpty()) {
+        const QString Macro = QString::fromLatin1(ProjectPathMacro);
+        for (const auto& Pair : Parsed->Pairs()) {
+            const QString Expanded = ExpandProjectPath(Pair.Value, ProjectPath);
+            Check(!Expanded.contains(Macro), "the macro stays behind");
+            if (Pair.Value.startsWith(Macro) && Pair.Value.size() > Macro.size() && Pair.Value[Macro.size()] != u'/' &&
+                Pair.Value[Macro.size()] != u'\\')
+                Check(ExpandProjectPath(Pair.Value, ProjectPath) ==
+                          ExpandProjectPath(Macro + u'/' + Pair.Value.mid(Macro.size()), ProjectPath),
+                      "a separator after the macro changes the path");
+        }
     }
     const QStringList Hidden = Parsed ? Secrets(*Parsed) : QStringList();
     const QString Safe = Parsed ? Parsed->SafeText() : QString();

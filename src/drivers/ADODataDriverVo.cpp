@@ -25,27 +25,23 @@ void CopyParams(const TParams* From, TParams* To)
             To->Items(i)->Assign(Source);
 }
 
-//! "CALL name(:p1, :p2, …)" over the command's input parameters.
-QString StoredProcText(const QString& Name, const TParams* Params)
-{
-    QStringList Args;
-    for (int i = 0; Params && i < Params->Count(); ++i) {
-        const TParam* Param = Params->Items(i);
-        if (Param->ParamType() == ptUnknown || Param->ParamType() == ptInput || Param->ParamType() == ptInputOutput)
-            Args << QLatin1Char(':') + Param->Name();
-    }
-    return QStringLiteral("CALL ") + Name + QLatin1Char('(') + Args.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-std::unique_ptr<TSQLQuery> OpenQuery(TSQLConnection* Connection, const QString& Text, const TParams* Params)
+std::unique_ptr<TSQLQuery> OpenQuery(TSQLConnection* Connection, const QString& Text, const TParams* Params,
+                                     bool ParamCheck = true)
 {
     auto Query = std::make_unique<TSQLQuery>();
     Query->SetReadOnly(true);
     Query->SetConnection(Connection);
+    Query->SetParamCheck(ParamCheck);
     Query->SetSQL(Text);
     CopyParams(Params, Query->Params());
     Query->Open();
     return Query;
+}
+
+bool CommandParamCheck(const TCustomSQLCommandVo* Command)
+{
+    const auto* Parameterised = qobject_cast<const TBaseSQLCommandVo*>(Command);
+    return !Parameterised || Parameterised->ParamCheck();
 }
 
 } // namespace
@@ -59,25 +55,30 @@ int ExecuteSQLCommandOnConnection(TSQLConnection* Connection, TCustomSQLCommandV
         throw EDatabaseError(QStringLiteral("Missing Connection"));
     if (!Connection->Connected())
         Connection->Open();
+    const auto* ADOCommand = qobject_cast<const TADOCommandVo*>(Command);
+    const TSQLCommandTimeout Timeout(Connection, ADOCommand ? ADOCommand->CommandTimeout() : Connection->CommandTimeout());
     const QString Text = Command->GetFinalCommandText();
-    const TParams* Params = Command->GetParams();
+    TParams* Params = Command->GetParams();
+    const bool ParamCheck = CommandParamCheck(Command);
     switch (Command->CommandType()) {
-    case cthUpdateQuery:
-        return Connection->Execute(Text, Params);
-    case cthStoredProc:
-        return Connection->Execute(StoredProcText(Text.trimmed(), Params), Params);
-    case cthTable: {
-        const QString Table = Text.trimmed();
-        const QString Name = IsPlainSQLIdentifier(Table) || Table.contains(QLatin1Char('.')) ||
-                                     Table.startsWith(QLatin1Char('"')) || Table.startsWith(QLatin1Char('`'))
-                                 ? Table
-                                 : Connection->Dialect().QuoteIdentifier(Table);
-        Cursor = OpenQuery(Connection, QStringLiteral("SELECT * FROM ") + Name, nullptr).release();
-        FreeOnEof = true;
+    case cthUpdateQuery: {
+        QList<QPair<QString, Variant>> Returned;
+        const int Rows = Connection->Execute(Text, Params, ParamCheck, &Returned);
+        Command->SetReturnedValues(std::move(Returned));
+        return Rows;
+    }
+    case cthStoredProc: {
+        TParams None;
+        Connection->ExecuteProc(Text.trimmed(), Params ? *Params : None);
         return -1;
     }
+    case cthTable:
+        Cursor = OpenQuery(Connection, QStringLiteral("SELECT * FROM ") + Connection->QuoteName(Text.trimmed()), nullptr)
+                     .release();
+        FreeOnEof = true;
+        return -1;
     case cthSelectQuery:
-        Cursor = OpenQuery(Connection, Text, Params).release();
+        Cursor = OpenQuery(Connection, Text, Params, ParamCheck).release();
         FreeOnEof = true;
         return -1;
     }
@@ -106,7 +107,7 @@ int TADOCommandVo::Execute(TDataSet*& Cursor, bool& FreeOnEof)
     }
     if (!Driver)
         return TBaseSQLCommandVo::Execute(Cursor, FreeOnEof);
-    return ExecuteSQLCommandOnConnection(Driver->ActiveConnection(), this, Cursor, FreeOnEof);
+    return ExecuteSQLCommandOnConnection(Driver->OpenedActiveConnection(), this, Cursor, FreeOnEof);
 }
 
 // =================================================================================================
@@ -206,38 +207,47 @@ bool TADODataDriverVo::HasDataConnection() const
     return (FADOConnection && FADOConnection->Connected()) || !FConnectionString.isEmpty() || FConnectionProvider;
 }
 
-QString TADODataDriverVo::ConnectionDriverName() const
+TSQLConnection* TADODataDriverVo::OpenedActiveConnection()
 {
-    const TSQLConnection* Connection = ActiveConnection();
-    return Connection && Connection->Connected() ? Connection->DriverName() : QString();
+    if (FConnectionProvider)
+        return FConnectionProvider->OpenedConnection();
+    TSQLConnection* Connection = ActiveConnection();
+    if (Connection && !Connection->Connected())
+        Connection->Open();
+    return Connection;
 }
 
-QString TADODataDriverVo::QuoteIdentifier(const QString& Name) const
+const TSQLDialect* TADODataDriverVo::ConnectionDialect()
 {
-    const TSQLConnection* Connection = ActiveConnection();
-    if (IsPlainSQLIdentifier(Name) || !Connection || !Connection->Connected())
-        return TCustomSQLDataDriverVo::QuoteIdentifier(Name);
-    return Connection->Dialect().QuoteIdentifier(Name);
+    if (FConnectionProvider && !FConnectionProvider->CurrentTimeConnection())
+        return nullptr; // the provider's hooks run the commands
+    TSQLConnection* Connection = OpenedActiveConnection();
+    return Connection ? &Connection->Dialect() : nullptr;
 }
 
-QString TADODataDriverVo::QuoteStringLiteral(const QString& Value) const
+bool TADODataDriverVo::SupportsReturning()
 {
-    const TSQLConnection* Connection = ActiveConnection();
-    if (!Connection || !Connection->Connected())
+    if (FConnectionProvider && !FConnectionProvider->CurrentTimeConnection())
+        return false;
+    TSQLConnection* Connection = OpenedActiveConnection();
+    return Connection && Connection->SupportsReturning();
+}
+
+QString TADODataDriverVo::QuoteStringLiteral(const QString& Value)
+{
+    // The literal is written for the session the statement will run on, in its mode now.
+    if (FConnectionProvider && !FConnectionProvider->CurrentTimeConnection())
         return TCustomSQLDataDriverVo::QuoteStringLiteral(Value);
-    return Connection->Dialect().QuoteString(Value);
+    TSQLConnection* Connection = OpenedActiveConnection();
+    return Connection ? Connection->QuoteString(Value) : TCustomSQLDataDriverVo::QuoteStringLiteral(Value);
 }
 
 QStringList TADODataDriverVo::GetTableFieldNames(const QString& TableName)
 {
     if (FConnectionProvider)
         return FConnectionProvider->GetTableFieldNames(TableName);
-    TSQLConnection* Connection = ActiveConnection();
-    if (!Connection)
-        return {};
-    if (!Connection->Connected())
-        Connection->Open();
-    return Connection->GetFieldNames(TableName);
+    TSQLConnection* Connection = OpenedActiveConnection();
+    return Connection ? Connection->GetFieldNames(TableName) : QStringList();
 }
 
 void TADODataDriverVo::Notification(TComponent* AComponent, TOperation Operation)
@@ -258,15 +268,11 @@ void TADODataDriverVo::BeginApplyUpdates()
     FApplyConnection = nullptr;
     if (!FApplyUpdatesInTransaction)
         return;
-    TSQLConnection* Connection = FConnectionProvider ? FConnectionProvider->CurrentTimeConnection() : ActiveConnection();
+    if (FConnectionProvider && !FConnectionProvider->CurrentTimeConnection())
+        return;
+    TSQLConnection* Connection = OpenedActiveConnection();
     if (!Connection)
         return;
-    if (!Connection->Connected()) {
-        if (FConnectionProvider && FConnectionProvider->InlineConnectionUsed())
-            FConnectionProvider->InlineConnection()->Open();
-        else
-            Connection->Open();
-    }
     Connection->BeginTrans();
     FApplyConnection = Connection;
 }
@@ -303,19 +309,135 @@ TADOInlineConnectionVo::TADOInlineConnectionVo(TADOConnectionProviderVo* Provide
     : TCustomInlineConnectionVo(Provider), FConnection(std::make_unique<TSQLConnection>())
 {
     FConnection->SetLoginPrompt(false);
-    FConnection->BeforeConnect = [this](TSQLConnection* Connection) { BeforeConnect(Connection); };
-    FConnection->AfterConnect = [this](TSQLConnection* Connection) { AfterConnect(Connection); };
-    FConnection->AfterDisconnect = [this](TSQLConnection* Connection) {
-        if (TADOConnectionProviderVo* Owner = ADOProvider(); Owner && Owner->OnInlineConnectionDisconnect)
-            Owner->OnInlineConnectionDisconnect(Owner, Connection);
-    };
+    FConnection->SetCursorLocation(clUseClient);
+    PassEvents(true);
 }
 
 TADOInlineConnectionVo::~TADOInlineConnectionVo()
 {
-    FConnection->BeforeConnect = nullptr;
-    FConnection->AfterConnect = nullptr;
-    FConnection->AfterDisconnect = nullptr;
+    PassEvents(false);
+}
+
+namespace {
+
+//! A handler of Connection's event that calls the provider's event of the same kind, when set.
+template <typename TEvent, typename... TArgs>
+std::function<void(TArgs...)> Forward(TADOConnectionProviderVo* Provider, TEvent TADOConnectionProviderVo::*Event)
+{
+    return [Provider, Event](TArgs... Args) {
+        if (Provider->*Event)
+            (Provider->*Event)(std::forward<TArgs>(Args)...);
+    };
+}
+
+} // namespace
+
+void TADOInlineConnectionVo::PassEvents(bool Attach)
+{
+    TSQLConnection& C = *FConnection;
+    TADOConnectionProviderVo* P = ADOProvider();
+    if (!Attach || !P) {
+        C.BeforeConnect = C.AfterConnect = C.OnDisconnect = nullptr;
+        C.OnInfoMessage = nullptr;
+        C.OnBeginTransComplete = C.OnCommitTransComplete = C.OnRollbackTransComplete = nullptr;
+        C.OnConnectComplete = nullptr;
+        C.OnWillConnect = nullptr;
+        C.OnExecuteComplete = nullptr;
+        C.OnWillExecute = nullptr;
+        return;
+    }
+    using P_t = TADOConnectionProviderVo;
+    C.BeforeConnect = [this](TSQLConnection* Connection) { BeforeConnect(Connection); };
+    C.AfterConnect = [this](TSQLConnection* Connection) { AfterConnect(Connection); };
+    C.OnDisconnect = [P](TSQLConnection* Connection) {
+        if (P->OnInlineConnectionDisconnect)
+            P->OnInlineConnectionDisconnect(P, Connection);
+    };
+    C.OnInfoMessage = Forward<TSQLInfoMessageEvent, TSQLConnection*, const QString&>(P, &P_t::OnInlineConnectionInfoMessage);
+    C.OnBeginTransComplete =
+        Forward<TSQLTransactionEvent, TSQLConnection*, int>(P, &P_t::OnInlineConnectionBeginTransComplete);
+    C.OnCommitTransComplete =
+        Forward<TSQLTransactionEvent, TSQLConnection*, int>(P, &P_t::OnInlineConnectionCommitTransComplete);
+    C.OnRollbackTransComplete =
+        Forward<TSQLTransactionEvent, TSQLConnection*, int>(P, &P_t::OnInlineConnectionRollbackTransComplete);
+    C.OnConnectComplete = Forward<TSQLConnectCompleteEvent, TSQLConnection*, const EDatabaseError*>(
+        P, &P_t::OnInlineConnectionConnectComplete);
+    C.OnWillConnect = Forward<TSQLWillConnectEvent, TSQLConnection*, QString&, QString&, QString&, bool&>(
+        P, &P_t::OnInlineConnectionWillConnect);
+    C.OnExecuteComplete = Forward<TSQLExecuteCompleteEvent, TSQLConnection*, const QString&, int, const EDatabaseError*>(
+        P, &P_t::OnInlineConnectionExecuteComplete);
+    C.OnWillExecute =
+        Forward<TSQLWillExecuteEvent, TSQLConnection*, const QString&>(P, &P_t::OnInlineConnectionWillExecute);
+}
+
+TXactAttributes TADOInlineConnectionVo::Attributes() const
+{
+    return FConnection->Attributes();
+}
+
+void TADOInlineConnectionVo::SetAttributes(TXactAttributes Value)
+{
+    FConnection->SetAttributes(Value);
+}
+
+int TADOInlineConnectionVo::CommandTimeout() const
+{
+    return FConnection->CommandTimeout();
+}
+
+void TADOInlineConnectionVo::SetCommandTimeout(int Value)
+{
+    FConnection->SetCommandTimeout(Value);
+}
+
+TConnectOption TADOInlineConnectionVo::ConnectOptions() const
+{
+    return FConnection->ConnectOptions();
+}
+
+void TADOInlineConnectionVo::SetConnectOptions(TConnectOption Value)
+{
+    FConnection->SetConnectOptions(Value);
+}
+
+TCursorLocation TADOInlineConnectionVo::CursorLocation() const
+{
+    return FConnection->CursorLocation();
+}
+
+void TADOInlineConnectionVo::SetCursorLocation(TCursorLocation Value)
+{
+    FConnection->SetCursorLocation(Value);
+}
+
+TIsolationLevel TADOInlineConnectionVo::IsolationLevel() const
+{
+    return FConnection->IsolationLevel();
+}
+
+void TADOInlineConnectionVo::SetIsolationLevel(TIsolationLevel Value)
+{
+    FConnection->SetIsolationLevel(Value);
+}
+
+bool TADOInlineConnectionVo::KeepConnection() const
+{
+    return FConnection->KeepConnection();
+}
+
+void TADOInlineConnectionVo::SetKeepConnection(bool Value)
+{
+    FConnection->SetKeepConnection(Value);
+}
+
+TConnectMode TADOInlineConnectionVo::Mode() const
+{
+    return FConnection->Mode();
+}
+
+void TADOInlineConnectionVo::SetMode(TConnectMode Value)
+{
+    FConnection->SetMode(Value);
 }
 
 TADOConnectionProviderVo* TADOInlineConnectionVo::ADOProvider() const
@@ -464,10 +586,7 @@ void TADOConnectionProviderVo::SetConnection(TSQLConnection* Value)
 
 QString TADOConnectionProviderVo::Path() const
 {
-    QString Folder = QCoreApplication::applicationDirPath();
-    if (!Folder.endsWith(QLatin1Char('/')))
-        Folder += QLatin1Char('/');
-    return Folder;
+    return QCoreApplication::applicationDirPath();
 }
 
 bool TADOConnectionProviderVo::InlineConnectionUsed() const
@@ -482,12 +601,11 @@ TSQLConnection* TADOConnectionProviderVo::CurrentTimeConnection() const
 
 QString TADOConnectionProviderVo::UnmacrosConnectionString(const QString& Text) const
 {
-    const QString Macro = QString::fromLatin1(ProjectPathMacro);
-    if (!Text.contains(Macro))
+    if (!Text.contains(QString::fromLatin1(ProjectPathMacro)))
         return Text;
     try {
         TSQLConnectionString Parsed(Text);
-        Parsed.ReplaceMacro(Macro, Path());
+        Parsed.ExpandProjectPathMacro(Path());
         return Parsed.Text();
     } catch (const EDatabaseError&) {
         return Text; // the connection reports the malformed string when it opens
@@ -549,7 +667,8 @@ QList<Variant> TADOConnectionProviderVo::ExecuteSQLGetRecordAsVarArray(const QSt
 
 bool TADOConnectionProviderVo::ConnectionIsPostponed() const
 {
-    return InlineConnectionUsed() && !FInlineConnection->Connected();
+    // A connection that closes when idle is made by whoever needs it, never waited for.
+    return InlineConnectionUsed() && !FInlineConnection->Connected() && FInlineConnection->KeepConnection();
 }
 
 void TADOConnectionProviderVo::AddPostponedActivationDataSet(TDataSet* DataSet)

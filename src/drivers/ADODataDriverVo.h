@@ -20,10 +20,10 @@
 #include <memory>
 
 #include "drivers/DataDriverVo.h"
+#include "platform/db/SqlConnection.h"
 
 namespace vorlane {
 
-class TSQLConnection;
 class TADOConnectionProviderVo;
 
 //! Runs Command on Connection (connecting first): update queries and stored procedures are
@@ -40,7 +40,7 @@ public:
     TADOCommandVo(TCustomSQLDataDriverVo* DataDriver, TSQLCommandTypeVo DefaultCommandType);
 
     TParams* Parameters() const { return Params(); }
-    //! Seconds; kept for the program (the Qt drivers in use take no per-statement timeout).
+    //! Seconds the command's statements may run on the server (0: no limit).
     int CommandTimeout() const { return FCommandTimeout; }
     void SetCommandTimeout(int Value) { FCommandTimeout = Value; }
 
@@ -79,16 +79,19 @@ public:
     //! The connection commands run on: the provider's current one, ADOConnection, or the
     //! driver's own connection for ConnectionString; null when there is none.
     TSQLConnection* ActiveConnection() const;
+    //! ActiveConnection, connected (an unconnected inline connection of the provider is opened
+    //! through the provider, so its before-connect handling runs).
+    TSQLConnection* OpenedActiveConnection();
 
     //! All remaining rows of a query reader in one block (Count -1, no reading events); record
     //! by record otherwise.
     int ReadData(TMemTableDataVo* MemTableData, int Count) override;
 
     bool HasDataConnection() const override;
-    QString ConnectionDriverName() const override;
-    //! Quoted as the connection's dialect quotes (backticks on MariaDB).
-    QString QuoteIdentifier(const QString& Name) const override;
-    QString QuoteStringLiteral(const QString& Value) const override;
+    const TSQLDialect* ConnectionDialect() override;
+    bool SupportsReturning() override;
+    //! Quoted by the connection's session as it is now (connecting first).
+    QString QuoteStringLiteral(const QString& Value) override;
     QStringList GetTableFieldNames(const QString& TableName) override;
 
     //! One transaction around ApplyUpdates with a savepoint per record (default on).
@@ -129,19 +132,28 @@ class TADOInlineConnectionVo : public TCustomInlineConnectionVo
     Q_PROPERTY(QString ConnectionString READ ConnectionString WRITE SetConnectionString)
     Q_PROPERTY(bool UseAtDesignTime READ UseAtDesignTime WRITE SetUseAtDesignTime)
     Q_PROPERTY(bool UseAtRunTime READ UseAtRunTime WRITE SetUseAtRunTime)
+    Q_PROPERTY(vorlane::TXactAttributes Attributes READ Attributes WRITE SetAttributes)
     Q_PROPERTY(int CommandTimeout READ CommandTimeout WRITE SetCommandTimeout)
     Q_PROPERTY(int ConnectionTimeout READ ConnectionTimeout WRITE SetConnectionTimeout)
+    Q_PROPERTY(vorlane::TConnectOption ConnectOptions READ ConnectOptions WRITE SetConnectOptions)
+    Q_PROPERTY(vorlane::TCursorLocation CursorLocation READ CursorLocation WRITE SetCursorLocation)
     Q_PROPERTY(QString DefaultDatabase READ DefaultDatabase WRITE SetDefaultDatabase)
+    Q_PROPERTY(vorlane::TIsolationLevel IsolationLevel READ IsolationLevel WRITE SetIsolationLevel)
     Q_PROPERTY(bool KeepConnection READ KeepConnection WRITE SetKeepConnection)
     Q_PROPERTY(bool LoginPrompt READ LoginPrompt WRITE SetLoginPrompt)
+    Q_PROPERTY(vorlane::TConnectMode Mode READ Mode WRITE SetMode)
     Q_PROPERTY(QString Provider READ ProviderName WRITE SetProviderName STORED false)
     Q_CLASSINFO("Connected", "default 0")
     Q_CLASSINFO("UseAtDesignTime", "stored IsUseAtDesignTimeStored")
     Q_CLASSINFO("UseAtRunTime", "stored IsUseAtRunTimeStored")
     Q_CLASSINFO("CommandTimeout", "default 30")
     Q_CLASSINFO("ConnectionTimeout", "default 15")
+    Q_CLASSINFO("ConnectOptions", "default 0")
+    Q_CLASSINFO("CursorLocation", "default 1")
+    Q_CLASSINFO("IsolationLevel", "default 4")
     Q_CLASSINFO("KeepConnection", "default 1")
     Q_CLASSINFO("LoginPrompt", "default 0")
+    Q_CLASSINFO("Mode", "default 0")
 
 public:
     explicit TADOInlineConnectionVo(TADOConnectionProviderVo* Provider);
@@ -163,17 +175,30 @@ public:
     bool UseAtDesignTime() const;
     void SetUseAtDesignTime(bool Value);
     Q_INVOKABLE bool IsUseAtDesignTimeStored() const { return FUseAtDesignTimeSet; }
-    int CommandTimeout() const { return FCommandTimeout; }
-    void SetCommandTimeout(int Value) { FCommandTimeout = Value; }
+    // The connection's own settings, kept by the owned connection (see TSQLConnection).
+    TXactAttributes Attributes() const;
+    void SetAttributes(TXactAttributes Value);
+    int CommandTimeout() const;
+    void SetCommandTimeout(int Value);
     int ConnectionTimeout() const;
     void SetConnectionTimeout(int Value);
+    TConnectOption ConnectOptions() const;
+    void SetConnectOptions(TConnectOption Value);
+    TCursorLocation CursorLocation() const;
+    void SetCursorLocation(TCursorLocation Value);
     //! The database used when the connection string names none.
     const QString& DefaultDatabase() const { return FDefaultDatabase; }
     void SetDefaultDatabase(const QString& Value) { FDefaultDatabase = Value; }
-    bool KeepConnection() const { return FKeepConnection; }
-    void SetKeepConnection(bool Value) { FKeepConnection = Value; }
+    TIsolationLevel IsolationLevel() const;
+    void SetIsolationLevel(TIsolationLevel Value);
+    //! Off: the connection closes whenever nothing uses it, and a table opening then connects
+    //! it again itself instead of waiting for it.
+    bool KeepConnection() const;
+    void SetKeepConnection(bool Value);
     bool LoginPrompt() const;
     void SetLoginPrompt(bool Value);
+    TConnectMode Mode() const;
+    void SetMode(TConnectMode Value);
     //! The "Provider" part of the connection string.
     QString ProviderName() const;
     void SetProviderName(const QString& Value);
@@ -189,17 +214,18 @@ protected:
 private:
     void BeforeConnect(TSQLConnection* Connection);
     void AfterConnect(TSQLConnection* Connection);
+    //! Hands the owned connection's events to the provider's pass-through events (or, with
+    //! Attach false, lets go of them).
+    void PassEvents(bool Attach);
 
     std::unique_ptr<TSQLConnection> FConnection;
     QString FConnectionString;
     QList<QPointer<TDataSet>> FWaitingDataSets;
     QString FDefaultDatabase;
-    int FCommandTimeout = 30;
     bool FUseAtRunTime = false;
     bool FUseAtRunTimeSet = false;
     bool FUseAtDesignTime = false;
     bool FUseAtDesignTimeSet = false;
-    bool FKeepConnection = true;
 };
 
 class TADOConnectionProviderVo : public TConnectionProviderVo
@@ -214,14 +240,16 @@ public:
     TSQLConnection* Connection() const { return FConnection; }
     void SetConnection(TSQLConnection* Value);
     TADOInlineConnectionVo* InlineConnection() const { return FInlineConnection.get(); }
-    //! What "%PROJECT_PATH%" stands for: the program's folder, with a trailing "/".
+    //! What "%PROJECT_PATH%" stands for: the program's folder, without a trailing separator
+    //! (see ExpandProjectPath for how the path after the macro joins it).
     QString Path() const;
     //! Whether commands run on the inline connection (UseAtDesignTime in a designer, else
     //! UseAtRunTime).
     bool InlineConnectionUsed() const;
     //! The inline connection when it is used, else Connection.
     TSQLConnection* CurrentTimeConnection() const;
-    //! Text with every "%PROJECT_PATH%" (case-sensitive) in its values replaced by Path.
+    //! Text with every "%PROJECT_PATH%" (case-sensitive) in its values expanded for Path, the
+    //! same way the connection expands it.
     QString UnmacrosConnectionString(const QString& Text) const;
 
     int ExecuteSQL(const QString& SQLText, const TParams* Params) override;
@@ -237,7 +265,16 @@ public:
     //! May set the connection's string itself.
     TADOProviderConnectionEventVo InlineConnectionBeforeConnect;
     TADOProviderConnectionEventVo InlineConnectionAfterConnect;
+    // The inline connection's own events, passed through (Sender is its owned connection).
     TADOProviderConnectionEventVo OnInlineConnectionDisconnect;
+    TSQLInfoMessageEvent OnInlineConnectionInfoMessage;
+    TSQLTransactionEvent OnInlineConnectionBeginTransComplete;
+    TSQLTransactionEvent OnInlineConnectionCommitTransComplete;
+    TSQLTransactionEvent OnInlineConnectionRollbackTransComplete;
+    TSQLConnectCompleteEvent OnInlineConnectionConnectComplete;
+    TSQLWillConnectEvent OnInlineConnectionWillConnect;
+    TSQLExecuteCompleteEvent OnInlineConnectionExecuteComplete;
+    TSQLWillExecuteEvent OnInlineConnectionWillExecute;
 
 protected:
     int DefaultExecuteCommand(TCustomSQLDataDriverVo* Driver, TCustomSQLCommandVo* Command, TDataSet*& Cursor,
@@ -245,10 +282,11 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
-private:
+public:
     //! CurrentTimeConnection, connected (an unconnected inline connection is opened first).
     TSQLConnection* OpenedConnection();
 
+private:
     TSQLConnection* FConnection = nullptr;
     std::unique_ptr<TADOInlineConnectionVo> FInlineConnection;
 };

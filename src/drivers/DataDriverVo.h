@@ -14,6 +14,10 @@
 //    update-error actions, any other exception propagates at once. A record is merged only after
 //    its write succeeded (or the error handler said to treat it as written).
 //  - Values reach the server only as bound parameters; macros are the one text substitution.
+//  - Names in generated statements are quoted for the connection's server (a qualified table
+//    name part by part); a change is merged only after something really ran its statement.
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -41,14 +45,11 @@ class TCustomSQLCommandVo;
 class TBaseSQLCommandVo;
 class TCustomSQLDataDriverVo;
 class TConnectionProviderVo;
+class TSQLDialect;
 
 enum TUpdateErrorActionVo : int { ueaBreakAbortVo, ueaBreakRaiseVo, ueaCountinueVo, ueaRetryVo, ueaCountinueSkip };
 
 enum TSQLCommandTypeVo : int { cthSelectQuery, cthUpdateQuery, cthTable, cthStoredProc };
-
-//! A name generated statements can write without quotes: letters, digits and "_", not starting
-//! with a digit, and no reserved word.
-bool IsPlainSQLIdentifier(const QString& Name);
 
 // --- Events -------------------------------------------------------------------------------------
 
@@ -236,8 +237,15 @@ public:
     void MarkFinalTextObsolete() { FFinalCommandTextObsolete = true; }
 
     //! Runs the command; answers the rows affected or -1. The base asks the driver's connection
-    //! provider, then the global resolver; nobody processing it gives -1 and no cursor.
+    //! provider, then the global resolver; when nobody runs it, it raises EDatabaseError (a
+    //! statement that ran nowhere must not pass for one that did).
     virtual int Execute(TDataSet*& Cursor, bool& FreeOnEof);
+    //! The first row the last run returned without a cursor (INSERT … RETURNING), as column
+    //! name / value pairs; empty when it returned none.
+    const QList<QPair<QString, Variant>>& ReturnedValues() const { return FReturnedValues; }
+    void SetReturnedValues(QList<QPair<QString, Variant>> Values) { FReturnedValues = std::move(Values); }
+    //! The value the last run returned for Column (compared without case); unassigned when none.
+    Variant ReturnedValue(const QString& Column) const;
     //! The command's parameters (none in this class).
     virtual TParams* GetParams() const { return nullptr; }
     virtual void SetParams(const TParams* Params) { (void)Params; }
@@ -258,6 +266,7 @@ private:
     TSQLCommandTypeVo FCommandType;
     TSQLCommandTypeVo FDefaultCommandType;
     QString FFinalCommandText;
+    QList<QPair<QString, Variant>> FReturnedValues;
     bool FFinalCommandTextObsolete = true;
 };
 
@@ -358,15 +367,22 @@ public:
     virtual TConnectionProviderVo* ConnectionProvider() const { return nullptr; }
     //! A connection provider, or (in drivers with connections of their own) a usable connection.
     virtual bool HasDataConnection() const { return ConnectionProvider() != nullptr; }
-    //! The Qt driver of the connection the commands run on ("QSQLITE", "QPSQL", …), empty when
-    //! unknown; picks the last-insert-id query and identifier quoting.
-    virtual QString ConnectionDriverName() const { return QString(); }
-    //! A column name as statements write it: plain identifiers as they are, others quoted for
-    //! the connection's server.
-    virtual QString QuoteIdentifier(const QString& Name) const;
-    //! A text as an SQL string literal for the connection's server (quotes doubled; backslashes
-    //! too where the server treats them as escapes) — for filter texts built on the client.
-    virtual QString QuoteStringLiteral(const QString& Value) const;
+    //! The dialect of the connection the commands run on, connecting first when needed; null
+    //! when the driver reaches its server only through hooks (its server is not known then).
+    virtual const TSQLDialect* ConnectionDialect() { return nullptr; }
+    //! Whether generated inserts can take the server's values back with RETURNING.
+    virtual bool SupportsReturning() { return false; }
+    //! A column name (its exact spelling) as statements write it: quoted for the connection's
+    //! server; without a known server as it is when plain and no keyword, else double-quoted.
+    QString QuoteIdentifier(const QString& Name);
+    //! A table or procedure name as the program writes it ("orders", "sales.orders",
+    //! "\"Order Items\""), each part quoted for the server (see TSQLDialect::QuoteQualifiedName).
+    //! Raises EDatabaseError for what cannot be a name.
+    QString QuoteTableName(const QString& Text);
+    //! A text as an SQL string literal for the connection's server in the mode its session has
+    //! now — for filter texts built on the client. Without a connection only texts that read the
+    //! same on every server are taken (no backslash, no NUL); others raise EDatabaseError.
+    virtual QString QuoteStringLiteral(const QString& Value);
     //! The column names of a table as the connection reports them (tflsDataBaseSchemaVo).
     virtual QStringList GetTableFieldNames(const QString& TableName);
     //! The provider's connection is not made yet: a table opening now waits for it.
@@ -385,6 +401,8 @@ public:
     int ExecuteCommand(TCustomSQLCommandVo* Command, TDataSet*& Cursor, bool& FreeOnEof);
     //! Writes MemRec with a generated statement or the update, insert or delete command.
     virtual bool DoUpdateRecord(TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec);
+    //! While a record's written values are taken back: the statement that wrote it.
+    TCustomSQLCommandVo* WritingCommand() const { return FWritingCommand; }
     //! After a write: the provider's, resolver's or server operations' values, then the output
     //! parameters (and, in parameterised drivers, the cursor fields) named like store columns.
     void GetBackUpdatedValues(TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command, TDataSet* Cursor);
@@ -395,10 +413,12 @@ public:
     virtual void CommandTextChanged(TCustomSQLCommandVo* Command);
 
     // --- Server-side sorting and filtering --------------------------------------------------------
-    bool OrderByTextSupported() const { return FMacroVars->SpecMacrosUsages().Contains(smuUseSortOrderMacroVo); }
-    void ApplyOrderByText(const QString& Text) { FMacroVars->ApplyOrderByText(Text); }
-    bool FilterTextSupported() const { return FMacroVars->SpecMacrosUsages().Contains(smuUseFilterMacroVo); }
-    void ApplyFilterText(const QString& Text) { FMacroVars->ApplyFilterText(Text); }
+    // What a memory table calls to sort and filter on the server: a changed order or filter
+    // ends the current reader, so the next GetDataReader runs the select with the new text.
+    virtual bool OrderByTextSupported() const;
+    virtual void ApplyOrderByText(const QString& Text);
+    virtual bool FilterTextSupported() const;
+    virtual void ApplyFilterText(const QString& Text);
 
     // --- Events ----------------------------------------------------------------------------------
     TSQLDataDriverExecuteCommandEventVo OnExecuteCommand;
@@ -426,6 +446,8 @@ protected:
     void MarkAutoIncrementField(TMTDataStructVo* DataStruct) const;
     //! The output parameters of Command named like store columns into MemRec.
     void TakeBackOutputParams(TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command);
+    //! The values the write statement returned (RETURNING) named like store columns into MemRec.
+    void TakeBackReturnedValues(TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command);
 
 private:
     void MarkAllFinalTextsObsolete();
@@ -442,6 +464,7 @@ private:
     std::unique_ptr<TDynaSQLParamsVo> FDynaSQLParams;
     std::unique_ptr<TMacroVarsVo> FMacroVars;
     TServerSpecOperationsVo* FServerSpecOperations = nullptr;
+    TCustomSQLCommandVo* FWritingCommand = nullptr;
 };
 
 //! The SQL driver with parameterised commands and a shared connection provider.

@@ -3,12 +3,11 @@
 // generated statement, taking server-assigned values back, and refreshing one record.
 #include "drivers/DataDriverVo.h"
 
-#include <QRegularExpression>
-#include <QSet>
-
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlNames.h"
 #include "platform/db/SqlStatement.h"
 
 namespace vorlane {
@@ -18,29 +17,9 @@ namespace {
 const char* const SSelectGivesNoDataSet = "SelectCommand.Execute does not get DataSet";
 const char* const SNoFreshRecord = "There are no fresh record on server";
 const char* const SRecordNotFoundOnServer = "The record was not found on the server: %s affected no rows";
-
-//! Words the servers reserve; a column of that name is quoted in generated statements.
-bool IsReservedWord(const QString& Name)
-{
-    static const QSet<QString> Words = {
-        QStringLiteral("ALL"),      QStringLiteral("ALTER"),    QStringLiteral("AND"),        QStringLiteral("ANY"),
-        QStringLiteral("AS"),       QStringLiteral("ASC"),      QStringLiteral("BETWEEN"),    QStringLiteral("BY"),
-        QStringLiteral("CASE"),     QStringLiteral("CHECK"),    QStringLiteral("COLUMN"),     QStringLiteral("CONSTRAINT"),
-        QStringLiteral("CREATE"),   QStringLiteral("CROSS"),    QStringLiteral("DEFAULT"),    QStringLiteral("DELETE"),
-        QStringLiteral("DESC"),     QStringLiteral("DISTINCT"), QStringLiteral("DROP"),       QStringLiteral("ELSE"),
-        QStringLiteral("END"),      QStringLiteral("EXISTS"),   QStringLiteral("FOREIGN"),    QStringLiteral("FROM"),
-        QStringLiteral("FULL"),     QStringLiteral("GRANT"),    QStringLiteral("GROUP"),      QStringLiteral("HAVING"),
-        QStringLiteral("IN"),       QStringLiteral("INDEX"),    QStringLiteral("INNER"),      QStringLiteral("INSERT"),
-        QStringLiteral("INTO"),     QStringLiteral("IS"),       QStringLiteral("JOIN"),       QStringLiteral("KEY"),
-        QStringLiteral("LEFT"),     QStringLiteral("LIKE"),     QStringLiteral("LIMIT"),      QStringLiteral("NOT"),
-        QStringLiteral("NULL"),     QStringLiteral("OFFSET"),   QStringLiteral("ON"),         QStringLiteral("OR"),
-        QStringLiteral("ORDER"),    QStringLiteral("OUTER"),    QStringLiteral("PRIMARY"),    QStringLiteral("REFERENCES"),
-        QStringLiteral("RIGHT"),    QStringLiteral("SELECT"),   QStringLiteral("SET"),        QStringLiteral("TABLE"),
-        QStringLiteral("THEN"),     QStringLiteral("TO"),       QStringLiteral("TRIGGER"),    QStringLiteral("UNION"),
-        QStringLiteral("UNIQUE"),   QStringLiteral("UPDATE"),   QStringLiteral("USER"),       QStringLiteral("VALUES"),
-        QStringLiteral("WHEN"),     QStringLiteral("WHERE"),    QStringLiteral("WITH")};
-    return Words.contains(Name.toUpper());
-}
+const char* const SNotExecuted =
+    "Nothing ran the command: the driver has no connection, and neither a connection provider nor the resolver "
+    "executed it";
 
 //! The parameter type for a column type (auto-increment values bind as integers).
 TFieldType ParamTypeForColumn(TFieldType Type)
@@ -66,12 +45,6 @@ void WriteCurrentValues(TMemoryRecordVo* MemRec, const QList<QPair<int, Variant>
 }
 
 } // namespace
-
-bool IsPlainSQLIdentifier(const QString& Name)
-{
-    static const QRegularExpression Plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return Plain.match(Name).hasMatch() && !IsReservedWord(Name);
-}
 
 // =================================================================================================
 // Commands
@@ -117,7 +90,17 @@ int TCustomSQLCommandVo::Execute(TDataSet*& Cursor, bool& FreeOnEof)
             return Rows;
     }
     const int Rows = SQLDataDriverResolver()->ExecuteCommand(FDataDriver, this, Cursor, FreeOnEof, Processed);
-    return Processed ? Rows : -1;
+    if (!Processed)
+        DatabaseError(QString::fromLatin1(SNotExecuted), FDataDriver);
+    return Rows;
+}
+
+Variant TCustomSQLCommandVo::ReturnedValue(const QString& Column) const
+{
+    for (const auto& Entry : FReturnedValues)
+        if (Entry.first.compare(Column, Qt::CaseInsensitive) == 0)
+            return Entry.second;
+    return Variant();
 }
 
 void TCustomSQLCommandVo::Assign(const TPersistent* Source)
@@ -140,8 +123,9 @@ TBaseSQLCommandVo::~TBaseSQLCommandVo() = default;
 void TBaseSQLCommandVo::CommandTextChanged()
 {
     TCustomSQLCommandVo::CommandTextChanged();
+    // A stored procedure's text is its name: its parameters are the program's to give.
     const bool Loading = DataDriver() && DataDriver()->ComponentState().Contains(csLoading);
-    if (FParamCheck && !Loading)
+    if (FParamCheck && !Loading && CommandType() != cthStoredProc)
         RefreshParamsFromSQL(FParams.get(), Text());
 }
 
@@ -213,20 +197,21 @@ QString TCustomSQLDataDriverVo::SpecParamValue(const QString& Name) const
     return FSpecParams->Values(Name).trimmed();
 }
 
-QString TCustomSQLDataDriverVo::QuoteIdentifier(const QString& Name) const
+QString TCustomSQLDataDriverVo::QuoteIdentifier(const QString& Name)
 {
-    if (IsPlainSQLIdentifier(Name))
-        return Name;
-    QString Quoted = Name;
-    Quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + Quoted + QLatin1Char('"');
+    const TSQLDialect* Dialect = ConnectionDialect();
+    return Dialect ? Dialect->QuoteIdentifier(Name) : AnsiIdentifier(Name);
 }
 
-QString TCustomSQLDataDriverVo::QuoteStringLiteral(const QString& Value) const
+QString TCustomSQLDataDriverVo::QuoteTableName(const QString& Text)
 {
-    QString Quoted = Value;
-    Quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + Quoted + QLatin1Char('\'');
+    const TSQLDialect* Dialect = ConnectionDialect();
+    return Dialect ? Dialect->QuoteQualifiedName(Text) : AnsiQualifiedName(Text);
+}
+
+QString TCustomSQLDataDriverVo::QuoteStringLiteral(const QString& Value)
+{
+    return TSQLDialect::QuoteStringForAnyServer(Value);
 }
 
 QStringList TCustomSQLDataDriverVo::GetTableFieldNames(const QString& TableName)
@@ -320,6 +305,7 @@ int TCustomSQLDataDriverVo::ExecuteCommand(TCustomSQLCommandVo* Command, TDataSe
 {
     Cursor = nullptr;
     FreeOnEof = false;
+    Command->SetReturnedValues({});
     if (OnExecuteCommand)
         return OnExecuteCommand(this, Command, Cursor, FreeOnEof);
     return DefaultExecuteCommand(Command, Cursor, FreeOnEof);
@@ -434,7 +420,14 @@ bool TCustomSQLDataDriverVo::DoUpdateRecord(TMemTableDataVo* MemTableData, TMemo
     if (Rows == 0 && Command->CommandType() == cthUpdateQuery)
         DatabaseErrorFmt(QString::fromLatin1(SRecordNotFoundOnServer), this,
                          Command->GetFinalCommandText().section(QLatin1Char('\n'), 0, 0).trimmed());
-    GetBackUpdatedValues(MemRec, Command, Cursor);
+    FWritingCommand = Command;
+    try {
+        GetBackUpdatedValues(MemRec, Command, Cursor);
+    } catch (...) {
+        FWritingCommand = nullptr;
+        throw;
+    }
+    FWritingCommand = nullptr;
     return true;
 }
 
@@ -467,12 +460,23 @@ void TCustomSQLDataDriverVo::TakeBackOutputParams(TMemoryRecordVo* MemRec, TCust
     WriteCurrentValues(MemRec, Values);
 }
 
+void TCustomSQLDataDriverVo::TakeBackReturnedValues(TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command)
+{
+    const TMTDataStructVo* Struct = MemRec->DataStruct();
+    QList<QPair<int, Variant>> Values;
+    for (const auto& Entry : Command->ReturnedValues())
+        if (const int Column = Struct->FieldIndex(Entry.first); Column >= 0)
+            Values.append({Column, Entry.second});
+    WriteCurrentValues(MemRec, Values);
+}
+
 void TCustomSQLDataDriverVo::DefaultGetBackUpdatedValues(TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command,
                                                          TDataSet* Cursor)
 {
     // Values the statement itself returned first; the server's own key query runs last, on the
     // service command (which may be the command that just ran).
     TakeBackOutputParams(MemRec, Command);
+    TakeBackReturnedValues(MemRec, Command);
     if (TakesBackCursorFields() && Cursor && Cursor->Active() && !Cursor->IsEmpty())
         TakeValuesFromDataSet(MemRec, Cursor, dvvValueVo);
     bool Processed = false;
@@ -500,6 +504,34 @@ void TCustomSQLDataDriverVo::DefaultRefreshRecord(TMemoryRecordVo* MemRec)
     if (!Cursor || !Cursor->Active() || Cursor->IsEmpty())
         DatabaseError(QString::fromLatin1(SNoFreshRecord), this);
     TakeValuesFromDataSet(MemRec, Cursor, dvvRefreshValue);
+}
+
+// --- Server-side sorting and filtering ------------------------------------------------------------
+
+bool TCustomSQLDataDriverVo::OrderByTextSupported() const
+{
+    return FMacroVars->SpecMacrosUsages().Contains(smuUseSortOrderMacroVo);
+}
+
+void TCustomSQLDataDriverVo::ApplyOrderByText(const QString& Text)
+{
+    const QString Before = FMacroVars->SpecMacros()->SortOrderValue();
+    FMacroVars->ApplyOrderByText(Text);
+    if (FMacroVars->SpecMacros()->SortOrderValue() != Before)
+        SetProviderEOF(true);
+}
+
+bool TCustomSQLDataDriverVo::FilterTextSupported() const
+{
+    return FMacroVars->SpecMacrosUsages().Contains(smuUseFilterMacroVo);
+}
+
+void TCustomSQLDataDriverVo::ApplyFilterText(const QString& Text)
+{
+    const QString Before = FMacroVars->SpecMacros()->FilterValue();
+    FMacroVars->ApplyFilterText(Text);
+    if (FMacroVars->SpecMacros()->FilterValue() != Before)
+        SetProviderEOF(true);
 }
 
 // =================================================================================================

@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
+#include "platform/db/SqlDialect.h"
 
 namespace vorlane {
 
@@ -42,13 +43,13 @@ QString ParamRef(const QString& Name)
     return QStringLiteral(":\"") + Quoted + QLatin1Char('"');
 }
 
-//! A table name as written by the program: kept when it is plain or already quoted/qualified.
-QString TableRef(TCustomSQLDataDriverVo* Driver, const QString& Table)
+//! The store's own spelling of the columns named (case-insensitively) in Names.
+QStringList StoreSpelling(const TMTDataStructVo* Struct, const QStringList& Names)
 {
-    static const QRegularExpression Written(QStringLiteral("[.\"`\\[]"));
-    if (IsPlainSQLIdentifier(Table) || Table.contains(Written))
-        return Table;
-    return Driver->QuoteIdentifier(Table);
+    QStringList Result;
+    for (const QString& Name : Names)
+        Result << Struct->DataFields(Struct->FieldIndex(Name))->FieldName();
+    return Result;
 }
 
 //! "  (a, b, c)" over the groups, wrapping after 70 characters while the group goes on; a
@@ -92,9 +93,10 @@ void CheckFieldList(const TMTDataStructVo* Struct, const QStringList& Names)
 
 // --- Generated statements --------------------------------------------------------------------------
 
-void TServerSpecOperationsVo::AddKeyCondition(TCustomSQLDataDriverVo* Driver, QStringList& Lines)
+void TServerSpecOperationsVo::AddKeyCondition(TCustomSQLDataDriverVo* Driver, const TMTDataStructVo* Struct,
+                                              QStringList& Lines)
 {
-    const QStringList Keys = Driver->DynaSQLParams()->KeyFieldList();
+    const QStringList Keys = StoreSpelling(Struct, Driver->DynaSQLParams()->KeyFieldList());
     if (Keys.isEmpty())
         return;
     Lines << QStringLiteral("where");
@@ -120,9 +122,11 @@ QStringList TServerSpecOperationsVo::GetChangedFields(TCustomSQLDataDriverVo* Dr
             if (ContainsName(TableFields, Name) && !ContainsName(Keys, Name))
                 Fields << Name;
         }
-    } else
+    } else {
         Fields = Params->UpdateFieldList();
-    CheckFieldList(Struct, Fields);
+        CheckFieldList(Struct, Fields);
+        Fields = StoreSpelling(Struct, Fields);
+    }
     if (!Params->SkipUnchangedFields() || MemRec->UpdateStatus() != usModified)
         return Fields;
     QStringList Changed;
@@ -138,11 +142,13 @@ void TServerSpecOperationsVo::GenerateDynaSQLCommand(TCustomSQLDataDriverVo* Dri
                                                      TCustomSQLCommandVo* Command)
 {
     const TDynaSQLParamsVo* Params = Driver->DynaSQLParams();
+    const TMTDataStructVo* Struct = MemRec->DataStruct();
     if (Params->UpdateTable().trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("DynaSQLParams.UpdateTable is empty: no statement can be generated"));
-    const QString Table = TableRef(Driver, Params->UpdateTable().trimmed());
-    const QStringList Keys = Params->KeyFieldList();
-    CheckFieldList(MemRec->DataStruct(), Keys);
+    const QString Table = Driver->QuoteTableName(Params->UpdateTable());
+    QStringList Keys = Params->KeyFieldList();
+    CheckFieldList(Struct, Keys);
+    Keys = StoreSpelling(Struct, Keys);
     QStringList Lines;
     switch (MemRec->UpdateStatus()) {
     case usInserted: {
@@ -167,6 +173,9 @@ void TServerSpecOperationsVo::GenerateDynaSQLCommand(TCustomSQLDataDriverVo* Dri
         AddItemList(Lines, Columns);
         Lines << QStringLiteral("values");
         AddItemList(Lines, Values);
+        // The key comes back with the statement itself, never from a session-wide last value.
+        if (const int Column = Struct->FieldIndex(AutoInc); Column >= 0 && Driver->SupportsReturning())
+            Lines << QStringLiteral("returning ") + Driver->QuoteIdentifier(Struct->DataFields(Column)->FieldName());
         break;
     }
     case usModified: {
@@ -179,14 +188,14 @@ void TServerSpecOperationsVo::GenerateDynaSQLCommand(TCustomSQLDataDriverVo* Dri
         for (int i = 0; i < Used.size(); ++i)
             Lines << QLatin1Char(' ') + Driver->QuoteIdentifier(Used[i]) + QStringLiteral(" = ") + ParamRef(Used[i]) +
                          (i < Used.size() - 1 ? QStringLiteral(",") : QString());
-        AddKeyCondition(Driver, Lines);
+        AddKeyCondition(Driver, Struct, Lines);
         break;
     }
     case usDeleted:
         if (Keys.isEmpty())
             RaiseNoKey(QStringLiteral("DELETE"), Table);
         Lines << QStringLiteral("delete from ") + Table;
-        AddKeyCondition(Driver, Lines);
+        AddKeyCondition(Driver, Struct, Lines);
         break;
     case usUnmodified:
         break;
@@ -239,28 +248,41 @@ QString TServerSpecOperationsVo::CheckedObjectName(const QString& Name, const QS
 void TServerSpecOperationsVo::GetBackAutoIncrementValue(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
                                                         const QString& Text)
 {
-    if (MemRec->UpdateStatus() != usInserted)
+    if (!AutoIncrementValueMissing(Driver, MemRec))
         return;
+    WriteRecordValue(MemRec, Driver->SpecParamValue(QStringLiteral("AUTO_INCREMENT_FIELD")),
+                     ExecuteServerQuery(Driver, Text));
+}
+
+bool TServerSpecOperationsVo::AutoIncrementValueMissing(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec)
+{
+    if (MemRec->UpdateStatus() != usInserted)
+        return false;
     const QString Field = Driver->SpecParamValue(QStringLiteral("AUTO_INCREMENT_FIELD"));
     if (Field.isEmpty() || MemRec->DataStruct()->FieldIndex(Field) < 0)
-        return;
-    WriteRecordValue(MemRec, Field, ExecuteServerQuery(Driver, Text));
+        return false;
+    const TCustomSQLCommandVo* Writer = Driver->WritingCommand();
+    return !Writer || Writer->ReturnedValue(Field).IsEmpty();
 }
 
 void TServerSpecOperationsVo::GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec)
 {
     // The insert left the key column out: without its server value the record would keep a
-    // key of its own, and later writes of it would reach another row.
-    const QString DriverName = Driver->ConnectionDriverName();
-    QString Text;
-    if (DriverName == QLatin1String("QSQLITE"))
-        Text = QStringLiteral("SELECT last_insert_rowid()");
-    else if (DriverName == QLatin1String("QPSQL"))
-        Text = QStringLiteral("SELECT lastval()");
-    else if (DriverName == QLatin1String("QMYSQL") || DriverName == QLatin1String("QMARIADB"))
-        Text = QStringLiteral("SELECT LAST_INSERT_ID()");
-    if (!Text.isEmpty())
-        GetBackAutoIncrementValue(Driver, MemRec, Text);
+    // key of its own, and later writes of it would reach another row. A generated insert
+    // returns it; a written one is asked about afterwards where the server's answer is the
+    // insert's own, and refused where it is not.
+    if (!AutoIncrementValueMissing(Driver, MemRec))
+        return;
+    const TSQLDialect* Dialect = Driver->ConnectionDialect();
+    if (!Dialect)
+        return;
+    const QString Text = Dialect->LastInsertIdSQL();
+    if (Text.isEmpty())
+        throw EDatabaseError(Format(QStringLiteral("The key \"%s\" of the inserted row cannot be taken back from %s: "
+                                                   "end InsertSQL with RETURNING %s"),
+                                    Driver->SpecParamValue(QStringLiteral("AUTO_INCREMENT_FIELD")), Dialect->Name(),
+                                    Driver->SpecParamValue(QStringLiteral("AUTO_INCREMENT_FIELD"))));
+    GetBackAutoIncrementValue(Driver, MemRec, Text);
 }
 
 bool TServerSpecOperationsVo::UpdateRecord(TCustomSQLDataDriverVo* Driver, TMemTableDataVo* MemTableData,

@@ -5,7 +5,8 @@
 // of server type names.
 // Invariants:
 //  - Generated statements bind every value as a ":name" parameter (old key values as
-//    ":OLD_name"); column names that are not plain identifiers are quoted by the driver.
+//    ":OLD_name"); names are quoted for the connection's server (the update table part by
+//    part), column names in the store's spelling.
 //  - An UPDATE or DELETE is never generated without a key condition.
 //  - Server queries run on the driver's service command as select queries without
 //    parameters; the names they contain (sequence, generator) come from the driver's
@@ -23,6 +24,7 @@ class TCustomSQLCommandVo;
 class TCustomSQLDataDriverVo;
 class TMemTableDataVo;
 class TMemoryRecordVo;
+class TMTDataStructVo;
 
 class TServerSpecOperationsVo
 {
@@ -34,17 +36,22 @@ public:
 
     //! Appends "where" and one " name = :OLD_name" line per key field of the driver's
     //! DynaSQLParams (each but the last ending in " and"); nothing when there are no keys.
-    virtual void AddKeyCondition(TCustomSQLDataDriverVo* Driver, QStringList& Lines);
+    //! Names are written as Struct spells them, quoted for the server.
+    virtual void AddKeyCondition(TCustomSQLDataDriverVo* Driver, const TMTDataStructVo* Struct, QStringList& Lines);
     //! The update fields a statement for MemRec writes (see GenerateDynaSQLCommand).
     virtual QStringList GetChangedFields(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec);
     virtual QString GetServerTypeName() const { return QStringLiteral("AnsiServer"); }
     //! Writes the statement for MemRec (by its update status) into Command as an update query.
     //! A modified record without fields to write gives an empty text. Raises EDatabaseError for
-    //! an UPDATE or DELETE without key fields and for update fields the store does not have.
+    //! an UPDATE or DELETE without key fields, for update fields the store does not have and for
+    //! an update table that cannot be a name. An insert on a server with RETURNING returns the
+    //! "AUTO_INCREMENT_FIELD".
     virtual void GenerateDynaSQLCommand(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
                                         TCustomSQLCommandVo* Command);
     //! After an insert: the server-assigned values into MemRec. AnsiServer takes the
-    //! "AUTO_INCREMENT_FIELD" back through the connection's last-insert-id query.
+    //! "AUTO_INCREMENT_FIELD" back through the connection's last-insert-id query when the
+    //! insert did not return it, and raises EDatabaseError where the server has no such query
+    //! that answers for the insert itself.
     virtual void GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec);
     //! Writes MemRec; the default is the driver's DoUpdateRecord.
     virtual bool UpdateRecord(TCustomSQLDataDriverVo* Driver, TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec);
@@ -56,8 +63,11 @@ protected:
     //! Writes Value into column FieldName of MemRec's current values (no-op for an unknown
     //! column name, which the driver reports when it builds the structure).
     static void WriteRecordValue(TMemoryRecordVo* MemRec, const QString& FieldName, const Variant& Value);
-    //! Takes back the "AUTO_INCREMENT_FIELD" of an inserted record with the query Text.
+    //! Takes back the "AUTO_INCREMENT_FIELD" of an inserted record with the query Text, unless
+    //! the insert returned it.
     static void GetBackAutoIncrementValue(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec, const QString& Text);
+    //! An inserted record with an "AUTO_INCREMENT_FIELD" the insert did not return.
+    static bool AutoIncrementValueMissing(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec);
     //! Raises EDatabaseError unless Name is a plain or dot-qualified identifier (it is pasted
     //! into a server query).
     static QString CheckedObjectName(const QString& Name, const QString& SpecParamName);

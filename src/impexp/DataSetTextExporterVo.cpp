@@ -8,6 +8,7 @@
 #include "impexp/DataSetImpExpVo.h"
 #include "impexp/DataSetImpExpVo_p.h"
 #include "impexp/DataSetTextDirectVo_p.h"
+#include "impexp/DataSetTextFixedVo_p.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
@@ -19,15 +20,6 @@ namespace vorlane {
 using namespace impexp_detail;
 
 namespace {
-
-//! Cuts Text to Size characters without leaving half of a surrogate pair at the end.
-QString CutToSize(const QString& Text, int Size)
-{
-    qsizetype n = qMax(0, Size);
-    if (n > 0 && n < Text.size() && Text[n - 1].isHighSurrogate())
-        --n;
-    return Text.left(n);
-}
 
 bool HasLineBreak(const QString& Text)
 {
@@ -243,18 +235,19 @@ QString TDataSetTextExporterVo::QuoteValue(const QString& Value)
 void TDataSetTextExporterVo::FitValueToField(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item,
                                              QString Value, bool IsTitle)
 {
+    // Sizes and positions count characters, not UTF-16 units (see DataSetTextFixedVo_p.h).
     const int size = Item->FieldSize();
-    if (Value.size() > size) {
+    if (CharacterCount(Value) > size) {
         if (IsTitle && OnTruncateTitleField)
             OnTruncateTitleField(this, Value, size);
         else if (!IsTitle && OnTruncateDataField)
             OnTruncateDataField(this, Item->Field(), Value, size);
     }
     const QString kind = IsTitle ? QStringLiteral("caption") : QStringLiteral("value");
-    if (Value.size() > size) {
+    if (CharacterCount(Value) > size) {
         if (FValueExceedsSizeLimitAction == vesRaiseExceptionVo)
             throw Exception::CreateFmt(Msg(SExceedsLengthLimit), kind, Value, size);
-        Value = CutToSize(Value, size);
+        Value.truncate(AdvanceCharacters(Value, 0, qMax(0, size)));
     }
     // Lines of a fixed layout are split at every line break, so a value cannot carry one.
     if (HasLineBreak(Value))
@@ -265,7 +258,7 @@ void TDataSetTextExporterVo::FitValueToField(TTextStreamWriterVo* StreamWriter, 
         FPosInLine = pos;
     }
     StreamWriter->Write(Value);
-    StreamWriter->WriteBlanks(size - int(Value.size()));
+    StreamWriter->WriteBlanks(size - int(CharacterCount(Value)));
 }
 
 QString TDataSetTextExporterVo::DefaultFormatExportValue(TExportFieldsMapItemVo* FieldsMapItem)

@@ -8,6 +8,7 @@
 #include "impexp/DataSetImpExpVo.h"
 #include "impexp/DataSetImpExpVo_p.h"
 #include "impexp/DataSetTextDirectVo_p.h"
+#include "impexp/DataSetTextFixedVo_p.h"
 #include "platform/core/FmtBcd.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Streams.h"
@@ -340,7 +341,7 @@ void TDataSetTextImporterVo::CheckFixedTitleColumns(const QStringList& Columns)
             // The exporter may have cut a long name to the column's width.
             const TImportFieldsMapItemVo* item = map->Items(int(i));
             const QString expected = item->TitleName();
-            if (name != expected && name != Trim(expected.left(item->FieldSize())))
+            if (name != expected && name != Trim(expected.left(AdvanceCharacters(expected, 0, item->FieldSize()))))
                 throw Exception(UnknownFieldNameMessage(name));
         } else if (!SkipUnknownField(name)) {
             throw Exception(UnknownFieldNameMessage(name));
@@ -396,15 +397,19 @@ void TDataSetTextImporterVo::DefaultParseLine(const QString& Line, QStringList& 
     Values.clear();
     if (Line.isEmpty())
         return;
+    // Positions and sizes count characters; start is the UTF-16 offset of character column.
     TImportFieldsMapCollectionVo* map = ActiveFieldsMap();
     qsizetype start = 0;
+    qsizetype column = 0;
     for (int i = 0; i < map->Count() && start < Line.size(); ++i) {
         const TImportFieldsMapItemVo* item = map->Items(i);
         qsizetype length = item->FieldSize();
-        if (item->FileFieldPos() >= 0 && item->FileFieldPos() > start)
-            length += item->FileFieldPos() - start;
-        Values.append(Trim(Line.mid(start, length)));
-        start += length;
+        if (item->FileFieldPos() >= 0 && item->FileFieldPos() > column)
+            length += item->FileFieldPos() - column;
+        const qsizetype end = AdvanceCharacters(Line, start, length);
+        Values.append(Trim(Line.mid(start, end - start)));
+        start = end;
+        column += length;
     }
     if (start < Line.size()) {
         const QString rest = Trim(Line.mid(start));

@@ -11,6 +11,7 @@
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlConnectionString.h"
 #include "platform/db/SqlQuery.h"
 #include "support/TestSupport.h"
 
@@ -39,7 +40,7 @@ protected:
 TEST_F(ProjectFolder, InlineConnectionOpensTheFileNamedThroughProjectPath)
 {
     TADOConnectionProviderVo Provider;
-    EXPECT_TRUE(Provider.Path().endsWith('/'));
+    EXPECT_EQ(Provider.Path(), QCoreApplication::applicationDirPath());
     TADOInlineConnectionVo* Inline = Provider.InlineConnection();
     EXPECT_FALSE(Inline->UseAtRunTime());
     Inline->SetConnectionString(MacroConnectionString("demo.db"));
@@ -101,9 +102,36 @@ TEST(ConnectionProvider, ProjectPathIsReplacedInEveryValue)
     TADOConnectionProviderVo Provider;
     const QString Text =
         Provider.UnmacrosConnectionString("Provider=SQLite;Data Source=%PROJECT_PATH%a.db;Extra=%PROJECT_PATH%b");
-    EXPECT_EQ(Text.count(Provider.Path()), 2);
+    EXPECT_EQ(Text.count(Provider.Path() + QLatin1Char('/')), 2);
     EXPECT_FALSE(Text.contains("%PROJECT_PATH%"));
     EXPECT_EQ(Provider.UnmacrosConnectionString("x=%project_path%"), "x=%project_path%"); // case-sensitive
+}
+
+TEST_F(ProjectFolder, TheProviderAndAConnectionOpenTheSameFileForTheMacro)
+{
+    // The provider expands the macro before its connection sees the string; a connection
+    // component expands it itself. Both must name one file, with or without a separator.
+    const QString Folder = QFileInfo(FDir.path()).fileName();
+    for (const QString& Text : {QStringLiteral("Provider=SQLite;Data Source=%PROJECT_PATH%") + Folder + "/same.db",
+                                QStringLiteral("Provider=SQLite;Data Source=%PROJECT_PATH%/") + Folder + "/same.db"}) {
+        TADOConnectionProviderVo Provider;
+        Provider.InlineConnection()->SetConnectionString(Text);
+        TSQLConnection Direct;
+        Direct.SetConnectionString(Text);
+        EXPECT_EQ(ResolveConnectionString(Provider.UnmacrosConnectionString(Text), QString()).DatabaseName,
+                  ResolveConnectionString(Text, Direct.ProjectPath()).DatabaseName)
+            << Text.toStdString();
+        Provider.InlineConnection()->Open();
+        Direct.Open();
+        Direct.Execute("create table if not exists t (x integer)");
+        Direct.Execute("insert into t values (1)");
+        TSQLQuery Query;
+        Query.SetConnection(Provider.InlineConnection()->Connection());
+        Query.SetSQL("select count(*) as n from t");
+        Query.Open();
+        EXPECT_GE(Query.FieldByName("n")->AsInteger(), 1);
+    }
+    EXPECT_TRUE(QFileInfo(FDir.filePath("same.db")).isFile());
 }
 
 TEST(ConnectionProvider, BeforeConnectMaySetTheConnectionString)

@@ -236,6 +236,26 @@ TEST_F(DataSetTextExporterFixed, TruncatesPadsAndPlacesColumns)
     EXPECT_EQ(ExportText(Exporter).section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("abcdef    7         "));
 }
 
+TEST_F(DataSetTextExporterFixed, SizesAndPositionsCountCharactersNotUtf16Units)
+{
+    // U+1F600 is one character held as two UTF-16 units: the columns after it must stay put.
+    TArrayDataSet data({{"TXT", ftWideString, 10}, {"NUM", ftInteger}});
+    data.AddRow({Variant(QStringLiteral("a\U0001F600b")), Variant(7)});
+    data.AddRow({Variant(QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600")), Variant(12345)});
+    data.Open();
+    Exporter.SetDataSet(&data);
+    Map(QStringLiteral("TXT"), -1, 4);
+    Map(QStringLiteral("NUM"), 6, 5);
+    EXPECT_EQ(ExportText(Exporter), QStringLiteral("TXT   NUM  \r\n"
+                                                   "a\U0001F600b   7    \r\n"
+                                                   "\U0001F600\U0001F600\U0001F600\U0001F600  12345\r\n"));
+    Exporter.SetIsExportFieldNames(false);
+    Exporter.SetValueExceedsSizeLimitAction(vesRaiseExceptionVo);
+    EXPECT_EQ(ErrorOf([&] { Export(Exporter); }),
+              QStringLiteral("Field value '\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600' exceeds length limit of 4 "
+                             "symbol(s)."));
+}
+
 TEST_F(DataSetTextExporterFixed, TruncateEventAndTheLengthLimitError)
 {
     Map(QStringLiteral("TXT"), -1, 4);

@@ -313,6 +313,20 @@ TEST_F(DataSetTextImporterFixed, SplitsByPositionsAndSizes)
               QStringLiteral("File contains less number of fields than expected by FieldMap."));
 }
 
+TEST_F(DataSetTextImporterFixed, SizesAndPositionsCountCharactersNotUtf16Units)
+{
+    // U+1F600 is one character held as two UTF-16 units: the columns after it must stay put.
+    Map(QStringLiteral("NAME"), -1, 3);
+    Map(QStringLiteral("ID"), 5, 2);
+    Map(QStringLiteral("PRICE"), -1, 4);
+    ImportText(Importer, QStringLiteral("NAM  IDPRIC\r\n"
+                                        "a\U0001F600b  422.5 \r\n"
+                                        "\U0001F600\U0001F600\U0001F600  7 1.25\r\n"));
+    EXPECT_EQ(ColumnTexts(*Data, 0), (QStringList{"42", "7"}));
+    EXPECT_EQ(ColumnTexts(*Data, 1), (QStringList{QStringLiteral("a\U0001F600b"), QStringLiteral("\U0001F600\U0001F600\U0001F600")}));
+    EXPECT_EQ(ColumnTexts(*Data, 2), (QStringList{"2.5", "1.25"}));
+}
+
 TEST_F(DataSetTextImporterFixed, LayoutErrors)
 {
     EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("x\r\n")); }),

@@ -1,8 +1,6 @@
 // TSQLCommand: parameter upkeep and execution through the connection.
 #include "platform/db/SqlCommand.h"
 
-#include <QSqlQuery>
-
 #include "platform/db/DataSet.h"
 #include "platform/db/Params.h"
 #include "platform/db/SqlConnection.h"
@@ -59,9 +57,7 @@ int TSQLCommand::Execute()
         DatabaseError(QStringLiteral("Missing Connection"), this);
     if (!FConnection->Connected())
         FConnection->Open();
-    const TSQLStatement statement(FCommandText, FConnection->Dialect(), FParamCheck);
-    QSqlQuery& query = FConnection->RunPrepared(statement.Text(), statement.Values(FParameters.get()), true);
-    FRowsAffected = query.isSelect() ? -1 : query.numRowsAffected();
+    FRowsAffected = FConnection->Execute(FCommandText, FParameters.get(), FParamCheck);
     return FRowsAffected;
 }
 

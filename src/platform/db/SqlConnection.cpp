@@ -1,5 +1,6 @@
-// TSQLConnection: connecting, transactions, the single path every statement runs through, and
-// the cache of statements prepared for reuse.
+// TSQLConnection: connecting, the session's settings, transactions, the single path every
+// statement runs through (events, time-out, server notices), stored procedures, and the cache
+// of statements prepared for reuse.
 #include "platform/db/SqlConnection.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -17,6 +21,7 @@
 #include "platform/db/SqlConnectionString.h"
 #include "platform/db/SqlError.h"
 #include "platform/db/SqlStatement.h"
+#include "platform/db/SqlValues.h"
 
 namespace vorlane {
 
@@ -28,28 +33,6 @@ QString NextQtConnectionName()
     return QStringLiteral("vorlane.sql.%1").arg(++counter);
 }
 
-void BindAndExec(QSqlQuery& Query, const QVariantList& Values)
-{
-    for (int i = 0; i < Values.size(); ++i)
-        Query.bindValue(i, Values[i]);
-    if (!Query.exec())
-        RaiseSqlError(Query.lastError());
-}
-
-void Exec(QSqlQuery& Query, const QString& Text, const QVariantList& Values)
-{
-    // Servers prepare only data statements; text without parameters (DDL, SET, SAVEPOINT) runs
-    // as it is. With parameters, values are bound to the prepared statement.
-    if (Values.isEmpty()) {
-        if (!Query.exec(Text))
-            RaiseSqlError(Query.lastError());
-        return;
-    }
-    if (!Query.prepare(Text))
-        RaiseSqlError(Query.lastError());
-    BindAndExec(Query, Values);
-}
-
 //! Statements after which a kept prepared statement may name other tables or columns.
 bool MayChangeSchema(const QString& Text)
 {
@@ -59,6 +42,9 @@ bool MayChangeSchema(const QString& Text)
     while (n < end && text[n].isLetter())
         ++n;
     const QString word = text.left(n).toUpper();
+    // Session variables ("SET @x = …") change no name.
+    if (word == QLatin1String("SET") && text.mid(n).trimmed().startsWith(QLatin1Char('@')))
+        return false;
     static const char* const words[] = {"CREATE", "ALTER", "DROP", "RENAME", "TRUNCATE", "USE", "SET"};
     for (const char* w : words)
         if (word == QLatin1String(w))
@@ -66,7 +52,26 @@ bool MayChangeSchema(const QString& Text)
     return false;
 }
 
+//! The standard name of a level; empty for the server's default.
+QString IsolationName(TIsolationLevel Level)
+{
+    switch (Level) {
+    case ilReadUncommitted: case ilBrowse: return QStringLiteral("READ UNCOMMITTED");
+    case ilCursorStability: case ilReadCommitted: return QStringLiteral("READ COMMITTED");
+    case ilRepeatableRead: return QStringLiteral("REPEATABLE READ");
+    case ilSerializable: case ilIsolated: return QStringLiteral("SERIALIZABLE");
+    case ilUnspecified: case ilChaos: break;
+    }
+    return QString();
+}
+
 } // namespace
+
+//! Notices the server sent while a statement ran, waiting to be reported.
+struct TSQLConnection::TNoticeSink
+{
+    QStringList Pending;
+};
 
 // ---- TPreparedCache ---------------------------------------------------------------------------
 
@@ -147,7 +152,8 @@ private:
 // ---- TSQLConnection ---------------------------------------------------------------------------
 
 TSQLConnection::TSQLConnection(QObject* AOwner)
-    : TComponent(AOwner), FQtConnectionName(NextQtConnectionName()), FPrepared(std::make_unique<TPreparedCache>())
+    : TComponent(AOwner), FQtConnectionName(NextQtConnectionName()), FPrepared(std::make_unique<TPreparedCache>()),
+      FNotices(std::make_unique<TNoticeSink>())
 {
 }
 
@@ -210,52 +216,97 @@ void TSQLConnection::Open()
 
 void TSQLConnection::DoConnect()
 {
-    TSQLConnectionSettings settings = ResolveConnectionString(FConnectionString, ProjectPath(), FConnectionTimeout);
-    if (FLoginPrompt && OnLogin)
-        OnLogin(this, settings.UserName, settings.Password);
-    if (settings.FileMustExist && !QFileInfo(settings.DatabaseName).isFile())
-        throw EDatabaseError(Format(QStringLiteral("Could not find file '%s'."), settings.DatabaseName));
-    if (!QSqlDatabase::isDriverAvailable(settings.DriverName))
-        throw EDatabaseError(Format(QStringLiteral("The Qt SQL driver '%s' is not available"), settings.DriverName));
-    const TSQLDialect& dialect = TSQLDialect::ForDriver(settings.DriverName);
-    QSqlError error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(settings.DriverName, FQtConnectionName);
-        db.setDatabaseName(settings.DatabaseName);
-        db.setHostName(settings.HostName);
-        if (settings.Port > 0)
-            db.setPort(settings.Port);
-        db.setUserName(settings.UserName);
-        db.setPassword(settings.Password);
-        db.setConnectOptions(settings.ConnectOptions);
-        if (!db.open())
-            error = db.lastError();
+    QString text = FConnectionString;
+    QString user;
+    QString password;
+    if (OnWillConnect) {
+        bool cancel = false;
+        OnWillConnect(this, text, user, password, cancel);
+        if (cancel)
+            throw EDatabaseError(QStringLiteral("Connecting was cancelled"));
     }
-    if (error.isValid()) {
-        QSqlDatabase::removeDatabase(FQtConnectionName);
-        RaiseSqlError(error);
-    }
-    const TSQLDialect* session = nullptr;
     try {
-        session = &dialect.ForSession(QSqlDatabase::database(FQtConnectionName, false));
-    } catch (...) {
-        QSqlDatabase::database(FQtConnectionName, false).close();
-        QSqlDatabase::removeDatabase(FQtConnectionName);
+        TSQLConnectionSettings settings = ResolveConnectionString(text, ProjectPath(), FConnectionTimeout);
+        if (!user.isEmpty())
+            settings.UserName = user;
+        if (!password.isEmpty())
+            settings.Password = password;
+        if (FLoginPrompt && OnLogin)
+            OnLogin(this, settings.UserName, settings.Password);
+        if (settings.FileMustExist && !QFileInfo(settings.DatabaseName).isFile())
+            throw EDatabaseError(Format(QStringLiteral("Could not find file '%s'."), settings.DatabaseName));
+        if (!QSqlDatabase::isDriverAvailable(settings.DriverName))
+            throw EDatabaseError(Format(QStringLiteral("The Qt SQL driver '%s' is not available"), settings.DriverName));
+        const TSQLDialect& dialect = TSQLDialect::ForDriver(settings.DriverName);
+        // SQLite makes a session read-only when it opens the file, not by a statement.
+        if (FMode == cmRead && dialect.ReadOnlySessionSQL().isEmpty())
+            settings.ConnectOptions += (settings.ConnectOptions.isEmpty() ? QString() : QStringLiteral(";")) +
+                                       QStringLiteral("QSQLITE_OPEN_READONLY");
+        QSqlError error;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(settings.DriverName, FQtConnectionName);
+            db.setDatabaseName(settings.DatabaseName);
+            db.setHostName(settings.HostName);
+            if (settings.Port > 0)
+                db.setPort(settings.Port);
+            db.setUserName(settings.UserName);
+            db.setPassword(settings.Password);
+            db.setConnectOptions(settings.ConnectOptions);
+            if (!db.open())
+                error = db.lastError();
+        }
+        if (error.isValid()) {
+            QSqlDatabase::removeDatabase(FQtConnectionName);
+            RaiseSqlError(error);
+        }
+        FDialect = &dialect;
+        FDriverName = settings.DriverName;
+        FConnected = true;
+        try {
+            ApplySessionSettings();
+        } catch (...) {
+            DoDisconnect();
+            throw;
+        }
+    } catch (const EDatabaseError& E) {
+        if (OnConnectComplete)
+            OnConnectComplete(this, &E);
         throw;
     }
-    FDialect = session;
-    FDriverName = settings.DriverName;
-    FConnected = true;
+    if (OnConnectComplete)
+        OnConnectComplete(this, nullptr);
+}
+
+void TSQLConnection::ApplySessionSettings()
+{
+    const QSqlDatabase db = Database();
+    FAppliedTimeout = -1;
+    FTimeoutRefused = false;
+    FNotices->Pending.clear();
+    FDialect->ReceiveNotices(db, &FNotices->Pending);
+    FSupportsReturning = FDialect->SupportsReturning(db);
+    if (FMode == cmRead && !FDialect->ReadOnlySessionSQL().isEmpty())
+        RunSetting(FDialect->ReadOnlySessionSQL());
+    if (FMode == cmShareExclusive && !FDialect->ExclusiveSessionSQL().isEmpty())
+        RunSetting(FDialect->ExclusiveSessionSQL());
+    ApplyStatementTimeout();
 }
 
 void TSQLConnection::Close()
 {
-    if (!FConnected)
+    if (!FConnected || FClosing)
         return;
-    if (BeforeDisconnect)
-        BeforeDisconnect(this);
-    CloseDataSets();
-    DoDisconnect();
+    FClosing = true;
+    try {
+        if (BeforeDisconnect)
+            BeforeDisconnect(this);
+        CloseDataSets();
+        DoDisconnect();
+    } catch (...) {
+        FClosing = false;
+        throw;
+    }
+    FClosing = false;
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -278,6 +329,9 @@ void TSQLConnection::DoDisconnect()
     FConnected = false;
     FDialect = nullptr;
     FDriverName.clear();
+    FNotices->Pending.clear();
+    if (OnDisconnect)
+        OnDisconnect(this);
 }
 
 void TSQLConnection::CloseDataSets()
@@ -305,6 +359,92 @@ QSqlDatabase TSQLConnection::Database() const
     return QSqlDatabase::database(FQtConnectionName, false);
 }
 
+bool TSQLConnection::StreamsResults() const
+{
+    return Dialect().StreamsResults();
+}
+
+bool TSQLConnection::SupportsReturning() const
+{
+    CheckConnected();
+    return FSupportsReturning;
+}
+
+QString TSQLConnection::QuoteString(const QString& Value) const
+{
+    return Dialect().QuoteString(Value, Database());
+}
+
+QString TSQLConnection::QuoteName(const QString& Text) const
+{
+    return Dialect().QuoteQualifiedName(Text);
+}
+
+void TSQLConnection::SetKeepConnection(bool Value)
+{
+    FKeepConnection = Value;
+    ReleaseIfIdle();
+}
+
+void TSQLConnection::ReleaseIfIdle()
+{
+    if (FKeepConnection || !FConnected || FClosing || FTransactionLevel > 0)
+        return;
+    for (const TDataSet* dataSet : FDataSets)
+        if (dataSet->Active())
+            return;
+    Close();
+}
+
+void TSQLConnection::DataSetClosed(TDataSet*)
+{
+    ReleaseIfIdle();
+}
+
+// ---- Session settings -------------------------------------------------------------------------
+
+void TSQLConnection::RunSetting(const QString& Text)
+{
+    QSqlQuery query(Database());
+    query.setForwardOnly(true);
+    if (!query.exec(Text))
+        RaiseSqlError(query.lastError());
+}
+
+void TSQLConnection::ApplyStatementTimeout()
+{
+    const int wanted = std::max(FTimeoutOverride >= 0 ? FTimeoutOverride : FCommandTimeout, 0);
+    if (wanted == FAppliedTimeout || FTimeoutRefused)
+        return;
+    const QString text = FDialect->StatementTimeoutSQL(wanted);
+    if (!text.isEmpty()) {
+        try {
+            RunSetting(text);
+        } catch (const EDatabaseError&) {
+            // Inside a transaction the failure is the transaction's state: report it. Outside
+            // one the server has no such setting (MySQL proper): run without it.
+            if (FTransactionLevel > 0)
+                throw;
+            FTimeoutRefused = true;
+            return;
+        }
+    }
+    FAppliedTimeout = wanted;
+}
+
+TSQLCommandTimeout::TSQLCommandTimeout(TSQLConnection* Connection, int Seconds)
+    : FConnection(Connection), FPrevious(Connection ? Connection->FTimeoutOverride : -1)
+{
+    if (FConnection)
+        FConnection->FTimeoutOverride = std::max(Seconds, 0);
+}
+
+TSQLCommandTimeout::~TSQLCommandTimeout()
+{
+    if (FConnection)
+        FConnection->FTimeoutOverride = FPrevious;
+}
+
 // ---- Transactions -----------------------------------------------------------------------------
 
 QString TSQLConnection::SavepointName(int Level) const
@@ -316,14 +456,34 @@ int TSQLConnection::BeginTrans()
 {
     CheckConnected();
     FinishPendingReads();
-    if (FTransactionLevel == 0) {
-        QSqlDatabase db = Database();
-        if (!db.transaction())
-            RaiseSqlError(db.lastError());
-    } else {
-        Run(QStringLiteral("SAVEPOINT ") + SavepointName(FTransactionLevel), {}, true);
+    if (FTransactionLevel == 0)
+        BeginTopTransaction();
+    else
+        RunSetting(QStringLiteral("SAVEPOINT ") + SavepointName(FTransactionLevel));
+    ++FTransactionLevel;
+    if (OnBeginTransComplete)
+        OnBeginTransComplete(this, FTransactionLevel);
+    return FTransactionLevel;
+}
+
+void TSQLConnection::BeginTopTransaction()
+{
+    const QString level = IsolationName(FIsolationLevel);
+    const QString isolation = level.isEmpty() ? QString() : FDialect->IsolationLevelSQL(level);
+    const bool before = FDialect->IsolationBeforeBegin();
+    if (!isolation.isEmpty() && before)
+        RunSetting(isolation);
+    QSqlDatabase db = Database();
+    if (!db.transaction())
+        RaiseSqlError(db.lastError());
+    if (isolation.isEmpty() || before)
+        return;
+    try {
+        RunSetting(isolation);
+    } catch (...) {
+        db.rollback();
+        throw;
     }
-    return ++FTransactionLevel;
 }
 
 void TSQLConnection::CommitTrans()
@@ -349,10 +509,22 @@ void TSQLConnection::EndTransaction(bool Commit)
     } else {
         const QString savepoint = SavepointName(FTransactionLevel - 1);
         if (!Commit)
-            Run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint, {}, true);
-        Run(QStringLiteral("RELEASE SAVEPOINT ") + savepoint, {}, true);
+            RunSetting(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        RunSetting(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
     }
+    // A rollback takes back the settings made inside (PostgreSQL's SET is transactional).
+    if (!Commit)
+        FAppliedTimeout = -1;
     --FTransactionLevel;
+    const TSQLTransactionEvent& event = Commit ? OnCommitTransComplete : OnRollbackTransComplete;
+    if (event)
+        event(this, FTransactionLevel);
+    if (FTransactionLevel > 0)
+        return;
+    if (FAttributes.Contains(Commit ? xaCommitRetaining : xaAbortRetaining))
+        BeginTrans();
+    else
+        ReleaseIfIdle();
 }
 
 // ---- Statements -------------------------------------------------------------------------------
@@ -365,6 +537,42 @@ QSqlQuery TSQLConnection::NewQuery(bool Write) const
     return query;
 }
 
+void TSQLConnection::ExecStatement(QSqlQuery& Query, const QString& Text, const QVariantList& Values, bool Prepared)
+{
+    if (OnWillExecute)
+        OnWillExecute(this, Text);
+    ApplyStatementTimeout();
+    // Servers prepare only data statements; text without parameters (DDL, SET, SAVEPOINT) runs
+    // as it is. With parameters, values are bound to the prepared statement.
+    bool done = false;
+    if (Values.isEmpty() && !Prepared) {
+        done = Query.exec(Text);
+    } else if (Prepared || Query.prepare(Text)) {
+        for (int i = 0; i < Values.size(); ++i)
+            Query.bindValue(i, Values[i]);
+        done = Query.exec();
+    }
+    ReportServerMessages();
+    if (!done) {
+        const EDatabaseError error(SqlErrorMessage(Query.lastError()));
+        if (OnExecuteComplete)
+            OnExecuteComplete(this, Text, -1, &error);
+        throw error;
+    }
+    if (OnExecuteComplete)
+        OnExecuteComplete(this, Text, Query.isSelect() ? -1 : Query.numRowsAffected(), nullptr);
+}
+
+void TSQLConnection::ReportServerMessages()
+{
+    if (FNotices->Pending.isEmpty())
+        return;
+    const QStringList messages = std::exchange(FNotices->Pending, {});
+    if (OnInfoMessage)
+        for (const QString& message : messages)
+            OnInfoMessage(this, message);
+}
+
 QSqlQuery TSQLConnection::Run(const QString& Text, const QVariantList& Values, bool Write)
 {
     CheckConnected();
@@ -373,7 +581,7 @@ QSqlQuery TSQLConnection::Run(const QString& Text, const QVariantList& Values, b
     if (Values.isEmpty() && MayChangeSchema(Text))
         FPrepared->Clear();
     QSqlQuery query = NewQuery(Write);
-    Exec(query, Text, Values);
+    ExecStatement(query, Text, Values, false);
     return query;
 }
 
@@ -386,18 +594,18 @@ QSqlQuery& TSQLConnection::RunPrepared(const QString& Text, const QVariantList& 
         if (MayChangeSchema(Text))
             FPrepared->Clear();
         QSqlQuery& query = FPrepared->Scratch(NewQuery(true));
-        Exec(query, Text, Values);
+        ExecStatement(query, Text, Values, false);
         FPrepared->NoteResult(query);
         return query;
     }
     QSqlQuery* query = FPrepared->Find(Text);
-    if (!query) {
+    if (query) {
+        ExecStatement(*query, Text, Values, true);
+    } else {
         QSqlQuery fresh = NewQuery(true);
-        if (!fresh.prepare(Text))
-            RaiseSqlError(fresh.lastError());
+        ExecStatement(fresh, Text, Values, false);
         query = &FPrepared->Add(Text, std::move(fresh));
     }
-    BindAndExec(*query, Values);
     FPrepared->NoteResult(*query);
     return *query;
 }
@@ -407,12 +615,38 @@ int TSQLConnection::PreparedCount() const
     return FPrepared->Count();
 }
 
-int TSQLConnection::Execute(const QString& CommandText, const TParams* Params)
+int TSQLConnection::Execute(const QString& CommandText, const TParams* Params, bool ParamCheck,
+                            QList<QPair<QString, Variant>>* Returned)
 {
     CheckConnected();
-    const TSQLStatement statement(CommandText, *FDialect);
-    QSqlQuery& query = RunPrepared(statement.Text(), statement.Values(Params), true);
-    return query.isSelect() ? -1 : query.numRowsAffected();
+    const TSQLStatement statement(CommandText, *FDialect, ParamCheck);
+    int rows = -1;
+    {
+        QSqlQuery& query = RunPrepared(statement.Text(), statement.Values(Params), true);
+        const bool returnsRows = query.isSelect();
+        rows = returnsRows ? -1 : query.numRowsAffected();
+        if (Returned) {
+            Returned->clear();
+            if (returnsRows && query.next()) {
+                const QSqlRecord record = query.record();
+                for (int i = 0; i < record.count(); ++i)
+                    Returned->append({record.fieldName(i), SqlValueToVariant(query.value(i), ftUnknown)});
+            }
+        }
+        if (returnsRows)
+            query.finish();
+    }
+    ReleaseIfIdle();
+    return rows;
+}
+
+void TSQLConnection::ExecuteProc(const QString& Name, TParams& Params)
+{
+    CheckConnected();
+    const QString quoted = QuoteName(Name);
+    FDialect->CallProcedure([this](const QString& Text, const QVariantList& Values) { return Run(Text, Values, true); },
+                            quoted, Params);
+    ReleaseIfIdle();
 }
 
 QStringList TSQLConnection::GetTableNames() const

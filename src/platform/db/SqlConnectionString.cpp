@@ -137,10 +137,36 @@ void TSQLConnectionString::SetValue(const QString& Key, const QString& Value)
         FPairs.append({Key, Value});
 }
 
-void TSQLConnectionString::ReplaceMacro(const QString& Macro, const QString& Path)
+void TSQLConnectionString::ExpandProjectPathMacro(const QString& Folder)
 {
     for (TPair& pair : FPairs)
-        pair.Value.replace(Macro, Path, Qt::CaseSensitive);
+        pair.Value = ExpandProjectPath(pair.Value, Folder);
+}
+
+QString ExpandProjectPath(const QString& Text, const QString& Folder)
+{
+    const QString macro = QString::fromLatin1(ProjectPathMacro);
+    if (!Text.contains(macro))
+        return Text;
+    QString folder = Folder;
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = Text.indexOf(macro); at >= 0; at = Text.indexOf(macro, from)) {
+        result += QStringView(Text).mid(from, at - from);
+        result += folder;
+        from = at + macro.size();
+        if (from >= Text.size() || folder.isEmpty())
+            continue;
+        while (from < Text.size() && isSeparator(Text[from]))
+            ++from;
+        if (!folder.endsWith(QLatin1Char('/')))
+            result += QLatin1Char('/');
+    }
+    result += QStringView(Text).mid(from);
+    return result;
 }
 
 QString TSQLConnectionString::Text() const
@@ -380,7 +406,7 @@ void ResolveMySQL(TSQLConnectionSettings& Settings, const TSQLConnectionString& 
 TSQLConnectionSettings ResolveConnectionString(const QString& Text, const QString& ProjectPath, int ConnectionTimeout)
 {
     TSQLConnectionString parsed(Text);
-    parsed.ReplaceMacro(QString::fromLatin1(ProjectPathMacro), ProjectPath);
+    parsed.ExpandProjectPathMacro(ProjectPath);
     TSQLConnectionSettings settings;
     settings.Provider = parsed.Value(QStringLiteral("Provider")).trimmed();
     switch (ProviderKind(settings.Provider)) {

@@ -33,8 +33,9 @@ public:
     QString Value(const QStringList& Keys) const;
     bool Contains(const QString& Key) const;
     void SetValue(const QString& Key, const QString& Value);
-    //! Every value with each "%PROJECT_PATH%" (case-sensitive) replaced by Path.
-    void ReplaceMacro(const QString& Macro, const QString& Path);
+    //! Every value with each "%PROJECT_PATH%" (case-sensitive) expanded for Folder (see
+    //! ExpandProjectPath).
+    void ExpandProjectPathMacro(const QString& Folder);
     //! The text form, quoting values that need it.
     QString Text() const;
     //! The text form with every password value replaced by "***", for logs and messages.
@@ -64,7 +65,15 @@ struct TSQLConnectionSettings
 //! The macro replaced in connection strings by the program's folder.
 inline constexpr const char* ProjectPathMacro = "%PROJECT_PATH%";
 
-//! Settings for Text, with "%PROJECT_PATH%" replaced by ProjectPath and ConnectionTimeout (in
+//! Text with every "%PROJECT_PATH%" (case-sensitive) replaced by Folder, the program's folder
+//! without a trailing separator. What follows the macro is a path inside the folder, joined with
+//! exactly one "/" whether it starts with a separator or not: "%PROJECT_PATH%data.db",
+//! "%PROJECT_PATH%/data.db" and "%PROJECT_PATH%\data.db" all name Folder + "/data.db", so strings
+//! written for either habit open the same file. The macro alone is Folder itself; an empty
+//! Folder replaces the macro by nothing.
+QString ExpandProjectPath(const QString& Text, const QString& Folder);
+
+//! Settings for Text, with "%PROJECT_PATH%" expanded for ProjectPath and ConnectionTimeout (in
 //! seconds, 0 = none) passed to servers that accept one. Raises EDatabaseError for an unknown
 //! provider, a missing data source and option values the driver cannot take.
 TSQLConnectionSettings ResolveConnectionString(const QString& Text, const QString& ProjectPath,

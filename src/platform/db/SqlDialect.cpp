@@ -7,12 +7,19 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVersionNumber>
 #include <algorithm>
+#if defined(__unix__)
+#include <dlfcn.h>
+#endif
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/db/Params.h"
 #include "platform/db/SqlError.h"
+#include "platform/db/SqlNames.h"
+#include "platform/db/SqlValues.h"
 
 namespace vorlane {
 
@@ -41,11 +48,6 @@ QStringList TSQLTableInfo::KeyColumns() const
 
 // ---- Identifiers ------------------------------------------------------------------------------
 
-const TSQLDialect& TSQLDialect::ForSession(const QSqlDatabase&) const
-{
-    return *this;
-}
-
 QString TSQLDialect::QuoteIdentifier(const QString& Name) const
 {
     QString quoted = Name;
@@ -60,29 +62,90 @@ QString TSQLDialect::QuoteTable(const TSQLTableInfo& Table) const
     return QuoteIdentifier(Table.Schema) + QLatin1Char('.') + QuoteIdentifier(Table.Name);
 }
 
-QString TSQLDialect::QuoteString(const QString& Value) const
+QString TSQLDialect::QuoteQualifiedName(const QString& Text) const
+{
+    QStringList parts;
+    for (const TSQLNamePart& part : SplitSQLName(Text))
+        parts << QuoteIdentifier(part.Kind == snpPlainVo ? FoldName(part.Name) : part.Name);
+    return parts.join(QLatin1Char('.'));
+}
+
+namespace {
+
+QString DoubledQuotes(const QString& Value)
 {
     QString quoted = Value;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString TSQLDialect::UnquoteIdentifier(const QString& Name)
+bool HoldsNul(const QString& Value)
 {
-    if (Name.size() < 2)
-        return Name;
-    const QChar first = Name.front();
-    const QChar last = Name.back();
-    QChar close;
-    if (first == QLatin1Char('"') || first == QLatin1Char('`'))
-        close = first;
-    else if (first == QLatin1Char('['))
-        close = QLatin1Char(']');
-    if (close.isNull() || last != close)
-        return Name;
-    QString inner = Name.mid(1, Name.size() - 2);
-    inner.replace(QString(2, close), QString(close));
-    return inner;
+    return Value.contains(QChar(0));
+}
+
+} // namespace
+
+QString TSQLDialect::QuoteString(const QString& Value, const QSqlDatabase& Session) const
+{
+    if (HoldsNul(Value) && !AcceptsNulInLiterals())
+        throw EDatabaseError(Format(QStringLiteral("%s does not take a NUL character in a text"), Name()));
+    if (!Value.contains(QLatin1Char('\\')) && !HoldsNul(Value))
+        return DoubledQuotes(Value);
+    return QuoteEscapedString(Value, Session);
+}
+
+QString TSQLDialect::QuoteEscapedString(const QString& Value, const QSqlDatabase&) const
+{
+    return DoubledQuotes(Value);
+}
+
+QString TSQLDialect::QuoteStringForAnyServer(const QString& Value)
+{
+    if (Value.contains(QLatin1Char('\\')) || HoldsNul(Value))
+        throw EDatabaseError(QStringLiteral("A text with a backslash or a NUL character can be quoted only for an open "
+                                            "connection"));
+    return DoubledQuotes(Value);
+}
+
+QString TSQLDialect::IsolationLevelSQL(const QString& Level) const
+{
+    return QStringLiteral("SET TRANSACTION ISOLATION LEVEL ") + Level;
+}
+
+// ---- Stored procedures ------------------------------------------------------------------------
+
+void TSQLDialect::CallProcedure(const TStatementRunner&, const QString&, TParams&) const
+{
+    throw EDatabaseError(Format(QStringLiteral("%s has no stored procedures"), Name()));
+}
+
+QString TSQLDialect::CallText(const QString& Name, const QStringList& Arguments, const TParams& Params)
+{
+    bool function = false;
+    for (int i = 0; i < Params.Count(); ++i)
+        function = function || Params.Items(i)->ParamType() == ptResult;
+    return (function ? QStringLiteral("SELECT ") : QStringLiteral("CALL ")) + Name + QLatin1Char('(') +
+           Arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void TSQLDialect::TakeOutputValues(QSqlQuery& Query, TParams& Params)
+{
+    if (!Query.isSelect() || !Query.next())
+        return;
+    const QSqlRecord record = Query.record();
+    for (int i = 0; i < Params.Count(); ++i) {
+        TParam* param = Params.Items(i);
+        int column = -1;
+        if (param->ParamType() == ptResult)
+            column = 0;
+        else if (param->ParamType() == ptOutput || param->ParamType() == ptInputOutput)
+            for (int c = 0; c < record.count() && column < 0; ++c)
+                if (record.fieldName(c).compare(param->Name(), Qt::CaseInsensitive) == 0)
+                    column = c;
+        if (column >= 0 && column < record.count())
+            param->SetValue(SqlValueToVariant(Query.value(column), param->DataType()));
+    }
 }
 
 // ---- Field types ------------------------------------------------------------------------------
@@ -208,7 +271,20 @@ public:
     // parameters: each place takes its own value instead.
     QString Placeholder(int) const override { return QStringLiteral("?"); }
     bool NumberedPlaceholders() const override { return false; }
+    // The engine runs in this process: every statement steps through its rows as they are read.
     bool StreamsResults() const override { return true; }
+    QString ExclusiveSessionSQL() const override { return QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"); }
+    // The row id of the connection's last insert; a trigger's inserts do not change it.
+    QString LastInsertIdSQL() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
+    // A lock held by another connection is waited for this long; there is no server to stop a
+    // statement that merely runs long.
+    QString StatementTimeoutSQL(int Seconds) const override
+    {
+        return QStringLiteral("PRAGMA busy_timeout = %1").arg(qint64(Seconds) * 1000);
+    }
+    // Transactions are always serialisable.
+    QString IsolationLevelSQL(const QString&) const override { return QString(); }
+    QString ReadOnlySessionSQL() const override { return QString(); }
 
     bool SupportsReturning(const QSqlDatabase& Database) const override
     {
@@ -220,14 +296,13 @@ public:
 
     TSQLTableInfo TableInfo(const QSqlDatabase& Database, const QString& TableName, bool Exact) const override
     {
-        Q_UNUSED(Exact);
         TSQLTableInfo info;
         {
             QSqlQuery query = CatalogQuery(
                 Database,
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 "
                                "COLLATE NOCASE"),
-                {UnquoteIdentifier(TableName.trimmed())});
+                {Exact ? TableName : SplitSQLName(TableName, 2).last().Name});
             if (!query.next())
                 return info;
             info.Name = query.value(0).toString();
@@ -274,6 +349,35 @@ public:
 
 // ---- PostgreSQL ---------------------------------------------------------------------------------
 
+// Qt's driver leaves the client library's notices on its default path (printed to stderr). The
+// library is in the process already, loaded with the driver: its notice hook is found there by
+// name, and the notices of a session are collected for the connection to report.
+using TPGNoticeReceiver = void (*)(void* Arg, const void* Result);
+using TPGSetNoticeReceiver = TPGNoticeReceiver (*)(void* Connection, TPGNoticeReceiver Receiver, void* Arg);
+using TPGResultErrorField = char* (*)(const void* Result, int FieldCode);
+
+void* LibpqSymbol(const char* Name)
+{
+#if defined(__unix__)
+    static void* const library = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+    return library ? dlsym(library, Name) : nullptr;
+#else
+    Q_UNUSED(Name);
+    return nullptr;
+#endif
+}
+
+void CollectNotice(void* Arg, const void* Result)
+{
+    static const auto field = reinterpret_cast<TPGResultErrorField>(LibpqSymbol("PQresultErrorField"));
+    if (!field || !Arg)
+        return;
+    const char* severity = field(Result, 'S');
+    const char* message = field(Result, 'M');
+    static_cast<QStringList*>(Arg)->append(QString::fromUtf8(severity ? severity : "NOTICE") + QStringLiteral(": ") +
+                                           QString::fromUtf8(message ? message : ""));
+}
+
 class TPostgreSQLDialect final : public TSQLDialect
 {
 public:
@@ -281,17 +385,72 @@ public:
     QString Placeholder(int Number) const override { return QLatin1Char('$') + QString::number(Number); }
     // Results are read whole by the client library; a pending one never blocks the connection.
     bool StreamsResults() const override { return false; }
+    bool ReceiveNotices(const QSqlDatabase& Database, QStringList* Sink) const override;
     bool SupportsReturning(const QSqlDatabase&) const override { return true; }
-
-    // An escape-string literal means the same whatever standard_conforming_strings says.
-    QString QuoteString(const QString& Value) const override
+    // Unquoted names are folded to lower case (ASCII letters only, as the server does in UTF-8).
+    QString FoldName(const QString& Name) const override
     {
-        if (!Value.contains(QLatin1Char('\\')))
-            return TSQLDialect::QuoteString(Value);
+        QString folded = Name;
+        for (QChar& c : folded)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + 32);
+        return folded;
+    }
+    QString StatementTimeoutSQL(int Seconds) const override
+    {
+        return QStringLiteral("SET statement_timeout = %1").arg(qint64(Seconds) * 1000);
+    }
+    QString ReadOnlySessionSQL() const override
+    {
+        return QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    }
+
+    // Qt prepares with SQL PREPARE, which takes no CALL: the values become literals of this
+    // session, texts in the escape form that reads the same whatever the session's settings.
+    void CallProcedure(const TStatementRunner& Run, const QString& Name, TParams& Params) const override
+    {
+        QStringList arguments;
+        for (int i = 0; i < Params.Count(); ++i) {
+            const TParam* param = Params.Items(i);
+            if (param->ParamType() != ptResult)
+                arguments << Literal(VariantToSqlValue(param->Value(), param->DataType()));
+        }
+        QSqlQuery query = Run(CallText(Name, arguments, Params), {});
+        TakeOutputValues(query, Params);
+    }
+
+protected:
+    // An escape-string literal means the same whatever standard_conforming_strings says.
+    QString QuoteEscapedString(const QString& Value, const QSqlDatabase&) const override
+    {
+        return EscapeString(Value);
+    }
+
+private:
+    static QString EscapeString(const QString& Value)
+    {
         QString quoted = Value;
         quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
         quoted.replace(QLatin1Char('\''), QLatin1String("''"));
         return QStringLiteral("E'") + quoted + QLatin1Char('\'');
+    }
+    //! A bound value as a literal the server resolves to the parameter's declared type.
+    static QString Literal(const QVariant& Value)
+    {
+        if (Value.isNull())
+            return QStringLiteral("NULL");
+        switch (Value.typeId()) {
+        case QMetaType::Bool:
+            return Value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case QMetaType::Double:
+            return EscapeString(QString::number(Value.toDouble(), 'g', 17));
+        case QMetaType::QByteArray:
+            return EscapeString(QStringLiteral("\\x") + QString::fromLatin1(Value.toByteArray().toHex()));
+        default:
+            if (Value.toString().contains(QChar(0)))
+                throw EDatabaseError(QStringLiteral("PostgreSQL does not take a NUL character in a text"));
+            return EscapeString(Value.toString());
+        }
     }
 
     TSQLTableInfo TableInfo(const QSqlDatabase& Database, const QString& TableName, bool Exact) const override
@@ -309,7 +468,7 @@ public:
             "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
             "WHERE c.oid = pg_catalog.to_regclass($1) ORDER BY a.attnum");
-        QSqlQuery query = CatalogQuery(Database, text, {Exact ? QuoteIdentifier(TableName) : TableName.trimmed()});
+        QSqlQuery query = CatalogQuery(Database, text, {Exact ? QuoteIdentifier(TableName) : QuoteQualifiedName(TableName)});
         TSQLTableInfo info;
         while (query.next()) {
             info.Schema = query.value(0).toString();
@@ -360,7 +519,25 @@ public:
     }
 };
 
+bool TPostgreSQLDialect::ReceiveNotices(const QSqlDatabase& Database, QStringList* Sink) const
+{
+    static const auto set = reinterpret_cast<TPGSetNoticeReceiver>(LibpqSymbol("PQsetNoticeReceiver"));
+    const QVariant handle = Database.driver() ? Database.driver()->handle() : QVariant();
+    if (!set || !handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    void* connection = *static_cast<void* const*>(handle.constData());
+    if (!connection)
+        return false;
+    set(connection, &CollectNotice, Sink);
+    return true;
+}
+
 } // namespace
+
+bool TSQLDialect::ReceiveNotices(const QSqlDatabase&, QStringList*) const
+{
+    return false;
+}
 
 const TSQLDialect& TSQLDialect::ForDriver(const QString& DriverName)
 {
@@ -371,7 +548,7 @@ const TSQLDialect& TSQLDialect::ForDriver(const QString& DriverName)
     if (DriverName == QLatin1String("QPSQL"))
         return postgres;
     if (DriverName == QLatin1String("QMYSQL"))
-        return MySQLDialect(true);
+        return MySQLDialect();
     throw EDatabaseError(Format(QStringLiteral("No SQL dialect for the driver '%s'"), DriverName));
 }
 

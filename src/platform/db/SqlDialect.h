@@ -1,16 +1,20 @@
 #pragma once
 // TSQLDialect: what differs between the servers behind the SQL components — placeholder syntax,
 // how a table's columns, keys and defaults are found, how a result column's type maps to a
-// field type, whether results stream from the server, whether INSERT … RETURNING exists, and
-// how identifiers and string literals are quoted.
-// One dialect object per Qt driver and server mode, process-wide and stateless.
+// field type, whether results stream from the server, whether INSERT … RETURNING exists, how
+// identifiers and string literals are quoted, and the statements for session settings
+// (statement time-out, isolation level, read-only sessions) and stored procedures.
+// One dialect object per Qt driver, process-wide and stateless: what depends on a session's
+// settings (MariaDB's sql_mode) is asked of the session when it matters.
 // Invariants: identifiers are always quoted by QuoteIdentifier (never left to text the caller
-// wrote); every catalogue query binds the names it looks up instead of pasting them; a literal
-// made by QuoteString reads back as exactly its text on the server it was made for.
+// wrote), and names written by a program are split and quoted part by part; every catalogue
+// query binds the names it looks up instead of pasting them; a literal made by QuoteString reads
+// back as exactly its text on the session it was made for, in the mode the session has then.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 #include "platform/db/DB.h"
 
@@ -19,6 +23,8 @@ class QSqlField;
 class QSqlQuery;
 
 namespace vorlane {
+
+class TParams;
 
 //! One column of a table as the catalogue describes it.
 struct TSQLColumnInfo
@@ -61,10 +67,6 @@ public:
     //! The dialect of a Qt driver ("QSQLITE", "QPSQL", "QMYSQL"); raises EDatabaseError for
     //! others.
     static const TSQLDialect& ForDriver(const QString& DriverName);
-    //! The dialect for the settings of an open session (MariaDB's sql_mode decides how literals
-    //! are escaped); *this for servers without such settings.
-    virtual const TSQLDialect& ForSession(const QSqlDatabase& Database) const;
-
     virtual QString Name() const = 0;
     //! The text of positional parameter Number (1-based).
     virtual QString Placeholder(int Number) const = 0;
@@ -75,6 +77,10 @@ public:
     //! readers must be drained before the connection writes or ends a transaction.
     virtual bool StreamsResults() const = 0;
     virtual bool SupportsReturning(const QSqlDatabase& Database) const = 0;
+    //! The query for the key the session's last insert was given, for inserts without
+    //! RETURNING; empty when the server's only such value is not the insert's own (PostgreSQL's
+    //! lastval() is whatever sequence a trigger drew from last).
+    virtual QString LastInsertIdSQL() const { return QString(); }
     //! What follows "INSERT INTO t" for a row of nothing but defaults.
     virtual QString DefaultValuesClause() const { return QStringLiteral(" DEFAULT VALUES"); }
     //! The columns of a table. TableName is SQL identifier text (may be quoted or qualified);
@@ -83,29 +89,71 @@ public:
     //! The field type of a result column; Column is its catalogue entry when known.
     virtual TSQLFieldType FieldTypeOf(const QSqlField& Field, const TSQLColumnInfo* Column) const = 0;
 
-    //! "name" with embedded quotes doubled (`name` on MariaDB).
+    //! "name" with embedded quotes doubled (`name` on MariaDB): Name is the exact name.
     virtual QString QuoteIdentifier(const QString& Name) const;
+    //! The name a bare (unquoted) identifier stands for: PostgreSQL folds it to lower case.
+    virtual QString FoldName(const QString& Name) const { return Name; }
+    //! A name as a program writes it ("orders", "sales.orders", "\"Order Items\"") with every part
+    //! quoted, bare identifiers folded as the server folds them. Raises EDatabaseError for what
+    //! cannot be a name (see SplitSQLName).
+    QString QuoteQualifiedName(const QString& Text) const;
     //! The quoted, schema-qualified name of a table.
     QString QuoteTable(const TSQLTableInfo& Table) const;
-    //! Value as a string literal: 'it''s', with backslashes escaped where the server reads them
-    //! as escapes. For SQL text that cannot take a bound parameter.
-    virtual QString QuoteString(const QString& Value) const;
-    //! Name without one level of identifier quotes ("x", [x], `x`), or as it is.
-    static QString UnquoteIdentifier(const QString& Name);
+    //! Value as a string literal for Session as it is now: 'it''s', with backslashes written so
+    //! the session reads them as text in its current mode. For SQL text that cannot take a bound
+    //! parameter. Raises EDatabaseError for a NUL character where the server refuses it.
+    QString QuoteString(const QString& Value, const QSqlDatabase& Session) const;
+    //! Value as a string literal that reads the same on every server in every mode: quotes
+    //! doubled. Raises EDatabaseError when Value holds a backslash or NUL (they need the server).
+    static QString QuoteStringForAnyServer(const QString& Value);
+
+    // --- Session settings --------------------------------------------------------------------
+    //! The statement that limits each following statement to Seconds (0: no limit); empty when
+    //! the server has none.
+    virtual QString StatementTimeoutSQL(int Seconds) const = 0;
+    //! The statement that gives the next transaction the isolation Level ("READ COMMITTED", …);
+    //! empty when the server has only one. It runs before the transaction starts when
+    //! IsolationBeforeBegin, else as its first statement.
+    virtual QString IsolationLevelSQL(const QString& Level) const;
+    virtual bool IsolationBeforeBegin() const { return false; }
+    //! The statement that makes the session read-only; empty when the server needs a connect
+    //! option instead (SQLite).
+    virtual QString ReadOnlySessionSQL() const = 0;
+    //! The statement that keeps other connections out of the database while this one is open;
+    //! empty when the server has none.
+    virtual QString ExclusiveSessionSQL() const { return QString(); }
+    //! Lets the server's notices of Database reach Sink (PostgreSQL); false when they cannot.
+    virtual bool ReceiveNotices(const QSqlDatabase& Database, QStringList* Sink) const;
+
+    // --- Stored procedures ---------------------------------------------------------------------
+    //! Runs one statement of a call (text with the dialect's placeholders, values to bind).
+    using TStatementRunner = std::function<QSqlQuery(const QString& Text, const QVariantList& Values)>;
+    //! Calls procedure Name (already quoted) with Params through Run: input values bound, output
+    //! and input-output parameters (and a function's result parameter) given back into Params.
+    virtual void CallProcedure(const TStatementRunner& Run, const QString& Name, TParams& Params) const;
 
 protected:
     //! Runs a catalogue query with its names bound; raises on failure.
     static QSqlQuery CatalogQuery(const QSqlDatabase& Database, const QString& Text, const QVariantList& Values);
     //! The type for a column known only by its Qt value type.
     static TSQLFieldType FieldTypeOfMetaType(const QSqlField& Field, bool WideIntegers);
+    //! The literal for a value holding a backslash (the default: quotes doubled, backslashes as
+    //! they are, for servers that never read escapes).
+    virtual QString QuoteEscapedString(const QString& Value, const QSqlDatabase& Session) const;
+    //! Whether the server takes a NUL character inside a string literal.
+    virtual bool AcceptsNulInLiterals() const { return false; }
+    //! "CALL name(a, b)" over Arguments; "SELECT name(a, b)" when Params hold a function result.
+    static QString CallText(const QString& Name, const QStringList& Arguments, const TParams& Params);
+    //! The columns of the first row of Query into the same-named output parameters (compared
+    //! without case); a function's result parameter takes the first column.
+    static void TakeOutputValues(QSqlQuery& Query, TParams& Params);
 };
 
 //! The field type for a declared SQL column type ("VARCHAR(40)", "NUMERIC(10,2)", "DATETIME"),
 //! following SQLite's affinity rules for names it does not know. ftUnknown for an empty text.
 TSQLFieldType FieldTypeOfDeclaration(const QString& DeclaredType, bool AutoIncrement);
 
-//! The MariaDB / MySQL dialect; BackslashEscapes is false for sessions in NO_BACKSLASH_ESCAPES
-//! mode. ForDriver("QMYSQL") answers the one for the server's default mode.
-const TSQLDialect& MySQLDialect(bool BackslashEscapes);
+//! The MariaDB / MySQL dialect (ForDriver("QMYSQL")).
+const TSQLDialect& MySQLDialect();
 
 } // namespace vorlane

@@ -1,14 +1,17 @@
 // The MariaDB / MySQL dialect (Qt's QMYSQL driver): backtick identifiers, "?" placeholders that
 // each take the next value, the catalogue read from information_schema with bound names, keys
-// assigned by the server taken back through the driver's last insert id (no RETURNING).
-// String literals escape backslashes unless the session runs in NO_BACKSLASH_ESCAPES mode;
-// the two modes are two dialect objects, picked per session by ForSession.
+// assigned by the server taken back through the driver's last insert id.
+// String literals escape backslashes unless the session runs in NO_BACKSLASH_ESCAPES mode; the
+// session is asked each time a text holds a backslash, so a changed sql_mode is always seen.
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "platform/db/Params.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqlNames.h"
+#include "platform/db/SqlValues.h"
 
 namespace vorlane {
 
@@ -78,23 +81,18 @@ TSQLFieldType FieldTypeOfColumnType(const QString& ColumnType, bool AutoIncremen
 class TMySQLDialect final : public TSQLDialect
 {
 public:
-    explicit TMySQLDialect(bool BackslashEscapes) : FBackslashEscapes(BackslashEscapes) {}
-
     QString Name() const override { return QStringLiteral("MySQL"); }
     QString Placeholder(int) const override { return QStringLiteral("?"); }
     bool NumberedPlaceholders() const override { return false; }
     // The driver stores each result on the client before handing out its first row.
     bool StreamsResults() const override { return false; }
+    // MariaDB has INSERT … RETURNING, but Qt's driver reads its rows (and its errors) wrongly
+    // from prepared statements. The insert's own key comes from the driver's last insert id or
+    // LAST_INSERT_ID(), which a trigger's inserts do not change.
     bool SupportsReturning(const QSqlDatabase&) const override { return false; }
     QString DefaultValuesClause() const override { return QStringLiteral(" () VALUES ()"); }
-
-    const TSQLDialect& ForSession(const QSqlDatabase& Database) const override
-    {
-        QSqlQuery query = CatalogQuery(Database, QStringLiteral("SELECT @@SESSION.sql_mode"), {});
-        const bool noEscapes = query.next() && query.value(0).toString().contains(
-                                                   QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
-        return MySQLDialect(!noEscapes);
-    }
+    // A trigger's inserts do not change it: the server restores it when the trigger ends.
+    QString LastInsertIdSQL() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
 
     QString QuoteIdentifier(const QString& Name) const override
     {
@@ -103,17 +101,64 @@ public:
         return QLatin1Char('`') + quoted + QLatin1Char('`');
     }
 
-    QString QuoteString(const QString& Value) const override
+    QString StatementTimeoutSQL(int Seconds) const override
     {
+        return QStringLiteral("SET SESSION max_statement_time = %1").arg(Seconds);
+    }
+    bool IsolationBeforeBegin() const override { return true; }
+    QString ReadOnlySessionSQL() const override { return QStringLiteral("SET SESSION TRANSACTION READ ONLY"); }
+
+    // A prepared CALL leaves the server's closing result unread in Qt's driver (every later
+    // statement then fails "out of sync") and takes no output placeholder back. So the values go
+    // into session variables through a bound SET, the call itself carries no value, and the
+    // variables are read back afterwards.
+    void CallProcedure(const TStatementRunner& Run, const QString& Name, TParams& Params) const override
+    {
+        QStringList arguments;
+        QStringList assignments;
+        QStringList outputs;
+        QVariantList values;
+        for (int i = 0; i < Params.Count(); ++i) {
+            const TParam* param = Params.Items(i);
+            if (param->ParamType() == ptResult)
+                continue;
+            const QString variable = QStringLiteral("@vorlane_arg%1").arg(i + 1);
+            arguments << variable;
+            if (param->ParamType() == ptOutput) {
+                assignments << variable + QStringLiteral(" = NULL");
+            } else {
+                assignments << variable + QStringLiteral(" = ?");
+                values << VariantToSqlValue(param->Value(), param->DataType());
+            }
+            if (param->ParamType() == ptOutput || param->ParamType() == ptInputOutput)
+                outputs << variable + QStringLiteral(" AS ") + QuoteIdentifier(param->Name());
+        }
+        if (!assignments.isEmpty())
+            Run(QStringLiteral("SET ") + assignments.join(QStringLiteral(", ")), values);
+        {
+            QSqlQuery call = Run(CallText(Name, arguments, Params), {});
+            TakeOutputValues(call, Params);
+        } // reading ends here, with the results the call left
+        if (!outputs.isEmpty()) {
+            QSqlQuery back = Run(QStringLiteral("SELECT ") + outputs.join(QStringLiteral(", ")), {});
+            TakeOutputValues(back, Params);
+        }
+    }
+
+protected:
+    bool AcceptsNulInLiterals() const override { return true; }
+    QString QuoteEscapedString(const QString& Value, const QSqlDatabase& Session) const override
+    {
+        const bool escapes = BackslashEscapes(Session);
         QString quoted;
         quoted.reserve(Value.size() + 2);
         quoted += QLatin1Char('\'');
         for (const QChar c : Value) {
             if (c == QLatin1Char('\''))
                 quoted += QLatin1String("''");
-            else if (c == QLatin1Char('\\') && FBackslashEscapes)
+            else if (c == QLatin1Char('\\') && escapes)
                 quoted += QLatin1String("\\\\");
-            else if (c.isNull() && FBackslashEscapes)
+            else if (c.isNull() && escapes)
                 quoted += QLatin1String("\\0");
             else
                 quoted += c;
@@ -122,17 +167,25 @@ public:
         return quoted;
     }
 
+private:
+    //! Whether the session reads backslashes in literals as escapes now.
+    static bool BackslashEscapes(const QSqlDatabase& Session)
+    {
+        QSqlQuery query = CatalogQuery(Session, QStringLiteral("SELECT @@SESSION.sql_mode"), {});
+        return !(query.next() &&
+                 query.value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive));
+    }
+
+public:
     TSQLTableInfo TableInfo(const QSqlDatabase& Database, const QString& TableName, bool Exact) const override
     {
         QVariant schema{QMetaType(QMetaType::QString)}; // null: the session's database
         QString name = TableName;
         if (!Exact) {
-            const QStringList parts = SplitQualifiedName(TableName.trimmed());
-            if (parts.size() > 2 || parts.isEmpty())
-                return {};
+            const QList<TSQLNamePart> parts = SplitSQLName(TableName, 2);
             if (parts.size() == 2)
-                schema = parts[0];
-            name = parts.last();
+                schema = parts[0].Name;
+            name = parts.last().Name;
         }
         TSQLTableInfo info;
         {
@@ -214,47 +267,14 @@ public:
         }
     }
 
-private:
-    //! "db.t", "`d.b`.`t`" → its parts without quotes; one part for an unqualified name.
-    static QStringList SplitQualifiedName(const QString& Name)
-    {
-        QStringList parts;
-        QString part;
-        QChar quote;
-        for (qsizetype i = 0; i < Name.size(); ++i) {
-            const QChar c = Name[i];
-            if (!quote.isNull()) {
-                part += c;
-                if (c == quote) {
-                    if (i + 1 < Name.size() && Name[i + 1] == quote)
-                        part += Name[++i];
-                    else
-                        quote = QChar();
-                }
-            } else if (c == QLatin1Char('`') || c == QLatin1Char('"')) {
-                quote = c;
-                part += c;
-            } else if (c == QLatin1Char('.')) {
-                parts << UnquoteIdentifier(part.trimmed());
-                part.clear();
-            } else {
-                part += c;
-            }
-        }
-        parts << UnquoteIdentifier(part.trimmed());
-        return parts;
-    }
-
-    bool FBackslashEscapes;
 };
 
 } // namespace
 
-const TSQLDialect& MySQLDialect(bool BackslashEscapes)
+const TSQLDialect& MySQLDialect()
 {
-    static const TMySQLDialect escaping(true);
-    static const TMySQLDialect plain(false);
-    return BackslashEscapes ? escaping : plain;
+    static const TMySQLDialect dialect;
+    return dialect;
 }
 
 } // namespace vorlane

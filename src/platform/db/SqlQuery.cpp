@@ -105,10 +105,7 @@ void TSQLQuery::SetTableName(const QString& Value)
 
 int TSQLQuery::ExecSQL()
 {
-    TSQLConnection* connection = OpenedConnection();
-    const TSQLStatement statement(FSQL, connection->Dialect(), FParamCheck);
-    QSqlQuery& query = connection->RunPrepared(statement.Text(), statement.Values(Params()), true);
-    FRowsAffected = query.isSelect() ? -1 : query.numRowsAffected();
+    FRowsAffected = OpenedConnection()->Execute(FSQL, Params(), FParamCheck);
     return FRowsAffected;
 }
 
@@ -276,7 +273,7 @@ void TSQLQuery::InternalOpen()
     TSQLConnection* connection = OpenedConnection();
     QSqlQuery reader = ExecuteSelect();
     Describe(reader.record());
-    FReturning = !FTable.IsEmpty() && connection->Dialect().SupportsReturning(connection->Database());
+    FReturning = !FTable.IsEmpty() && connection->SupportsReturning();
     FillFieldDefs();
     if (DefaultFields()) {
         CreateFields();
@@ -284,9 +281,23 @@ void TSQLQuery::InternalOpen()
     }
     BindFields(true);
     FCache = NewCache();
-    FCache->Attach(std::move(reader));
+    AttachReader(*FCache, std::move(reader));
     FOldBuffer = std::make_unique<TSQLBuffer>();
     FCursor = -1;
+}
+
+void TSQLQuery::AttachReader(TSQLRowCache& Cache, QSqlQuery&& Reader)
+{
+    Cache.Attach(std::move(Reader));
+    if (FConnection->CursorLocation() == clUseClient)
+        Cache.FetchAll();
+}
+
+void TSQLQuery::DoAfterClose()
+{
+    TDataSet::DoAfterClose();
+    if (FConnection)
+        FConnection->DataSetClosed(this);
 }
 
 void TSQLQuery::InternalClose()
@@ -333,7 +344,7 @@ void TSQLQuery::InternalRefresh()
     if (reader.record().count() != int(FColumns.size()))
         DatabaseError(QStringLiteral("The columns of the query changed; close and open it again"), this);
     std::unique_ptr<TSQLRowCache> cache = NewCache();
-    cache->Attach(std::move(reader));
+    AttachReader(*cache, std::move(reader));
     FCache = std::move(cache);
     FCursor = keyColumns.empty() ? -1 : FindRowOfKey(keyColumns, key);
     if (FCursor < 0)

@@ -107,6 +107,7 @@ protected:
     void InternalSetFieldData(TField* Field, TRecordBuffer* Buffer, const Variant& Value) override;
     TRecordBuffer* GetActiveRecordBuffer() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DoAfterClose() override;
 
 private:
     struct TSQLBuffer : TRecordBuffer
@@ -130,6 +131,8 @@ private:
     void FillFieldDefs();
     void ApplyFieldFlags();
     std::unique_ptr<TSQLRowCache> NewCache();
+    //! Gives Cache its rows; a client-side cursor reads them all now.
+    void AttachReader(TSQLRowCache& Cache, QSqlQuery&& Reader);
     void LoadBuffer(TRecordBuffer* Buffer, int Row);
     int RowOfBuffer(TRecordBuffer* Buffer) const;
     void CheckUpdatable() const;

@@ -213,7 +213,7 @@ QMetaType MetaTypeOf(TValueFamily Family)
     switch (Family) {
     case vfInteger: case vfLargeInt: case vfUnsigned: return QMetaType(QMetaType::LongLong);
     case vfBoolean: return QMetaType(QMetaType::Bool);
-    case vfFloat: case vfCurrency: return QMetaType(QMetaType::Double);
+    case vfFloat: return QMetaType(QMetaType::Double);
     case vfBytes: return QMetaType(QMetaType::QByteArray);
     default: return QMetaType(QMetaType::QString);
     }
@@ -283,7 +283,8 @@ QVariant VariantToSqlValue(const Variant& Value, TFieldType Type)
     case vfUnsigned: return QVariant(qlonglong(Value.AsUInt64()));
     case vfBoolean: return QVariant(Value.AsBoolean());
     case vfFloat: return QVariant(Value.AsDouble());
-    case vfCurrency: return QVariant(Value.AsCurrency().ToDouble());
+    // Exact decimal text: a double would lose the last digits of large amounts.
+    case vfCurrency: return QVariant(Value.AsCurrency().ToString());
     case vfBcd: return QVariant(BcdToStr(Value.AsBcd()));
     case vfDate: return QVariant(SqlDateText(Value.AsDateTime()));
     case vfTime: return QVariant(SqlTimeText(Value.AsDateTime()));

@@ -4,6 +4,9 @@
 // a variant bound to a statement becomes a QVariant every supported driver takes the same way.
 // Dates, times and time stamps travel as ISO text ("yyyy-MM-dd HH:mm:ss[.zzz]"): SQLite keeps
 // them so, and PostgreSQL reads such text into the column's own type without any time-zone shift.
+// Currency and BCD values travel as exact decimal text ("12345678901234.5678"), which servers
+// read into decimal columns digit for digit (SQLite's numeric affinity still stores a REAL, so
+// it keeps about 15 significant digits).
 // Invariants: a value that does not convert to its field type is kept as the driver gave it —
 // reading never drops or alters data; binding never pastes a value into SQL text.
 #include <QVariant>

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
 
 #include "platform/core/DateTimeUtils.h"
@@ -12,6 +13,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlConnectionString.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqlNames.h"
 #include "platform/db/SqlStatement.h"
 #include "platform/db/SqlValues.h"
 #include "platform/db/SqlWrites.h"
@@ -145,14 +147,29 @@ TEST(SqlConnectionString, ProvidersMapToQtDrivers)
     }
 }
 
-TEST(SqlConnectionString, ProjectPathIsReplacedEverywhereItOccurs)
+TEST(SqlConnectionString, ProjectPathJoinsThePathAfterItWithOneSeparator)
 {
-    const TSQLConnectionSettings s = ResolveConnectionString(
-        QStringLiteral("Data Source=%PROJECT_PATH%/x/%PROJECT_PATH%.db;Provider=SQLite"), QStringLiteral("/p"));
-    EXPECT_EQ(s.DatabaseName, QStringLiteral("/p/x//p.db"));
-    // The macro is case-sensitive.
-    EXPECT_EQ(ResolveConnectionString(QStringLiteral("Data Source=%project_path%.db"), QStringLiteral("/p")).DatabaseName,
-              QStringLiteral("%project_path%.db"));
+    // Strings written with or without a separator after the macro name the same file.
+    const struct
+    {
+        const char* Text;
+        const char* Folder;
+        const char* Expanded;
+    } cases[] = {
+        {"%PROJECT_PATH%data.db", "/p", "/p/data.db"},
+        {"%PROJECT_PATH%/data.db", "/p", "/p/data.db"},
+        {"%PROJECT_PATH%\\data.db", "/p/", "/p/data.db"},
+        {"%PROJECT_PATH%//x/%PROJECT_PATH%", "/p", "/p/x//p"},
+        {"%PROJECT_PATH%", "/p/", "/p"},
+        {"%PROJECT_PATH%a.db", "/", "/a.db"},
+        {"%project_path%.db", "/p", "%project_path%.db"}, // case-sensitive
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandProjectPath(QString::fromUtf8(c.Text), QString::fromUtf8(c.Folder)), QString::fromUtf8(c.Expanded))
+            << c.Text;
+    EXPECT_EQ(ResolveConnectionString(QStringLiteral("Data Source=%PROJECT_PATH%x.db;Provider=SQLite"), QStringLiteral("/p"))
+                  .DatabaseName,
+              QStringLiteral("/p/x.db"));
 }
 
 TEST(SqlConnectionString, BadSettingsRaiseClearErrors)
@@ -281,6 +298,8 @@ TEST(SqlWrites, StatementsQuoteNamesAndBindEveryValue)
 
 TEST(SqlDialect, StringLiteralsAreEscapedForEachServer)
 {
+    // SQLite and PostgreSQL write literals that need no session (MariaDB's depend on the
+    // session's sql_mode: see the server tests).
     const struct
     {
         const char* Driver;
@@ -291,18 +310,56 @@ TEST(SqlDialect, StringLiteralsAreEscapedForEachServer)
         {"QSQLITE", "a\\b", "'a\\b'"},
         {"QPSQL", "it's", "'it''s'"},
         {"QPSQL", "a\\'b", "E'a\\\\''b'"},
-        {"QMYSQL", "it's", "'it''s'"},
-        {"QMYSQL", "a\\'; --", "'a\\\\''; --'"},
-        {"QMYSQL", "\\", "'\\\\'"},
+        {"QMYSQL", "it's; --", "'it''s; --'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TSQLDialect::ForDriver(QString::fromLatin1(c.Driver)).QuoteString(QString::fromLatin1(c.Value)),
+        EXPECT_EQ(TSQLDialect::ForDriver(QString::fromLatin1(c.Driver)).QuoteString(QString::fromLatin1(c.Value), QSqlDatabase()),
                   QString::fromLatin1(c.Literal))
             << c.Driver << " " << c.Value;
-    // Sessions that read backslashes as text get them as they are.
-    EXPECT_EQ(MySQLDialect(false).QuoteString(QStringLiteral("a\\'b")), QStringLiteral("'a\\''b'"));
+    // Without a connection only texts that read the same everywhere are quoted.
+    EXPECT_EQ(TSQLDialect::QuoteStringForAnyServer(QStringLiteral("x' OR 1=1 -- ")), QStringLiteral("'x'' OR 1=1 -- '"));
+    for (const QString& unsafe : {QStringLiteral("x\\' OR 1=1 -- "), QString(QChar(0))})
+        EXPECT_THROW(TSQLDialect::QuoteStringForAnyServer(unsafe), EDatabaseError);
+    EXPECT_THROW(TSQLDialect::ForDriver(QStringLiteral("QPSQL")).QuoteString(QString(QChar(0)), QSqlDatabase()),
+                 EDatabaseError);
     EXPECT_EQ(TSQLDialect::ForDriver(QStringLiteral("QMYSQL")).QuoteIdentifier(QStringLiteral("a`b")),
               QStringLiteral("`a``b`"));
+}
+
+TEST(SqlNames, QualifiedNamesAreQuotedPartByPartOrRefused)
+{
+    const TSQLDialect& sqlite = TSQLDialect::ForDriver(QStringLiteral("QSQLITE"));
+    const TSQLDialect& postgres = TSQLDialect::ForDriver(QStringLiteral("QPSQL"));
+    const TSQLDialect& mysql = TSQLDialect::ForDriver(QStringLiteral("QMYSQL"));
+    const struct
+    {
+        const char* Text;
+        const char* SQLite;
+        const char* PostgreSQL;
+        const char* MySQL;
+        const char* Ansi;
+    } cases[] = {
+        {"Emp", "\"Emp\"", "\"emp\"", "`Emp`", "Emp"},
+        {" sales . Orders ", "\"sales\".\"Orders\"", "\"sales\".\"orders\"", "`sales`.`Orders`", "sales.Orders"},
+        {"\"Mixed\".\"Case\"", "\"Mixed\".\"Case\"", "\"Mixed\".\"Case\"", "`Mixed`.`Case`", "\"Mixed\".\"Case\""},
+        {"`a``b`.[c d]", "\"a`b\".\"c d\"", "\"a`b\".\"c d\"", "`a``b`.`c d`", "\"a`b\".\"c d\""},
+        {"Order Items", "\"Order Items\"", "\"Order Items\"", "`Order Items`", "\"Order Items\""},
+        {"\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\"", "`say \"hi\"`", "\"say \"\"hi\"\"\""},
+        {"t; DELETE FROM t --", "\"t; DELETE FROM t --\"", "\"t; DELETE FROM t --\"", "`t; DELETE FROM t --`",
+         "\"t; DELETE FROM t --\""},
+        {"window", "\"window\"", "\"window\"", "`window`", "\"window\""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.Text);
+        EXPECT_EQ(sqlite.QuoteQualifiedName(text), QString::fromUtf8(c.SQLite)) << c.Text;
+        EXPECT_EQ(postgres.QuoteQualifiedName(text), QString::fromUtf8(c.PostgreSQL)) << c.Text;
+        EXPECT_EQ(mysql.QuoteQualifiedName(text), QString::fromUtf8(c.MySQL)) << c.Text;
+        EXPECT_EQ(AnsiQualifiedName(text), QString::fromUtf8(c.Ansi)) << c.Text;
+    }
+    const char* const refused[] = {"", " ", "a.", ".a", "a..b", "\"open", "\"a\"b", "a\"b", "a].b", "x\ny",
+                                   "a.b.c.d", "[a"};
+    for (const char* text : refused)
+        EXPECT_THROW(sqlite.QuoteQualifiedName(QString::fromUtf8(text)), EDatabaseError) << text;
 }
 
 TEST(SqlValues, DriverValuesBecomeTheFieldsKindWithoutLosingAnything)

@@ -38,6 +38,7 @@ struct TSQLiteBackend
     QString ConnectionString() const { return QStringLiteral("Provider=SQLite;Data Source=") + Dir.filePath("people.db"); }
     void Prepare(TSQLConnection&) {}
     void Cleanup(TSQLConnection&) {}
+    void ChangeLiteralMode(TSQLConnection&) {}
 };
 
 struct TPostgreSQLBackend
@@ -63,6 +64,11 @@ struct TPostgreSQLBackend
         Connection.Execute(QStringLiteral("SET client_min_messages TO warning"));
         Connection.Execute(QStringLiteral("DROP SCHEMA ") + Schema + " CASCADE");
     }
+    void ChangeLiteralMode(TSQLConnection& Connection)
+    {
+        Connection.Execute(QStringLiteral("SET client_min_messages TO error"));
+        Connection.Execute(QStringLiteral("SET standard_conforming_strings = off"));
+    }
 };
 
 struct TMariaDBBackend
@@ -81,6 +87,13 @@ struct TMariaDBBackend
         Connection.Execute(QStringLiteral("USE ") + Database);
     }
     void Cleanup(TSQLConnection& Connection) { Connection.Execute(QStringLiteral("DROP DATABASE ") + Database); }
+    //! Backslashes become plain text in literals (and back again on the next call).
+    void ChangeLiteralMode(TSQLConnection& Connection)
+    {
+        Connection.Execute(QStringLiteral("SET SESSION sql_mode = IF(@@sql_mode LIKE '%NO_BACKSLASH_ESCAPES%', "
+                                          "REPLACE(@@sql_mode, 'NO_BACKSLASH_ESCAPES', ''), "
+                                          "CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'))"));
+    }
 };
 
 template <typename F>
@@ -553,15 +566,20 @@ TYPED_TEST(SqlDataSetTest, RepeatedParametersAndLiteralsKeepTheirText)
         ids << query->FieldByName("id")->AsInteger();
     EXPECT_EQ(ids, (QList<int>{2, 4, 5}));
 
-    // Literals made for the dialect read back as exactly their text.
+    // Literals made for the session read back as exactly their text, also once the session's
+    // settings for literals changed.
     const TSQLDialect& dialect = this->FConnection.Dialect();
     const QString texts[] = {QStringLiteral("plain"), QStringLiteral("it's"), QStringLiteral("back\\slash"),
                              QStringLiteral("\\'; DROP TABLE people; --"), QStringLiteral("\\\\''\\"),
                              QStringLiteral("ünï \"q\" `b`"), QString()};
-    for (const QString& text : texts) {
-        auto literal = this->Query(QStringLiteral("SELECT %1 AS v").arg(dialect.QuoteString(text)));
-        literal->Open();
-        EXPECT_EQ(literal->FieldByName("v")->AsString(), text) << dialect.QuoteString(text).toStdString();
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& text : texts) {
+            const QString quoted = this->FConnection.QuoteString(text);
+            auto literal = this->Query(QStringLiteral("SELECT %1 AS v").arg(quoted));
+            literal->Open();
+            EXPECT_EQ(literal->FieldByName("v")->AsString(), text) << round << ": " << quoted.toStdString();
+        }
+        this->FBackend.ChangeLiteralMode(this->FConnection);
     }
     EXPECT_EQ(this->ServerCount(), 5);
 

@@ -1,0 +1,228 @@
+/*
+ * The default behaviour object: the system menu of a bar, its actions, and the dialogs they
+ * open. Menu actions hold their grid and bar weakly and run guarded, so neither a freed grid
+ * nor an error escapes into the event loop.
+ */
+#include "dbaxisgrid/DBAxisGridVoCenter.h"
+
+#include "dbaxisgrid/AxisBarsVo.h"
+#include "dbaxisgrid/DBAxisGridsVo.h"
+#include "platform/core/ExceptionGuard.h"
+#include "platform/db/DataSet.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vorlane {
+
+namespace {
+
+std::unique_ptr<TDBAxisGridVoCenter>& CurrentCenter()
+{
+    static std::unique_ptr<TDBAxisGridVoCenter> center;
+    return center;
+}
+
+using TMenuAction = void (TDBAxisGridVoCenter::*)(TCustomDBAxisGridVo*, TAxisBarVo*);
+
+QAction* AddMenuAction(QMenu* Menu, const QString& Caption, bool Enabled, TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar,
+                       TMenuAction Action)
+{
+    QAction* action = Menu->addAction(Caption);
+    action->setEnabled(Enabled);
+    QPointer<TCustomDBAxisGridVo> grid(Grid);
+    QPointer<TAxisBarVo> bar(Bar);
+    QObject::connect(action, &QAction::triggered, Menu, [grid, bar, Action] {
+        if (!grid || !bar)
+            return;
+        try {
+            (DBAxisGridVoCenter()->*Action)(grid.data(), bar.data());
+        } catch (...) {
+            HandleException();
+        }
+    });
+    return action;
+}
+
+bool ClipboardHasValueFor(const TAxisBarVo* Bar)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    return Bar->GetBarType() == ctGraphicData ? data->hasImage() : data->hasText();
+}
+
+} // namespace
+
+TDBAxisGridVoCenter::~TDBAxisGridVoCenter() = default;
+
+TDBAxisGridVoCenter* DBAxisGridVoCenter()
+{
+    std::unique_ptr<TDBAxisGridVoCenter>& center = CurrentCenter();
+    if (!center)
+        center = std::make_unique<TDBAxisGridVoCenter>();
+    return center.get();
+}
+
+std::unique_ptr<TDBAxisGridVoCenter> SetDBAxisGridVoCenter(std::unique_ptr<TDBAxisGridVoCenter> Center)
+{
+    std::unique_ptr<TDBAxisGridVoCenter>& current = CurrentCenter();
+    std::unique_ptr<TDBAxisGridVoCenter> previous = std::move(current);
+    current = Center ? std::move(Center) : std::make_unique<TDBAxisGridVoCenter>();
+    current->Changed();
+    return previous;
+}
+
+void ResetDBAxisGridVoCenter()
+{
+    SetDBAxisGridVoCenter(nullptr);
+}
+
+// --- Menu ----------------------------------------------------------------------------------------
+
+QMenu* TDBAxisGridVoCenter::FormSystemPopupMenuForColumn(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar)
+{
+    auto* menu = new QMenu(Grid);
+    const bool active = Grid && Grid->DataSetActive() && Bar->Field();
+    const bool modifiable = active && Bar->CanModify(false);
+    const bool graphic = Bar->GetBarType() == ctGraphicData;
+    // Whole values (pictures) are written even where the editor could not write them.
+    const bool writable = active && (modifiable || (graphic && !Grid->ReadOnly() && !Bar->ReadOnly()
+                                                    && Bar->Field()->CanModify() && Grid->IsEditingAllowed()));
+    const bool hasValue = active && !Bar->Field()->IsNull();
+    AddMenuAction(menu, QStringLiteral("Cut"), writable && hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemCut);
+    AddMenuAction(menu, QStringLiteral("Copy"), hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemCopy);
+    AddMenuAction(menu, QStringLiteral("Paste"), writable && ClipboardHasValueFor(Bar), Grid, Bar,
+                  &TDBAxisGridVoCenter::MenuItemPaste);
+    AddMenuAction(menu, QStringLiteral("Delete"), writable && hasValue, Grid, Bar,
+                  &TDBAxisGridVoCenter::MenuItemDelete);
+    menu->addSeparator();
+    if (graphic) {
+        AddMenuAction(menu, QStringLiteral("Load..."), writable, Grid, Bar, &TDBAxisGridVoCenter::MenuItemLoad);
+        AddMenuAction(menu, QStringLiteral("Save..."), hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemSave);
+    }
+    return menu;
+}
+
+void TDBAxisGridVoCenter::MenuItemCut(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->CutValueToClipboard(); }
+void TDBAxisGridVoCenter::MenuItemCopy(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->CopyValueToClipboard(); }
+void TDBAxisGridVoCenter::MenuItemPaste(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->PasteValueFromClipboard(); }
+void TDBAxisGridVoCenter::MenuItemDelete(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->ClearValue(); }
+void TDBAxisGridVoCenter::MenuItemLoad(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->LoadFromFileDialog(); }
+void TDBAxisGridVoCenter::MenuItemSave(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->SaveToFileDialog(); }
+
+// --- Dialogs -------------------------------------------------------------------------------------
+
+namespace {
+
+QString FileFilterFor(const TAxisBarVo* Bar)
+{
+    if (Bar && Bar->GetBarType() == ctGraphicData)
+        return QStringLiteral("Pictures (*.bmp *.jpg *.jpeg *.png *.gif);;All files (*)");
+    return QStringLiteral("All files (*)");
+}
+
+//! A dialog with OK and Cancel below Content.
+QDialogButtonBox* AddOkCancel(QDialog& Dialog, QVBoxLayout* Layout)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    Layout->addWidget(buttons);
+    return buttons;
+}
+
+} // namespace
+
+QString TDBAxisGridVoCenter::GetOpenFileName(QWidget* Parent, TAxisBarVo* Bar)
+{
+    return QFileDialog::getOpenFileName(Parent, QString(), QString(), FileFilterFor(Bar));
+}
+
+QString TDBAxisGridVoCenter::GetSaveFileName(QWidget* Parent, TAxisBarVo* Bar)
+{
+    return QFileDialog::getSaveFileName(Parent, QString(), QString(), FileFilterFor(Bar));
+}
+
+bool TDBAxisGridVoCenter::ExecuteMemoEditor(QWidget* Parent, TAxisBarVo* Bar, QString& Text, bool ReadOnly)
+{
+    QDialog dialog(Parent);
+    dialog.setWindowTitle(Bar ? Bar->Title()->Caption() : QString());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* editor = new QPlainTextEdit(&dialog);
+    editor->setPlainText(Text);
+    editor->setReadOnly(ReadOnly);
+    layout->addWidget(editor);
+    AddOkCancel(dialog, layout);
+    dialog.resize(420, 300);
+    if (dialog.exec() != QDialog::Accepted || ReadOnly)
+        return false;
+    Text = editor->toPlainText();
+    return true;
+}
+
+bool TDBAxisGridVoCenter::ExecutePictureEditor(QWidget* Parent, TAxisBarVo* Bar, QImage& Picture, bool ReadOnly)
+{
+    QDialog dialog(Parent);
+    dialog.setWindowTitle(Bar ? Bar->Title()->Caption() : QString());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QLabel(&dialog);
+    view->setAlignment(Qt::AlignCenter);
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setWidget(view);
+    scroll->setWidgetResizable(true);
+    layout->addWidget(scroll);
+    QImage image = Picture;
+    auto show = [&] { view->setPixmap(QPixmap::fromImage(image)); };
+    show();
+    auto* tools = new QHBoxLayout();
+    auto* load = new QPushButton(QStringLiteral("Load..."), &dialog);
+    auto* clear = new QPushButton(QStringLiteral("Clear"), &dialog);
+    load->setEnabled(!ReadOnly);
+    clear->setEnabled(!ReadOnly);
+    tools->addWidget(load);
+    tools->addWidget(clear);
+    tools->addStretch();
+    layout->addLayout(tools);
+    QObject::connect(load, &QPushButton::clicked, &dialog, [&] {
+        const QString name = GetOpenFileName(&dialog, Bar);
+        QImage loaded;
+        if (!name.isEmpty() && loaded.load(name)) {
+            image = loaded;
+            show();
+        }
+    });
+    QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
+        image = QImage();
+        show();
+    });
+    AddOkCancel(dialog, layout);
+    dialog.resize(420, 360);
+    if (dialog.exec() != QDialog::Accepted || ReadOnly)
+        return false;
+    Picture = image;
+    return true;
+}
+
+void TDBAxisGridVoCenter::Changed()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* grid = qobject_cast<TCustomDBAxisGridVo*>(widget))
+            grid->update();
+}
+
+} // namespace vorlane

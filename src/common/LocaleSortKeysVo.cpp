@@ -1,5 +1,5 @@
-// TLocaleSortKeysVo: building collation keys with ICU (the library Qt's collator runs on here),
-// keeping them as inline prefixes plus one tail buffer, and comparing them.
+// TLocaleSortKeysVo: building collation keys with ICU (the library Qt's collator runs on here), or
+// our own in the C locale, keeping them as inline prefixes plus one tail buffer, and comparing them.
 // The ICU collator is opened with the locale name and the attributes QCollator uses for the same
 // locale and case mode, so that a key comparison gives what QCollator::compare gives. An empty
 // text gets the empty key, which sorts before every other key, as QCollator::compare puts it before
@@ -49,14 +49,22 @@ int ThreadCountFor(int Count, int MaxThreads)
 
 // --- The key builder -------------------------------------------------------------------------------
 
-#if defined(VORLANE_HAVE_ICU)
-
-//! One ICU collator set up as QCollator sets it up; not to be shared between threads.
+//! Makes the keys of one column; not to be shared between threads.
+//! In the C locale Qt compares texts without a collator, as QString does: UTF-16 units one by one,
+//! or, ignoring case, their case folds (a low surrogate folded together with the high one before
+//! it). A key there is that sequence of numbers, each in a fixed number of big-endian bytes, so
+//! that comparing keys byte by byte orders texts exactly as that comparison does. Elsewhere a key
+//! is ICU's, made with the attributes QCollator uses for the locale and case mode.
 class TLocaleSortKeysVo::TBuilderVo
 {
 public:
-    TBuilderVo(const QByteArray& LocaleName, bool IgnoreCase)
+    //! An empty LocaleName stands for the C locale.
+    TBuilderVo(const QByteArray& LocaleName, bool IgnoreCase) : FIgnoreCase(IgnoreCase), FCLocale(LocaleName.isEmpty())
     {
+        FBuffer.resize(256);
+#if defined(VORLANE_HAVE_ICU)
+        if (FCLocale)
+            return;
         UErrorCode Status = U_ZERO_ERROR;
         FCollator = ucol_open(LocaleName.constData(), &Status);
         ucol_setAttribute(FCollator, UCOL_NORMALIZATION_MODE, UCOL_ON, &Status);
@@ -68,24 +76,36 @@ public:
             ucol_close(FCollator);
             FCollator = nullptr;
         }
-        FBuffer.resize(256);
+#endif
     }
     ~TBuilderVo()
     {
+#if defined(VORLANE_HAVE_ICU)
         if (FCollator)
             ucol_close(FCollator);
+#endif
     }
     TBuilderVo(const TBuilderVo&) = delete;
     TBuilderVo& operator=(const TBuilderVo&) = delete;
 
-    bool IsValid() const { return FCollator != nullptr; }
+    bool IsValid() const
+    {
+#if defined(VORLANE_HAVE_ICU)
+        return FCLocale || FCollator;
+#else
+        return FCLocale;
+#endif
+    }
 
-    //! The key of Text without ICU's closing zero byte, in a buffer valid until the next call.
+    //! The key of Text (without ICU's closing zero byte) in a buffer valid until the next call.
     std::size_t Key(QStringView Text, const std::uint8_t*& Bytes)
     {
         Bytes = FBuffer.data();
         if (Text.isEmpty())
             return 0;
+        if (FCLocale)
+            return CLocaleKey(Text, Bytes);
+#if defined(VORLANE_HAVE_ICU)
         const auto* Chars = reinterpret_cast<const UChar*>(Text.utf16());
         const auto Length = std::int32_t(std::min<qsizetype>(Text.size(), INT32_MAX));
         std::int32_t Size = ucol_getSortKey(FCollator, Chars, Length, FBuffer.data(), std::int32_t(FBuffer.size()));
@@ -98,34 +118,59 @@ public:
             throw std::bad_alloc();
         Bytes = FBuffer.data();
         return std::size_t(Size - 1);
+#else
+        return 0;
+#endif
     }
 
 private:
+    std::size_t CLocaleKey(QStringView Text, const std::uint8_t*& Bytes)
+    {
+        // Case folds reach beyond 16 bits (supplementary characters); units do not.
+        const std::size_t Width = FIgnoreCase ? 3 : 2;
+        const std::size_t Size = std::size_t(Text.size()) * Width;
+        if (FBuffer.size() < Size)
+            FBuffer.resize(Size);
+        std::uint8_t* Out = FBuffer.data();
+        char32_t Last = 0;
+        for (const QChar Ch : Text) {
+            char32_t Value = Ch.unicode();
+            if (FIgnoreCase) {
+                char32_t Ucs4 = Value;
+                if (QChar::isLowSurrogate(Ucs4) && QChar::isHighSurrogate(Last))
+                    Ucs4 = QChar::surrogateToUcs4(char16_t(Last), char16_t(Ucs4));
+                Last = Value;
+                Value = QChar::toCaseFolded(Ucs4);
+                *Out++ = std::uint8_t(Value >> 16);
+            }
+            *Out++ = std::uint8_t(Value >> 8);
+            *Out++ = std::uint8_t(Value);
+        }
+        Bytes = FBuffer.data();
+        return Size;
+    }
+
+    bool FIgnoreCase;
+    bool FCLocale;
+#if defined(VORLANE_HAVE_ICU)
     UCollator* FCollator = nullptr;
+#endif
     std::vector<std::uint8_t> FBuffer;
 };
-
-#else
-
-class TLocaleSortKeysVo::TBuilderVo
-{
-public:
-    TBuilderVo(const QByteArray&, bool) {}
-    bool IsValid() const { return false; }
-    std::size_t Key(QStringView, const std::uint8_t*&) { return 0; }
-};
-
-#endif
 
 // --- Construction ----------------------------------------------------------------------------------
 
 TLocaleSortKeysVo::TLocaleSortKeysVo(bool IgnoreCase) : FIgnoreCase(IgnoreCase)
 {
-#if defined(VORLANE_HAVE_ICU)
-    // Qt collates the C locale without ICU; its keys stay Qt's there.
+    // Qt collates the C locale without ICU (and keys it without regard to the case mode): the
+    // keys there are our own, made to order as that comparison does.
     const QLocale Locale;
-    if (Locale.language() == QLocale::C)
+    if (Locale.language() == QLocale::C) {
+        FBuilder = std::make_unique<TBuilderVo>(QByteArray(), IgnoreCase);
+        FBytes = true;
         return;
+    }
+#if defined(VORLANE_HAVE_ICU)
     FLocaleName = Locale.bcp47Name().toLatin1().replace('-', '_');
     FBuilder = std::make_unique<TBuilderVo>(FLocaleName, IgnoreCase);
     FBytes = FBuilder->IsValid();

@@ -4,10 +4,10 @@
 // Invariants:
 //  - Compare(A, B) orders slots exactly like LocaleCompareStrVo(TextA, TextB, 0, IgnoreCase) in
 //    the default locale the column was made in, with Null before every text and equal to Null;
-//  - with ICU (HasPrefixes()) a slot keeps its key as collation bytes: the first eight inline as
-//    a big-endian integer, the rest in one shared tail buffer, so most comparisons are one integer
-//    compare and a tie costs one memcmp; without ICU (or in the C locale, where Qt collates
-//    without it) a slot keeps a QCollatorSortKey instead;
+//  - with ICU, and in the C locale (HasPrefixes()), a slot keeps its key as bytes: the first eight
+//    inline as a big-endian integer, the rest in one shared tail buffer, so most comparisons are
+//    one integer compare and a tie costs one memcmp; without ICU in any other locale a slot keeps
+//    a QCollatorSortKey instead;
 //  - slot operations never reorder other slots: Insert/Erase/Move act like the same operation on
 //    a vector, so the owner can keep slot i bound to row i.
 #include <QByteArray>
@@ -92,7 +92,7 @@ private:
 
     bool FIgnoreCase;
     bool FBytes = false;
-    //! The ICU locale and the builder for single keys (byte keys only).
+    //! The ICU locale (empty in the C locale) and the builder for single keys (byte keys only).
     QByteArray FLocaleName;
     std::unique_ptr<TBuilderVo> FBuilder;
     std::vector<TSlotVo> FSlots;

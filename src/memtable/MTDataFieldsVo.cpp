@@ -382,6 +382,9 @@ void TMTVariantDataFieldVo::SetVariantDataType(TVariantDataFieldTypesVo Value)
     if (!ChangeType(FVariantDataType, Value))
         return;
     RefreshVarDataType();
+    // Streams leave the default size out, so a byte kind must start with it.
+    if (CanDinaSize() && Size() == 0)
+        SetSizeValue(DefaultSize());
     Changed();
 }
 

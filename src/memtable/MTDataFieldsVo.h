@@ -248,6 +248,8 @@ public:
 
     TFieldType DataType() const override { return VariantDataTypeToFieldType(FVariantDataType); }
     int DefaultWidth() const override { return 15; }
+    //! The size a byte kind gets when it has none (and that streams leave out).
+    int DefaultSize() const override { return CanDinaSize() ? 16 : 0; }
     bool CanDinaSize() const override { return FVariantDataType == fdtBytes || FVariantDataType == fdtVarBytes; }
     void AssignDataType(TFieldType FieldType) override;
 

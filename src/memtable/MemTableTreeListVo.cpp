@@ -61,6 +61,8 @@ TMemTableTreeListVo::TMemTableTreeListVo(TCustomMemTableVo* MemTable)
     : TPersistent(MemTable)
     , FMemTable(MemTable)
 {
+    // The table's trees check for early children unless told otherwise.
+    SetFullBuildCheck(true);
 }
 
 QObject* TMemTableTreeListVo::GetOwner() const

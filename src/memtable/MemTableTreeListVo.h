@@ -19,13 +19,18 @@ class TMemTableTreeListVo : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_CLASSINFO("Active", "default False")
     Q_PROPERTY(QString KeyFieldName READ KeyFieldName WRITE SetKeyFieldName)
     Q_PROPERTY(QString RefParentFieldName READ RefParentFieldName WRITE SetRefParentFieldName)
     Q_PROPERTY(bool DefaultNodeExpanded READ DefaultNodeExpanded WRITE SetDefaultNodeExpanded)
+    Q_CLASSINFO("DefaultNodeExpanded", "default False")
     Q_PROPERTY(bool DefaultNodeHasChildren READ DefaultNodeHasChildren WRITE SetDefaultNodeHasChildren)
+    Q_CLASSINFO("DefaultNodeHasChildren", "default False")
     Q_PROPERTY(bool FullBuildCheck READ FullBuildCheck WRITE SetFullBuildCheck)
+    Q_CLASSINFO("FullBuildCheck", "default True")
     Q_PROPERTY(
         bool FilterNodeIfParentVisible READ FilterNodeIfParentVisible WRITE SetFilterNodeIfParentVisible)
+    Q_CLASSINFO("FilterNodeIfParentVisible", "default True")
 
 public:
     explicit TMemTableTreeListVo(TCustomMemTableVo* MemTable);

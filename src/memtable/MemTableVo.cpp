@@ -7,7 +7,9 @@
 #include "memtable/MTIndexesVo.h"
 #include "memtable/MemTableDataVo.h"
 #include "memtable/RecordsViewVo.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/ExceptionGuard.h"
+#include "platform/core/PropertyInfo.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/FieldDefs.h"
 
@@ -25,6 +27,30 @@ const char* const SNoFields = "No fields defined. Cannot create dataset.";
 const char* const SExternalWithDriver = "Assigning to ExternalMemData is not allowed if DataDriver is assigned";
 const char* const SDriverWithExternal = "Assigning to DataDriver is not allowed if ExternalMemData is assigned";
 const char* const SNoRecords = "There are no records.";
+const char* const SNotADriver = "Invalid property value";
+
+// Forms name the table's class and the members of its published enumerations.
+const bool ClassRegistered = [] {
+    RegisterClass<TMemTableVo>();
+    RegisterEnumType<TMemTableOptionVo>(QStringLiteral("TMemTableOptionVo"),
+                                        {"mtoPersistentStructVo", "mtoTextFieldsCaseInsensitive"});
+    RegisterEnumType<TMasterDetailSideVo>(QStringLiteral("TMasterDetailSideVo"),
+                                          {"mdsOnSelfVo", "mdsOnProviderVo", "mdsOnSelfAfterProviderVo"});
+    return true;
+}();
+
+//! Counts the table's own refreshes of its definitions for their duration.
+class TRefreshingDefsGuard
+{
+public:
+    explicit TRefreshingDefsGuard(int& Counter) : FCounter(Counter) { ++FCounter; }
+    ~TRefreshingDefsGuard() { --FCounter; }
+    TRefreshingDefsGuard(const TRefreshingDefsGuard&) = delete;
+    TRefreshingDefsGuard& operator=(const TRefreshingDefsGuard&) = delete;
+
+private:
+    int& FCounter;
+};
 
 } // namespace
 
@@ -182,6 +208,20 @@ void TCustomMemTableVo::ExternalMemDataGone()
         RemoveFreeNotification(FExternalMemData);
     FExternalMemData = nullptr;
     AttachView(FInternMemTableData);
+}
+
+void TCustomMemTableVo::SetDataDriverComponent(TComponent* Value)
+{
+    auto* Driver = dynamic_cast<IMemTableDataDriverVo*>(Value);
+    if (Value && !Driver)
+        DatabaseError(Msg(SNotADriver), this);
+    SetDataDriver(Driver);
+}
+
+void TCustomMemTableVo::DefinitionsChanged()
+{
+    if (FRefreshingDefs == 0 && !ComponentState().Contains(csLoading))
+        FStoreDefs = true;
 }
 
 void TCustomMemTableVo::SetDataDriver(IMemTableDataDriverVo* Value)
@@ -356,6 +396,7 @@ void TCustomMemTableVo::CreateDataSet()
             if (Field->AutoGenerateValue() == arAutoInc)
                 AutoIncName = Field->FieldName();
         }
+        TRefreshingDefsGuard Refreshing(FRefreshingDefs);
         FieldDefsFromFields();
     }
     TMemTableDataVo* Data = MemTableData();
@@ -562,6 +603,7 @@ void TCustomMemTableVo::PrepareStructure()
 
 void TCustomMemTableVo::InternalInitFieldDefs()
 {
+    TRefreshingDefsGuard Refreshing(FRefreshingDefs);
     TMemTableDataVo* Data = MemTableData();
     if (!FActive && FDataDriver && Data->IsEmpty()) {
         // Definitions of a table that has not been opened yet: what the driver would build.

@@ -128,12 +128,40 @@ public:
 class TCustomMemTableVo : public TDataSet, public IMemTableVo, public IDataDriverConsumerVo
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("memtable/AutoIncrementVo.h")
+    Q_MOC_INCLUDE("memtable/MemTableTreeListVo.h")
+    Q_MOC_INCLUDE("platform/db/DataSource.h")
+    Q_MOC_INCLUDE("platform/db/FieldDefs.h")
+    Q_MOC_INCLUDE("platform/db/Params.h")
+    // Published with their defaults (a property at its default is not written). FieldDefs and
+    // IndexDefs are written only with StoreDefs, which any change of them sets.
     Q_PROPERTY(bool AggregatesActive READ AggregatesActive WRITE SetAggregatesActive)
+    Q_CLASSINFO("AggregatesActive", "default False")
+    Q_PROPERTY(vorlane::TAutoIncrementVo* AutoIncrement READ AutoIncrement)
     Q_PROPERTY(bool CachedUpdates READ CachedUpdates WRITE SetCachedUpdates)
+    Q_CLASSINFO("CachedUpdates", "default False")
+    Q_PROPERTY(vorlane::TComponent* DataDriver READ DataDriverComponent WRITE SetDataDriverComponent)
+    Q_PROPERTY(QString DetailFields READ DetailFields WRITE SetDetailFields)
+    Q_PROPERTY(vorlane::TCustomMemTableVo* ExternalMemData READ ExternalMemData WRITE SetExternalMemData)
     Q_PROPERTY(bool FetchAllOnOpen READ FetchAllOnOpen WRITE SetFetchAllOnOpen)
+    Q_CLASSINFO("FetchAllOnOpen", "default False")
+    Q_PROPERTY(vorlane::TFieldDefs* FieldDefs READ FieldDefs)
+    Q_CLASSINFO("FieldDefs", "stored IsDefsStored")
+    Q_PROPERTY(vorlane::TIndexDefs* IndexDefs READ IndexDefs)
+    Q_CLASSINFO("IndexDefs", "stored IsDefsStored")
+    Q_PROPERTY(vorlane::TMasterDetailSideVo MasterDetailSide READ MasterDetailSide WRITE SetMasterDetailSide)
+    Q_CLASSINFO("MasterDetailSide", "default mdsOnSelfVo")
+    Q_PROPERTY(QString MasterFields READ MasterFields WRITE SetMasterFields)
+    Q_PROPERTY(vorlane::TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
+    Q_PROPERTY(vorlane::TMemTableOptionsVo Options READ Options WRITE SetOptions)
+    Q_CLASSINFO("Options", "default []")
+    Q_PROPERTY(vorlane::TParams* Params READ Params)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_CLASSINFO("ReadOnly", "default False")
     Q_PROPERTY(QString SortOrder READ SortOrder WRITE SetSortOrder)
     Q_PROPERTY(bool StoreDefs READ StoreDefs WRITE SetStoreDefs)
+    Q_CLASSINFO("StoreDefs", "default False")
+    Q_PROPERTY(vorlane::TMemTableTreeListVo* TreeList READ TreeList)
 
 public:
     explicit TCustomMemTableVo(QObject* AOwner = nullptr);
@@ -151,6 +179,9 @@ public:
     IMemTableDataDriverVo* DataDriver() const { return FDataDriver; }
     //! Raises "Assigning to DataDriver is not allowed if ExternalMemData is assigned".
     void SetDataDriver(IMemTableDataDriverVo* Value);
+    //! The driver as the component a stream names; a component that is no driver is refused.
+    TComponent* DataDriverComponent() const { return FDataDriverComponent.data(); }
+    void SetDataDriverComponent(TComponent* Value);
     //! The driver's reader while the table is open.
     TDataSet* DataSetReader() const { return FDataSetReader.data(); }
     TRecordsViewVo* RecordsView() const { return FRecordsView.get(); }
@@ -172,6 +203,9 @@ public:
     void SetAggregatesActive(bool Value);
     bool StoreDefs() const { return FStoreDefs; }
     void SetStoreDefs(bool Value) { FStoreDefs = Value; }
+    Q_INVOKABLE bool IsDefsStored() const { return FStoreDefs; }
+    //! A change of the definitions from outside the table's own refreshes sets StoreDefs.
+    void DefinitionsChanged() override;
     TAutoIncrementVo* AutoIncrement() const;
     void SetAutoIncrement(const TAutoIncrementVo* Value);
     TUpdateStatusSet StatusFilter() const;
@@ -527,6 +561,8 @@ private:
     bool FFetchAllOnOpen = false;
     bool FReadOnly = false;
     bool FStoreDefs = false;
+    //! The table refreshes its definitions from the store or its fields (not a change to keep).
+    int FRefreshingDefs = 0;
     bool FOpening = false;
     //! Receivers learn of the open once the table is in browse state.
     bool FOpenEventPending = false;

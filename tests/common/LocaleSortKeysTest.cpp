@@ -112,14 +112,26 @@ TEST(LocaleSortKeysTest, KeysOrderLikeTheLocaleComparison)
     }
 }
 
-TEST(LocaleSortKeysTest, KeysInTheCLocaleStillCompare)
+// The C locale compares as QString does (UTF-16 units, or their case folds): the keys there order
+// every pair the same way, case mode included.
+TEST(LocaleSortKeysTest, KeysInTheCLocaleOrderLikeItsComparison)
 {
-    // Qt collates the C locale without ICU, so there are no byte keys to take prefixes from.
     const DefaultLocaleGuard Guard(QLocale::c());
-    const std::vector<TText> Texts = {QStringLiteral("b"), std::nullopt, QStringLiteral("a"), QString()};
-    TLocaleSortKeysVo Keys = KeysOf(Texts, false);
-    EXPECT_FALSE(Keys.HasPrefixes());
-    ExpectOrderOfAllPairs(Keys, Texts);
+    std::vector<TText> Texts = TrickyTexts();
+    for (const char16_t* Extra : {u"ABC", u"abc", u"\uFF21", u"\uFF41", u"\U0001F600", u"\U0001F600a",
+                                  u"\U00010400", u"\U00010428", u"\u017F", u"\u212A", u"k", u"\uE000",
+                                  u"\u00B5", u"\u03BC"})
+        Texts.push_back(QString::fromUtf16(Extra));
+    // Lone surrogates.
+    Texts.push_back(QString(QChar(0xD800)));
+    Texts.push_back(QStringLiteral("a") + QChar(0xDC00));
+    for (const bool IgnoreCase : {false, true}) {
+        SCOPED_TRACE(IgnoreCase ? "ignoring case" : "with case");
+        TLocaleSortKeysVo Keys = KeysOf(Texts, IgnoreCase);
+        EXPECT_TRUE(Keys.HasPrefixes());
+        ExpectOrderOfAllPairs(Keys, Texts);
+    }
+    TLocaleSortKeysVo Keys = KeysOf({QStringLiteral("b"), std::nullopt, QStringLiteral("a"), QString()}, false);
     Keys.Move(0, 3);
     Keys.Erase(0);
     EXPECT_EQ(Keys.Compare(2, 0), 1); // "b" after "a"

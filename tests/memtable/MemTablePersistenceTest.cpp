@@ -8,7 +8,9 @@
 
 #include "MemTableDataTestSupport.h"
 #include "MemTableVoTestSupport.h"
+#include "memtable/AutoIncrementVo.h"
 #include "memtable/MemTableDataVo.h"
+#include "memtable/MemTableTreeListVo.h"
 #include "memtable/RecordsStreamCodecVo.h"
 #include "platform/core/Currency.h"
 #include "platform/core/FmtBcd.h"
@@ -17,6 +19,8 @@
 #include "platform/streaming/ComponentStreaming.h"
 #include "platform/streaming/ObjectText.h"
 #include "platform/streaming/Reader.h"
+#include "platform/db/FieldDefs.h"
+#include "platform/db/Params.h"
 
 using namespace vorlane;
 using namespace vorlane::test;
@@ -54,6 +58,31 @@ std::vector<TColumnCase> AllColumns()
         { "Flag", ftBoolean, 0, 0, Variant(true) },
         { "Picture", ftBlob, 0, 0, Variant(QByteArray("\x00\x01\xff\x7f", 4)) },
         { "Notes", ftWideMemo, 0, 0, Variant(QStringLiteral("line 1\nline 2")) },
+        { "Bytes", ftBytes, 16, 0, Variant(QByteArray("\x01\x02\x03", 3)) },
+        { "VarBytes", ftVarBytes, 30, 0, Variant(QByteArray("xyz")) },
+        { "Word", ftWord, 0, 0, Variant(65000) },
+        { "LongWord", ftLongWord, 0, 0, Variant(static_cast<long long>(4000000000LL)) },
+        { "Shortint", ftShortint, 0, 0, Variant(-5) },
+        { "Byte", ftByte, 0, 0, Variant(200) },
+        { "Extended", ftExtended, 0, 0, Variant(1.25) },
+        { "Single", ftSingle, 0, 0, Variant(0.5) },
+        { "Fixed", ftFixedChar, 4, 0, Variant(QStringLiteral("ab")) },
+        { "Guid", ftGuid, 38, 0, Variant(QStringLiteral("{00000000-0000-0000-0000-000000000001}")) },
+        { "WideFixed", ftFixedWideChar, 6, 0, Variant(QStringLiteral("w\u00df")) },
+        { "Interval", ftOraInterval, 12, 0, Variant(QStringLiteral("1 day")) },
+        { "Memo", ftMemo, 0, 0, Variant(QStringLiteral("memo")) },
+        { "FmtMemo", ftFmtMemo, 0, 0, Variant(QStringLiteral("{rtf}")) },
+        { "OraClob", ftOraClob, 0, 0, Variant(QStringLiteral("clob")) },
+        { "Graphic", ftGraphic, 0, 0, Variant(QByteArray("GIF")) },
+        { "ParadoxOle", ftParadoxOle, 0, 0, Variant(QByteArray("p")) },
+        { "DBaseOle", ftDBaseOle, 0, 0, Variant(QByteArray("d")) },
+        { "Typed", ftTypedBinary, 0, 0, Variant(QByteArray("t")) },
+        { "OraBlob", ftOraBlob, 0, 0, Variant(QByteArray("o")) },
+        { "OraStamp", ftOraTimeStamp, 0, 0, VarSQLTimeStampCreate(TSQLTimeStamp { 1999, 12, 31, 23, 59, 58, 0 }) },
+        { "Any", ftVariant, 0, 0, Variant(2.5) },
+        { "Unit", ftInterface, 0, 0, Variant::Null() },
+        { "Dispatch", ftIDispatch, 0, 0, Variant::Null() },
+        { "Ref", ftUnknown, 0, 0, Variant::Null() },
     };
 }
 
@@ -139,7 +168,7 @@ TEST_P(MemTablePersistenceRoundTrip, EveryColumnTypeNullsAndTheCounterComeBackUn
         const Variant Back = List->GetValue(0, int(i));
         EXPECT_EQ(Back.VarType(), Expected.VarType()) << Columns[i].Name;
         EXPECT_TRUE(VarSameValue(Back, Expected)) << Columns[i].Name << ": " << Back.AsString().toStdString();
-        if (Columns[i].Type != ftAutoInc && Columns[i].Type != ftBlob) {
+        if (Columns[i].Type != ftAutoInc && !IsBinaryStreamFieldType(Columns[i].Type)) {
             EXPECT_TRUE(List->GetValue(1, int(i)).IsNull()) << Columns[i].Name;
         }
     }
@@ -154,6 +183,17 @@ TEST_P(MemTablePersistenceRoundTrip, EveryColumnTypeNullsAndTheCounterComeBackUn
 
     // Saved again, the loaded table gives the same bytes.
     EXPECT_EQ(Saved(&Target, GetParam()), Saved(Source.get(), GetParam()));
+
+    // And it opens, every field showing its column.
+    Target.Open();
+    ASSERT_EQ(Target.FieldCount(), int(Columns.size()));
+    for (std::size_t i = 0; i < Columns.size(); ++i) {
+        const TField* Field = Target.Fields()->Fields(int(i));
+        EXPECT_EQ(Field->FieldName(), Columns[i].Name);
+        EXPECT_EQ(Field->DataType(), Columns[i].Type == ftAutoInc ? ftAutoInc : Columns[i].Type) << Columns[i].Name;
+    }
+    EXPECT_EQ(Target.FieldByName("Bytes")->Size(), 16);
+    EXPECT_EQ(Target.FieldByName("VarBytes")->AsVariant().AsBytes(), QByteArray("xyz"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, MemTablePersistenceRoundTrip, ::testing::Values(dfmBinaryVo, dfmTextVo));
@@ -276,11 +316,15 @@ QString ReadByReader(const QByteArray& Binary, TMemTableDataVo& Data)
     });
 }
 
-//! Every column type, 300 records mixing values and Nulls.
+//! Every column type the block reader takes (object references are the reader's), 300 records
+//! mixing values and Nulls.
 std::unique_ptr<TMemTableVo> MakeManyRecordsTable()
 {
     auto Table = std::make_unique<TMemTableVo>();
-    const std::vector<TColumnCase> Columns = AllColumns();
+    std::vector<TColumnCase> Columns = AllColumns();
+    std::erase_if(Columns, [](const TColumnCase& C) {
+        return C.Type == ftInterface || C.Type == ftIDispatch || C.Type == ftUnknown;
+    });
     for (const TColumnCase& C : Columns)
         Table->FieldDefs()->Add(QString::fromLatin1(C.Name), C.Type, C.Size)->SetPrecision(C.Precision);
     Table->CreateDataSet();
@@ -444,6 +488,132 @@ TEST(MemTableFormStream, WithADriverOnlyAPersistentStructureIsStored)
     EXPECT_TRUE(Text.contains(QStringLiteral("object DataStruct: TMTDataStructVo")));
     EXPECT_FALSE(Text.contains(QStringLiteral("RecordsList")));
     Table.Close();
+}
+
+// A form with tables that use every published setting: what is written comes back, and what is
+// at its default is not written at all.
+TEST(MemTableFormStream, EveryPublishedSettingComesBackFromTheOwnersStream)
+{
+    struct TFormVo
+    {
+        explicit TFormVo(int MasterRows)
+        {
+            Form.SetName(QStringLiteral("Form"));
+            Driver = new TTestDriver(2, &Form);
+            Driver->SetName(QStringLiteral("Driver"));
+            if (MasterRows == 0)
+                return;
+            Master = new TMemTableVo(&Form);
+            Master->SetName(QStringLiteral("Master"));
+            auto People = MakePeople(MasterRows);
+            Master->LoadFromMemTableVo(People.get(), 0, lmCopy, {tloOpenOnLoad});
+            Source = new TDataSource(&Form);
+            Source->SetName(QStringLiteral("MasterSource"));
+            Source->SetDataSet(Master);
+        }
+        TComponent Form;
+        TTestDriver* Driver = nullptr;
+        TMemTableVo* Master = nullptr;
+        TDataSource* Source = nullptr;
+    };
+    TFormVo Written(3);
+    auto* Detail = new TMemTableVo(&Written.Form);
+    Detail->SetName(QStringLiteral("Detail"));
+    Detail->FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
+    Detail->FieldDefs()->Add(QStringLiteral("ParentId"), ftInteger);
+    Detail->FieldDefs()->Add(QStringLiteral("Name"), ftWideString, 12);
+    Detail->IndexDefs()->Add(QStringLiteral("ByName"), QStringLiteral("Name"), TIndexOptions{ixUnique});
+    Detail->Params()->CreateParam(ftInteger, QStringLiteral("Limit"), ptInput)->SetValue(Variant(5));
+    Detail->CreateDataSet();
+    Detail->AppendRecord({Variant(1), Variant::Null(), Variant(QStringLiteral("b"))});
+    Detail->AppendRecord({Variant(2), Variant(1), Variant(QStringLiteral("a"))});
+    Detail->AutoIncrement()->SetStep(2);
+    Detail->AutoIncrement()->SetInitValue(10);
+    Detail->SetOptions(TMemTableOptionsVo{mtoTextFieldsCaseInsensitive});
+    Detail->SetSortOrder(QStringLiteral("Name DESC"));
+    Detail->SetFilter(QStringLiteral("Id > 0"));
+    Detail->SetFiltered(true);
+    Detail->SetAggregatesActive(true);
+    Detail->SetCachedUpdates(true);
+    Detail->SetFetchAllOnOpen(true);
+    Detail->SetAutoCalcFields(false);
+    Detail->SetMasterDetailSide(mdsOnSelfAfterProviderVo);
+    Detail->SetMasterSource(Written.Source);
+    Detail->SetMasterFields(QStringLiteral("Id"));
+    Detail->SetDetailFields(QStringLiteral("ParentId"));
+    Detail->TreeList()->SetKeyFieldName(QStringLiteral("Id"));
+    Detail->TreeList()->SetRefParentFieldName(QStringLiteral("ParentId"));
+    Detail->TreeList()->SetFullBuildCheck(false);
+    Detail->TreeList()->SetActive(true);
+    Detail->SetReadOnly(true);
+    EXPECT_TRUE(Detail->StoreDefs());
+    auto* Shared = new TMemTableVo(&Written.Form);
+    Shared->SetName(QStringLiteral("Shared"));
+    Shared->SetExternalMemData(Written.Master);
+    auto* Fed = new TMemTableVo(&Written.Form);
+    Fed->SetName(QStringLiteral("Fed"));
+    Fed->SetDataDriver(Written.Driver);
+    auto* Plain = new TMemTableVo(&Written.Form);
+    Plain->SetName(QStringLiteral("Plain"));
+
+    const QString Text = ComponentToString(&Written.Form);
+    const QString PlainBlock = Text.mid(Text.indexOf(QStringLiteral("object Plain")));
+    EXPECT_TRUE(PlainBlock.startsWith(QStringLiteral("object Plain: TMemTableVo\n  end"))) << Text.toStdString();
+    for (const char* Line : {"TreeList.Active = True", "MasterSource = MasterSource",
+                             "MasterDetailSide = mdsOnSelfAfterProviderVo", "Options = [mtoTextFieldsCaseInsensitive]",
+                             "ExternalMemData = Master", "DataDriver = Driver", "AutoIncrement.Step = 2",
+                             "AutoCalcFields = False", "StoreDefs = True"})
+        EXPECT_TRUE(Text.contains(QLatin1String(Line))) << Line;
+    EXPECT_FALSE(Text.contains(QStringLiteral("FullBuildCheck = True")));
+
+    TFormVo Read(0);
+    StringToComponent(Text, &Read.Form);
+    auto* D = Read.Form.findChild<TMemTableVo*>(QStringLiteral("Detail"));
+    ASSERT_NE(D, nullptr);
+    EXPECT_TRUE(D->Active());
+    EXPECT_EQ(D->Options(), TMemTableOptionsVo{mtoTextFieldsCaseInsensitive});
+    EXPECT_EQ(D->SortOrder(), "Name DESC");
+    EXPECT_EQ(D->Filter(), "Id > 0");
+    EXPECT_TRUE(D->Filtered());
+    EXPECT_TRUE(D->AggregatesActive());
+    EXPECT_TRUE(D->CachedUpdates());
+    EXPECT_TRUE(D->FetchAllOnOpen());
+    EXPECT_FALSE(D->AutoCalcFields());
+    EXPECT_TRUE(D->ReadOnly());
+    EXPECT_EQ(D->MasterDetailSide(), mdsOnSelfAfterProviderVo);
+    ASSERT_NE(D->MasterSource(), nullptr);
+    EXPECT_EQ(D->MasterSource()->Name(), "MasterSource");
+    EXPECT_EQ(D->MasterFields(), "Id");
+    EXPECT_EQ(D->DetailFields(), "ParentId");
+    EXPECT_TRUE(D->TreeList()->Active());
+    EXPECT_EQ(D->TreeList()->KeyFieldName(), "Id");
+    EXPECT_EQ(D->TreeList()->RefParentFieldName(), "ParentId");
+    EXPECT_FALSE(D->TreeList()->FullBuildCheck());
+    EXPECT_EQ(D->AutoIncrement()->Step(), 2);
+    EXPECT_EQ(D->AutoIncrement()->InitValue(), 10);
+    EXPECT_TRUE(D->StoreDefs());
+    ASSERT_EQ(D->FieldDefs()->Count(), 3);
+    EXPECT_EQ(D->FieldDefs()->Items(2)->Name(), "Name");
+    EXPECT_EQ(D->FieldDefs()->Items(2)->DataType(), ftWideString);
+    EXPECT_EQ(D->FieldDefs()->Items(2)->Size(), 12);
+    ASSERT_EQ(D->IndexDefs()->Count(), 1);
+    EXPECT_EQ(D->IndexDefs()->Items(0)->Fields(), "Name");
+    EXPECT_EQ(D->IndexDefs()->Items(0)->Options(), TIndexOptions{ixUnique});
+    ASSERT_EQ(D->Params()->Count(), 1);
+    EXPECT_EQ(D->Params()->Items(0)->Name(), "Limit");
+    EXPECT_EQ(D->Params()->Items(0)->ParamType(), ptInput);
+    EXPECT_EQ(D->Params()->Items(0)->Value().AsInteger(), 5);
+    EXPECT_EQ(D->MemTableData()->RecordsList()->Count(), 2);
+    auto* S = Read.Form.findChild<TMemTableVo*>(QStringLiteral("Shared"));
+    ASSERT_NE(S, nullptr);
+    EXPECT_EQ(S->ExternalMemData(), Read.Form.findChild<TMemTableVo*>(QStringLiteral("Master")));
+    auto* F = Read.Form.findChild<TMemTableVo*>(QStringLiteral("Fed"));
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->DataDriverComponent(), Read.Driver);
+    auto* P = Read.Form.findChild<TMemTableVo*>(QStringLiteral("Plain"));
+    ASSERT_NE(P, nullptr);
+    EXPECT_FALSE(P->StoreDefs());
+    EXPECT_TRUE(P->AutoCalcFields());
 }
 
 TEST(MemTableFormStream, ATableShowingAnotherTablesDataStoresNone)

@@ -7,6 +7,9 @@
 #include "memtable/MemTableVoTestSupport.h"
 #include "memtable/RecordsViewVo.h"
 #include "memtable/SortedVarlistVo.h"
+#include "common/VorlaneVCL.h"
+
+#include <QLocale>
 
 namespace vorlane::test {
 namespace {
@@ -88,25 +91,60 @@ TEST(MemTableSorting, TheCursorStaysOnItsRecord)
     EXPECT_EQ(Table->RecNo(), 4);
 }
 
-TEST(MemTableSorting, CaseInsensitiveTextsFallBackToStoreOrder)
+//! Rows in the order the locale comparison gives (the one filters and Locate use), ties by Id.
+void ExpectOrderedByTheComparison(TCustomMemTableVo* Table, bool IgnoreCase)
+{
+    const QList<Variant> Names = Column(Table, QStringLiteral("Name"));
+    const QList<int> RowIds = Ids(Table);
+    for (int i = 1; i < Names.size(); ++i) {
+        const int C = LocaleCompareStrVo(Names[i - 1].AsString(), Names[i].AsString(), 0, IgnoreCase);
+        EXPECT_TRUE(C < 0 || (C == 0 && RowIds[i - 1] < RowIds[i]))
+            << Names[i - 1].AsString().toStdString() << " before " << Names[i].AsString().toStdString();
+    }
+}
+
+// In every locale, the C locale included, the view order, the physical sort and a record added
+// to a sorted view all follow the comparison, in both case modes.
+TEST(MemTableSorting, TextsSortAsTheyCompareInEveryLocale)
 {
     struct TCase
     {
+        QLocale Locale;
         bool CaseInsensitive;
         QList<int> Ids;
     };
-    // Names by Id: b, ABC, B, abc. Case-sensitive, the locale puts lower case first.
-    const TCase Cases[] = { { true, { 2, 4, 1, 3 } }, { false, { 4, 2, 1, 3 } } };
+    // Names by Id: b, ABC, B, abc. Case-sensitive, en_US puts lower case first, C upper case.
+    const TCase Cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), true, {2, 4, 1, 3}},
+                           {QLocale(QLocale::English, QLocale::UnitedStates), false, {4, 2, 1, 3}},
+                           {QLocale::c(), true, {2, 4, 1, 3}},
+                           {QLocale::c(), false, {2, 3, 4, 1}}};
+    const QLocale Saved;
     for (const TCase& Case : Cases) {
-        auto Table = MakePeople(0);
-        const char* const Names[] = { "b", "ABC", "B", "abc" };
-        for (int i = 0; i < 4; ++i)
-            Table->AppendRecord({ Variant(i + 1), Variant(QString::fromLatin1(Names[i])), Variant(0.0) });
-        if (Case.CaseInsensitive)
-            Table->SetOptions({ mtoTextFieldsCaseInsensitive });
-        Table->SortByFields(QStringLiteral("Name"));
-        EXPECT_EQ(Ids(Table.get()), Case.Ids) << Case.CaseInsensitive;
+        QLocale::setDefault(Case.Locale);
+        SCOPED_TRACE(Case.Locale.name().toStdString() + (Case.CaseInsensitive ? " ignoring case" : " with case"));
+        auto Make = [&] {
+            auto Table = MakePeople(0);
+            if (Case.CaseInsensitive)
+                Table->SetOptions({mtoTextFieldsCaseInsensitive});
+            for (const char* Name : {"b", "ABC", "B", "abc"})
+                Table->AppendRecord({Variant(Table->RecordCount() + 1), Variant(QString::fromLatin1(Name)), Variant(0.0)});
+            return Table;
+        };
+        auto Physical = Make();
+        Physical->SortByFields(QStringLiteral("Name"));
+        EXPECT_EQ(Ids(Physical.get()), Case.Ids);
+        auto Viewed = Make();
+        Viewed->SetSortOrder(QStringLiteral("Name"));
+        EXPECT_EQ(Ids(Viewed.get()), Case.Ids);
+        const char16_t* Extra[] = {u"aBc", u"\uFF21", u"\U0001F600", u"", u"Abc", u"\u00E1", u"BB"};
+        for (const char16_t* Name : Extra)
+            Viewed->AppendRecord({Variant(Viewed->RecordCount() + 1), Variant(QString::fromUtf16(Name)), Variant(0.0)});
+        ExpectOrderedByTheComparison(Viewed.get(), Case.CaseInsensitive);
+        Viewed->SetSortOrder(QString());
+        Viewed->SetSortOrder(QStringLiteral("Name"));
+        ExpectOrderedByTheComparison(Viewed.get(), Case.CaseInsensitive);
     }
+    QLocale::setDefault(Saved);
 }
 
 TEST(MemTableSorting, FixedWideCharIsAlwaysCaseSensitive)

@@ -58,9 +58,12 @@ class TDataSet : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_CLASSINFO("Active", "default False")
     Q_PROPERTY(bool AutoCalcFields READ AutoCalcFields WRITE SetAutoCalcFields)
+    Q_CLASSINFO("AutoCalcFields", "default True")
     Q_PROPERTY(QString Filter READ Filter WRITE SetFilter)
     Q_PROPERTY(bool Filtered READ Filtered WRITE SetFiltered)
+    Q_CLASSINFO("Filtered", "default False")
 
     friend class TDataSource;
     friend class TDataLink;
@@ -87,6 +90,8 @@ public:
     TFieldDefs* FieldDefs() const { return FFieldDefs.get(); }
     TIndexDefs* IndexDefs() const { return FIndexDefs.get(); }
     TParams* Params() const { return FParams.get(); }
+    //! The field or index definitions were changed (added, removed, edited); nothing here.
+    virtual void DefinitionsChanged() {}
     //! The field named Name (case-insensitive), or nullptr.
     TField* FindField(const QString& FieldName) const;
     //! Raises "Field '%s' not found" when there is none.

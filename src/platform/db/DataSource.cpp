@@ -1,12 +1,17 @@
 // TDataSource and TDataLink: delivery of data events and the links' record windows.
 #include "platform/db/DataSource.h"
 
+#include "platform/core/ClassRegistry.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/Fields.h"
 
 #include <algorithm>
 
 namespace vorlane {
+
+namespace {
+const bool ClassRegistered = (RegisterClass<TDataSource>(), true);
+} // namespace
 
 // ---- TDataSource ------------------------------------------------------------------------------
 

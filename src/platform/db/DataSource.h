@@ -23,7 +23,9 @@ class TDataSource : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(bool AutoEdit READ AutoEdit WRITE SetAutoEdit)
+    Q_CLASSINFO("AutoEdit", "default True")
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_CLASSINFO("Enabled", "default True")
 
     friend class TDataSet;
     friend class TDataLink;

@@ -1,6 +1,7 @@
 // TFieldDef/TFieldDefs and TIndexDef/TIndexDefs.
 #include "platform/db/FieldDefs.h"
 
+#include "platform/core/PropertyInfo.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldTypes.h"
@@ -8,6 +9,24 @@
 namespace vorlane {
 
 namespace {
+
+// Streams name the definitions' enumerations and sets.
+const bool EnumsRegistered = [] {
+    if (!FindEnumTypeInfo(QMetaType::fromType<TFieldType>())) {
+        QStringList Names;
+        for (int i = 0; i < FieldTypeCount; ++i)
+            Names.append(FieldTypeName(TFieldType(i)));
+        RegisterEnumTypeInfo(QMetaType::fromType<TFieldType>(), QStringLiteral("TFieldType"), Names);
+    }
+    if (!FindEnumTypeInfo(QMetaType::fromType<TFieldAttribute>()))
+        RegisterEnumType<TFieldAttribute>(QStringLiteral("TFieldAttribute"),
+                                          {"faHiddenCol", "faReadonly", "faRequired", "faLink", "faUnNamed", "faFixed"});
+    if (!FindEnumTypeInfo(QMetaType::fromType<TIndexOption>()))
+        RegisterEnumType<TIndexOption>(QStringLiteral("TIndexOption"), {"ixPrimary", "ixUnique", "ixDescending",
+                                                                         "ixCaseInsensitive", "ixExpression",
+                                                                         "ixNonMaintained"});
+    return true;
+}();
 
 QString Msg(const char* Text)
 {
@@ -260,6 +279,8 @@ void TFieldDefs::Update(TCollectionItem* Item)
     Q_UNUSED(Item);
     // Definitions changed by hand no longer describe what the dataset reported.
     FUpdated = false;
+    if (FDataSet)
+        FDataSet->DefinitionsChanged();
 }
 
 // ---- TIndexDef ---------------------------------------------------------------------------------
@@ -288,6 +309,13 @@ void TIndexDef::Assign(const TPersistent* Source)
 
 TIndexDefs::TIndexDefs(TDataSet* DataSet) : TCollection(TCollectionItemClass::Of<TIndexDef>(), DataSet), FDataSet(DataSet)
 {
+}
+
+void TIndexDefs::Update(TCollectionItem* Item)
+{
+    Q_UNUSED(Item);
+    if (FDataSet)
+        FDataSet->DefinitionsChanged();
 }
 
 TIndexDef* TIndexDefs::Items(int Index) const

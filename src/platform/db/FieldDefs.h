@@ -3,6 +3,8 @@
 // objects a program works with. TFieldDefs is a collection of TFieldDef; a definition of a
 // structured type (ADT, array) owns child definitions. A definition's FieldNo is its 1-based
 // position unless the dataset assigned one. TIndexDefs lists the indexes a dataset can use.
+// Both publish their items' properties, so a dataset can keep its definitions in a stream; a
+// change of either tells the dataset (DefinitionsChanged).
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,6 +22,17 @@ class TFieldDefs;
 class TFieldDef : public TCollectionItem
 {
     Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(vorlane::TFieldAttributes Attributes READ Attributes WRITE SetAttributes)
+    Q_CLASSINFO("Attributes", "default []")
+    Q_PROPERTY(vorlane::TFieldType DataType READ DataType WRITE SetDataType)
+    Q_CLASSINFO("DataType", "default ftUnknown")
+    Q_PROPERTY(int Precision READ Precision WRITE SetPrecision)
+    Q_CLASSINFO("Precision", "default 0")
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_CLASSINFO("Size", "default 0")
+    Q_PROPERTY(bool InternalCalcField READ InternalCalcField WRITE SetInternalCalcField)
+    Q_CLASSINFO("InternalCalcField", "default False")
     friend class TFieldDefs;
 
 public:
@@ -111,6 +124,16 @@ private:
 class TIndexDef : public TCollectionItem
 {
     Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString Fields READ Fields WRITE SetFields)
+    Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
+    Q_PROPERTY(QString DescFields READ DescFields WRITE SetDescFields)
+    Q_PROPERTY(QString CaseInsFields READ CaseInsFields WRITE SetCaseInsFields)
+    Q_PROPERTY(vorlane::TIndexOptions Options READ Options WRITE SetOptions)
+    Q_CLASSINFO("Options", "default []")
+    Q_PROPERTY(QString Source READ Source WRITE SetSource)
+    Q_PROPERTY(int GroupingLevel READ GroupingLevel WRITE SetGroupingLevel)
+    Q_CLASSINFO("GroupingLevel", "default 0")
 
 public:
     explicit TIndexDef(TCollection* Owner);
@@ -166,6 +189,9 @@ public:
     TIndexDef* FindIndexForFields(const QString& Fields) const;
     bool Updated() const { return FUpdated; }
     void SetUpdated(bool Value) { FUpdated = Value; }
+
+protected:
+    void Update(TCollectionItem* Item) override;
 
 private:
     TDataSet* FDataSet;

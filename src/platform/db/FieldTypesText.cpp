@@ -224,7 +224,7 @@ Variant TBooleanField::ToStoredValue(const Variant& Value) const
 TFieldClass DefaultFieldClass(TFieldType Type)
 {
     switch (Type) {
-    case ftString: case ftFixedChar: return &Create<TStringField>;
+    case ftString: case ftFixedChar: case ftOraInterval: return &Create<TStringField>;
     case ftWideString: case ftFixedWideChar: return &Create<TWideStringField>;
     case ftGuid: return &Create<TGuidField>;
     case ftSmallint: return &Create<TSmallintField>;
@@ -245,7 +245,7 @@ TFieldClass DefaultFieldClass(TFieldType Type)
     case ftDate: return &Create<TDateField>;
     case ftTime: return &Create<TTimeField>;
     case ftDateTime: return &Create<TDateTimeField>;
-    case ftTimeStamp: return &Create<TSQLTimeStampField>;
+    case ftTimeStamp: case ftOraTimeStamp: return &Create<TSQLTimeStampField>;
     case ftTimeStampOffset: return &Create<TSQLTimeStampOffsetField>;
     case ftBytes: return &Create<TBytesField>;
     case ftVarBytes: return &Create<TVarBytesField>;

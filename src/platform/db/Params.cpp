@@ -1,6 +1,7 @@
 // TParam/TParams and the placeholder scanner for SQL text.
 #include "platform/db/Params.h"
 
+#include "platform/core/PropertyInfo.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
@@ -8,6 +9,13 @@
 namespace vorlane {
 
 namespace {
+
+const bool ParamTypeRegistered = [] {
+    if (!FindEnumTypeInfo(QMetaType::fromType<TParamType>()))
+        RegisterEnumType<TParamType>(QStringLiteral("TParamType"),
+                                     {"ptUnknown", "ptInput", "ptOutput", "ptInputOutput", "ptResult"});
+    return true;
+}();
 
 //! The field type a value of kind Type gets when its parameter has none.
 TFieldType FieldTypeOfVarType(TVarType Type)

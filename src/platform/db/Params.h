@@ -18,6 +18,18 @@ class TParams;
 class TParam : public TCollectionItem
 {
     Q_OBJECT
+    Q_PROPERTY(vorlane::TFieldType DataType READ DataType WRITE SetDataType)
+    Q_CLASSINFO("DataType", "default ftUnknown")
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int NumericScale READ NumericScale WRITE SetNumericScale)
+    Q_CLASSINFO("NumericScale", "default 0")
+    Q_PROPERTY(vorlane::TParamType ParamType READ ParamType WRITE SetParamType)
+    Q_CLASSINFO("ParamType", "default ptUnknown")
+    Q_PROPERTY(int Precision READ Precision WRITE SetPrecision)
+    Q_CLASSINFO("Precision", "default 0")
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_CLASSINFO("Size", "default 0")
+    Q_PROPERTY(vorlane::Variant Value READ Value WRITE SetValue)
 
 public:
     explicit TParam(TCollection* Owner);

@@ -24,6 +24,8 @@
 
 #include "platform/core/Persistent.h"
 
+class QDir;
+
 namespace vorlane {
 
 class TPropertyInfo;
@@ -179,6 +181,7 @@ private:
     void ReadObjectResourceReported(TResObjectVo* ObjectRes);
     bool IsRegistered(const TResObjectVo* ObjectRes) const;
     void ReadStreamFile(QObject* Component, const QString& FilePath);
+    void ReadMatchingFile(QObject* Component, const QDir& Folder, const QStringList& Names);
 
     QStringList FLanguageList;
     std::vector<std::unique_ptr<TResObjectVo>> FLocObjects;

@@ -137,17 +137,7 @@ void TLanguageResourceManagerVo::ReadComponentEmbeddedResource(QObject* Componen
     if (!Component || FActiveLanguageAbbr.isEmpty())
         return;
     const QString wanted = ClassNameOf(Component) + QLatin1Char('_') + FActiveLanguageAbbr;
-    const QDir root(FEmbeddedResourceRoot);
-    for (const QString& entry : root.entryList(QDir::Files, QDir::Name)) {
-        const QString name = entry.endsWith(QLatin1String(".dfm"), Qt::CaseInsensitive) ? entry.chopped(4) : entry;
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
-            QPointer<QObject> guard(Component);
-            ReadStreamFile(Component, root.filePath(entry));
-            if (guard)
-                NotifyConsumerChange(Component);
-            return;
-        }
-    }
+    ReadMatchingFile(Component, QDir(FEmbeddedResourceRoot), {wanted, wanted + QStringLiteral(".dfm")});
 }
 
 void TLanguageResourceManagerVo::ReadComponentExternalResource(QObject* Component, const QString& ResourceName)
@@ -156,18 +146,22 @@ void TLanguageResourceManagerVo::ReadComponentExternalResource(QObject* Componen
         throw Exception(QStringLiteral("ActiveLanguage is not defined"));
     if (!Component)
         return;
-    // The abbreviation is one of the listed ones; the name is matched among the folder's files
-    // ignoring case, as the list was built.
-    const QString wanted = ResourceName + QLatin1Char('.') + FActiveLanguageAbbr + QStringLiteral(".dfm");
-    const QDir folder(FResourceFolderPath);
-    for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
-        if (file.compare(wanted, Qt::CaseInsensitive) == 0) {
-            QPointer<QObject> guard(Component);
-            ReadStreamFile(Component, folder.filePath(file));
-            if (guard)
-                NotifyConsumerChange(Component);
-            return;
-        }
+    ReadMatchingFile(Component, QDir(FResourceFolderPath),
+                     {ResourceName + QLatin1Char('.') + FActiveLanguageAbbr + QStringLiteral(".dfm")});
+}
+
+// The abbreviation is one of the listed ones; names are matched among the folder's files
+// ignoring case, as the list was built.
+void TLanguageResourceManagerVo::ReadMatchingFile(QObject* Component, const QDir& Folder, const QStringList& Names)
+{
+    for (const QString& file : Folder.entryList(QDir::Files, QDir::Name)) {
+        if (!Names.contains(file, Qt::CaseInsensitive))
+            continue;
+        QPointer<QObject> guard(Component);
+        ReadStreamFile(Component, Folder.filePath(file));
+        if (guard)
+            NotifyConsumerChange(Component);
+        return;
     }
 }
 

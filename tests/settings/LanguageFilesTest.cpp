@@ -95,3 +95,20 @@ TEST(LanguageFiles, EveryShowcaseLanguageReadsCompletelyWithTheEnglishPlaceholde
         }
     }
 }
+
+TEST(LanguageFiles, EmbeddedResourceListNamesEveryFile)
+{
+    const QString folder = LanguageFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "data/lang not found";
+    QFile qrc(folder + QStringLiteral("/../../src/settings/VorlaneLangConsts.qrc"));
+    ASSERT_TRUE(qrc.open(QIODevice::ReadOnly));
+    const QString list = QString::fromUtf8(qrc.readAll());
+    const QStringList files = QDir(folder).entryList({QStringLiteral("VorlaneLangConsts.*.dfm")}, QDir::Files);
+    EXPECT_EQ(files.size(), 16);
+    for (const QString& file : files) {
+        const QString abbr = file.section(QLatin1Char('.'), 1, 1);
+        EXPECT_TRUE(list.contains(QStringLiteral("<file alias=\"TVorlaneLanguageConsts_%1\">../../data/lang/%2</file>")
+                                      .arg(abbr, file)))
+            << file.toStdString();
+    }
+}

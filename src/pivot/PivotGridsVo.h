@@ -814,6 +814,8 @@ private:
     template <typename F>
     void NotifyConsumers(F&& Call);
     void LogTimeMetric(const QString& MetricName, qint64 StartTick);
+    //! Runs Step and reports its time under MetricName.
+    void TimedStep(const QString& MetricName, const std::function<void()>& Step);
     void CreateSourceTableStruct();
     void FillSourceTable();
     bool FillSourceTableFromMemTable();

@@ -210,31 +210,22 @@ void TPivotDataSourceVo::RunBuild(const QString& MetricName, bool Filtering)
         throw;
     }
     SetControlsDisabled(false);
-    const qint64 Finish = Clock().TickCount();
-    NotifyConsumers([this](IPivotDataSourceNotificationVo* C) { C->PivotDataFinishChanging(this); });
-    LogTimeMetric(QStringLiteral("  PivotDataFinishChanging"), Finish);
+    TimedStep(QStringLiteral("  PivotDataFinishChanging"), [this] {
+        NotifyConsumers([this](IPivotDataSourceNotificationVo* C) { C->PivotDataFinishChanging(this); });
+    });
     LogTimeMetric(MetricName, Start);
 }
 
 void TPivotDataSourceVo::RunBuildSteps(bool Filtering)
 {
-    qint64 Step = Clock().TickCount();
-    if (!Filtering) {
-        CreateAndFillBaseTable();
-        LogTimeMetric(QStringLiteral("  CreateAndFillBaseTable"), Step);
-    }
+    if (!Filtering)
+        TimedStep(QStringLiteral("  CreateAndFillBaseTable"), [this] { CreateAndFillBaseTable(); });
     ApplyFilters();
     if (Filtering)
         ReportProgress(1);
-    Step = Clock().TickCount();
-    MakeColsRowsTables();
-    LogTimeMetric(QStringLiteral("  MakeColsRowsTables"), Step);
-    Step = Clock().TickCount();
-    MakeResultAggrTable();
-    LogTimeMetric(QStringLiteral("  MakeResultAggrTable"), Step);
-    Step = Clock().TickCount();
-    MakeTransResultAggrTable();
-    LogTimeMetric(QStringLiteral("  MakeTransResultAggrTable"), Step);
+    TimedStep(QStringLiteral("  MakeColsRowsTables"), [this] { MakeColsRowsTables(); });
+    TimedStep(QStringLiteral("  MakeResultAggrTable"), [this] { MakeResultAggrTable(); });
+    TimedStep(QStringLiteral("  MakeTransResultAggrTable"), [this] { MakeTransResultAggrTable(); });
     if (!Filtering)
         ReportProgress(99);
     ReportProgress(100);

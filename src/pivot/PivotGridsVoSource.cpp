@@ -252,6 +252,13 @@ void TPivotDataSourceVo::LogTimeMetric(const QString& MetricName, qint64 StartTi
         OnLogTimeMetric(this, MetricName, quint32(std::max<qint64>(0, Clock().TickCount() - StartTick)));
 }
 
+void TPivotDataSourceVo::TimedStep(const QString& MetricName, const std::function<void()>& Step)
+{
+    const qint64 Start = Clock().TickCount();
+    Step();
+    LogTimeMetric(MetricName, Start);
+}
+
 // ---- The source table ------------------------------------------------------------------------------
 
 void TPivotDataSourceVo::CreateAndFillSourceTable()
@@ -263,15 +270,9 @@ void TPivotDataSourceVo::CreateAndFillSourceTable()
     try {
         const qint64 Start = Clock().TickCount();
         FState->Valid = false;
-        qint64 Step = Clock().TickCount();
-        CreateSourceTableStruct();
-        LogTimeMetric(QStringLiteral("  CreateSourceTableStruct"), Step);
-        Step = Clock().TickCount();
-        FillSourceTable();
-        LogTimeMetric(QStringLiteral("  FillSourceTable"), Step);
-        Step = Clock().TickCount();
-        UpdateKeyValueStates();
-        LogTimeMetric(QStringLiteral("  UpdateKeyValueStates"), Step);
+        TimedStep(QStringLiteral("  CreateSourceTableStruct"), [this] { CreateSourceTableStruct(); });
+        TimedStep(QStringLiteral("  FillSourceTable"), [this] { FillSourceTable(); });
+        TimedStep(QStringLiteral("  UpdateKeyValueStates"), [this] { UpdateKeyValueStates(); });
         LogTimeMetric(QStringLiteral("CreateAndFillSourceTable"), Start);
     } catch (...) {
         FBuilding = false;

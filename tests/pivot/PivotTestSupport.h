@@ -21,15 +21,10 @@
 
 namespace vorlane::test {
 
-template <typename F>
-QString ErrorOf(F&& Action)
+//! The message of the library error Action raises ("<no error>" when none).
+inline QString ErrorOf(const std::function<void()>& Action)
 {
-    try {
-        Action();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return QString();
+    return ErrorMessageOf<Exception>(Action);
 }
 
 struct TColumnVo

@@ -44,13 +44,11 @@ QString FindLanguageFolder()
     return {};
 }
 
-QSettings& ProgramSettings()
+//! The program's path with its extension replaced by ".Ini".
+QString SettingsFilePath()
 {
-    static QSettings settings(QFileInfo(QCoreApplication::applicationFilePath()).path() + QLatin1Char('/') +
-                                  QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                                  QStringLiteral(".Ini"),
-                              QSettings::IniFormat);
-    return settings;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    return program.path() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".Ini");
 }
 
 class TLanguageMenuVo : public QMenu
@@ -64,7 +62,7 @@ public:
         manager->SetResourceFolderPath(FindLanguageFolder());
         manager->LoadListOfAvailableLanguages(TextsBase);
         BuildEntries();
-        Choose(ProgramSettings().value(SettingsKey).toString());
+        Choose(QSettings(SettingsFilePath(), QSettings::IniFormat).value(SettingsKey).toString());
     }
 
 private:
@@ -90,7 +88,7 @@ private:
 
     void Remember(const QString& Abbr)
     {
-        ProgramSettings().setValue(SettingsKey, Abbr);
+        QSettings(SettingsFilePath(), QSettings::IniFormat).setValue(SettingsKey, Abbr);
         Choose(Abbr);
     }
 

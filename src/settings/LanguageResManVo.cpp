@@ -14,6 +14,16 @@
 #include "platform/core/Exceptions.h"
 #include "settings/SystemLanguagesVo.h"
 
+// With VorlaneLangConsts.qrc built into the library, its resources are registered before the
+// manager is first used (a static library's resources are not registered by themselves).
+// Outside any namespace, as the resource's initialiser is.
+static void InitEmbeddedLanguageFiles()
+{
+#if defined(VORLANE_EMBEDDED_LANGUAGE_FILES)
+    Q_INIT_RESOURCE(VorlaneLangConsts);
+#endif
+}
+
 namespace vorlane {
 
 namespace {
@@ -276,7 +286,10 @@ void TLanguageResourceManagerVo::NotifyAllConsumersChange()
 
 TLanguageResourceManagerVo* LanguageManager()
 {
-    static const std::unique_ptr<TLanguageResourceManagerVo> manager = std::make_unique<TLanguageResourceManagerVo>();
+    static const std::unique_ptr<TLanguageResourceManagerVo> manager = [] {
+        InitEmbeddedLanguageFiles();
+        return std::make_unique<TLanguageResourceManagerVo>();
+    }();
     return manager.get();
 }
 

@@ -632,8 +632,11 @@ void TCustomMemTableVo::InternalOpen()
         ParseFilter(Filter());
     FRecordsView->UpdateFields();
     FRecordsView->Aggregates()->Reset();
+    // The fields are new: the order resolves its names against them again.
     if (FRecordsView->SortOrder() != FSortOrder)
         FRecordsView->SetSortOrder(FSortOrder);
+    else if (!FSortOrder.isEmpty())
+        FRecordsView->ReparseSortOrder();
     HookFieldCalculation(true);
     if (HasRecordFilter() || FViewFiltered)
         RebuildView();

@@ -735,7 +735,9 @@ void TCustomMemTableVo::InstantReadEnter(int RowNum)
 
 void TCustomMemTableVo::InstantReadEnter(TMemRecViewVo* RecView, int RowNum)
 {
-    CheckActive();
+    // The cursor is open while the table opens (an order of calculated fields sorts then).
+    if (!FActive)
+        CheckActive();
     TMTRecBuf* Buffer = PushInstantBuffer();
     try {
         LoadBufferFromNode(Buffer, RecView, RowNum);
@@ -748,7 +750,9 @@ void TCustomMemTableVo::InstantReadEnter(TMemRecViewVo* RecView, int RowNum)
 
 void TCustomMemTableVo::InstantReadEnter(TMemoryRecordVo* MemRec, int RowNum)
 {
-    CheckActive();
+    // The cursor is open while the table opens (an order of calculated fields sorts then).
+    if (!FActive)
+        CheckActive();
     TMemRecViewVo* Node = FRecordsView->NodeOfRecord(MemRec);
     if (Node) {
         InstantReadEnter(Node, RowNum);

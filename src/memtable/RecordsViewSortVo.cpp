@@ -307,8 +307,16 @@ void TRecordsViewVo::Resort()
 
 void TRecordsViewVo::ParseSortOrder(const QString& Value)
 {
-    auto Parsed = std::make_unique<TRecordsViewOrderByList>(RecordsList() ? RecordsList()->DataStruct() : nullptr);
-    Parsed->ParseOrderByStr(Value);
+    // The owner's parser resolves its own names (a dataset's calculated and lookup fields too);
+    // without one the names are store columns.
+    std::unique_ptr<TOrderByList> Parsed;
+    if (OnParseOrderByStr && !Value.isEmpty()) {
+        Parsed = OnParseOrderByStr(Value);
+    } else {
+        auto Columns = std::make_unique<TRecordsViewOrderByList>(RecordsList() ? RecordsList()->DataStruct() : nullptr);
+        Columns->ParseOrderByStr(Value);
+        Parsed = std::move(Columns);
+    }
     Parsed->SetCaseInsensitive(FSortOrderCaseInsensitive);
     FOrderByList = std::move(Parsed);
     FSortOrder = Value;
@@ -320,6 +328,12 @@ void TRecordsViewVo::SetSortOrder(const QString& Value)
     if (Value == FSortOrder)
         return;
     ParseSortOrder(Value);
+    Resort();
+}
+
+void TRecordsViewVo::ReparseSortOrder()
+{
+    ParseSortOrder(FSortOrder);
     Resort();
 }
 

@@ -195,9 +195,11 @@ public:
     //! Parses Value (see TOrderByList::ParseOrderByStr; a parse error changes nothing), gives
     //! every item the view's case flag and re-sorts.
     void SetSortOrder(const QString& Value);
+    //! Parses the current order text again (the names it resolves may have moved) and resorts.
+    void ReparseSortOrder();
     bool SortOrderCaseInsensitive() const { return FSortOrderCaseInsensitive; }
     void SetSortOrderCaseInsensitive(bool Value);
-    const TRecordsViewOrderByList* OrderByList() const { return FOrderByList.get(); }
+    const TOrderByList* OrderByList() const { return FOrderByList.get(); }
     //! When every order item names a store column, sort and place records by their extracted
     //! column keys with the standard null-aware comparison instead of calling OnCompareRecords
     //! per comparison (on by default). An owner whose comparison differs for plain columns
@@ -401,7 +403,7 @@ private:
     TNodeListVo FMemoryViewList;
     std::unique_ptr<TMemoryTreeListVo> FMemoryTreeList;
     std::vector<TRecordsListNotificatorVo*> FNotificators;
-    std::unique_ptr<TRecordsViewOrderByList> FOrderByList;
+    std::unique_ptr<TOrderByList> FOrderByList;
     //! The full list: every node in view order (not owning; FNodesByRecord owns).
     TNodeListVo FSorderViewList;
     //! Positions in the full list are valid below this position.

@@ -565,6 +565,26 @@ TEST_F(MemTableCalcFields, ValuesAreComputedOncePerRecordAndCached)
     EXPECT_EQ(CalcCount, AfterFirstPass);
 }
 
+// The view order names dataset fields, calculated and lookup ones too.
+TEST_F(MemTableCalcFields, TheViewOrderTakesCalculatedAndLookupFields)
+{
+    struct TCase
+    {
+        const char* Order;
+        QList<int> Ids;
+    } Cases[] = {{"Double DESC", {4, 3, 2, 1}}, {"CodeText, Id DESC", {4, 2, 3, 1}}, {"Code DESC, Double", {1, 3, 2, 4}}};
+    for (const TCase& C : Cases) {
+        Table.SetSortOrder(QString::fromLatin1(C.Order));
+        EXPECT_EQ(Ids(&Table), C.Ids) << C.Order;
+    }
+    Table.AppendRecord({Variant(5), Variant(1)});
+    EXPECT_EQ(Ids(&Table), (QList<int>{1, 3, 2, 4, 5}));
+    Table.Close();
+    Table.Open();
+    EXPECT_EQ(Ids(&Table), (QList<int>{1, 3, 2, 4, 5}));
+    EXPECT_EQ(ErrorOf([&] { Table.SetSortOrder(QStringLiteral("Nope")); }), " Field - \"Nope\" not found.");
+}
+
 TEST_F(MemTableCalcFields, AnEditRecomputesAndACancelLeavesTheCacheAsStored)
 {
     Table.SetRecNo(2);

@@ -679,9 +679,6 @@ public:
     //! Empties the table, keeping its structure (nothing when closed).
     void ClearRecords();
 
-    //! Fired by the builds' long loops with the table that is being worked on.
-    std::function<void(TPivotMemTableVo* Sender)> OnCallBackProgress;
-
 protected:
     bool HasRecordFilter() const override;
     bool RecordFilter(TMemoryRecordVo* MemRec, int Index) override;

@@ -1,65 +1,71 @@
 /*
- * The showcase program: a main window around the sample grid, with menu switches for
- * right-to-left layout and smooth scrolling.
+ * The showcase program: one main window whose tabs are the demonstration pages. A page is made
+ * the first time its tab is shown, so a heavy page costs nothing until it is looked at.
  */
-#include "DemoGrid.h"
-
 #include "platform/core/ExceptionGuard.h"
 
-#include <QAction>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QTimer>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// The pages in tab order, one line each: X(Topic, "Tab caption"). Each page comes from
+// Demo<Topic>.h/.cpp, which defines QWidget* vorlane::demo::Create<Topic>Demo(QWidget* parent).
+#define VORLANE_DEMO_PAGES(X)                                                                      \
+    X(Grid, "Grid core")
 
 namespace vorlane::demo {
+
+#define VORLANE_DECLARE_DEMO(Topic, Caption) QWidget* Create##Topic##Demo(QWidget* parent);
+VORLANE_DEMO_PAGES(VORLANE_DECLARE_DEMO)
+#undef VORLANE_DECLARE_DEMO
+
+namespace {
+
+struct TDemoPageVo
+{
+    const char* Caption;
+    QWidget* (*Create)(QWidget* parent);
+};
+
+const TDemoPageVo DemoPages[] = {
+#define VORLANE_DEMO_ENTRY(Topic, Caption) {Caption, &Create##Topic##Demo},
+    VORLANE_DEMO_PAGES(VORLANE_DEMO_ENTRY)
+#undef VORLANE_DEMO_ENTRY
+};
 
 class TMainWindowVo : public QMainWindow
 {
 public:
     TMainWindowVo()
     {
-        setWindowTitle(tr("Vorlane showcase: grid core"));
-        FGrid = new TDemoGridVo(this);
-        setCentralWidget(FGrid);
-        QMenu* view = menuBar()->addMenu(tr("&View"));
-        QAction* rtl = view->addAction(tr("&Right to left"));
-        rtl->setCheckable(true);
-        connect(rtl, &QAction::toggled, this,
-                [this](bool on) { FGrid->setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight); });
-        QAction* smooth = view->addAction(tr("&Smooth scrolling"));
-        smooth->setCheckable(true);
-        connect(smooth, &QAction::toggled, this, [this](bool on) {
-            FGrid->VertScrollBar()->SetSmoothStep(on);
-            FGrid->HorzScrollBar()->SetSmoothStep(on);
-        });
-        FStatus = new QLabel(this);
-        statusBar()->addWidget(FStatus);
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this] { UpdateStatus(); });
-        timer->start(200);
-        resize(1100, 700);
-        FGrid->setFocus();
+        setWindowTitle(QStringLiteral("Vorlane showcase"));
+        FTabs = new QTabWidget(this);
+        setCentralWidget(FTabs);
+        for (const TDemoPageVo& page : DemoPages) {
+            auto* holder = new QWidget(FTabs);
+            auto* layout = new QVBoxLayout(holder);
+            layout->setContentsMargins(0, 0, 0, 0);
+            FTabs->addTab(holder, QString::fromUtf8(page.Caption));
+        }
+        connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) { ShowPage(index); });
+        ShowPage(0);
+        resize(1200, 760);
     }
 
 private:
-    void UpdateStatus()
+    void ShowPage(int index)
     {
-        const TGridRect s = FGrid->Selection();
-        FStatus->setText(tr("Record %1, column %2   selection %3 × %4   edited cells: %5   "
-                            "type to edit, Enter to store, drag title edges to size, drag titles to move")
-                             .arg(FGrid->Row())
-                             .arg(FGrid->Col())
-                             .arg(s.Right - s.Left + 1)
-                             .arg(s.Bottom - s.Top + 1)
-                             .arg(FGrid->EditedCount()));
+        QWidget* holder = FTabs->widget(index);
+        if (!holder || holder->layout()->count() > 0)
+            return;
+        QWidget* page = DemoPages[index].Create(holder);
+        holder->layout()->addWidget(page);
     }
 
-    TDemoGridVo* FGrid;
-    QLabel* FStatus;
+    QTabWidget* FTabs;
 };
 
+} // namespace
 } // namespace vorlane::demo
 
 int main(int argc, char** argv)
@@ -68,5 +74,6 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Vorlane showcase"));
     vorlane::demo::TMainWindowVo window;
     window.show();
+    window.activateWindow(); // the keyboard goes to the new window even without a window manager
     return app.exec();
 }

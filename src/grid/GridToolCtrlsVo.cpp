@@ -361,7 +361,7 @@ void TCustomListboxVo::DefaultDrawItem(QPainter& p, int VisibleIndex, const QRec
 {
     const int dataIndex = VisibleIndexToDataIndex(VisibleIndex);
     TCustomListboxItemVo* object = FUseItemObjects ? ItemObject(dataIndex) : nullptr;
-    const QString text = object ? object->GetDisplayText(this, dataIndex) : ItemText(dataIndex);
+    const QString fullText = object ? object->GetDisplayText(this, dataIndex) : ItemText(dataIndex);
     const bool selected = AState.Contains(gdSelected);
     const bool classic = SelectionDrawParams()->GetActualSelectionStyle() == gsdsClassicVo;
     QColor back = ColorToQColor(Color(), palette());
@@ -389,6 +389,7 @@ void TCustomListboxVo::DefaultDrawItem(QPainter& p, int VisibleIndex, const QRec
             textRect.setLeft(imageRect.right() + 1);
     }
     textRect.adjust(2, 0, -2, 0);
+    const QString text = FitCellText(p, fullText, textRect.width());
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), FItemAlignment | Qt::AlignVCenter);
     p.setPen(fore);
     p.drawText(textRect, int(align), text);

@@ -338,6 +338,11 @@ protected:
     virtual void DrawCellArea(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
     //! The text the base cell painter shows: the cell's coordinates.
     virtual QString CellLabel(int ACol, int ARow);
+    //! Where the base painter puts the label (left and centred by default; mirrored in a
+    //! right-to-left layout).
+    virtual Qt::Alignment CellLabelAlignment(int ACol, int ARow);
+    //! The text as it fits Width with the painter's font: cut with an ellipsis when too long.
+    static QString FitCellText(QPainter& p, const QString& Text, int Width);
     //! The space past the last rolling cell; ACol or ARow is -1.
     virtual void DrawEmptySpace(QPainter& p, int ACol, int ARow, const QRect& ARect);
     //! Whether a cell draws its right / bottom line.

@@ -271,6 +271,20 @@ QString TCustomGridVo::CellLabel(int ACol, int ARow)
     return QStringLiteral("%1:%2").arg(ACol).arg(ARow);
 }
 
+Qt::Alignment TCustomGridVo::CellLabelAlignment(int, int)
+{
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QString TCustomGridVo::FitCellText(QPainter& p, const QString& Text, int Width)
+{
+    // Most texts are clearly short enough: only a text that might not fit is measured.
+    const QFontMetrics fm(p.font());
+    if (Text.isEmpty() || Text.size() * qsizetype(fm.maxWidth()) <= Width)
+        return Text;
+    return fm.elidedText(Text, Qt::ElideRight, std::max(0, Width));
+}
+
 TGridDrawState TCustomGridVo::CellDrawState(int ACol, int ARow) const
 {
     TGridDrawState s;
@@ -384,8 +398,9 @@ void TCustomGridVo::DrawCellArea(QPainter& p, int ACol, int ARow, const QRect& A
     if (FCellTextPen.color() != text)
         FCellTextPen = QPen(text.isValid() ? text : QColor(Qt::black));
     p.setPen(FCellTextPen);
-    DrawTextRectVo(p, ARect.adjusted(2, 0, -2, 0),
-                   QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft), CellLabel(ACol, ARow));
+    const QRect textRect = ARect.adjusted(2, 0, -2, 0);
+    DrawTextRectVo(p, textRect, QStyle::visualAlignment(layoutDirection(), CellLabelAlignment(ACol, ARow)),
+                   FitCellText(p, CellLabel(ACol, ARow), textRect.width()));
     if (current && AState.Contains(gdFocused) && FSelectionDrawParams->DrawFocusFrame()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

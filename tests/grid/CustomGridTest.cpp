@@ -14,6 +14,7 @@
 
 #include <QGesture>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -605,6 +606,29 @@ TEST(CustomGridPaint, ZonesAndSelectionColours)
     image = render();
     EXPECT_EQ(image.pixel(250 - 45, 30), button);
     EXPECT_EQ(image.pixel(250 - 140, 55), highlight);
+}
+
+TEST(CustomGridPaint, TextsTooLongForTheCellEndInAnEllipsis)
+{
+    struct TFitGrid : TTestGrid
+    {
+        using TTestGrid::FitCellText;
+    };
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter p(&image);
+    const QFontMetrics fm(p.font());
+    const QString text = QStringLiteral("A text far too wide to fit the cell");
+    const int full = fm.horizontalAdvance(text);
+    struct { int width; bool cut; } cases[] = {{full + 10, false}, {full, false}, {full - 1, true}, {40, true}, {0, true}};
+    for (const auto& c : cases) {
+        const QString fitted = TFitGrid::FitCellText(p, text, c.width);
+        EXPECT_EQ(fitted != text, c.cut) << c.width;
+        EXPECT_LE(fm.horizontalAdvance(fitted), std::max(c.width, 0)) << c.width;
+        if (c.cut && !fitted.isEmpty()) {
+            EXPECT_TRUE(fitted.endsWith(QChar(0x2026))) << fitted.toStdString();
+        }
+    }
+    EXPECT_EQ(TFitGrid::FitCellText(p, QStringLiteral("12"), 30), QStringLiteral("12"));
 }
 
 TEST(CustomGridPaint, CellTextsLookTheSameThroughTheGlyphCache)

@@ -70,6 +70,28 @@ TEST(Listbox, DownSelectsTheFirstItemWhenNothingIsSelected)
     EXPECT_EQ(list.ItemIndex(), 1);
 }
 
+TEST(Listbox, StrictHitTestsNameOnlyThePointsOnAnItem)
+{
+    TCustomListboxVo list;
+    list.resize(120, 200);
+    list.SetItems(Fruits);
+    list.ApplyFilter("a", lsftContainsVo, true); // apple, banana, apricot, grape
+    const QRect second = list.VisibleItemRect(1);
+    struct { QPoint at; int visible; int data; } cases[] = {
+        {second.center(), 1, 1},
+        {list.VisibleItemRect(3).center(), 3, 4},
+        {{second.center().x(), list.VisibleItemRect(3).bottom() + 5}, -1, -1}, // past the last item
+        {{0, second.center().y()}, -1, -1},                                   // on the border
+        {{-5, second.center().y()}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(list.StrictVisibleIndexToClient(c.at.x(), c.at.y()), c.visible) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(list.StrictIndexToClient(c.at.x(), c.at.y()), c.data) << c.at.x() << "," << c.at.y();
+    }
+    // Unlike the lenient hit test, which takes the nearest item.
+    EXPECT_EQ(list.VisibleItemAtPos({10, list.VisibleItemRect(3).bottom() + 5}, false), 3);
+}
+
 TEST(Listbox, SortedListStaysSortedThroughAddItem)
 {
     TPopupListboxItemVo object;

@@ -6,6 +6,8 @@
 // on a self side, Null otherwise; FMasterValList lists the master values already fetched and is
 // emptied when the table closes; with an index over exactly DetailFields a rebuild visits only
 // the matching records (O(log n + k)), building that index first when none exists.
+#include <algorithm>
+
 #include "memtable/MTIndexesVo.h"
 #include "memtable/MemTableDataVo.h"
 #include "memtable/MemTableFiltersVo.h"
@@ -229,6 +231,10 @@ const std::vector<TMemoryRecordVo*>* TCustomMemTableVo::PrefilteredDetailList()
         FDetailRecList.clear();
         return nullptr;
     }
+    // Equal keys sit in the index in the order they arrived; the view without an order shows
+    // the store's order (a record moved within the store stays where it was put).
+    std::sort(FDetailRecList.begin(), FDetailRecList.end(),
+              [](const TMemoryRecordVo* A, const TMemoryRecordVo* B) { return A->Index() < B->Index(); });
     FDetailRecListActive = true;
     return &FDetailRecList;
 }

@@ -72,6 +72,24 @@ TEST(MemTableMasterDetail, OnSelfTheDetailShowsTheMastersRecordsWithOrWithoutAnI
     }
 }
 
+// Without an order the detail rows keep the store order, also after a record was moved and the
+// master went away and came back.
+TEST(MemTableMasterDetail, AnUnsortedDetailKeepsTheStoreOrderAcrossMasterMoves)
+{
+    for (bool WithIndex : {true, false}) {
+        TMasterDetailFixture F(WithIndex);
+        F.Detail->Last();
+        ASSERT_TRUE(F.Detail->MoveRecord(2, 0, 0, false));
+        EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{5, 1, 3})) << WithIndex;
+        F.Master->Next();
+        EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{2})) << WithIndex;
+        F.Master->First();
+        EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{5, 1, 3})) << WithIndex;
+        F.Detail->Refresh();
+        EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{5, 1, 3})) << WithIndex;
+    }
+}
+
 TEST(MemTableMasterDetail, EditsNewRecordsAndOrderFollowTheMaster)
 {
     TMasterDetailFixture F(false);

@@ -6,9 +6,13 @@
  * distinct values of a field, the size grip and picture placement. Each lives in its own header;
  * include that one where only one piece is needed.
  */
+#include "editors/DatasetFieldValueListVo.h"
 #include "editors/DropDownFormCallVo.h"
 #include "editors/EditButtonsVo.h"
+#include "editors/ImagePlacementVo.h"
 #include "editors/MRUListVo.h"
+#include "editors/SizeGripVo.h"
+#include "editors/SpecRowVo.h"
 #include "editors/SpeedButtonVo.h"
 #include "editors/VorlaneManagerVo.h"
 #include "editors/WorkingTimeCalendarVo.h"

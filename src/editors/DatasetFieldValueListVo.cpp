@@ -1,0 +1,155 @@
+/*
+ * The distinct values of a field; see DatasetFieldValueListVo.h.
+ */
+#include "editors/DatasetFieldValueListVo.h"
+
+#include "common/LocaleSortKeysVo.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
+
+#include <QSet>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace vorlane {
+
+//! Tells the list when what it read goes out of date.
+class TDatasetFieldValueListVo::TLinkVo : public TDataLink
+{
+public:
+    explicit TLinkVo(TDatasetFieldValueListVo* List) : FList(List) {}
+
+protected:
+    void ActiveChanged() override { FList->DataObsoleted(); }
+    void DataEvent(TDataEvent Event, TDataEventInfo Info) override
+    {
+        switch (Event) {
+        case deDataSetChange:
+        case dePropertyChange:
+        case deFieldListChange:
+        case deLayoutChange: FList->DataObsoleted(); break;
+        default: break;
+        }
+        TDataLink::DataEvent(Event, Info);
+    }
+
+private:
+    TDatasetFieldValueListVo* FList;
+};
+
+TDatasetFieldValueListVo::TDatasetFieldValueListVo(QObject* Parent)
+    : QObject(Parent), FDataLink(std::make_unique<TLinkVo>(this))
+{
+}
+
+TDatasetFieldValueListVo::~TDatasetFieldValueListVo()
+{
+    FDataLink->SetDataSource(nullptr);
+}
+
+TDataSet* TDatasetFieldValueListVo::DataSet() const
+{
+    return FDataLink->DataSet();
+}
+
+void TDatasetFieldValueListVo::SetDataSet(TDataSet* Value)
+{
+    if (!Value) {
+        SetDataSource(nullptr);
+        return;
+    }
+    if (!FInternalSource)
+        FInternalSource = std::make_unique<TDataSource>();
+    FInternalSource->SetDataSet(Value);
+    FDataLink->SetDataSource(FInternalSource.get());
+    DataObsoleted();
+}
+
+TDataSource* TDatasetFieldValueListVo::DataSource() const
+{
+    TDataSource* S = FDataLink->DataSource();
+    return S == FInternalSource.get() ? nullptr : S;
+}
+
+void TDatasetFieldValueListVo::SetDataSource(TDataSource* Value)
+{
+    FDataLink->SetDataSource(Value);
+    if (Value != FInternalSource.get())
+        FInternalSource.reset();
+    DataObsoleted();
+}
+
+void TDatasetFieldValueListVo::SetFieldName(const QString& Value)
+{
+    if (FFieldName == Value)
+        return;
+    FFieldName = Value;
+    DataObsoleted();
+}
+
+void TDatasetFieldValueListVo::SetCaseSensitive(bool Value)
+{
+    if (FCaseSensitive == Value)
+        return;
+    FCaseSensitive = Value;
+    DataObsoleted();
+}
+
+const QStringList& TDatasetFieldValueListVo::Values()
+{
+    if (FDataObsoleted)
+        Rebuild();
+    return FValues;
+}
+
+void TDatasetFieldValueListVo::Rebuild()
+{
+    FValues.clear();
+    FDataObsoleted = false;
+    TDataSet* Data = DataSet();
+    if (!Data || !Data->Active() || FFieldName.isEmpty())
+        return;
+    TField* Field = Data->FieldByName(FFieldName);
+
+    // One scan, keeping the first spelling of each distinct text.
+    std::vector<QString> Distinct;
+    QSet<QString> Seen;
+    Data->DisableControls();
+    const TBookmark Position = Data->GetBookmark();
+    try {
+        for (Data->First(); !Data->Eof(); Data->Next()) {
+            QString Text = Field->DisplayText();
+            const QString Key = FCaseSensitive ? Text : Text.toCaseFolded();
+            if (!Seen.contains(Key)) {
+                Seen.insert(Key);
+                Distinct.push_back(std::move(Text));
+            }
+        }
+    } catch (...) {
+        if (Data->BookmarkValid(Position))
+            Data->GotoBookmark(Position);
+        Data->EnableControls();
+        throw;
+    }
+    if (!Position.isEmpty() && Data->BookmarkValid(Position))
+        Data->GotoBookmark(Position);
+    Data->EnableControls();
+    // Reading moved the cursor, which reports as a data change: the list itself is current.
+    FDataObsoleted = false;
+
+    TLocaleSortKeysVo Keys(!FCaseSensitive);
+    Keys.Assign(int(Distinct.size()),
+                [&](int I, QString&) -> std::optional<QStringView> { return QStringView(Distinct[size_t(I)]); });
+    std::vector<int> Order(Distinct.size());
+    std::iota(Order.begin(), Order.end(), 0);
+    std::sort(Order.begin(), Order.end(), [&](int A, int B) {
+        const int C = Keys.Compare(A, B);
+        return C != 0 ? C < 0 : A < B;
+    });
+    FValues.reserve(qsizetype(Order.size()));
+    for (int I : Order)
+        FValues.append(Distinct[size_t(I)]);
+}
+
+} // namespace vorlane

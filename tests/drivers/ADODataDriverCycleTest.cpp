@@ -3,9 +3,6 @@
 // with every action. One body, run on a SQLite file in a temporary folder, on PostgreSQL when
 // VORLANE_PG is set and on MariaDB when VORLANE_MARIADB is set (see .ci/postgres-start and
 // .ci/mariadb-start). MariaDB stands in for the "@@IDENTITY" dialects.
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,75 +17,16 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTestBackends.h"
 #include "support/TestSupport.h"
 
 namespace vorlane {
 namespace {
 
-QString UniqueName(const char* Prefix)
-{
-    static std::atomic<int> Counter{0};
-    return QStringLiteral("%1%2_%3").arg(QLatin1String(Prefix)).arg(QCoreApplication::applicationPid()).arg(++Counter);
-}
-
-struct TSQLiteBackend
-{
-    static constexpr const char* Name = "SQLite";
-    static constexpr const char* AutoKey = "INTEGER PRIMARY KEY";
-    static constexpr const char* ServerType = "AnsiServer";
-    QTemporaryDir Dir;
-
-    bool Available() const { return Dir.isValid(); }
-    QString Skip() const { return QStringLiteral("no temporary folder"); }
-    QString ConnectionString() const { return QStringLiteral("Provider=SQLite;Data Source=") + Dir.filePath("cycle.db"); }
-    void Prepare(TSQLConnection&) {}
-    void Cleanup(TSQLConnection&) {}
-};
-
-struct TPostgreSQLBackend
-{
-    static constexpr const char* Name = "PostgreSQL";
-    static constexpr const char* AutoKey = "SERIAL PRIMARY KEY";
-    static constexpr const char* ServerType = "AnsiServer";
-    QString Schema;
-
-    bool Available() const { return !qEnvironmentVariableIsEmpty("VORLANE_PG"); }
-    QString Skip() const { return QStringLiteral("VORLANE_PG is not set; run .ci/postgres-start and export build/postgres.env"); }
-    QString ConnectionString() const { return QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("VORLANE_PG"); }
-    void Prepare(TSQLConnection& Connection)
-    {
-        Schema = Connection.Dialect().QuoteIdentifier(UniqueName("vorlane_drv"));
-        Connection.Execute(QStringLiteral("CREATE SCHEMA ") + Schema);
-        Connection.Execute(QStringLiteral("SET search_path TO ") + Schema);
-    }
-    void Cleanup(TSQLConnection& Connection)
-    {
-        Connection.Execute(QStringLiteral("SET client_min_messages TO warning"));
-        Connection.Execute(QStringLiteral("DROP SCHEMA ") + Schema + QStringLiteral(" CASCADE"));
-    }
-};
-
-struct TMariaDBBackend
-{
-    static constexpr const char* Name = "MariaDB";
-    static constexpr const char* AutoKey = "INTEGER PRIMARY KEY AUTO_INCREMENT";
-    static constexpr const char* ServerType = "MSSQL";
-    QString Database;
-
-    bool Available() const { return !qEnvironmentVariableIsEmpty("VORLANE_MARIADB"); }
-    QString Skip() const
-    {
-        return QStringLiteral("VORLANE_MARIADB is not set; run .ci/mariadb-start and export build/mariadb.env");
-    }
-    QString ConnectionString() const { return QStringLiteral("Provider=MariaDB;") + qEnvironmentVariable("VORLANE_MARIADB"); }
-    void Prepare(TSQLConnection& Connection)
-    {
-        Database = Connection.Dialect().QuoteIdentifier(UniqueName("vorlane_test_drv"));
-        Connection.Execute(QStringLiteral("CREATE DATABASE ") + Database);
-        Connection.Execute(QStringLiteral("USE ") + Database);
-    }
-    void Cleanup(TSQLConnection& Connection) { Connection.Execute(QStringLiteral("DROP DATABASE ") + Database); }
-};
+using test::TBackendNames;
+using test::TMariaDBBackend;
+using test::TPostgreSQLBackend;
+using test::TSQLiteBackend;
 
 template <typename TBackend>
 class DriverCycle : public ::testing::Test
@@ -177,15 +115,6 @@ protected:
     TADODataDriverVo FDriver;
     TMemTableDataVo FData;
     int FErrors = 0;
-};
-
-struct TBackendNames
-{
-    template <typename T>
-    static std::string GetName(int)
-    {
-        return T::Name;
-    }
 };
 
 using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend, TMariaDBBackend>;

@@ -166,5 +166,33 @@ TEST_F(ApplyUpdates, HandWrittenStatementsBindRecordValues)
     EXPECT_EQ(Server.Texts.first(), "update T set NAME = :NAME where ID = :OLD_ID");
 }
 
+TEST(ApplyUpdatesWithoutAConnection, ChangesThatRanNowhereAreAnErrorAndStayLogged)
+{
+    // No provider and no resolver hook: nothing runs the statements, so nothing may merge.
+    TStoreFixture Store({{"ID", ftInteger}, {"NAME", ftWideString, 20}});
+    TBaseSQLDataDriverVo Driver;
+    Driver.SetInsertSQL("insert into T (NAME) values (:NAME)");
+    Driver.SetUpdateSQL("update T set NAME = :NAME where ID = :OLD_ID");
+    TMemoryRecordVo* Added = Store.Insert({{"NAME", Variant("new")}});
+    TMemoryRecordVo* Edited = Store.Fetch({1, QStringLiteral("old")});
+    Store.Modify(Edited, {{"NAME", Variant("changed")}});
+    EXPECT_TRUE(ErrorMessageOf<EDatabaseError>([&] { Driver.ApplyUpdates(Store.Data.get()); }).contains("Nothing ran"));
+    EXPECT_TRUE(Store.List()->HasCachedChanges());
+    EXPECT_EQ(Added->UpdateStatus(), usInserted);
+    EXPECT_EQ(Edited->UpdateStatus(), usModified);
+}
+
+TEST(QuotingWithoutAConnection, OnlyTextsThatReadTheSameEverywhereAreQuoted)
+{
+    TBaseSQLDataDriverVo Driver;
+    EXPECT_EQ(Driver.QuoteStringLiteral("x' OR 1=1 -- ;"), "'x'' OR 1=1 -- ;'");
+    // A backslash means something else in each MariaDB mode: without the session it is refused.
+    EXPECT_THROW(Driver.QuoteStringLiteral("x\\' OR 1=1 -- "), EDatabaseError);
+    EXPECT_EQ(Driver.QuoteIdentifier("Name"), "Name");
+    EXPECT_EQ(Driver.QuoteIdentifier("Transaction"), "\"Transaction\"");
+    EXPECT_EQ(Driver.QuoteTableName("sales.\"Order Items\""), "sales.\"Order Items\"");
+    EXPECT_THROW(Driver.QuoteTableName("t\" where 1=1 --"), EDatabaseError);
+}
+
 } // namespace
 } // namespace vorlane

@@ -412,7 +412,9 @@ public:
         QStringList arguments;
         for (int i = 0; i < Params.Count(); ++i) {
             const TParam* param = Params.Items(i);
-            if (param->ParamType() != ptResult)
+            if (param->ParamType() == ptOutput)
+                arguments << QStringLiteral("NULL"); // a place the server fills
+            else if (param->ParamType() != ptResult)
                 arguments << Literal(VariantToSqlValue(param->Value(), param->DataType()));
         }
         QSqlQuery query = Run(CallText(Name, arguments, Params), {});

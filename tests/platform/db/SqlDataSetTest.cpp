@@ -2,10 +2,7 @@
 // temporary folder and, when VORLANE_PG / VORLANE_MARIADB name a server (see .ci/postgres-start
 // and .ci/mariadb-start), on PostgreSQL in a schema of its own and on MariaDB in a database of
 // its own.
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,85 +13,16 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTestBackends.h"
 #include "support/TestSupport.h"
 
 namespace vorlane {
 namespace {
 
-//! A name no other fixture or concurrent run uses.
-QString UniqueName(const char* Prefix)
-{
-    static std::atomic<int> counter{0};
-    return QString::fromLatin1(Prefix) + QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-}
-
-struct TSQLiteBackend
-{
-    static constexpr const char* AutoKey = "INTEGER PRIMARY KEY";
-    static constexpr const char* Variable = "";
-    QTemporaryDir Dir;
-
-    bool Available() const { return Dir.isValid(); }
-    QString ConnectionString() const { return QStringLiteral("Provider=SQLite;Data Source=") + Dir.filePath("people.db"); }
-    void Prepare(TSQLConnection&) {}
-    void Cleanup(TSQLConnection&) {}
-    void ChangeLiteralMode(TSQLConnection&) {}
-};
-
-struct TPostgreSQLBackend
-{
-    static constexpr const char* AutoKey = "SERIAL PRIMARY KEY";
-    static constexpr const char* Variable = "VORLANE_PG";
-    QString Schema;
-
-    bool Available() const { return !qEnvironmentVariableIsEmpty("VORLANE_PG"); }
-    QString ConnectionString() const
-    {
-        return QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("VORLANE_PG");
-    }
-    // Every fixture works in a schema of its own, so concurrent runs never meet.
-    void Prepare(TSQLConnection& Connection)
-    {
-        Schema = Connection.Dialect().QuoteIdentifier(UniqueName("vorlane_t"));
-        Connection.Execute(QStringLiteral("CREATE SCHEMA ") + Schema);
-        Connection.Execute(QStringLiteral("SET search_path TO ") + Schema);
-    }
-    void Cleanup(TSQLConnection& Connection)
-    {
-        Connection.Execute(QStringLiteral("SET client_min_messages TO warning"));
-        Connection.Execute(QStringLiteral("DROP SCHEMA ") + Schema + " CASCADE");
-    }
-    void ChangeLiteralMode(TSQLConnection& Connection)
-    {
-        Connection.Execute(QStringLiteral("SET client_min_messages TO error"));
-        Connection.Execute(QStringLiteral("SET standard_conforming_strings = off"));
-    }
-};
-
-struct TMariaDBBackend
-{
-    static constexpr const char* AutoKey = "INTEGER PRIMARY KEY AUTO_INCREMENT";
-    static constexpr const char* Variable = "VORLANE_MARIADB";
-    QString Database;
-
-    bool Available() const { return !qEnvironmentVariableIsEmpty(Variable); }
-    QString ConnectionString() const { return QStringLiteral("Provider=MariaDB;") + qEnvironmentVariable(Variable); }
-    // The test user may create databases named "vorlane_test…"; each fixture works in a new one.
-    void Prepare(TSQLConnection& Connection)
-    {
-        Database = Connection.Dialect().QuoteIdentifier(UniqueName("vorlane_test_"));
-        Connection.Execute(QStringLiteral("CREATE DATABASE ") + Database);
-        Connection.Execute(QStringLiteral("USE ") + Database);
-    }
-    void Cleanup(TSQLConnection& Connection) { Connection.Execute(QStringLiteral("DROP DATABASE ") + Database); }
-    //! Backslashes become plain text in literals (and back again on the next call).
-    void ChangeLiteralMode(TSQLConnection& Connection)
-    {
-        Connection.Execute(QStringLiteral("SET SESSION sql_mode = IF(@@sql_mode LIKE '%NO_BACKSLASH_ESCAPES%', "
-                                          "REPLACE(@@sql_mode, 'NO_BACKSLASH_ESCAPES', ''), "
-                                          "CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'))"));
-    }
-};
+using test::TBackendNames;
+using test::TMariaDBBackend;
+using test::TPostgreSQLBackend;
+using test::TSQLiteBackend;
 
 template <typename F>
 QString ErrorOf(F&& Action)
@@ -165,21 +93,7 @@ protected:
 };
 
 using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend, TMariaDBBackend>;
-class BackendNames
-{
-public:
-    template <typename T>
-    static std::string GetName(int)
-    {
-        if constexpr (std::is_same_v<T, TSQLiteBackend>)
-            return "SQLite";
-        else if constexpr (std::is_same_v<T, TPostgreSQLBackend>)
-            return "PostgreSQL";
-        else
-            return "MariaDB";
-    }
-};
-TYPED_TEST_SUITE(SqlDataSetTest, Backends, BackendNames);
+TYPED_TEST_SUITE(SqlDataSetTest, Backends, TBackendNames);
 
 TYPED_TEST(SqlDataSetTest, OpensWithFieldTypesAndMovesBothWays)
 {

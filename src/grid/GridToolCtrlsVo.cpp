@@ -51,6 +51,7 @@ TCustomListboxVo::TCustomListboxVo(QWidget* parent) : TCustomGridVo(parent)
     FItemHeight = TextHeight();
     SetDefaultRowHeight(FItemHeight);
     SetRowHeights(0, FItemHeight);
+    SetSaveCellExtents(false); // the rows are the items
     EndUpdateBoundaries();
 }
 

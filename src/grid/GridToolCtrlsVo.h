@@ -54,6 +54,21 @@ public:
 class TCustomListboxVo : public TCustomGridVo
 {
     Q_OBJECT
+    // The list's own settings; the grid's cells follow the items, so their counts and lengths
+    // are not stored.
+    Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
+    Q_CLASSINFO("Sorted", "default False")
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
+    Q_CLASSINFO("ItemHeight", "stored IsItemHeightStored")
+    Q_CLASSINFO("Options", "default [goDrawFocusSelectedVo]")
+    Q_CLASSINFO("SizeGripAlwaysShow", "default True")
+    Q_CLASSINFO("ColCount", "stored False")
+    Q_CLASSINFO("RowCount", "stored False")
+    Q_CLASSINFO("FixedColCount", "stored False")
+    Q_CLASSINFO("FixedRowCount", "stored False")
+    Q_CLASSINFO("DefaultColWidth", "stored False")
+    Q_CLASSINFO("DefaultRowHeight", "stored False")
 
 public:
     explicit TCustomListboxVo(QWidget* parent = nullptr);
@@ -88,6 +103,7 @@ public:
     //! Follows the font (TextHeight) until it is set.
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int value);
+    Q_INVOKABLE bool IsItemHeightStored() const { return FItemHeightAssigned; }
     //! Font height plus its leading.
     int TextHeight() const;
     //! The visible item under a widget point; with Existing false a point outside the items
@@ -214,6 +230,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void PopupCloseUp() override { FController->CloseUp(true); }
     void ItemHeightChanged() override;
+    void BorderWidthChanged() override { ItemHeightChanged(); }
     void PaintBorder(QPainter& p) override;
 
 private:

@@ -141,17 +141,26 @@ void TCustomGridVo::SetFlat(bool value)
 {
     if (FFlat == value)
         return;
+    const int oldWidth = BorderWidth();
     FFlat = value;
-    UpdateBoundaries(); // the border's width follows
-    update();
+    BorderChanged(oldWidth);
 }
 
 void TCustomGridVo::SetBorderStyle(TGridBorderStyleVo value)
 {
     if (FBorderStyle == value)
         return;
+    const int oldWidth = BorderWidth();
     FBorderStyle = value;
-    UpdateBoundaries();
+    BorderChanged(oldWidth);
+}
+
+void TCustomGridVo::BorderChanged(int oldWidth)
+{
+    if (BorderWidth() != oldWidth) {
+        UpdateBoundaries();
+        BorderWidthChanged();
+    }
     update();
 }
 

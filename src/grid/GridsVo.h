@@ -331,6 +331,8 @@ protected:
     virtual void PaintBackground(QPainter& p);
     //! The single border around the client area (sunken, or a plain line when flat).
     virtual void PaintBorder(QPainter& p);
+    //! The border's width changed (style or flatness).
+    virtual void BorderWidthChanged() {}
     virtual void PaintOutBoundary(QPainter& p, TGridCellBorderTypeVo Side, const QRect& ARect);
     //! Lines first, then the content.
     virtual void DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
@@ -407,13 +409,14 @@ private:
     };
     //! One eighth of a degree per unit: a notch of a common wheel.
     static constexpr int WheelNotch = 120;
-    bool WheelAxis(TGridAxisDataVo& a, TWheelRestVo& rest, int angle, int pixels, bool ctrl);
+    void WheelAxis(TGridAxisDataVo& a, TWheelRestVo& rest, int angle, int pixels, bool ctrl);
     //! A pan gesture of the touch screen or pad: the contents follow the finger.
     bool PanGesture(QGestureEvent* e);
     void PanAxis(TGridAxisDataVo& a, std::int64_t target);
 
     static void ReportCurrentException();
     void InitPanels();
+    void BorderChanged(int oldWidth);
     bool CalcScrollBarShowing(TGridAxisDataVo& axis, const TGridScrollBarVo& bar);
     void ApplyAxisBounds(bool horzBar, bool vertBar);
     void ScrollWindowBy(std::int64_t dx, std::int64_t dy);

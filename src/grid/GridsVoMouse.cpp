@@ -88,21 +88,21 @@ void TCustomGridVo::wheelEvent(QWheelEvent* event)
         // A tilted wheel or a sideways swipe scrolls the columns; towards the start is to the
         // left, or to the right in a right-to-left layout.
         const int horzSign = isRightToLeft() ? -1 : 1;
-        const bool moved = WheelAxis(*FVertAxis, FVertWheel, angle.y(), pixels.y(), ctrl)
-                           | WheelAxis(*FHorzAxis, FHorzWheel, horzSign * angle.x(), horzSign * pixels.x(), ctrl);
-        event->setAccepted(moved || angle != QPoint() || pixels != QPoint());
+        // Both axes take their part of the turn; the event is the grid's whenever it turned.
+        WheelAxis(*FVertAxis, FVertWheel, angle.y(), pixels.y(), ctrl);
+        WheelAxis(*FHorzAxis, FHorzWheel, horzSign * angle.x(), horzSign * pixels.x(), ctrl);
+        event->setAccepted(angle != QPoint() || pixels != QPoint());
     });
 }
 
-bool TCustomGridVo::WheelAxis(TGridAxisDataVo& a, TWheelRestVo& rest, int angle, int pixels, bool ctrl)
+void TCustomGridVo::WheelAxis(TGridAxisDataVo& a, TWheelRestVo& rest, int angle, int pixels, bool ctrl)
 {
     if (angle == 0 && pixels == 0)
-        return false;
+        return;
     // A turn back the other way starts afresh instead of first paying off what was left over.
     if ((angle > 0 && rest.Angle < 0) || (angle < 0 && rest.Angle > 0))
         rest = {};
     a.CheckUpdateRolCelPosArr();
-    const std::int64_t before = a.RolStartVisPos();
     if (!AxisScrollsByCell(a)) {
         // By pixel: a touchpad's own pixels, else the turned part of a scroll step (or a page).
         std::int64_t delta = pixels;
@@ -120,7 +120,6 @@ bool TCustomGridVo::WheelAxis(TGridAxisDataVo& a, TWheelRestVo& rest, int angle,
             a.SafeSetRolStartVisCel(ctrl ? a.PageDownCel() : a.RolStartVisCel() + 1, sstByCellVo);
     }
     UpdateScrollBars();
-    return a.RolStartVisPos() != before;
 }
 
 // --- Touch panning ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
  */
 #include "grid/GridsVo.h"
 
+#include "common/TextRunCacheVo.h"
 #include "common/VorlaneVCL.h"
 
 #include <QPaintEvent>
@@ -278,9 +279,16 @@ Qt::Alignment TCustomGridVo::CellLabelAlignment(int, int)
 
 QString TCustomGridVo::FitCellText(QPainter& p, const QString& Text, int Width)
 {
-    // Most texts are clearly short enough: only a text that might not fit is measured.
+    if (Text.isEmpty())
+        return Text;
+    // Measured from the glyph cache when it can lay the text out (the common, cheap case).
+    if (TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(p)) {
+        TTextRunVo& run = cache->Scratch();
+        if (cache->Layout(Text, run) && run.Width <= qint64(Width) * 64)
+            return Text;
+    }
     const QFontMetrics fm(p.font());
-    if (Text.isEmpty() || Text.size() * qsizetype(fm.maxWidth()) <= Width)
+    if (fm.horizontalAdvance(Text) <= Width)
         return Text;
     return fm.elidedText(Text, Qt::ElideRight, std::max(0, Width));
 }

@@ -5,6 +5,7 @@
  * published settings (options, counts, scroll bars, colours, selection drawing, background,
  * strips) written only where they differ from their defaults and read back equal.
  */
+#include "grid/GridToolCtrlsVo.h"
 #include "grid/GridsVo.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Exceptions.h"
@@ -100,7 +101,7 @@ TEST(GridStreaming, TooManyValuesAreRefused)
 class GridInForm : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { RegisterClasses<TGridStreamFormVo, TLoadedGridVo>(); }
+    static void SetUpTestSuite() { RegisterClasses<TGridStreamFormVo, TLoadedGridVo, TCustomListboxVo>(); }
 
     void SetUp() override
     {
@@ -252,6 +253,28 @@ TEST_F(GridInForm, ChangedSettingsReadBackEqual)
         EXPECT_EQ(back->OutBoundaryData()->TopIndent(), 12);
         EXPECT_EQ(back->VertAxis()->GridClientStart(), 12); // no border, then the strip
     }
+}
+
+TEST_F(GridInForm, ListBoxStoresItsItemsNotItsCells)
+{
+    auto* list = new TCustomListboxVo(&source);
+    list->setObjectName("List1");
+    list->SetSorted(true);
+    list->SetItems({"pear", "apple", "fig"});
+    list->SetItemHeight(19);
+    const QString text = ComponentToString(&source);
+    for (const char* stored : {"Sorted = True", "ItemHeight = 19", "'apple'"})
+        EXPECT_TRUE(text.contains(QLatin1String(stored))) << stored << " missing in\n" << text.toStdString();
+    const qsizetype at = text.indexOf("object List1");
+    for (const char* derived : {"RowCount", "RowHeights", "Options", "SizeGripAlwaysShow", "DefaultRowHeight"})
+        EXPECT_FALSE(text.mid(at).contains(QLatin1String(derived))) << derived << " stored in\n" << text.toStdString();
+    std::unique_ptr<QObject> form(StringToComponent(text, nullptr));
+    auto* back = form->findChild<TCustomListboxVo*>("List1");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Items(), (QStringList{"apple", "fig", "pear"}));
+    EXPECT_EQ(back->RowCount(), 3);
+    EXPECT_EQ(back->RowHeights(2), 19);
+    EXPECT_TRUE(back->Sorted());
 }
 
 TEST_F(GridInForm, BadPictureDataIsRefusedAndTheGridKept)

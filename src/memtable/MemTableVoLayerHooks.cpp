@@ -3,6 +3,7 @@
 // pre-selected detail records), the detail state at open and on a new record, and the tree
 // state of the current row for IMemTableVo.
 #include <algorithm>
+#include <exception>
 
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MemTableDataVo.h"
@@ -79,12 +80,21 @@ void TCustomMemTableVo::RebuildView()
 {
     FFilterErrorReported = false;
     TRecordsViewUpdateGuard Guard(this);
-    FRecordsView->RefreshFilteredRecsList(true);
+    // An abort from the filter leaves the view empty and whole: the table follows it, then the
+    // abort goes on to the caller.
+    std::exception_ptr Aborted;
+    try {
+        FRecordsView->RefreshFilteredRecsList(true);
+    } catch (const EAbort&) {
+        Aborted = std::current_exception();
+    }
     FDetailRecListActive = false;
     FDetailRecList.clear();
     InvalidateNodeLinks();
     FViewFiltered = HasRecordFilter();
     Guard.Finish(true);
+    if (Aborted)
+        std::rethrow_exception(Aborted);
 }
 
 // ---- Master–detail at open and on new records ---------------------------------------------------------

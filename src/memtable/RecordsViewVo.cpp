@@ -3,6 +3,7 @@
 #include "memtable/RecordsViewVo.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -346,7 +347,17 @@ bool TRecordsViewVo::IsRecordInFilter(TMemoryRecordVo* Rec, int Index)
 {
     if (!FStatusFilter.Contains(Rec->UpdateStatus()))
         return false;
-    return OnFilterRecord ? OnFilterRecord(Rec, Index) : true;
+    if (!OnFilterRecord)
+        return true;
+    // An abort stops filtering: the record stays out and a rebuild leaves the view empty, so the
+    // lists are never left half built; a rebuild asked for from outside then raises it again.
+    try {
+        return OnFilterRecord(Rec, Index);
+    } catch (const EAbort&) {
+        FFilterAborted = true;
+        FFilterAbort = std::current_exception();
+        return false;
+    }
 }
 
 void TRecordsViewVo::SetStatusFilter(TUpdateStatusSet Value)
@@ -359,7 +370,10 @@ void TRecordsViewVo::SetStatusFilter(TUpdateStatusSet Value)
 
 void TRecordsViewVo::RefreshFilteredRecsList(bool NotifyListChanged)
 {
+    FFilterAbort = nullptr;
     RefreshLists(NotifyListChanged, true);
+    if (FFilterAbort)
+        std::rethrow_exception(std::exchange(FFilterAbort, nullptr));
 }
 
 void TRecordsViewVo::RefreshLists(bool NotifyListChanged, bool RefreshTree)

@@ -20,6 +20,7 @@
 // aggregates run over its accountable nodes); the view still keeps its node table and full list,
 // and passes every store notification on to the tree after its own handling.
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -222,7 +223,8 @@ public:
     //! The status filter, then OnFilterRecord. Index is the record's store position.
     virtual bool IsRecordInFilter(TMemoryRecordVo* Rec, int Index);
     //! Rebuilds both lists (new nodes); sorts them when there is a sort order (with a
-    //! list-changed event), otherwise sends one only when NotifyListChanged.
+    //! list-changed event), otherwise sends one only when NotifyListChanged. An EAbort from the
+    //! record filter leaves the view empty (and whole) and is raised again at the end.
     void RefreshFilteredRecsList(bool NotifyListChanged);
     //! While disabled, store notifications are passed on to the view's listeners but the lists
     //! are not maintained; they are rebuilt when enabling again after any change.
@@ -399,6 +401,8 @@ private:
     int FCachedUpdatesLockCount = 0;
     bool FCatchChanged = false;
     bool FFilterAborted = false;
+    //! The abort that stopped the filtering, until a rebuild raises it.
+    std::exception_ptr FFilterAbort;
     //! The visible nodes in view order (not owning).
     TNodeListVo FMemoryViewList;
     std::unique_ptr<TMemoryTreeListVo> FMemoryTreeList;

@@ -386,17 +386,21 @@ TEST_P(MemTablePersistenceRoundTrip, TheLoadGivesWhatTheComponentReaderGives)
     EXPECT_EQ(List->GetValue(299, 4).AsInteger(), -1);
 }
 
-TEST(MemTablePersistence, BinaryTablesOneAfterAnotherInAStreamLoadInTurn)
+TEST_P(MemTablePersistenceRoundTrip, TablesOneAfterAnotherInAStreamLoadInTurn)
 {
     auto First = MakePeople(3);
     auto Second = MakePeople(2);
-    const QByteArray Head = Saved(First.get(), dfmBinaryVo);
-    TBytesStream Stream(Head + Saved(Second.get(), dfmBinaryVo));
+    First->Edit();
+    First->FieldByName("Name")->SetAsString(QStringLiteral("Zo\u00eb"));  // not ASCII in the text
+    First->Post();
+    const QByteArray Head = Saved(First.get(), GetParam());
+    TBytesStream Stream(Head + Saved(Second.get(), GetParam()));
     TMemTableVo Target;
     Target.LoadFromStream(&Stream);
     EXPECT_EQ(Stream.Position(), Head.size());
     Target.Open();
     EXPECT_EQ(Ids(&Target), (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(Target.FieldByName("Name")->AsString(), QStringLiteral("Zo\u00eb"));
     Target.LoadFromStream(&Stream);
     EXPECT_EQ(Ids(&Target), (QList<int> { 1, 2 }));
     EXPECT_EQ(Stream.Position(), Stream.Size());

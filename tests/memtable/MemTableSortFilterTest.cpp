@@ -219,6 +219,37 @@ TEST(MemTableSorting, CompareRecordsWithoutOrderComparesStorePositions)
     EXPECT_EQ(Table->CompareRecords(List->Rec(2), List->Rec(2), nullptr), 0);
 }
 
+// A handler that aborts stops the filtering: the abort reaches the caller with the view left
+// empty (never half built), a record it aborts on later stays out, and taking the handler away
+// shows everything again.
+TEST(MemTableFiltering, AnAbortFromTheHandlerLeavesAnEmptyView)
+{
+    auto Table = MakePeople(5);
+    TEventRecorder Events;
+    Table->RegisterEventReceiver(&Events);
+    int AbortOn = 3;
+    Table->OnFilterRecord = [&](TDataSet* DataSet, bool& Accept) {
+        if (DataSet->FieldByName("Id")->AsInteger() == AbortOn)
+            Abort();
+        Accept = true;
+    };
+    EXPECT_THROW(Table->SetFiltered(true), EAbort);
+    EXPECT_EQ(Table->RecordCount(), 0);
+    EXPECT_TRUE(Table->Eof());
+    EXPECT_EQ(Table->RecordsView()->Count(), 0);
+    AbortOn = 0;
+    Table->SetFiltered(false);
+    Table->SetFiltered(true);
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 3, 4, 5}));
+    AbortOn = 2;
+    Table->Locate("Id", Variant(2), {});
+    Table->Edit();
+    Table->FieldByName("Amount")->SetAsFloat(1);
+    Table->Post();
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 3, 4, 5}));
+    Table->UnregisterEventReceiver(&Events);
+}
+
 TEST(MemTableStatusFilter, ShowsOnlyTheRecordsOfTheChosenStates)
 {
     auto Table = MakePeople(3);

@@ -86,17 +86,21 @@ void ObjectBinaryToText(TStream* Input, TStream* Output)
 
 void ObjectTextToBinary(TStream* Input, TStream* Output)
 {
-    // The whole rest of the input is taken, as text that ends after the object may.
+    // The input is left right after the object's text: another object may follow.
     const qint64 count = Input->Remaining();
+    const qint64 start = Input->Position();
     QByteArray binary;
+    qsizetype consumed = 0;
     if (auto* memory = dynamic_cast<TCustomMemoryStream*>(Input)) {
         const QByteArrayView text = count > 0 ? QByteArrayView(memory->Memory() + memory->Position(), count)
                                               : QByteArrayView();
-        memory->Seek(count, soCurrent);
-        binary = textform::TextToBinary(text);
+        binary = textform::TextToBinary(text, &consumed);
     } else {
-        binary = textform::TextToBinary(Input->ReadBytes(count));
+        const QByteArray text = Input->ReadBytes(count);
+        Input->SetPosition(start);
+        binary = textform::TextToBinary(text, &consumed);
     }
+    Input->SetPosition(start + consumed);
     Output->WriteBuffer(binary.constData(), binary.size());
 }
 

@@ -59,15 +59,17 @@ bool IsAscii(QByteArrayView Bytes)
     return true;
 }
 
-QString DecodeText(QByteArrayView Bytes)
+QString DecodeText(QByteArrayView Bytes, bool& Utf8)
 {
+    Utf8 = true;
     if (Bytes.startsWith(Utf8Bom))
         return QString::fromUtf8(Bytes.sliced(3));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(Bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(Bytes);
-    return text;
+    if (!utf8.hasError())
+        return text;
+    Utf8 = false;
+    return QString::fromLatin1(Bytes);
 }
 
 // The binary form written value by value into one block, with the encodings TWriter uses.
@@ -155,6 +157,8 @@ public:
         Next();
         Object(0);
     }
+    //! Where the object's text ends: after its last "end" and the rest of that line.
+    qsizetype ObjectEnd() const { return FObjectEnd; }
 
 private:
     enum TokenKind { tkEOF, tkSymbol, tkString, tkInteger, tkFloat, tkChar };
@@ -589,7 +593,22 @@ private:
         while (!IsSymbol("end"))
             Object(Level + 1);
         W.ListEnd();
+        if (Level == 0)
+            FObjectEnd = EndOfLine(FPos);
         Next();
+    }
+
+    //! The position after the blanks and the one line end that follow From.
+    qsizetype EndOfLine(qsizetype From) const
+    {
+        qsizetype P = From;
+        while (P < FSize && (UnitAt(P) == ' ' || UnitAt(P) == '\t'))
+            ++P;
+        if (P < FSize && UnitAt(P) == '\r')
+            ++P;
+        if (P < FSize && UnitAt(P) == '\n')
+            ++P;
+        return P;
     }
 
     void Property(int Level)
@@ -759,6 +778,7 @@ private:
     const qsizetype FSize;
     TBinaryOut& W;
     qsizetype FPos = 0;
+    qsizetype FObjectEnd = 0;
     int FLine = 1;
     int FTokenLine = 1;
     TokenKind FToken = tkEOF;
@@ -776,25 +796,40 @@ private:
     std::string FScratch;  // Latin-1 copy of a span of decoded text
 };
 
+//! Also answers the units of Text the object took (ObjectEnd).
 template <typename Unit>
-QByteArray Convert(const Unit* Text, qsizetype Size)
+QByteArray Convert(const Unit* Text, qsizetype Size, qsizetype& ObjectEnd)
 {
     // The binary form takes about half the text's bytes.
     TBinaryOut binary(Size / 2 + 64);
     binary.Signature();
-    TTextToBinary<Unit>(Text, Size, binary).Convert();
+    TTextToBinary<Unit> Converter(Text, Size, binary);
+    Converter.Convert();
+    ObjectEnd = Converter.ObjectEnd();
     return binary.Take();
 }
 
 } // namespace
 
-QByteArray TextToBinary(QByteArrayView Text)
+QByteArray TextToBinary(QByteArrayView Text, qsizetype* Consumed)
 {
-    const QByteArrayView body = Text.startsWith(Utf8Bom) ? Text.sliced(3) : Text;
-    if (IsAscii(body))
-        return Convert(body.data(), body.size());
-    const QString decoded = DecodeText(Text);
-    return Convert(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size());
+    const qsizetype Bom = Text.startsWith(Utf8Bom) ? 3 : 0;
+    const QByteArrayView body = Text.sliced(Bom);
+    qsizetype End = 0;
+    QByteArray Binary;
+    if (IsAscii(body)) {
+        Binary = Convert(body.data(), body.size(), End);
+    } else {
+        bool Utf8 = true;
+        const QString decoded = DecodeText(Text, Utf8);
+        Binary = Convert(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size(), End);
+        // Back from characters to the bytes they were decoded from (Latin-1: one each).
+        if (Utf8)
+            End = QStringView(decoded).first(End).toUtf8().size();
+    }
+    if (Consumed)
+        *Consumed = Bom + End;
+    return Binary;
 }
 
 } // namespace vorlane::textform

@@ -208,8 +208,10 @@ private:
 //! size. Raises EReadError for a corrupt input.
 QByteArray BinaryToText(TReader& Reader, qsizetype Reserve);
 
-//! The binary form (with signature) of the object in Text. Raises EParserError.
-QByteArray TextToBinary(QByteArrayView Text);
+//! The binary form (with signature) of the object in Text. Raises EParserError. Consumed gets
+//! the bytes of Text the object's text took (up to the end of its last line); what follows may
+//! be another object.
+QByteArray TextToBinary(QByteArrayView Text, qsizetype* Consumed = nullptr);
 
 } // namespace textform
 } // namespace vorlane

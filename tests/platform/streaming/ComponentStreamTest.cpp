@@ -360,4 +360,22 @@ TEST_F(ComponentStreamTest, StreamPositionFollowsTheObject)
     EXPECT_EQ(stream.Position(), stream.Size());
 }
 
+// Objects in text form one after another convert in turn; the input stops after each object's
+// last line, whatever the line ends and the characters in it.
+TEST_F(ComponentStreamTest, TextObjectsOneAfterAnotherConvertInTurn)
+{
+    const QByteArray Texts[] = {"object A: TTestWidget\n  Caption = 'a'\nend\n",
+                                "object B: TTestWidget\r\n  Caption = 'Zo\xc3\xab'\r\nend  \r\n",
+                                "object C: TTestWidget\nend"};
+    TBytesStream Input(Texts[0] + Texts[1] + Texts[2]);
+    qint64 Expected = 0;
+    for (const QByteArray& Text : Texts) {
+        TBytesStream Binary;
+        ObjectTextToBinary(&Input, &Binary);
+        Expected += Text.size();
+        EXPECT_EQ(Input.Position(), Expected) << Text.constData();
+        EXPECT_EQ(Binary.Bytes(), ObjectTextToBinary(Text)) << Text.constData();
+    }
+}
+
 } // namespace

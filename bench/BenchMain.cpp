@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     vorlane::bench::RegisterTextCases();
     vorlane::bench::RegisterDriverCases();
     vorlane::bench::RegisterGridCases();
+    vorlane::bench::RegisterPivotCases();
     vorlane::bench::TSummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     vorlane::bench::ReleaseGridWidgets();

@@ -36,6 +36,7 @@ void RegisterPersistenceCases();
 void RegisterTextCases();
 void RegisterDriverCases();
 void RegisterGridCases();
+void RegisterPivotCases();
 //! Frees the grid cases' widgets; call before the QApplication goes.
 void ReleaseGridWidgets();
 

@@ -50,6 +50,9 @@ const TGoal Goals[] = {
     {"C4_", "SQLite", TGoal::PeerSlowerBy, 1},
     {"C2_", "floor", TGoal::OursWithin, 1.5},
     {"C7_", "floor", TGoal::OursWithin, 1.5},
+    {"C20_", "SQLite", TGoal::PeerSlowerBy, 1},
+    {"C21_", "SQLite", TGoal::PeerSlowerBy, 1},
+    {"C22_", "full build", TGoal::OursWithin, 0.333},
 };
 constexpr double MaxBytesPerRecord = 200;
 

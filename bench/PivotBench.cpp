@@ -25,8 +25,6 @@
 
 namespace vorlane::bench {
 
-void RegisterPivotCases();
-
 namespace {
 
 QString RegionOf(const TBenchRecord& R)
@@ -199,12 +197,5 @@ void RegisterPivotCases()
         return S;
     }, HeavyIterations());
 }
-
-namespace {
-
-// Until the suite's main calls RegisterPivotCases itself, the cases register on loading.
-const bool PivotCasesRegistered = (RegisterPivotCases(), true);
-
-} // namespace
 
 } // namespace vorlane::bench

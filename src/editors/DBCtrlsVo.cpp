@@ -62,6 +62,7 @@ TCustomDBEditVo::TCustomDBEditVo(QWidget* Parent)
     FEditButton->OnChanged = [this](TEditButtonVo*) { UpdateButtons(); };
     FEditButtons->OnChanged = [this](TEditButtonsVo*) { UpdateButtons(); };
     FEditImage->OnChange = [this] { UpdateLayout(); };
+    FMRUList->OnFillAutogenItems = [this](TMRUListVo*, TStrings* Items) { FillFieldValues(Items); };
     FEmptyDataInfo->OnChange = [this](TCustomControlEmptyDataInfoVo*) {
         if (QWidget* E = Editor())
             E->update();

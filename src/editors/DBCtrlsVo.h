@@ -17,7 +17,9 @@
  * one control per visible button; a text that does not fit the mask is never written to the
  * field (the write raises EDBEditError with the place and leaves the field as it was).
  */
+#include "drivers/DynVarsVo.h"
 #include "editors/ControlLabelVo.h"
+#include "editors/DatasetFieldValueListVo.h"
 #include "editors/DropDownFormCallVo.h"
 #include "editors/EditButtonsVo.h"
 #include "editors/EmptyDataInfoVo.h"
@@ -34,7 +36,6 @@
 
 namespace vorlane {
 
-class TDynVarsVo;
 class TMRUListboxVo;
 
 //! The field link of an edit control.
@@ -252,6 +253,7 @@ private:
     bool ShowsRequiredMark() const;
     void EditorFocusOut();
     void DropDownMRUList();
+    void FillFieldValues(TStrings* Items);
     void ShowDropDownForm(TEditButtonVo* Button);
     bool TooltipEvent(QHelpEvent* Event);
 
@@ -263,6 +265,7 @@ private:
     std::unique_ptr<TControlEmptyDataInfoVo> FEmptyDataInfo;
     std::unique_ptr<TControlLabelLocationVo> FControlLabelLocation;
     std::unique_ptr<TEditImageVo> FEditImage;
+    std::unique_ptr<TDatasetFieldValueListVo> FFieldValueList; // made for the first generated list
     QPointer<TControlLabelVo> FControlLabel; // freed here unless its parent went first
     TControlLabelKeeperVo* FLabelKeeper = nullptr; // Qt child
     TEditButtonsBoxVo* FButtonsBox = nullptr;      // Qt child
@@ -291,9 +294,11 @@ class TDBEditVo : public TCustomDBEditVo
     Q_OBJECT
     Q_PROPERTY(bool AlwaysShowBorder READ AlwaysShowBorder WRITE SetAlwaysShowBorder)
     Q_CLASSINFO("AlwaysShowBorder", "default False")
+    Q_PROPERTY(vorlane::TControlLabelVo* ControlLabel READ ControlLabel)
     Q_PROPERTY(vorlane::TControlLabelLocationVo* ControlLabelLocation READ ControlLabelLocation)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(vorlane::TDataSource* DataSource READ DataSource WRITE SetDataSource)
+    Q_PROPERTY(vorlane::TDynVarsVo* DynProps READ DynProps)
     Q_PROPERTY(vorlane::TEditButtonVo* EditButton READ EditButton)
     Q_PROPERTY(vorlane::TEditButtonsVo* EditButtons READ EditButtons)
     Q_PROPERTY(vorlane::TControlEmptyDataInfoVo* EmptyDataInfo READ EmptyDataInfo)

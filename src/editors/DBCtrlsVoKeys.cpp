@@ -214,6 +214,18 @@ void TCustomDBEditVo::DropDownMRUList()
     FMRUList->SetDroppedDown(FMRUListbox->DropDown(Anchor, Texts, FMRUList->Rows(), width()));
 }
 
+void TCustomDBEditVo::FillFieldValues(TStrings* Items)
+{
+    if (!Field())
+        return;
+    if (!FFieldValueList)
+        FFieldValueList = std::make_unique<TDatasetFieldValueListVo>();
+    FFieldValueList->SetDataSource(DataSource());
+    FFieldValueList->SetFieldName(DataField());
+    FFieldValueList->SetCaseSensitive(FMRUList->CaseSensitive());
+    Items->AddStrings(FFieldValueList->Values());
+}
+
 // ---- Tooltips ----------------------------------------------------------------------------------
 
 bool TCustomDBEditVo::TooltipEvent(QHelpEvent* Event)

@@ -4,6 +4,7 @@
 #include "editors/DatasetFieldValueListVo.h"
 
 #include "common/LocaleSortKeysVo.h"
+#include "memtable/IMemTableVo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 
@@ -74,6 +75,8 @@ TDataSource* TDatasetFieldValueListVo::DataSource() const
 
 void TDatasetFieldValueListVo::SetDataSource(TDataSource* Value)
 {
+    if (Value && Value == FDataLink->DataSource())
+        return;
     FDataLink->SetDataSource(Value);
     if (Value != FInternalSource.get())
         FInternalSource.reset();
@@ -96,6 +99,32 @@ void TDatasetFieldValueListVo::SetCaseSensitive(bool Value)
     DataObsoleted();
 }
 
+namespace {
+
+//! Reads Field of every record by moving the cursor, with the controls disabled and the
+//! position put back on every path.
+template <typename F>
+void ScanByCursor(TDataSet* Data, TField* Field, F&& Take)
+{
+    Data->DisableControls();
+    const TBookmark Position = Data->GetBookmark();
+    auto Restore = [&] {
+        if (!Position.isEmpty() && Data->BookmarkValid(Position))
+            Data->GotoBookmark(Position);
+        Data->EnableControls();
+    };
+    try {
+        for (Data->First(); !Data->Eof(); Data->Next())
+            Take(Field->DisplayText());
+    } catch (...) {
+        Restore();
+        throw;
+    }
+    Restore();
+}
+
+} // namespace
+
 const QStringList& TDatasetFieldValueListVo::Values()
 {
     if (FDataObsoleted)
@@ -115,28 +144,37 @@ void TDatasetFieldValueListVo::Rebuild()
     // One scan, keeping the first spelling of each distinct text.
     std::vector<QString> Distinct;
     QSet<QString> Seen;
-    Data->DisableControls();
-    const TBookmark Position = Data->GetBookmark();
-    try {
-        for (Data->First(); !Data->Eof(); Data->Next()) {
-            QString Text = Field->DisplayText();
-            const QString Key = FCaseSensitive ? Text : Text.toCaseFolded();
-            if (!Seen.contains(Key)) {
-                Seen.insert(Key);
-                Distinct.push_back(std::move(Text));
-            }
+    auto Take = [&](QString Text) {
+        const QString Key = FCaseSensitive ? Text : Text.toCaseFolded();
+        if (!Seen.contains(Key)) {
+            Seen.insert(Key);
+            Distinct.push_back(std::move(Text));
         }
-    } catch (...) {
-        if (Data->BookmarkValid(Position))
-            Data->GotoBookmark(Position);
-        Data->EnableControls();
-        throw;
+    };
+    if (auto* Mem = dynamic_cast<IMemTableVo*>(Data)) {
+        // A memory table reads its rows where they are, whatever state the cursor is in.
+        for (int Row = 0; Row < Mem->InstantReadRowCount(); ++Row) {
+            Mem->InstantReadEnter(Row);
+            QString Text;
+            try {
+                Text = Field->DisplayText();
+            } catch (...) {
+                Mem->InstantReadLeave();
+                throw;
+            }
+            Mem->InstantReadLeave();
+            Take(std::move(Text));
+        }
+    } else {
+        // Walking the records would post a pending edit: wait until the record is saved.
+        if (IsEditMode(Data->State())) {
+            FDataObsoleted = true;
+            return;
+        }
+        ScanByCursor(Data, Field, Take);
+        // Moving the cursor reported a data change; what was read is current.
+        FDataObsoleted = false;
     }
-    if (!Position.isEmpty() && Data->BookmarkValid(Position))
-        Data->GotoBookmark(Position);
-    Data->EnableControls();
-    // Reading moved the cursor, which reports as a data change: the list itself is current.
-    FDataObsoleted = false;
 
     TLocaleSortKeysVo Keys(!FCaseSensitive);
     Keys.Assign(int(Distinct.size()),

@@ -40,7 +40,11 @@ void TMaskEditVo::SetEditText(const QString& Value)
         return;
     }
     FState.SetEditText(Value);
-    FState.SetCursor(FState.Mask().NextEditPos(0));
+    // The one-character caret is shown only while the edit has the focus.
+    if (hasFocus())
+        FState.SetCursor(FState.Mask().NextEditPos(0));
+    else
+        FState.SetSel(FState.Mask().NextEditPos(0), 0);
     Sync();
 }
 

@@ -316,4 +316,27 @@ TEST(DBEditMRU, TypingOffersMatchingRecentTextsAndEnterTakesOne)
     EXPECT_FALSE(Edit->MRUListbox()->isVisible()) << "nothing matches";
 }
 
+TEST(DBEditMRU, WithFieldValuesTheListOffersTheFieldsDistinctTexts)
+{
+    auto Table = MakeTowns();
+    Table->AppendRecord({Variant(4), Variant(QStringLiteral("Di")), Variant(QStringLiteral("Belmar"))});
+    TDataSource Source;
+    Source.SetDataSet(Table.get());
+    QWidget Form;
+    auto* Edit = new TDBEditVo(&Form);
+    Edit->setGeometry(10, 10, 150, 24);
+    Form.resize(200, 80);
+    Form.show();
+    Edit->SetDataSource(&Source);
+    Edit->SetDataField("City");
+    Edit->MRUList()->SetActive(true);
+    Edit->MRUList()->SetListSourceKind(lskDataSetFieldValuesVo);
+    QTest::keyClick(Edit->Editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Edit->Editor(), "b");
+    ASSERT_NE(Edit->MRUListbox(), nullptr);
+    EXPECT_EQ(Edit->MRUListbox()->Items(), QStringList{"Belmar"});
+    EXPECT_EQ(Table->State(), dsEdit);
+    Table->Cancel();
+}
+
 } // namespace

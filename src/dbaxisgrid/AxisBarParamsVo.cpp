@@ -131,6 +131,10 @@ void TAxisBarDefValuesVo::SetAutoDropDown(bool Value) { Set(FAutoDropDown, Value
 void TAxisBarDefValuesVo::SetDblClickNextVal(bool Value) { Set(FDblClickNextVal, Value); }
 void TAxisBarDefValuesVo::SetDropDownShowTitles(bool Value) { Set(FDropDownShowTitles, Value); }
 void TAxisBarDefValuesVo::SetDropDownSizing(bool Value) { Set(FDropDownSizing, Value); }
+void TAxisBarDefValuesVo::SetEditButtonDrawBackTime(TEditButtonDrawBackTimeVo Value)
+{
+    Set(FEditButtonDrawBackTime, Value);
+}
 void TAxisBarDefValuesVo::SetEndEllipsis(bool Value) { Set(FEndEllipsis, Value); }
 void TAxisBarDefValuesVo::SetHighlightRequired(bool Value) { Set(FHighlightRequired, Value); }
 void TAxisBarDefValuesVo::SetLayout(TTextLayout Value) { Set(FLayout, Value); }
@@ -148,6 +152,7 @@ void TAxisBarDefValuesVo::Assign(const TPersistent* Source)
     FDblClickNextVal = src->FDblClickNextVal;
     FDropDownShowTitles = src->FDropDownShowTitles;
     FDropDownSizing = src->FDropDownSizing;
+    FEditButtonDrawBackTime = src->FEditButtonDrawBackTime;
     FEndEllipsis = src->FEndEllipsis;
     FHighlightRequired = src->FHighlightRequired;
     FLayout = src->FLayout;

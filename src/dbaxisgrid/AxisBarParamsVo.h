@@ -11,6 +11,7 @@
  */
 #include "common/VorlaneVCL.h"
 #include "dbaxisgrid/DBAxisGridTypesVo.h"
+#include "editors/EditButtonsVo.h"
 #include "grid/GridParamsVo.h"
 #include "platform/core/Colors.h"
 #include "platform/core/Persistent.h"
@@ -111,6 +112,9 @@ class TAxisBarDefValuesVo : public TPersistent
     Q_CLASSINFO("DropDownShowTitles", "default False")
     Q_PROPERTY(bool DropDownSizing READ DropDownSizing WRITE SetDropDownSizing)
     Q_CLASSINFO("DropDownSizing", "default False")
+    Q_PROPERTY(vorlane::TEditButtonDrawBackTimeVo EditButtonDrawBackTime READ EditButtonDrawBackTime WRITE
+                   SetEditButtonDrawBackTime)
+    Q_CLASSINFO("EditButtonDrawBackTime", "default edbtAlwaysVo")
     Q_PROPERTY(bool EndEllipsis READ EndEllipsis WRITE SetEndEllipsis)
     Q_CLASSINFO("EndEllipsis", "default False")
     Q_PROPERTY(bool HighlightRequired READ HighlightRequired WRITE SetHighlightRequired)
@@ -137,6 +141,9 @@ public:
     void SetDropDownShowTitles(bool Value);
     bool DropDownSizing() const { return FDropDownSizing; }
     void SetDropDownSizing(bool Value);
+    //! When the bars' edit buttons paint their background, unless a button says.
+    TEditButtonDrawBackTimeVo EditButtonDrawBackTime() const { return FEditButtonDrawBackTime; }
+    void SetEditButtonDrawBackTime(TEditButtonDrawBackTimeVo Value);
     bool EndEllipsis() const { return FEndEllipsis; }
     void SetEndEllipsis(bool Value);
     bool HighlightRequired() const { return FHighlightRequired; }
@@ -164,6 +171,7 @@ private:
     bool FDblClickNextVal = false;
     bool FDropDownShowTitles = false;
     bool FDropDownSizing = false;
+    TEditButtonDrawBackTimeVo FEditButtonDrawBackTime = edbtAlwaysVo;
     bool FEndEllipsis = false;
     bool FHighlightRequired = false;
     TTextLayout FLayout = tlTop;

@@ -9,6 +9,7 @@
 #include "dbaxisgrid/DBAxisGridsVo.h"
 #include "drivers/DynVarsVo.h"
 #include "editors/ImageListVo.h"
+#include "editors/MRUListVo.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
@@ -21,6 +22,13 @@ TAxisBarVo::TAxisBarVo(TCollection* Collection)
       FPickList(new TStringList(this)), FTitle(new TAxisBarTitleVo(this))
 {
     DBAxisGridEnumNamesRegistered();
+    FEditButton = new TAxisBarMainEditButtonVo(this);
+    FEditButtons = new TAxisBarEditButtonsVo(this);
+    FCellButtons = new TCellButtonsVo(this);
+    FMRUList = new TMRUListVo(this);
+    FEditButton->OnChanged = [this](TEditButtonVo*) { EditButtonChanged(); };
+    FEditButtons->OnChanged = [this](TEditButtonsVo*) { BarChanged(true); };
+    FCellButtons->OnChanged = [this](TEditButtonsVo*) { BarChanged(true); };
     static_cast<TStringList*>(FKeyList)->OnChange = [this](QObject*) { ListChanged(); };
     static_cast<TStringList*>(FPickList)->OnChange = [this](QObject*) { ListChanged(); };
 }
@@ -30,6 +38,9 @@ TAxisBarVo::~TAxisBarVo()
     // The lists call back into this bar while Qt deletes its children.
     static_cast<TStringList*>(FKeyList)->OnChange = nullptr;
     static_cast<TStringList*>(FPickList)->OnChange = nullptr;
+    FEditButton->OnChanged = nullptr;
+    FEditButtons->OnChanged = nullptr;
+    FCellButtons->OnChanged = nullptr;
 }
 
 // --- Identity and binding ------------------------------------------------------------------------
@@ -149,6 +160,7 @@ void TAxisBarVo::ListChanged()
 void TAxisBarVo::RestoreDefaults()
 {
     FAssignedValues.Clear();
+    FEditButtonVisibleStored = false;
     FLimitTextToListValuesStored = false;
     BarChanged(true);
 }
@@ -338,6 +350,12 @@ void TAxisBarVo::Assign(const TPersistent* Source)
     FDropDownWidth = src->FDropDownWidth;
     FDynProps->Assign(src->FDynProps);
     FEditMask = src->FEditMask;
+    FEditButton->Assign(src->FEditButton);
+    FEditButtons->Assign(src->FEditButtons);
+    FCellButtons->Assign(src->FCellButtons);
+    FEditButtonVisibleStored = src->FEditButtonVisibleStored;
+    FEditButtonVisibleSeen = FEditButton->Visible();
+    FMRUList->Assign(src->FMRUList);
     FEndEllipsis = src->FEndEllipsis;
     FFieldName = src->FFieldName;
     FField = nullptr;
@@ -372,6 +390,8 @@ void TAxisBarVo::Assign(const TPersistent* Source)
     OnEditButtonClick = src->OnEditButtonClick;
     OnEditButtonDown = src->OnEditButtonDown;
     OnCellDataLinkClick = src->OnCellDataLinkClick;
+    OnOpenDropDownForm = src->OnOpenDropDownForm;
+    OnCloseDropDownForm = src->OnCloseDropDownForm;
     BarChanged(true);
     if (bars)
         bars->EndUpdate();

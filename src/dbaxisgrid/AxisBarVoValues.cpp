@@ -254,14 +254,4 @@ bool TAxisBarVo::GetCellImageIsLink(const TColCellParamsVo* Params) const
     return (FCellDataIsLink && FImageList) || (Params && Params->ImageIsLink);
 }
 
-int TAxisBarVo::GetCellEditorLeftMargin() const
-{
-    return 0;
-}
-
-int TAxisBarVo::GetCellEditorRightMargin() const
-{
-    return 0;
-}
-
 } // namespace vorlane

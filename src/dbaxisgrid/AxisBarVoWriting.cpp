@@ -9,6 +9,7 @@
 #include "dbaxisgrid/DBAxisGridVoCenter.h"
 #include "dbaxisgrid/DBAxisGridsVo.h"
 #include "editors/ImageListVo.h"
+#include "editors/MRUListVo.h"
 #include "platform/core/ExceptionGuard.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
@@ -118,6 +119,8 @@ void TAxisBarVo::WriteTextOrVariant(QString Text, Variant Value, bool UseText)
         field->SetAsString(Text);
     else
         field->SetText(Text);
+    if (FMRUList->Active() && FMRUList->AutoAdd() && grid && grid->InplaceEditorVisible())
+        FMRUList->Add(Text);
 }
 
 void TAxisBarVo::SetCheckboxState(Qt::CheckState Value)

@@ -18,10 +18,12 @@
  *    dataset; only the writing operations and CanModify(true) may put it into edit state.
  */
 #include "common/GraphicProvidersVo.h"
+#include "dbaxisgrid/AxisBarButtonsVo.h"
 #include "common/VorlaneVCL.h"
 #include "dbaxisgrid/AxisBarLookupVo.h"
 #include "dbaxisgrid/AxisBarParamsVo.h"
 #include "dbaxisgrid/DBAxisGridTypesVo.h"
+#include "editors/DropDownFormCallVo.h"
 #include "platform/core/Collection.h"
 #include "platform/core/Colors.h"
 #include "platform/core/StringList.h"
@@ -37,6 +39,7 @@
 // The meta-object code needs the classes the published pointers name.
 Q_MOC_INCLUDE("drivers/DynVarsVo.h")
 Q_MOC_INCLUDE("editors/ImageListVo.h")
+Q_MOC_INCLUDE("editors/MRUListVo.h")
 
 namespace vorlane {
 
@@ -46,9 +49,10 @@ class TDynVarsVo;
 class TField;
 class TGridAxisBarsVo;
 class TImageListVo;
+class TMRUListVo;
 class TStream;
 
-class TAxisBarVo : public TCollectionItem
+class TAxisBarVo : public TCollectionItem, public IDropDownFormCallerVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::TAlignment Alignment READ Alignment WRITE SetAlignment RESET ResetAlignment)
@@ -62,6 +66,9 @@ class TAxisBarVo : public TCollectionItem
     Q_CLASSINFO("BiDiMode", "stored IsBiDiModeStored")
     Q_PROPERTY(bool CaseInsensitiveTextSearch READ CaseInsensitiveTextSearch WRITE SetCaseInsensitiveTextSearch)
     Q_CLASSINFO("CaseInsensitiveTextSearch", "default True")
+    // The edit buttons' glyphs have no stream form yet, so the buttons are not streamed; the main
+    // button's visibility and style travel in ButtonStyle.
+    Q_PROPERTY(vorlane::TCellButtonsVo* CellButtons READ CellButtons STORED false)
     Q_PROPERTY(bool CellDataIsLink READ CellDataIsLink WRITE SetCellDataIsLink)
     Q_CLASSINFO("CellDataIsLink", "default False")
     Q_PROPERTY(bool Checkboxes READ Checkboxes WRITE SetCheckboxes RESET ResetCheckboxes)
@@ -82,6 +89,11 @@ class TAxisBarVo : public TCollectionItem
     Q_PROPERTY(int DropDownWidth READ DropDownWidth WRITE SetDropDownWidth)
     Q_CLASSINFO("DropDownWidth", "default 0")
     Q_PROPERTY(vorlane::TDynVarsVo* DynProps READ DynProps)
+    Q_PROPERTY(vorlane::TAxisBarMainEditButtonVo* EditButton READ EditButton STORED false)
+    Q_PROPERTY(vorlane::TAxisBarEditButtonsVo* EditButtons READ EditButtons STORED false)
+    // After EditButton: the view decides what the button's streamed visibility means.
+    Q_PROPERTY(vorlane::TCellButtonStyleVo ButtonStyle READ ButtonStyle WRITE SetButtonStyle)
+    Q_CLASSINFO("ButtonStyle", "stored IsButtonStyleStored")
     Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)
     Q_PROPERTY(bool EndEllipsis READ EndEllipsis WRITE SetEndEllipsis RESET ResetEndEllipsis)
     Q_CLASSINFO("EndEllipsis", "stored IsEndEllipsisStored")
@@ -106,6 +118,7 @@ class TAxisBarVo : public TCollectionItem
                    ResetLookupDisplayFields)
     Q_CLASSINFO("LookupDisplayFields", "stored IsLookupDisplayFieldsStored")
     Q_PROPERTY(vorlane::TAxisBarLookupDataVo* LookupParams READ LookupParams)
+    Q_PROPERTY(vorlane::TMRUListVo* MRUList READ MRUList)
     Q_PROPERTY(QString Name READ Name WRITE SetName)
     Q_PROPERTY(int NotInKeyListIndex READ NotInKeyListIndex WRITE SetNotInKeyListIndex)
     Q_CLASSINFO("NotInKeyListIndex", "default -1")
@@ -136,6 +149,11 @@ public:
     using TEditButtonDownEvent =
         std::function<void(TAxisBarVo* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)>;
     using TCellDataLinkClickEvent = std::function<void(TCustomDBAxisGridVo* Grid, TAxisBarVo* Column)>;
+    //! Before a drop-down form opens from the bar's button; Handled keeps it closed.
+    using TOpenDropDownFormEvent =
+        std::function<void(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar, TEditButtonVo* Button, bool& Handled)>;
+    using TCloseDropDownFormEvent =
+        std::function<void(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar, TEditButtonVo* Button, bool Accept)>;
 
     Q_INVOKABLE explicit TAxisBarVo(TCollection* Collection = nullptr);
     ~TAxisBarVo() override;
@@ -305,6 +323,34 @@ public:
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
 
+    // --- Buttons -----------------------------------------------------------------------------------
+    TAxisBarMainEditButtonVo* EditButton() const { return FEditButton; }
+    TAxisBarEditButtonsVo* EditButtons() const { return FEditButtons; }
+    TCellButtonsVo* CellButtons() const { return FCellButtons; }
+    //! The main button as a style: cbsAuto while its visibility follows the bar, cbsNone when
+    //! hidden, else its style. Writing sets visibility and style (cbsAuto: back to following).
+    TCellButtonStyleVo ButtonStyle() const;
+    void SetButtonStyle(TCellButtonStyleVo Value);
+    Q_INVOKABLE bool IsButtonStyleStored() const { return FEditButtonVisibleStored; }
+    //! Whether the main button shows: as set, or by default for lookups, data lists, writable
+    //! pick and key-pick lists, writable date and time fields, and assigned drop-down forms.
+    bool EditButtonVisible() const;
+    bool DefaultEditButtonVisible() const;
+    //! Width of the main button when it shows, else 0.
+    int EditButtonWidth() const;
+    //! Width of the main and the extra editor buttons that show.
+    int EditButtonsWidth() const;
+    //! The recently used texts the editor offers.
+    TMRUListVo* MRUList() const { return FMRUList; }
+
+    // --- Drop-down forms (the bar is the caller of its buttons' forms) ----------------------------
+    QWidget* DropDownFormCallerControl() override;
+    TField* DropDownFormField() override { return Field(); }
+    TDataSet* DropDownFormDataSet() override { return DataSet(); }
+    Variant DropDownFormValue() override { return EditValue(); }
+    //! Writes a form's result (dataset into edit).
+    void SetDropDownFormValue(const Variant& Value) override;
+
     // --- Kind and texts ----------------------------------------------------------------------------
     //! The first of: check boxes, lookup, data list, graphic (with DrawGraphicData), pick list
     //! without key list, image list without ShowImageAndText, key and pick list, common.
@@ -386,6 +432,8 @@ public:
     TEditButtonClickEvent OnEditButtonClick;
     TEditButtonDownEvent OnEditButtonDown;
     TCellDataLinkClickEvent OnCellDataLinkClick;
+    TOpenDropDownFormEvent OnOpenDropDownForm;
+    TCloseDropDownFormEvent OnCloseDropDownForm;
 
     //! Tells the collection; AllItems for changes that affect the layout.
     void BarChanged(bool AllItems);
@@ -410,6 +458,7 @@ private:
     bool IsTextKeyMatch(const QString& Text, const QString& Entry) const;
     TField* FindFieldByName() const;
     void ListChanged();
+    void EditButtonChanged();
 
     TAlignment FAlignment = taLeftJustify;
     bool FAlwaysShowEditButton = false;
@@ -440,6 +489,13 @@ private:
     QString FImeName;
     TStrings* FKeyList = nullptr; // Qt child
     TTextLayout FLayout = tlTop;
+    TAxisBarMainEditButtonVo* FEditButton = nullptr;  // Qt child
+    TAxisBarEditButtonsVo* FEditButtons = nullptr;    // Qt child
+    TCellButtonsVo* FCellButtons = nullptr;           // Qt child
+    TMRUListVo* FMRUList = nullptr;                   // Qt child
+    bool FEditButtonVisibleStored = false;
+    mutable bool FEditButtonVisibleSeen = false;
+    mutable bool FSyncingEditButton = false;
     bool FLimitTextToListValues = false;
     bool FLimitTextToListValuesStored = false;
     TAxisBarLookupDataVo* FLookupParams = nullptr; // Qt child

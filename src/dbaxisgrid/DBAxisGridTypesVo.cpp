@@ -5,6 +5,7 @@
 #include "dbaxisgrid/DBAxisGridTypesVo.h"
 
 #include "common/VorlaneVCL.h"
+#include "dbaxisgrid/AxisBarButtonsVo.h"
 #include "grid/GridTypesVo.h"
 #include "platform/core/PropertyInfo.h"
 
@@ -106,6 +107,11 @@ const bool EnumNamesRegistered = [] {
                                                {"glcsDefaultVo", "glcsClassicVo", "glcsFlatVo", "glcsThemedVo"});
     RegisterIfMissing<TDBLookupGridVoOption>("TDBLookupGridVoOption", {"dlgColumnResizeVo", "dlgColLinesVo",
                                                                        "dlgRowLinesVo", "dlgAutoSortMarkingVo"});
+    RegisterIfMissing<TCellButtonStyleVo>("TCellButtonStyleVo", {"cbsAuto", "cbsEllipsis", "cbsNone", "cbsUpDown",
+                                                                 "cbsDropDown", "cbsAltUpDown", "cbsAltDropDown"});
+    RegisterIfMissing<TEditButtonHorzPlacementVo>("TEditButtonHorzPlacementVo", {"ebhpLeftVo", "ebhpRightVo"});
+    RegisterIfMissing<TEditButtonDrawBackTimeVo>("TEditButtonDrawBackTimeVo",
+                                                 {"edbtAlwaysVo", "edbtNeverVo", "edbtWhenHotVo"});
     return true;
 }();
 

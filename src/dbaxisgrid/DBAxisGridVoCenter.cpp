@@ -7,10 +7,12 @@
 
 #include "dbaxisgrid/AxisBarsVo.h"
 #include "dbaxisgrid/DBAxisGridsVo.h"
+#include "editors/EditButtonsVo.h"
 #include "platform/core/ExceptionGuard.h"
 #include "platform/db/DataSet.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -88,6 +90,114 @@ std::unique_ptr<TDBAxisGridVoCenter> SetDBAxisGridVoCenter(std::unique_ptr<TDBAx
 void ResetDBAxisGridVoCenter()
 {
     SetDBAxisGridVoCenter(nullptr);
+}
+
+// --- Default actions of edit buttons -------------------------------------------------------------
+
+namespace {
+
+bool IsDropDownButton(const TEditButtonVo* Button)
+{
+    return Button->Style() == ebsDropDownVo || Button->Style() == ebsAltDropDownVo;
+}
+
+//! Where a menu or a form drops from: below the button's control, else below the current cell.
+QRect DropRect(TCustomDBAxisGridVo* Grid, TEditButtonControlVo* Control)
+{
+    if (Control)
+        return QRect(Control->mapToGlobal(QPoint(0, 0)), Control->size());
+    const QRect cell = Grid->CellRect(Grid->Col(), Grid->Row());
+    return QRect(Grid->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+QByteArray PictureBytes(const QImage& Image)
+{
+    QByteArray bytes;
+    if (Image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Image.save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace
+
+void TDBAxisGridVoCenter::EditButtonDefaultAction(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar, TEditButtonVo* Button,
+                                                  TEditButtonControlVo* Control, bool IsMouseDown, bool& Handled)
+{
+    if (!Grid || !Bar || !Button)
+        return;
+    if (Button != Bar->EditButton()) {
+        if (IsMouseDown && Button->DropdownMenu()) {
+            const QRect r = DropRect(Grid, Control);
+            Button->DropdownMenu()->popup(r.bottomLeft() + QPoint(0, 1));
+            Handled = true;
+        }
+        return;
+    }
+    const TAxisBarVoType type = Bar->GetBarType();
+    TField* field = Bar->Field();
+    if (type == ctGraphicData && !Bar->TextEditing())
+        EditButtonDefaultActionForImage(Grid, Bar, Button, Control, IsMouseDown, Handled);
+    else if (type == ctCommon && field && IsTextLikeFieldType(field->DataType()))
+        EditButtonDefaultActionText(Grid, Bar, Button, Control, IsMouseDown, Handled);
+}
+
+void TDBAxisGridVoCenter::EditButtonDefaultActionForImage(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar,
+                                                          TEditButtonVo* Button, TEditButtonControlVo* Control,
+                                                          bool IsMouseDown, bool& Handled)
+{
+    if (IsMouseDown && IsDropDownButton(Button)) {
+        const QRect r = DropRect(Grid, Control);
+        Grid->PopupBarMenu(Bar, Grid->mapFromGlobal(r.bottomLeft() + QPoint(0, 1)));
+        Handled = true;
+    } else if (!IsMouseDown && Button->Style() == ebsEllipsisVo) {
+        QImage picture = Bar->GetPictureFromBlobField().Image;
+        const bool readOnly = !Bar->CanModify(false) && (Grid->ReadOnly() || Bar->ReadOnly());
+        Handled = true;
+        if (!ExecutePictureEditor(Grid, Bar, picture, readOnly))
+            return;
+        TField* field = Bar->Field();
+        if (field && field->CanModify() && Grid->IsEditingAllowed() && Grid->DataLink()->Edit())
+            Bar->SetValueAsVariant(picture.isNull() ? Null() : Variant(PictureBytes(picture)));
+    }
+}
+
+void TDBAxisGridVoCenter::EditButtonDefaultActionText(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar,
+                                                      TEditButtonVo* Button, TEditButtonControlVo* Control,
+                                                      bool IsMouseDown, bool& Handled)
+{
+    if (IsMouseDown && IsDropDownButton(Button)) {
+        TDropDownFormCallParamsVo* params = Button->DropDownFormParams();
+        if (!params || !params->HasDropDownForm())
+            return;
+        Handled = true;
+        bool cancel = false;
+        if (Bar->OnOpenDropDownForm)
+            Bar->OnOpenDropDownForm(Grid, Bar, Button, cancel);
+        if (cancel)
+            return;
+        params->SetEditButton(Button);
+        QPointer<TAxisBarVo> bar(Bar);
+        QPointer<TCustomDBAxisGridVo> grid(Grid);
+        ShowDropDownFormVo(params, Bar, DropRect(Grid, Control), Control, [bar, grid, Button](bool Accepted) {
+            if (bar && grid && bar->OnCloseDropDownForm)
+                bar->OnCloseDropDownForm(grid, bar, Button, Accepted);
+        });
+    } else if (!IsMouseDown && Button->Style() == ebsEllipsisVo) {
+        Handled = true;
+        const bool editing = Grid->InplaceEditorVisible();
+        QString text = editing ? Grid->InplaceEditor()->Text() : Bar->EditText();
+        if (!ExecuteMemoEditor(Grid, Bar, text, !Bar->CanModify(false)))
+            return;
+        if (editing && Grid->SelectedAxisBar() == Bar) {
+            Grid->InplaceEditor()->SetText(text); // the editor hands the change to the grid
+            Grid->UpdateData();
+        } else if (Bar->CanModify(true)) {
+            Bar->SetValueAsText(text);
+        }
+    }
 }
 
 // --- Menu ----------------------------------------------------------------------------------------

@@ -21,6 +21,8 @@ namespace vorlane {
 
 class TAxisBarVo;
 class TCustomDBAxisGridVo;
+class TEditButtonControlVo;
+class TEditButtonVo;
 
 class TDBAxisGridVoCenter
 {
@@ -29,6 +31,21 @@ public:
     virtual ~TDBAxisGridVoCenter();
     TDBAxisGridVoCenter(const TDBAxisGridVoCenter&) = delete;
     TDBAxisGridVoCenter& operator=(const TDBAxisGridVoCenter&) = delete;
+
+    // --- Default actions of edit buttons --------------------------------------------------------
+    //! Runs when a button with DefaultAction was pressed (IsMouseDown) or clicked and no handler
+    //! took it: extra buttons drop their menu down; the main button of a graphic bar without
+    //! text editing acts on the picture, that of a common text bar on the text; others nothing.
+    virtual void EditButtonDefaultAction(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar, TEditButtonVo* Button,
+                                         TEditButtonControlVo* Control, bool IsMouseDown, bool& Handled);
+    //! A drop-down button's press pops the bar's menu up below the button; an ellipsis click
+    //! opens the picture editor and assigns an accepted picture.
+    virtual void EditButtonDefaultActionForImage(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar, TEditButtonVo* Button,
+                                                 TEditButtonControlVo* Control, bool IsMouseDown, bool& Handled);
+    //! A drop-down button's press shows the button's drop-down form; an ellipsis click opens the
+    //! memo editor on the editor text and writes an accepted text.
+    virtual void EditButtonDefaultActionText(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar, TEditButtonVo* Button,
+                                             TEditButtonControlVo* Control, bool IsMouseDown, bool& Handled);
 
     // --- Pop-up menu of a bar ------------------------------------------------------------------
     //! A new menu (owned by the caller) with "Cut", "Copy", "Paste", "Delete", a separator and,

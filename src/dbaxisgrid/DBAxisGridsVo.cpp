@@ -312,6 +312,8 @@ void TCustomDBAxisGridVo::LayoutChanged()
 
 void TCustomDBAxisGridVo::LayoutFinished()
 {
+    if (FCellPlaceBoxVisibleList)
+        FCellPlaceBoxVisibleList->Invalidate();
     UpdateBoundaries();
     update();
 }

@@ -28,14 +28,17 @@
 #include "dbaxisgrid/AxisBarsVo.h"
 #include "dbaxisgrid/AxisGridDataLinkVo.h"
 #include "dbaxisgrid/DBAxisGridTypesVo.h"
+#include "dbaxisgrid/InCellPlaceBoxVo.h"
 #include "grid/GridsVo.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 #include <memory>
 
 class QMenu;
+class QPainter;
 
 Q_MOC_INCLUDE("drivers/DynVarsVo.h")
 
@@ -185,6 +188,29 @@ public:
     //! The cell's font is drawn underlined: the pointer is over one of its links.
     bool CellLinkIsHot(int ACol, int ARow) const;
 
+    // --- Buttons ---------------------------------------------------------------------------------
+    //! An editor button of Bar was clicked: for the main button the bar's and the grid's
+    //! OnEditButtonClick, then the button's own click, then (unless handled, with DefaultAction)
+    //! the behaviour object's default action. The data-aware editor's buttons end here.
+    void EditButtonClick(TAxisBarVo* Bar, TEditButtonVo* Button, TEditButtonControlVo* Control);
+    //! An editor button was pressed (and, held, repeated): OnEditButtonDown, the button's OnDown;
+    //! the main up/down button steps the value, first writing the pending text; others run the
+    //! default action of a press.
+    void EditButtonDown(TAxisBarVo* Bar, TEditButtonVo* Button, TEditButtonControlVo* Control, bool TopButton,
+                        bool& AutoRepeat);
+    //! Places the visible cell buttons of Bar in a cell (children of Box): left-placed ones from
+    //! the left edge, right-placed ones from the right edge, each centred vertically.
+    void LayoutCellButtons(TAxisBarVo* Bar, const QRect& CellRect, TInCellPlaceBoxVo& Box) const;
+    //! Draws the cell buttons of a cell (AreaCell: the cell of a merged area, else Cell) and
+    //! answers the rectangle left for the cell's content.
+    QRect DrawCellButtons(QPainter& Canvas, TAxisBarVo* Bar, TGridCoord Cell, TGridCoord AreaCell,
+                          const QRect& CellRect);
+    //! The cell button under a point (logical client coordinates) of a cell, or nullptr.
+    TCellButtonVo* CellButtonAt(TGridCoord Cell, QPoint Pos, QRect* ButtonRect = nullptr);
+    //! The place boxes of the visible cells (their cell buttons), rebuilt after scrolling,
+    //! resizing and layouts.
+    TCellPlaceBoxVisibleListVo& CellPlaceBoxVisibleList();
+
     // --- Behaviour -------------------------------------------------------------------------------
     //! The process-wide behaviour object.
     TDBAxisGridVoCenter* Center() const;
@@ -249,6 +275,14 @@ protected:
 
     // --- Core hooks ------------------------------------------------------------------------------
     void TopLeftChanged() override;
+    void StartPosChanged(std::int64_t OldLeftPos, std::int64_t OldTopPos) override;
+    void ColWidthsChanged() override;
+    void RowHeightsChanged() override;
+    void resizeEvent(QResizeEvent* event) override;
+    //! A cell button's shortcut on the selected bar clicks it; other keys go to the core.
+    void KeyDown(QKeyEvent* event) override;
+    //! Releases a cell button the press held when the release was elsewhere.
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
     void HotTrackSpotChanged(const TGridHotTrackSpotVo& OldSpot, const TGridHotTrackSpotVo& NewSpot) override;
     void DefaultCellMouseDown(TGridCoord Cell, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                               const QRect& ACellRect, QPoint GridMousePos, QPoint CellMousePos) override;
@@ -278,6 +312,9 @@ private:
     void SetHandCursor(bool On);
     void RepaintCell(int ACol, int ARow);
     void WriteEditTextOfBar(TAxisBarVo* Bar);
+    void BuildCellPlaceBox(int VisCol, int VisRow, TInCellPlaceBoxVo& Box);
+    bool CellButtonMouseDown(TGridCoord Cell, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos);
+    bool CellButtonMouseClick(TGridCoord Cell, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos);
 
     // Fields (names of the original design where it has them)
     TDBGridVoAllowedOperations FAllowedOperations{alopInsertVo, alopUpdateVo, alopDeleteVo, alopAppendVo};
@@ -312,6 +349,9 @@ private:
     int FLinkDownIndex = -1;
     TAxisBarVo* FHotTrackAxisBar = nullptr;
     bool FHandCursor = false;
+    std::unique_ptr<TCellPlaceBoxVisibleListVo> FCellPlaceBoxVisibleList;
+    QPointer<TCellButtonVo> FCellButtonDown; // the cell button a press is holding
+    TGridCoord FCellButtonDownCell;
     bool FInDestruction = false;
 };
 

@@ -27,7 +27,8 @@ QList<QRect> TCustomDBAxisGridVo::CalcCellDataLinkBounds(TAxisBarVo* Bar, const 
     if (!Bar || CellRect.isEmpty())
         return bounds;
     const int left = CellRect.left() + Bar->GetCellEditorLeftMargin();
-    const int right = CellRect.left() + CellRect.width() - Bar->GetCellEditorRightMargin(); // exclusive
+    const int editButtons = Bar->AlwaysShowEditButton() ? Bar->EditButtonsWidth() : 0;
+    const int right = CellRect.left() + CellRect.width() - Bar->GetCellEditorRightMargin() - editButtons; // exclusive
     const int top = CellRect.top();
     const int bottom = CellRect.top() + CellRect.height(); // exclusive
     auto placeVert = [&](int h) {
@@ -128,6 +129,10 @@ void TCustomDBAxisGridVo::DefaultCellMouseDown(TGridCoord Cell, Qt::MouseButton 
                                                const QRect& ACellRect, QPoint GridMousePos, QPoint CellMousePos)
 {
     TCustomGridVo::DefaultCellMouseDown(Cell, Button, Shift, ACellRect, GridMousePos, CellMousePos);
+    if (CellButtonMouseDown(Cell, Button, Shift, GridMousePos)) {
+        FLinkDownIndex = -1;
+        return;
+    }
     const bool onLink = Button == Qt::LeftButton && CellLinkIsHot(Cell.X, Cell.Y);
     FLinkDownCell = onLink ? Cell : TGridCoord();
     FLinkDownIndex = onLink ? FMousePointInCellTextBoundIndex : -1;
@@ -137,6 +142,8 @@ void TCustomDBAxisGridVo::DefaultCellMouseClick(TGridCoord Cell, Qt::MouseButton
                                                 const QRect& ACellRect, QPoint GridMousePos, QPoint CellMousePos)
 {
     TCustomGridVo::DefaultCellMouseClick(Cell, Button, Shift, ACellRect, GridMousePos, CellMousePos);
+    if (CellButtonMouseClick(Cell, Button, Shift, GridMousePos))
+        return;
     const bool sameLink = Button == Qt::LeftButton && FLinkDownIndex >= 0 && FLinkDownCell == Cell
                           && CellLinkIsHot(Cell.X, Cell.Y) && FMousePointInCellTextBoundIndex == FLinkDownIndex;
     FLinkDownCell = TGridCoord();
@@ -162,6 +169,8 @@ void TCustomDBAxisGridVo::TopLeftChanged()
 {
     TCustomGridVo::TopLeftChanged();
     FMouseCellTextBoundsObsolete = true;
+    if (FCellPlaceBoxVisibleList)
+        FCellPlaceBoxVisibleList->Invalidate();
     if (OnTopLeftChanged)
         OnTopLeftChanged(this);
 }

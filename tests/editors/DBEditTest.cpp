@@ -339,4 +339,45 @@ TEST(DBEditMRU, WithFieldValuesTheListOffersTheFieldsDistinctTexts)
     Table->Cancel();
 }
 
+TEST(DBEditFocus, LeavingWritesIntoTheRecordAndAMisfitIsReported)
+{
+    auto Table = MakeTowns();
+    TDataSource Source;
+    Source.SetDataSet(Table.get());
+    QWidget Form;
+    auto* City = new TDBEditVo(&Form);
+    auto* Name = new TDBEditVo(&Form);
+    City->setGeometry(10, 10, 150, 24);
+    Name->setGeometry(10, 50, 150, 24);
+    City->SetDataSource(&Source);
+    City->SetDataField("City");
+    City->SetEditMask(">L<LLlll;1;_"); // three letters at least
+    Name->SetDataSource(&Source);
+    Name->SetDataField("Name");
+    Form.show();
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    City->setFocus();
+    ASSERT_TRUE(City->Editor()->hasFocus());
+    QTest::keyClick(City->Editor(), Qt::Key_Home);
+    QTest::keyClicks(City->Editor(), "Elsby");
+    EXPECT_EQ(City->EditText(), "Elsby_");
+    Name->setFocus();
+    EXPECT_EQ(Table->FieldByName("City")->AsString(), "Elsby ") << "written on leaving, every place saved";
+    EXPECT_EQ(Table->State(), dsEdit) << "but not posted";
+
+    City->setFocus();
+    QTest::keyClick(City->Editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(City->Editor(), Qt::Key_Delete);
+    QTest::keyClicks(City->Editor(), "Ab");
+    TReportedErrorsVo Errors;
+    Name->setFocus();
+    EXPECT_EQ(Errors.Messages, QStringList{QString::fromLatin1(SMaskEditErr)});
+    EXPECT_EQ(Table->FieldByName("City")->AsString(), "Elsby ") << "a misfit never reaches the field";
+    EXPECT_EQ(City->EditText(), "Ab____") << "the text stays for the user to correct";
+    Table->Cancel();
+    EXPECT_EQ(City->EditText(), "Arden_");
+}
+
 } // namespace
+

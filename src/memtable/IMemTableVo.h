@@ -12,13 +12,18 @@
 #include <QList>
 #include <QString>
 
+#include <QStringList>
+#include <memory>
+
 #include "platform/core/TSet.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DB.h"
+#include "platform/db/DataSet.h"
 
 namespace vorlane {
 
 class TMemoryRecordVo;
+class TMemTableFilterItemVo;
 
 enum TMTViewEventTypeVo : int {
     mtRowInsertedVo,
@@ -34,6 +39,18 @@ using TAggrFunctionsVo = TSet<TAggrFunctionVo>;
 //! The five results of a range aggregate, indexed by TAggrFunctionVo: sum, count, average,
 //! minimum, maximum.
 using TAggrResultArrVo = QList<Variant>;
+
+//! The distinct texts of one field, sorted, for a column filter's drop-down: over the store's
+//! column, or, for a lookup field, over the lookup dataset's result field.
+class IMemTableDataFieldValueListVo
+{
+public:
+    virtual ~IMemTableDataFieldValueListVo() = default;
+    //! Only records passing Value (a filter text of the listed dataset) count; empty: all.
+    virtual void SetFilter(const QString& Value) = 0;
+    //! The sorted, duplicate-free texts as they are now.
+    virtual const QStringList& Values() = 0;
+};
 
 //! Receives the row-level changes of a memory table's view (grids keep their row maps current
 //! with them). Called synchronously on the table's thread.
@@ -94,6 +111,20 @@ public:
     virtual bool MoveRecords(QList<TBookmark>& Bookmarks, int ToRecNo, int TreeLevel, bool CheckOnly) = 0;
     //! The one-character wildcard of filter texts.
     virtual QChar FilterOneCharWildcard() const = 0;
+
+    // --- Extra filters, field values and lookups (a grid's column filters) ------------------------
+    //! A new active extra filter of Expression (a filter text, may be empty) and Handler (may be
+    //! empty); the view is rebuilt. The table owns the item.
+    virtual TMemTableFilterItemVo* AddExtraFilter(const QString& Expression, const TFilterRecordEvent& Handler) = 0;
+    //! A new text is parsed again; the same handler given again still counts as a change.
+    virtual void UpdateExtraFilter(TMemTableFilterItemVo* Item, const QString& Expression,
+                                   const TFilterRecordEvent& Handler) = 0;
+    virtual void RemoveExtraFilter(TMemTableFilterItemVo* Item) = 0;
+    //! The value list of the field named FieldName (the caller owns it); nullptr for no field.
+    virtual std::unique_ptr<IMemTableDataFieldValueListVo> CreateFieldValueList(const QString& FieldName) = 0;
+    //! ResultFields of every row whose KeyFields equal KeyValues, in view order: unassigned for
+    //! none, the plain value(s) for one, a variant array of them for several.
+    virtual Variant MultiRowLookup(const QString& KeyFields, const Variant& KeyValues, const QString& ResultFields) = 0;
 
     // --- Range aggregates --------------------------------------------------------------------
     //! Sum, count, average, minimum and maximum of FieldName over the rows from FromBM (row 1

@@ -1,6 +1,7 @@
 // TMemTableDataFieldValueListVo: collecting the distinct texts of a column.
 #include "memtable/MemTableDataFieldValueListVo.h"
 
+#include <QPointer>
 #include <algorithm>
 
 #include "common/VorlaneVCL.h"
@@ -9,6 +10,8 @@
 #include "memtable/MemTableDataVo.h"
 #include "memtable/MemTableVo.h"
 #include "memtable/RecordsViewVo.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
 
 namespace vorlane {
 
@@ -199,6 +202,87 @@ void TMemTableDataFieldValueListVo::CollectViewTexts(int Column)
     }
     SortUnique(Texts);
     FValues = Texts;
+}
+
+// ---- Value lists of any field -----------------------------------------------------------------------
+
+namespace {
+
+//! The texts of a field of a dataset that is no memory table, read by walking its records each
+//! time they are asked for (its cursor is put back; a closed dataset lists nothing).
+class TDataSetFieldWalkListVo : public IMemTableDataFieldValueListVo
+{
+public:
+    TDataSetFieldWalkListVo(TDataSet* DataSet, const QString& FieldName) : FDataSet(DataSet), FFieldName(FieldName) {}
+
+    void SetFilter(const QString& Value) override { FFilter = Value; }
+    const QStringList& Values() override
+    {
+        FValues.clear();
+        TDataSet* DataSet = FDataSet.data();
+        TField* Field = DataSet && DataSet->Active() ? DataSet->FindField(FFieldName) : nullptr;
+        if (!Field)
+            return FValues;
+        // A filter text of the dataset's own kind applies while the values are read.
+        const QString OldFilter = DataSet->Filter();
+        const bool OldFiltered = DataSet->Filtered();
+        const bool Filtering = !FFilter.trimmed().isEmpty();
+        const TBookmark Mark = DataSet->GetBookmark();
+        DataSet->DisableControls();
+        try {
+            if (Filtering) {
+                DataSet->SetFilter(FFilter);
+                DataSet->SetFiltered(true);
+            }
+            for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+                if (!Field->IsNull())
+                    FValues.append(Field->AsString());
+        } catch (...) {
+            Restore(DataSet, Filtering, OldFilter, OldFiltered, Mark);
+            throw;
+        }
+        Restore(DataSet, Filtering, OldFilter, OldFiltered, Mark);
+        std::sort(FValues.begin(), FValues.end(),
+                  [](const QString& A, const QString& B) { return LocaleCompareStrVo(A, B, 0, false) < 0; });
+        FValues.erase(std::unique(FValues.begin(), FValues.end()), FValues.end());
+        return FValues;
+    }
+
+private:
+    static void Restore(TDataSet* DataSet, bool Filtering, const QString& Filter, bool Filtered, const TBookmark& Mark)
+    {
+        if (Filtering) {
+            DataSet->SetFilter(Filter);
+            DataSet->SetFiltered(Filtered);
+        }
+        if (!Mark.isEmpty() && DataSet->BookmarkValid(Mark))
+            DataSet->GotoBookmark(Mark);
+        DataSet->EnableControls();
+    }
+
+    QPointer<TDataSet> FDataSet;
+    QString FFieldName;
+    QString FFilter;
+    QStringList FValues;
+};
+
+} // namespace
+
+std::unique_ptr<IMemTableDataFieldValueListVo> CreateFieldValueListVo(TCustomMemTableVo* MemTable, TField* Field)
+{
+    if (!MemTable || !Field)
+        return nullptr;
+    if (Field->FieldKind() == fkLookup) {
+        TDataSet* Lookup = Field->LookupDataSet();
+        if (!Lookup || Field->LookupResultField().isEmpty())
+            return nullptr;
+        if (auto* LookupTable = qobject_cast<TCustomMemTableVo*>(Lookup))
+            return std::make_unique<TMemTableDataFieldValueListVo>(LookupTable, Field->LookupResultField());
+        return std::make_unique<TDataSetFieldWalkListVo>(Lookup, Field->LookupResultField());
+    }
+    if (Field->FieldKind() != fkData || Field->FieldNo() < 1)
+        return nullptr;
+    return std::make_unique<TMemTableDataFieldValueListVo>(MemTable, Field->FieldName());
 }
 
 } // namespace vorlane

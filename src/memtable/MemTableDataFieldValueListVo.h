@@ -9,15 +9,18 @@
 #include <QStringList>
 #include <memory>
 
+#include "memtable/IMemTableVo.h"
 #include "memtable/RecordsListNotificatorVo.h"
 
 namespace vorlane {
 
 class TCustomMemTableVo;
+class TDataSet;
 class TDataSetExprParserVo;
+class TField;
 class TRecordsViewVo;
 
-class TMemTableDataFieldValueListVo : public TRecordsListNotificatorVo
+class TMemTableDataFieldValueListVo : public TRecordsListNotificatorVo, public IMemTableDataFieldValueListVo
 {
     Q_OBJECT
 
@@ -30,12 +33,12 @@ public:
     void SetFieldName(const QString& Value);
     const QString& Filter() const { return FFilter; }
     //! Parsed at once in filter mode (its errors propagate; the old filter stays then).
-    void SetFilter(const QString& Value);
+    void SetFilter(const QString& Value) override;
     //! Lists the rows of View instead of the store's records (nullptr: back to the store).
     void SetRecordsView(TRecordsViewVo* View);
 
     //! The sorted, duplicate-free texts.
-    const QStringList& Values();
+    const QStringList& Values() override;
 
 protected:
     void DataEvent(TMemoryRecordVo* MemRec, int Index, TRecordsListNotification Action) override;
@@ -60,5 +63,10 @@ private:
     QStringList FValues;
     bool FObsolete = true;
 };
+
+//! The value list of a field: a store column's list, or, for a lookup field, the list of the
+//! lookup dataset's result field (a memory table's store list, or a walk over another dataset).
+//! nullptr for a field that is neither.
+std::unique_ptr<IMemTableDataFieldValueListVo> CreateFieldValueListVo(TCustomMemTableVo* MemTable, TField* Field);
 
 } // namespace vorlane

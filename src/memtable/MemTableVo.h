@@ -291,6 +291,7 @@ public:
     // --- Searching ------------------------------------------------------------------------------
     bool Locate(const QString& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
     Variant Lookup(const QString& KeyFields, const Variant& KeyValues, const QString& ResultFields) override;
+    Variant MultiRowLookup(const QString& KeyFields, const Variant& KeyValues, const QString& ResultFields) override;
 
     // --- Filtering ------------------------------------------------------------------------------
     void SetFiltered(bool Value) override;
@@ -603,9 +604,11 @@ public:
     //! Created on first use (owned as a child component).
     TMemTableFiltersVo* ExtraFilters() const;
     //! A new active item with Expression and Handler.
-    TMemTableFilterItemVo* AddExtraFilter(const QString& Expression, const TFilterRecordEvent& Handler);
-    void UpdateExtraFilter(TMemTableFilterItemVo* Item, const QString& Expression, const TFilterRecordEvent& Handler);
-    void RemoveExtraFilter(TMemTableFilterItemVo* Item);
+    TMemTableFilterItemVo* AddExtraFilter(const QString& Expression, const TFilterRecordEvent& Handler) override;
+    void UpdateExtraFilter(TMemTableFilterItemVo* Item, const QString& Expression,
+                           const TFilterRecordEvent& Handler) override;
+    void RemoveExtraFilter(TMemTableFilterItemVo* Item) override;
+    std::unique_ptr<IMemTableDataFieldValueListVo> CreateFieldValueList(const QString& FieldName) override;
     //! The set of filtering items changed: rebuild the view and resync (called by ExtraFilters).
     void ExtraFiltersChanged();
 

@@ -6,6 +6,7 @@
 // in the filter state with the record in the temporary buffer, which is left on every path.
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MemTableDataVo.h"
+#include "memtable/MemTableDataFieldValueListVo.h"
 #include "memtable/MemTableFiltersVo.h"
 #include "memtable/MemTableVo.h"
 #include "platform/db/Fields.h"
@@ -56,6 +57,11 @@ void TCustomMemTableVo::UpdateExtraFilter(
         throw;
     }
     Filters->EndUpdate();
+}
+
+std::unique_ptr<IMemTableDataFieldValueListVo> TCustomMemTableVo::CreateFieldValueList(const QString& FieldName)
+{
+    return CreateFieldValueListVo(this, FindField(FieldName));
 }
 
 void TCustomMemTableVo::RemoveExtraFilter(TMemTableFilterItemVo* Item)

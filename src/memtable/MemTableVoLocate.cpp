@@ -269,6 +269,22 @@ Variant TCustomMemTableVo::Lookup(const QString& KeyFields, const Variant& KeyVa
     return ReadFieldsAtRow(Row, ResultFields);
 }
 
+Variant TCustomMemTableVo::MultiRowLookup(const QString& KeyFields, const Variant& KeyValues, const QString& ResultFields)
+{
+    CheckBrowseMode();
+    if (IsEmpty())
+        return Variant();
+    GetFieldList(ResultFields);
+    // Each search starts after the previous match.
+    QList<Variant> Found;
+    for (int Row = FindRec(KeyFields, KeyValues, true, 0, {}); Row >= 0;
+         Row = FindRec(KeyFields, KeyValues, true, Row + 1, {}))
+        Found.append(ReadFieldsAtRow(Row, ResultFields));
+    if (Found.isEmpty())
+        return Variant();
+    return Found.size() == 1 ? Found.front() : VarArrayOf(Found);
+}
+
 bool TCustomMemTableVo::FindRecord(bool Restart, bool GoForward)
 {
     Q_UNUSED(Restart);

@@ -9,20 +9,24 @@
 namespace vorlane::test {
 namespace {
 
+// A grid reaches them through IMemTableVo.
 TEST(MemTableExtraFilters, AnAddedFilterNarrowsTheViewAndRemovingItRestoresIt)
 {
     auto Table = MakePeople(6);
-    TMemTableFilterItemVo* ByAmount = Table->AddExtraFilter(QStringLiteral("Amount > 20"), nullptr);
+    IMemTableVo* Grid = Table.get();
+    TMemTableFilterItemVo* ByAmount = Grid->AddExtraFilter(QStringLiteral("Amount > 20"), nullptr);
     EXPECT_EQ(Ids(Table.get()), (QList<int> { 3, 4, 5, 6 }));
-    TMemTableFilterItemVo* Even = Table->AddExtraFilter(QString(), [](TDataSet* DataSet, bool& Accept) {
+    TMemTableFilterItemVo* Even = Grid->AddExtraFilter(QString(), [](TDataSet* DataSet, bool& Accept) {
         Accept = DataSet->FieldByName(QStringLiteral("Id"))->AsInteger() % 2 == 0;
     });
     EXPECT_EQ(Ids(Table.get()), (QList<int> { 4, 6 }));
     EXPECT_EQ(Table->ExtraFilters()->ActiveFilterItems().size(), 2);
+    Grid->UpdateExtraFilter(ByAmount, QStringLiteral("Amount > 40"), nullptr);
+    EXPECT_EQ(Ids(Table.get()), (QList<int> { 6 }));
 
-    Table->RemoveExtraFilter(ByAmount);
+    Grid->RemoveExtraFilter(ByAmount);
     EXPECT_EQ(Ids(Table.get()), (QList<int> { 2, 4, 6 }));
-    Table->RemoveExtraFilter(Even);
+    Grid->RemoveExtraFilter(Even);
     EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2, 3, 4, 5, 6 }));
     EXPECT_TRUE(Table->ExtraFilters()->ActiveFilterItems().isEmpty());
 }

@@ -86,6 +86,26 @@ TEST_P(MemTableLocate, LookupAnswersWithoutMovingTheCursor)
     EXPECT_FALSE(Table->InstantReadMode());
 }
 
+TEST_P(MemTableLocate, MultiRowLookupCollectsEveryMatchInViewOrder)
+{
+    auto Table = MakeTown(GetParam());
+    Table->SetSortOrder(QStringLiteral("City"));
+    Table->SetRecNo(2);
+    IMemTableVo* Grid = Table.get();
+    EXPECT_TRUE(Grid->MultiRowLookup("Name", Variant(QStringLiteral("nobody")), "City").IsEmpty());
+    EXPECT_EQ(Grid->MultiRowLookup("Name", Variant(QStringLiteral("JONES")), "City").AsString(), "Leeds");
+    const Variant Cities = Grid->MultiRowLookup("Name", Variant(QStringLiteral("SMITH")), "City");
+    ASSERT_TRUE(Cities.IsArray());
+    ASSERT_EQ(Cities.ArrayCount(), 2);
+    EXPECT_EQ(Cities.ArrayElement(Cities.ArrayLowBound()).AsString(), "Leeds");
+    EXPECT_EQ(Cities.ArrayElement(Cities.ArrayLowBound() + 1).AsString(), "York");
+    const Variant Pairs = Grid->MultiRowLookup("Age", Variant(31), "Name;City");
+    ASSERT_EQ(Pairs.ArrayCount(), 2);
+    EXPECT_EQ(Pairs.ArrayElement(Pairs.ArrayLowBound()).ArrayElement(1).AsString(), "York");
+    EXPECT_EQ(Table->RecNo(), 2);
+    EXPECT_FALSE(Table->InstantReadMode());
+}
+
 TEST_P(MemTableLocate, OnlyVisibleRowsAreFound)
 {
     auto Table = MakeTown(GetParam());

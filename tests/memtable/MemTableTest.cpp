@@ -585,6 +585,26 @@ TEST_F(MemTableCalcFields, TheViewOrderTakesCalculatedAndLookupFields)
     EXPECT_EQ(ErrorOf([&] { Table.SetSortOrder(QStringLiteral("Nope")); }), " Field - \"Nope\" not found.");
 }
 
+// A grid's filter drop-down asks for a field's values: a column's own, or a lookup field's from
+// its lookup table; a calculated or unknown field has none.
+TEST_F(MemTableCalcFields, FieldValueListsOfColumnsAndLookupFields)
+{
+    IMemTableVo* Grid = &Table;
+    Names.AppendRecord({Variant(3), Variant(QStringLiteral("one"))});
+    std::unique_ptr<IMemTableDataFieldValueListVo> Codes = Grid->CreateFieldValueList("Code");
+    ASSERT_NE(Codes, nullptr);
+    EXPECT_EQ(Codes->Values(), (QStringList{"1", "2"}));
+    Codes->SetFilter(QStringLiteral("Id > 3"));
+    EXPECT_EQ(Codes->Values(), (QStringList{"1"}));
+    Table.AppendRecord({Variant(9), Variant(7)});
+    EXPECT_EQ(Codes->Values(), (QStringList{"1", "7"}));
+    std::unique_ptr<IMemTableDataFieldValueListVo> Texts = Grid->CreateFieldValueList("CodeText");
+    ASSERT_NE(Texts, nullptr);
+    EXPECT_EQ(Texts->Values(), (QStringList{"one", "two"}));
+    EXPECT_EQ(Grid->CreateFieldValueList("Double"), nullptr);
+    EXPECT_EQ(Grid->CreateFieldValueList("Nope"), nullptr);
+}
+
 TEST_F(MemTableCalcFields, AnEditRecomputesAndACancelLeavesTheCacheAsStored)
 {
     Table.SetRecNo(2);

@@ -379,5 +379,23 @@ TEST(DBEditFocus, LeavingWritesIntoTheRecordAndAMisfitIsReported)
     EXPECT_EQ(City->EditText(), "Arden_");
 }
 
+TEST_F(BoundFixture, AnEmptyRequiredFieldIsMarkedWhenAskedTo)
+{
+    Edit.resize(150, 24);
+    Table->FieldByName("Name")->SetRequired(true);
+    auto Marked = [&] {
+        const QColor Border = Render(&Edit).pixel(0, 12);
+        return Border.red() > 200 && Border.green() < 100;
+    };
+    Table->Edit();
+    Table->FieldByName("Name")->Clear();
+    EXPECT_TRUE(Edit.IsEmpty());
+    EXPECT_FALSE(Marked()) << "only with HighlightRequired";
+    Edit.SetHighlightRequired(true);
+    EXPECT_TRUE(Marked());
+    Table->Cancel();
+    EXPECT_FALSE(Marked());
+}
+
 } // namespace
 

@@ -112,6 +112,7 @@ void TCustomDBEditVo::CreateEditor()
     QWidget* Old = Editor();
     if (Old) {
         Old->removeEventFilter(this);
+        QObject::disconnect(Old, nullptr, this, nullptr);
         Old->deleteLater();
         Old->hide();
         FLineEditor = nullptr;

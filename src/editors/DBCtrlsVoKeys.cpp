@@ -7,6 +7,7 @@
 #include "grid/GridToolCtrlsVo.h"
 #include "platform/core/ExceptionGuard.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -110,8 +111,14 @@ bool TCustomDBEditVo::EditorKeyPress(QKeyEvent* Event)
     // key is discarded.
     if (ChangesText(Event))
         return !CanChangeText();
-    // 4. Enter with WantReturns and Tab with WantTabs go into the text.
+    // 4. Enter with WantReturns and Tab with WantTabs go into the text; without WantReturns a
+    // multi-line editor leaves Enter to the window (its default button).
     const bool Return = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    if (Return && !FWantReturns && FMemoEditor && Mods == 0) {
+        if (QWidget* Parent = parentWidget())
+            QCoreApplication::sendEvent(Parent, Event);
+        return true;
+    }
     if ((Return && FWantReturns) || (Event->key() == Qt::Key_Tab && FWantTabs && Mods == 0)) {
         if (!CanChangeText())
             return true;

@@ -397,5 +397,26 @@ TEST_F(BoundFixture, AnEmptyRequiredFieldIsMarkedWhenAskedTo)
     EXPECT_FALSE(Marked());
 }
 
+TEST_F(BoundFixture, WordWrapTurnsTheEditorIntoSeveralLinesAndReturnsNeedWantReturns)
+{
+    Edit.SetWordWrap(true);
+    ASSERT_NE(Edit.MemoEditor(), nullptr);
+    EXPECT_EQ(Edit.LineEditor(), nullptr);
+    EXPECT_EQ(Edit.Text(), "Ann");
+    QTest::keyClick(Editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    EXPECT_EQ(Edit.Text(), "Ann") << "Enter belongs to the window";
+    Edit.SetWantReturns(true);
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QTest::keyClicks(Editor(), "Lee");
+    EXPECT_EQ(Edit.Text(), "Ann\nLee");
+    EXPECT_EQ(Table->State(), dsEdit);
+    Table->Post();
+    EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Ann\nLee");
+    Edit.SetWordWrap(false);
+    EXPECT_NE(Edit.LineEditor(), nullptr);
+    EXPECT_EQ(Edit.Text(), "Ann\nLee");
+}
+
 } // namespace
 

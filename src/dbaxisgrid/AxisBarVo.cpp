@@ -26,6 +26,9 @@ TAxisBarVo::TAxisBarVo(TCollection* Collection)
     FEditButtons = new TAxisBarEditButtonsVo(this);
     FCellButtons = new TCellButtonsVo(this);
     FMRUList = new TMRUListVo(this);
+    FDropDownSpecRow = new TSpecRowVo();
+    FDropDownSpecRow->setParent(this);
+    FDropDownSpecRow->OnChanged = [this](TSpecRowVo*) { BarChanged(false); };
     FEditButton->OnChanged = [this](TEditButtonVo*) { EditButtonChanged(); };
     FEditButtons->OnChanged = [this](TEditButtonsVo*) { BarChanged(true); };
     FCellButtons->OnChanged = [this](TEditButtonsVo*) { BarChanged(true); };
@@ -35,12 +38,15 @@ TAxisBarVo::TAxisBarVo(TCollection* Collection)
 
 TAxisBarVo::~TAxisBarVo()
 {
+    if (FFilteredList)
+        DefaultDropDownBoxApplyTextFilter(FFilteredList, QString(), QString());
     // The lists call back into this bar while Qt deletes its children.
     static_cast<TStringList*>(FKeyList)->OnChange = nullptr;
     static_cast<TStringList*>(FPickList)->OnChange = nullptr;
     FEditButton->OnChanged = nullptr;
     FEditButtons->OnChanged = nullptr;
     FCellButtons->OnChanged = nullptr;
+    FDropDownSpecRow->OnChanged = nullptr;
 }
 
 // --- Identity and binding ------------------------------------------------------------------------
@@ -346,6 +352,7 @@ void TAxisBarVo::Assign(const TPersistent* Source)
     FDropDownBox->Assign(src->FDropDownBox);
     FDropDownRows = src->FDropDownRows;
     FDropDownShowTitles = src->FDropDownShowTitles;
+    FDropDownSpecRow->Assign(src->FDropDownSpecRow);
     FDropDownSizing = src->FDropDownSizing;
     FDropDownWidth = src->FDropDownWidth;
     FDynProps->Assign(src->FDynProps);

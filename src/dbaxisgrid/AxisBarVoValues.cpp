@@ -31,6 +31,17 @@ QString FormatNumber(const QString& Format, const Variant& Value)
     return Value.IsNullOrEmpty() ? QString() : FormatFloat(Format, Value.AsDouble());
 }
 
+//! Null, or an array of nulls (several key fields).
+bool IsNullKey(const Variant& Key)
+{
+    if (!Key.IsArray() || Key.IsBytes())
+        return Key.IsNullOrEmpty();
+    for (int i = Key.ArrayLowBound(); i <= Key.ArrayHighBound(); ++i)
+        if (!Key.ArrayElement(i).IsNullOrEmpty())
+            return false;
+    return true;
+}
+
 QString FormatDate(const QString& Format, const Variant& Value)
 {
     return Value.IsNullOrEmpty() ? QString() : FormatDateTime(Format, Value.AsDateTime());
@@ -122,9 +133,13 @@ QString TAxisBarVo::DisplayText() const
 {
     if (!DataSetIsActive(DataSet()))
         return QString();
-    if (FLookupParams->LookupActive())
-        return FormatLookupValue(FLookupParams->LookupDisplayValue(FLookupParams->KeyValue()),
-                                 FLookupParams->ListDisplayField());
+    if (FLookupParams->LookupActive()) {
+        const Variant key = FLookupParams->KeyValue();
+        if (FDropDownSpecRow->Visible()
+            && (FDropDownSpecRow->LocateKey(key) || (FDropDownSpecRow->ShowIfNotInKeyList() && IsNullKey(key))))
+            return FDropDownSpecRow->GetCellText(0);
+        return FormatLookupValue(FLookupParams->LookupDisplayValue(key), FLookupParams->ListDisplayField());
+    }
     TField* field = Field();
     if (!field)
         return QString();

@@ -24,6 +24,7 @@
 #include "dbaxisgrid/AxisBarParamsVo.h"
 #include "dbaxisgrid/DBAxisGridTypesVo.h"
 #include "editors/DropDownFormCallVo.h"
+#include "editors/SpecRowVo.h"
 #include "platform/core/Collection.h"
 #include "platform/core/Colors.h"
 #include "platform/core/StringList.h"
@@ -81,6 +82,7 @@ class TAxisBarVo : public TCollectionItem, public IDropDownFormCallerVo
     Q_PROPERTY(vorlane::TColumnDropDownBoxVo* DropDownBox READ DropDownBox)
     Q_PROPERTY(int DropDownRows READ DropDownRows WRITE SetDropDownRows)
     Q_CLASSINFO("DropDownRows", "default 7")
+    Q_PROPERTY(vorlane::TSpecRowVo* DropDownSpecRow READ DropDownSpecRow)
     Q_PROPERTY(bool DropDownShowTitles READ DropDownShowTitles WRITE SetDropDownShowTitles RESET
                    ResetDropDownShowTitles)
     Q_CLASSINFO("DropDownShowTitles", "stored IsDropDownShowTitlesStored")
@@ -289,6 +291,9 @@ public:
     TColumnDropDownBoxVo* DropDownBox() const { return FDropDownBox; }
     int DropDownRows() const { return FDropDownRows; }
     void SetDropDownRows(int Value) { FDropDownRows = Value; }
+    //! The special first row of the bar's lookup list (a "none" entry); a visible one whose value
+    //! is the record's key shows its text in the cell.
+    TSpecRowVo* DropDownSpecRow() const { return FDropDownSpecRow; }
     int DropDownWidth() const { return FDropDownWidth; }
     void SetDropDownWidth(int Value) { FDropDownWidth = Value; }
     TDynVarsVo* DynProps() const { return FDynProps; }
@@ -391,6 +396,13 @@ public:
     void ClearValue();
     //! Steps to the next value (Step > 0) or the previous one (Step < 0); see the class notes.
     void SetNextFieldValue(double Step);
+    //! Opens the bar's drop-down (selecting it and showing the editor first).
+    void DropDown();
+    //! Filters a list dataset to the records whose list field (or, with
+    //! ListSourceAutoFilterAllColumns, any listed field) begins with or contains Text, as
+    //! ListSourceAutoFilterType says, ignoring case; an empty Text removes the filter. The
+    //! dataset's own OnFilterRecord is kept and put back when the filter goes.
+    void DefaultDropDownBoxApplyTextFilter(TDataSet* ListDataSet, const QString& ListFieldNames, const QString& Text);
     //! The pick-list index of Text (case by CaseInsensitiveTextSearch), -1 when absent.
     int LocatePickList(const QString& Text) const;
     //! Whether the cell text wraps: the bar's WordWrap while the grid's rows allow it.
@@ -475,6 +487,7 @@ private:
     int FDropDownRows = 7;
     bool FDropDownShowTitles = false;
     bool FDropDownSizing = false;
+    TSpecRowVo* FDropDownSpecRow = nullptr; // Qt child
     int FDropDownWidth = 0;
     TDynVarsVo* FDynProps = nullptr; // Qt child
     QString FEditMask;
@@ -494,6 +507,10 @@ private:
     TCellButtonsVo* FCellButtons = nullptr;           // Qt child
     TMRUListVo* FMRUList = nullptr;                   // Qt child
     bool FEditButtonVisibleStored = false;
+    // The list dataset this bar filters and the filter handler it had before.
+    QPointer<TDataSet> FFilteredList;
+    std::function<void(TDataSet*, bool&)> FSavedFilterRecord;
+    bool FSavedFiltered = false;
     mutable bool FEditButtonVisibleSeen = false;
     mutable bool FSyncingEditButton = false;
     bool FLimitTextToListValues = false;

@@ -188,7 +188,25 @@ public:
     //! The cell's font is drawn underlined: the pointer is over one of its links.
     bool CellLinkIsHot(int ACol, int ARow) const;
 
+    // --- Drawing data cells ----------------------------------------------------------------------
+    //! Draws a data cell of Bar for the dataset's active record: background (OnGetCellParams and
+    //! HighlightDataCellColor may change it), cell buttons, always-shown edit buttons, then by
+    //! the bar's kind a check box, an image, a picture or the text (underlined while its link is
+    //! hot). Descendants make the cell's record active first.
+    virtual void DefaultDrawDataCell(QPainter& Canvas, int ACol, int ARow, const QRect& ARect, TGridDrawState State,
+                                     TAxisBarVo* Bar);
+    //! Draws a cell text inside Rect with the painter's font and pen (2-pixel side margins).
+    void WriteDataCellText(QPainter& Canvas, const QRect& Rect, const QString& Text, TAlignment Alignment,
+                           TTextLayout Layout, bool WordWrap, bool EndEllipsis) const;
+    //! A cell's rectangle, unclipped unless Visible.
+    QRect CellRectAbs(int ACol, int ARow, bool Visible) { return BoxRect(ACol, ARow, ACol, ARow, Visible); }
+    //! Width of the tree lines and glyphs in the first data cell of a row (none in the base).
+    virtual int GetCellTreeElmentsAreaWidth() const { return 0; }
+
     // --- Buttons ---------------------------------------------------------------------------------
+    //! Opens the drop-down of a bar: selects it, shows the editor and presses its main button
+    //! (the data-aware editor opens its own lists here).
+    virtual void DropDownBar(TAxisBarVo* Bar);
     //! An editor button of Bar was clicked: for the main button the bar's and the grid's
     //! OnEditButtonClick, then the button's own click, then (unless handled, with DefaultAction)
     //! the behaviour object's default action. The data-aware editor's buttons end here.
@@ -257,6 +275,12 @@ protected:
                                         bool TextIsLink, bool ImageIsLink) const;
     //! The font of the bars' titles (the grid's font in the base).
     virtual QFont TitleFont() const { return font(); }
+    //! Lets a descendant change a data cell's colours (required values, search hits); the base
+    //! marks empty required fields of bars with HighlightRequired.
+    virtual void HighlightDataCellColor(int ACol, int ARow, TAxisBarVo* Bar, TGridDrawState State, TColor& Background,
+                                        QFont& Font);
+    //! Data cells are drawn by DefaultDrawDataCell while DefaultDrawing; the rest by the core.
+    void DrawCellArea(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
     //! Whether data lines show when TDBAxisGridLineParamsVo does not say.
     virtual bool DefaultDataHorzLines() const { return true; }
     virtual bool DefaultDataVertLines() const { return true; }

@@ -94,6 +94,18 @@ void TCustomDBAxisGridVo::EditButtonDown(TAxisBarVo* Bar, TEditButtonVo* Button,
         Center()->EditButtonDefaultAction(this, Bar, Button, Control, true, handled);
 }
 
+void TCustomDBAxisGridVo::DropDownBar(TAxisBarVo* Bar)
+{
+    const int index = VisibleAxisBars().IndexOf(Bar);
+    if (index < 0 || !Bar->EditButtonVisible())
+        return;
+    if (SelectedIndex() != index)
+        SetSelectedIndex(index);
+    ShowInplaceEditor();
+    bool repeat = false;
+    EditButtonDown(Bar, Bar->EditButton(), nullptr, true, repeat);
+}
+
 // --- Cell buttons --------------------------------------------------------------------------------
 
 void TCustomDBAxisGridVo::LayoutCellButtons(TAxisBarVo* Bar, const QRect& CellRect, TInCellPlaceBoxVo& Box) const

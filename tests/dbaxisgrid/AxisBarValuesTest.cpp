@@ -244,6 +244,20 @@ TEST_P(AxisBarValues, LookupTextsComeFromACacheThatFollowsTheList)
     Data->Goto(1);
     EXPECT_EQ(country->DisplayText(), QStringLiteral("Francia"));
     EXPECT_EQ(country->EditValue(), Variant(1));
+
+    // The special row stands for its own key, and for no key while it shows for those.
+    TSpecRowVo* special = country->DropDownSpecRow();
+    special->SetCellsText(QStringLiteral("(none)"));
+    special->SetValue(Variant(9));
+    special->SetVisible(true);
+    Data->Goto(3);
+    EXPECT_EQ(country->DisplayText(), QStringLiteral("(none)"));
+    Data->People->Edit();
+    Data->Field("CountryId")->Clear();
+    EXPECT_EQ(country->DisplayText(), QStringLiteral("(none)"));
+    special->SetShowIfNotInKeyList(false);
+    EXPECT_EQ(country->DisplayText(), QString());
+    Data->People->Cancel();
 }
 
 TEST_P(AxisBarValues, CanModifyAsksGridLinkBarAndField)
@@ -332,6 +346,31 @@ TEST_P(AxisBarValues, UpdateDataWritesTheEditorTextByBarKind)
     Grid->UpdateData();
     EXPECT_EQ(Data->Field("CountryId")->AsInteger(), 3) << "added by OnNotInList and found again";
     Data->People->Post();
+}
+
+TEST_P(AxisBarValues, TypedTextFiltersTheListAndTheFilterGoesAgain)
+{
+    TAxisBarVo* code = Bar("Code");
+    TDataSet* list = Data->Countries;
+    const auto names = [&] {
+        QStringList result;
+        for (list->First(); !list->Eof(); list->Next())
+            result << list->FieldByName("Name")->AsString();
+        return result;
+    };
+    const struct { TListSourceAutoFilterTypeVo Type; const char* Text; QStringList Names; } cases[] = {
+        {lsftBeginsWithVo, "fr", {"France"}},
+        {lsftBeginsWithVo, "an", {}},
+        {lsftContainsVo, "AN", {"France"}},
+        {lsftContainsVo, "'; x", {}}, // typed text is only ever compared, never parsed
+        {lsftBeginsWithVo, "", {"France", "Spain"}},
+    };
+    for (const auto& c : cases) {
+        code->DropDownBox()->SetListSourceAutoFilterType(c.Type);
+        code->DefaultDropDownBoxApplyTextFilter(list, QStringLiteral("Name"), QString::fromLatin1(c.Text));
+        EXPECT_EQ(names(), c.Names) << c.Text;
+    }
+    EXPECT_FALSE(list->Filtered());
 }
 
 VORLANE_AXIS_GRID_BACKENDS(AxisBarValues);

@@ -5,6 +5,7 @@
 #include "dbaxisgrid/DBAxisGridVoCenter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -115,6 +116,38 @@ TEST_F(AxisGridWidget, TheSystemMenuOffersTheEditActions)
     for (QAction* a : readOnly->actions())
         enabled << a->isEnabled();
     EXPECT_EQ(enabled, (QList<bool>{false, true, false, false, true}));
+}
+
+TEST_F(AxisGridWidget, DataCellsDrawCheckBoxesPicturesAndText)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(QColor(0, 180, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    Data.People->Edit();
+    Data.Field("Pic")->SetAsBytes(png);
+    Data.People->Post();
+    Grid.SetDrawGraphicData(true);
+    Grid.SetColor(clWhite);
+    for (int col = 0; col < Grid.ColCount(); ++col)
+        Grid.SetColWidths(col, 60);
+    Grid.SetRowHeights(1, 40);
+    Grid.SetCol(ColOf("Id"));
+    const QImage image = Grid.grab().toImage();
+    const auto inkIn = [&](const QRect& r) {
+        int ink = 0;
+        for (int y = r.top() + 2; y < r.bottom() - 1; ++y)
+            for (int x = r.left() + 2; x < r.right() - 1; ++x)
+                ink += image.pixelColor(x, y) != QColor(Qt::white);
+        return ink;
+    };
+    const QRect pic = Grid.CellRect(ColOf("Pic"), 1);
+    EXPECT_EQ(image.pixelColor(pic.center()), QColor(0, 180, 0)) << "the decoded picture";
+    EXPECT_GT(inkIn(Grid.CellRect(ColOf("Flag"), 1)), 0) << "a check box";
+    EXPECT_GT(inkIn(Grid.CellRect(ColOf("Name"), 1)), 0) << "the text";
+    EXPECT_EQ(inkIn(Grid.CellRect(ColOf("Notes"), 1).adjusted(30, 0, 0, 0)), 0) << "nothing past a short text";
 }
 
 TEST_F(AxisGridWidget, AReplacedBehaviourObjectAnswersTheDialogs)

@@ -134,6 +134,74 @@ TEST_F(ProjectFolder, TheProviderAndAConnectionOpenTheSameFileForTheMacro)
     EXPECT_TRUE(QFileInfo(FDir.filePath("same.db")).isFile());
 }
 
+TEST(ConnectionProvider, TheInlineConnectionsSettingsAndEventsReachItsConnection)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    TADOConnectionProviderVo Provider;
+    TADOInlineConnectionVo* Inline = Provider.InlineConnection();
+    TSQLConnection* Connection = Inline->Connection();
+    // The platform connection's defaults.
+    EXPECT_EQ(Inline->CursorLocation(), clUseClient);
+    EXPECT_EQ(Inline->IsolationLevel(), ilCursorStability);
+    EXPECT_EQ(Inline->Mode(), cmUnknown);
+    EXPECT_EQ(Inline->ConnectOptions(), coConnectUnspecified);
+    EXPECT_TRUE(Inline->Attributes().IsEmpty());
+    EXPECT_EQ(Inline->CommandTimeout(), 30);
+    EXPECT_TRUE(Inline->KeepConnection());
+    Inline->SetCursorLocation(clUseServer);
+    Inline->SetIsolationLevel(ilSerializable);
+    Inline->SetMode(cmShareExclusive);
+    Inline->SetAttributes({xaCommitRetaining});
+    Inline->SetCommandTimeout(9);
+    EXPECT_EQ(Connection->CursorLocation(), clUseServer);
+    EXPECT_EQ(Connection->IsolationLevel(), ilSerializable);
+    EXPECT_EQ(Connection->Mode(), cmShareExclusive);
+    EXPECT_TRUE(Connection->Attributes().Contains(xaCommitRetaining));
+    EXPECT_EQ(Connection->CommandTimeout(), 9);
+    Inline->SetAttributes({});
+
+    QStringList Log;
+    Provider.OnInlineConnectionWillConnect = [&](TSQLConnection* Sender, QString&, QString&, QString&, bool&) {
+        EXPECT_EQ(Sender, Connection);
+        Log << "will connect";
+    };
+    Provider.OnInlineConnectionConnectComplete = [&](TSQLConnection*, const EDatabaseError* E) { Log << (E ? "failed" : "connected"); };
+    Provider.OnInlineConnectionWillExecute = [&](TSQLConnection*, const QString& Text) { Log << Text; };
+    Provider.OnInlineConnectionExecuteComplete = [&](TSQLConnection*, const QString&, int, const EDatabaseError*) { Log << "done"; };
+    Provider.OnInlineConnectionBeginTransComplete = [&](TSQLConnection*, int Level) { Log << QStringLiteral("begin %1").arg(Level); };
+    Provider.OnInlineConnectionCommitTransComplete = [&](TSQLConnection*, int) { Log << "commit"; };
+    Provider.OnInlineConnectionRollbackTransComplete = [&](TSQLConnection*, int) { Log << "rollback"; };
+    Provider.OnInlineConnectionDisconnect = [&](TADOConnectionProviderVo* Sender, TSQLConnection*) {
+        EXPECT_EQ(Sender, &Provider);
+        Log << "disconnected";
+    };
+    Inline->SetConnectionString("Provider=SQLite;Data Source=" + Dir.filePath("events.db"));
+    Inline->Open();
+    Connection->BeginTrans();
+    Connection->Execute("create table t (x integer)");
+    Connection->CommitTrans();
+    Connection->BeginTrans();
+    Connection->RollbackTrans();
+    Inline->Close();
+    EXPECT_EQ(Log, (QStringList{"will connect", "connected", "begin 1", "create table t (x integer)", "done", "commit",
+                                "begin 1", "rollback", "disconnected"}));
+}
+
+TEST(ConnectionProvider, AConnectionThatClosesWhenIdleIsNeverWaitedFor)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    TADOConnectionProviderVo Provider;
+    Provider.InlineConnection()->SetConnectionString("Provider=SQLite;Data Source=" + Dir.filePath("idle.db"));
+    EXPECT_TRUE(Provider.ConnectionIsPostponed());
+    Provider.InlineConnection()->SetKeepConnection(false);
+    EXPECT_FALSE(Provider.ConnectionIsPostponed());
+    // Whoever needs it connects it, and it closes again once idle.
+    EXPECT_EQ(Provider.ExecuteSQL("create table t (x integer)", nullptr), 0);
+    EXPECT_FALSE(Provider.InlineConnection()->Connected());
+}
+
 TEST(ConnectionProvider, BeforeConnectMaySetTheConnectionString)
 {
     QTemporaryDir Dir;

@@ -29,16 +29,16 @@ using test::TPostgreSQLBackend;
 using test::TSQLiteBackend;
 
 template <typename TBackend>
-class DriverCycle : public ::testing::Test
+class DriverCycle : public test::TServerTest<TBackend>
 {
 protected:
+    using test::TServerTest<TBackend>::FConnection;
+
     void SetUp() override
     {
-        if (!FBackend.Available())
-            GTEST_SKIP() << FBackend.Skip().toStdString();
-        FConnection.SetConnectionString(FBackend.ConnectionString());
-        FConnection.Open();
-        FBackend.Prepare(FConnection);
+        test::TServerTest<TBackend>::SetUp();
+        if (this->IsSkipped())
+            return;
         FConnection.Execute(QStringLiteral("CREATE TABLE emp (id %1, name VARCHAR(40) NOT NULL, salary NUMERIC(10,2))")
                                 .arg(QLatin1String(TBackend::AutoKey)));
         for (int i = 1; i <= 3; ++i)
@@ -60,8 +60,7 @@ protected:
     void TearDown() override
     {
         FDriver.ConsumerClosed(nullptr);
-        if (FConnection.Connected())
-            FBackend.Cleanup(FConnection);
+        test::TServerTest<TBackend>::TearDown();
     }
 
     //! Structure and all records, as a memory table opens a driver-fed store.
@@ -109,8 +108,6 @@ protected:
         };
     }
 
-    TBackend FBackend;
-    TSQLConnection FConnection;
     TADOConnectionProviderVo FProvider;
     TADODataDriverVo FDriver;
     TMemTableDataVo FData;

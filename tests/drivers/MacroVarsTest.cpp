@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drivers/DataDriverVo.h"
+#include "drivers/DriverTestSupport.h"
 #include "platform/db/Params.h"
 #include "support/TestSupport.h"
 
@@ -74,6 +75,30 @@ TEST(MacroVars, FinalTextsFollowMacroAndTextChanges)
     Driver.MacroVars()->SpecMacros()->SetFilterMacroName("%Where%");
     Driver.SetSelectSQL("select 1");
     EXPECT_EQ(Driver.SelectCommand()->GetFinalCommandText(), "select 1\n");
+}
+
+TEST(MacroVars, AChangedServerOrderOrFilterReadsAgain)
+{
+    // A memory table sorting or filtering on the server asks for a new reader: a changed text
+    // ends the current one, so the next select carries it; the same text keeps the reader.
+    TBaseSQLDataDriverVo Driver;
+    test::TRecordingServer Server;
+    Server.Attach(&Driver);
+    Driver.SetSelectSQL("select * from T %Filter% %SortOrder%");
+    Driver.MacroVars()->SetSpecMacrosUsages(
+        {smuUseFilterMacroVo, smuFilterAsWhereClauseVo, smuUseSortOrderMacroVo, smuSortOrderAsOrderByClauseVo});
+    TDataSet* First = Driver.GetDataReader();
+    Driver.ApplyOrderByText("");
+    EXPECT_EQ(Driver.GetDataReader(), First);
+    Driver.ApplyOrderByText("NAME DESC");
+    EXPECT_TRUE(Driver.ProviderEOF());
+    Driver.GetDataReader();
+    Driver.ApplyFilterText("ID > 1");
+    EXPECT_TRUE(Driver.ProviderEOF());
+    Driver.GetDataReader();
+    EXPECT_EQ(Server.Texts, (QStringList{"select * from T", "select * from T  ORDER BY NAME DESC",
+                                         "select * from T WHERE ID > 1 ORDER BY NAME DESC"}));
+    Driver.ConsumerClosed(nullptr);
 }
 
 TEST(SQLCommand, ParametersFollowTheTextAndKeepTheirValues)

@@ -27,16 +27,14 @@ using test::TSQLiteBackend;
 using test::TStoreFixture;
 
 template <typename TBackend>
-class DriverOnServer : public ::testing::Test
+class DriverOnServer : public test::TServerTest<TBackend>
 {
 protected:
+    using test::TServerTest<TBackend>::FConnection;
+
     void SetUp() override
     {
-        if (!FBackend.Available())
-            GTEST_SKIP() << FBackend.Skip().toStdString();
-        FConnection.SetConnectionString(FBackend.ConnectionString());
-        FConnection.Open();
-        FBackend.Prepare(FConnection);
+        test::TServerTest<TBackend>::SetUp();
         FProvider.SetConnection(&FConnection);
         FProvider.SetServerType("AnsiServer");
         FDriver.SetConnectionProvider(&FProvider);
@@ -44,8 +42,7 @@ protected:
     void TearDown() override
     {
         FDriver.ConsumerClosed(nullptr);
-        if (FConnection.Connected())
-            FBackend.Cleanup(FConnection);
+        test::TServerTest<TBackend>::TearDown();
     }
 
     QString Q(const QString& Name) const { return FConnection.Dialect().QuoteIdentifier(Name); }
@@ -87,8 +84,6 @@ protected:
         return Rec->GetDataValue(Data.DataStruct()->FieldIndex(Column), dvvValueVo);
     }
 
-    TBackend FBackend;
-    TSQLConnection FConnection;
     TADOConnectionProviderVo FProvider;
     TADODataDriverVo FDriver;
 };

@@ -618,7 +618,7 @@ int TSQLConnection::PreparedCount() const
 int TSQLConnection::Execute(const QString& CommandText, const TParams* Params, bool ParamCheck,
                             QList<QPair<QString, Variant>>* Returned)
 {
-    CheckConnected();
+    Open();
     const TSQLStatement statement(CommandText, *FDialect, ParamCheck);
     int rows = -1;
     {
@@ -642,7 +642,7 @@ int TSQLConnection::Execute(const QString& CommandText, const TParams* Params, b
 
 void TSQLConnection::ExecuteProc(const QString& Name, TParams& Params)
 {
-    CheckConnected();
+    Open();
     const QString quoted = QuoteName(Name);
     FDialect->CallProcedure([this](const QString& Text, const QVariantList& Values) { return Run(Text, Values, true); },
                             quoted, Params);

@@ -173,7 +173,8 @@ public:
     int TransactionLevel() const { return FTransactionLevel; }
 
     // --- Statements ------------------------------------------------------------------------
-    //! Runs CommandText with its ":name" parameters bound from Params (without ParamCheck the
+    //! Runs CommandText (connecting first when needed) with its ":name" parameters bound from
+    //! Params (without ParamCheck the
     //! text goes as written and binds nothing); answers the rows affected (-1 for statements
     //! that return rows). Returned, when given, receives the first row a statement returned
     //! (INSERT … RETURNING) as column name / value pairs.

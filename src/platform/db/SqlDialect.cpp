@@ -525,7 +525,10 @@ bool TPostgreSQLDialect::ReceiveNotices(const QSqlDatabase& Database, QStringLis
 {
     static const auto set = reinterpret_cast<TPGSetNoticeReceiver>(LibpqSymbol("PQsetNoticeReceiver"));
     const QVariant handle = Database.driver() ? Database.driver()->handle() : QVariant();
-    if (!set || !handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // Qt names the handle's type after the client library's struct.
+    const bool connectionHandle = handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+                                                       qstrcmp(handle.typeName(), "pg_conn*") == 0);
+    if (!set || !connectionHandle)
         return false;
     void* connection = *static_cast<void* const*>(handle.constData());
     if (!connection)

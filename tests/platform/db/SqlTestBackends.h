@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/db/SqlConnection.h"
@@ -53,6 +54,9 @@ struct TSQLiteBackend
     }
     //! The session reads literals another way (nothing to change on SQLite).
     static void ChangeLiteralMode(TSQLConnection&) {}
+    //! The query for the statement time-out in force, and its answer for Seconds.
+    static constexpr const char* TimeoutQuery = "PRAGMA busy_timeout";
+    static QString TimeoutText(int Seconds) { return QString::number(Seconds * 1000); }
     //! bump(IN id, INOUT amount, OUT note): amount doubled, note "seen <id>" (SQLite has none).
     static bool CreateBumpProcedure(TSQLConnection&) { return false; }
 };
@@ -99,6 +103,8 @@ struct TPostgreSQLBackend
         Connection.Execute(QStringLiteral("SET client_min_messages TO error"));
         Connection.Execute(QStringLiteral("SET standard_conforming_strings = off"));
     }
+    static constexpr const char* TimeoutQuery = "SELECT current_setting('statement_timeout')";
+    static QString TimeoutText(int Seconds) { return Seconds ? QStringLiteral("%1s").arg(Seconds) : QStringLiteral("0"); }
     static bool CreateBumpProcedure(TSQLConnection& Connection)
     {
         Connection.Execute("CREATE PROCEDURE bump(IN id INTEGER, INOUT amount NUMERIC, OUT note TEXT) LANGUAGE plpgsql "
@@ -147,12 +153,39 @@ struct TMariaDBBackend
                                           "REPLACE(@@sql_mode, 'NO_BACKSLASH_ESCAPES', ''), "
                                           "CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'))"));
     }
+    static constexpr const char* TimeoutQuery = "SELECT @@max_statement_time";
+    static QString TimeoutText(int Seconds) { return QString::number(Seconds); }
     static bool CreateBumpProcedure(TSQLConnection& Connection)
     {
         Connection.Execute("CREATE PROCEDURE bump(IN id INTEGER, INOUT amount DECIMAL(12,4), OUT note VARCHAR(40)) "
                            "BEGIN SET amount = amount * 2; SET note = CONCAT('seen ', id); END");
         return true;
     }
+};
+
+//! A connection to Backend's server, working in a schema or database of the test's own; the test
+//! is skipped when the server was not started. Fixtures that add to SetUp call it first and stop
+//! when IsSkipped().
+template <typename Backend>
+class TServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!FBackend.Available())
+            GTEST_SKIP() << FBackend.Skip().toStdString();
+        FConnection.SetConnectionString(FBackend.ConnectionString());
+        FConnection.Open();
+        FBackend.Prepare(FConnection);
+    }
+    void TearDown() override
+    {
+        if (FConnection.Connected())
+            FBackend.Cleanup(FConnection);
+    }
+
+    Backend FBackend;
+    TSQLConnection FConnection;
 };
 
 struct TBackendNames

@@ -5,8 +5,10 @@
  * Two TGridAxisDataVo objects (columns and rows) hold the zones, lengths and scroll positions;
  * the widget adds its own scroll-bar panels and size grip, out-boundary strips, the mapping of
  * cells to pixels and back, painting in zone order, the mouse and keyboard state machine, the
- * in-place editor and the grid timer. Through IStreamableVo the grid streams its cell extents
- * inside a form like any persistent.
+ * in-place editor and the grid timer. Its settings are published properties (options, counts,
+ * default lengths, colours, border and the parameter objects), so a form's stream, the settings
+ * keeper and the object inspector see them; through IStreamableVo it also streams its cell
+ * extents. The single border is drawn inside the widget: every client coordinate starts after it.
  *
  * Invariants: every geometric computation works in logical, left-to-right client coordinates;
  * right-to-left layouts are mirrored only at the widget's edge, in MirrorRect / MirrorX. The
@@ -345,6 +347,8 @@ protected:
     virtual Qt::Alignment CellLabelAlignment(int ACol, int ARow);
     //! The text as it fits Width with the painter's font: cut with an ellipsis when too long.
     static QString FitCellText(QPainter& p, const QString& Text, int Width);
+    //! True when Text surely fits Width, judged from its characters alone.
+    static bool FitsByCharacterBound(QPainter& p, const QString& Text, int Width);
     //! The space past the last rolling cell; ACol or ARow is -1.
     virtual void DrawEmptySpace(QPainter& p, int ACol, int ARow, const QRect& ARect);
     //! Whether a cell draws its right / bottom line.

@@ -27,7 +27,62 @@ QColor Q(TColor c, const QPalette& palette)
     return ColorToQColor(c, palette);
 }
 
+//! Upper bounds of one character's advance in a font: of the characters numbers and dates are
+//! made of, and of any other Latin-1 character. Kept for the last font asked about, per thread.
+struct TAdvanceBoundsVo
+{
+    QFont Font;
+    int Dpi = 0;
+    qreal Narrow = 0;
+    qreal Wide = 0;
+};
+
+bool IsNumberChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u':' || c == u'/'
+           || c == u' ';
+}
+
+bool IsPrintableLatin1(char16_t c)
+{
+    return c >= 0x20 && c < 0x100 && !(c >= 0x7F && c < 0xA0);
+}
+
+const TAdvanceBoundsVo& AdvanceBounds(const QFont& font, QPaintDevice* device)
+{
+    thread_local TAdvanceBoundsVo bounds;
+    const int dpi = device ? device->logicalDpiX() : 0;
+    if (bounds.Dpi == dpi && bounds.Dpi != 0 && bounds.Font == font)
+        return bounds;
+    const QFontMetricsF fm(font, device);
+    bounds = TAdvanceBoundsVo{font, dpi, 0, 0};
+    for (char16_t c = 0x20; c < 0x100; ++c) {
+        if (!IsPrintableLatin1(c))
+            continue;
+        qreal& bound = IsNumberChar(c) ? bounds.Narrow : bounds.Wide;
+        bound = std::max(bound, fm.horizontalAdvance(QChar(c)));
+    }
+    bounds.Wide = std::max(bounds.Wide, bounds.Narrow);
+    return bounds;
+}
+
 } // namespace
+
+bool TCustomGridVo::FitsByCharacterBound(QPainter& p, const QString& Text, int Width)
+{
+    // The sum of the widest advances a text's characters could have, plus a pixel for kerning,
+    // settles most cells without laying the text out.
+    const TAdvanceBoundsVo& bounds = AdvanceBounds(p.font(), p.device());
+    qreal bound = 1;
+    for (const QChar ch : Text) {
+        if (!IsPrintableLatin1(ch.unicode()))
+            return false;
+        bound += IsNumberChar(ch.unicode()) ? bounds.Narrow : bounds.Wide;
+        if (bound > Width)
+            return false;
+    }
+    return true;
+}
 
 void TCustomGridVo::paintEvent(QPaintEvent* event)
 {
@@ -279,15 +334,15 @@ Qt::Alignment TCustomGridVo::CellLabelAlignment(int, int)
 
 QString TCustomGridVo::FitCellText(QPainter& p, const QString& Text, int Width)
 {
-    if (Text.isEmpty())
+    if (Text.isEmpty() || FitsByCharacterBound(p, Text, Width))
         return Text;
-    // Measured from the glyph cache when it can lay the text out (the common, cheap case).
+    // Measured from the glyph cache when it can lay the text out, else by Qt.
     if (TTextRunCacheVo* cache = TTextRunCacheVo::ForPainter(p)) {
         TTextRunVo& run = cache->Scratch();
         if (cache->Layout(Text, run) && run.Width <= qint64(Width) * 64)
             return Text;
     }
-    const QFontMetrics fm(p.font());
+    const QFontMetrics fm(p.font(), p.device());
     if (fm.horizontalAdvance(Text) <= Width)
         return Text;
     return fm.elidedText(Text, Qt::ElideRight, std::max(0, Width));

@@ -70,7 +70,9 @@ bool CompareSameKind(const Variant& A, const Variant& B, TVariantRelationship& R
     return false;
 }
 
-bool HasNull(const Variant& Key)
+} // namespace
+
+bool KeyHasNullVo(const Variant& Key)
 {
     if (Key.IsNull())
         return true;
@@ -81,6 +83,8 @@ bool HasNull(const Variant& Key)
             return true;
     return false;
 }
+
+namespace {
 
 QString ValueText(const Variant& Value)
 {
@@ -258,7 +262,7 @@ void TMTIndexVo::CheckUnical() const
 {
     for (std::size_t i = 1; i < FRecList.size(); ++i) {
         const Variant& Key = FRecList[i].Value;
-        if (!HasNull(Key) && CompareKeyValuesVo(FRecList[i - 1].Value, Key) == vrEqual)
+        if (!KeyHasNullVo(Key) && CompareKeyValuesVo(FRecList[i - 1].Value, Key) == vrEqual)
             RaiseViolation(Key);
     }
 }
@@ -358,7 +362,7 @@ int TMTIndexVo::FindItem(const Variant& Key, int RecIndex) const
 
 void TMTIndexVo::CheckKeyIsFree(const Variant& Key, int OwnRecIndex) const
 {
-    if (!IsUniqueChecked() || HasNull(Key))
+    if (!IsUniqueChecked() || KeyHasNullVo(Key))
         return;
     bool Found = false;
     for (int i = LowerBound(Key, false, Found); Found && i < Count(); ++i) {

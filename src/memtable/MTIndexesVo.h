@@ -26,6 +26,8 @@ class TMTIndexesVo;
 //! variant relationship; arrays element by element (equal bounds needed; an array against a
 //! non-array, or different bounds, is not comparable), the first unequal element deciding.
 TVariantRelationship CompareKeyValuesVo(const Variant& A, const Variant& B);
+//! Null, or an array with a Null element: a unique index lets such keys repeat.
+bool KeyHasNullVo(const Variant& Key);
 //! The text of a key in messages: a value's text; an array as "[a, b]".
 QString KeyValueTextVo(const Variant& Key);
 
@@ -97,6 +99,8 @@ public:
     void StructChanged();
     //! Active, with fields that name columns: the items are the records' keys.
     bool IsMaintained() const { return FActive && !FFieldIndexes.empty(); }
+    //! The first broken rule of the invariants above, empty when they hold.
+    QString CheckInvariants() const;
     //! Puts Item at Position.
     virtual void InsertItem(int Position, const Variant& Key, const TIndexItemVo& Item);
 
@@ -157,6 +161,8 @@ public:
     void RecordsListRecordMoved(TMemoryRecordVo* Rec, int OldIndex, int NewIndex) override;
     void RecordsListStructChanged() override;
     void ClearIndexes() override;
+    //! The first index whose invariants do not hold, with the broken rule; empty when all hold.
+    QString CheckInvariants() const;
 
 private:
     TRecordsListVo* FRecordsList;

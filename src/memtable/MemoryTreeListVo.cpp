@@ -655,8 +655,8 @@ void TMemoryTreeListVo::DataEvent(TMemoryRecordVo* MemRec, int, TRecordsListNoti
 
 void TMemoryTreeListVo::RecordMoved(TMemoryRecordVo* MemRec, int, int)
 {
-    if (!FSortOrder.isEmpty())
-        return;
+    // Siblings follow the store order, under a sort order among equal keys: the moved record's
+    // place among them may change (the others keep theirs relative to each other).
     if (TMemRecViewVo* Node = GetNode(nullptr, MemRec))
         PlaceNode(Node, AsView(Node->Parent()));
 }

@@ -249,6 +249,9 @@ public:
     TMemRecViewVo* GetFlatListItem(int Index);
     int GetFlatListCount();
     bool VisibleItemsObsolete() const { return FVisibleItemsObsolete || FShownItemsObsolete; }
+    //! The first broken rule of the tree's invariants (links, levels, one node per placed
+    //! record, children under the holder of their reference, the flat list), empty when they hold.
+    QString CheckInvariants() const;
     //! Marks all three lists for rebuilding.
     void InvalidateLists() { FVisibleItemsObsolete = true; }
 

@@ -8,6 +8,7 @@
 //  - Range deletes, sorting, merging and cancelling renumber once and send a single
 //    rlnListChangedVo; nothing is quadratic in the record count.
 //  - A failed immediate apply (cached updates off) leaves the list as it was.
+#include <QString>
 #include <QtGlobal>
 #include <atomic>
 #include <functional>
@@ -155,6 +156,10 @@ public:
     int UpdateCount() const { return FUpdateCount; }
     virtual void Notify(TMemoryRecordVo* Rec, int Index, TRecordsListNotification Code);
     virtual void RecordMoved(TMemoryRecordVo* Rec, int OldIndex, int NewIndex);
+
+    //! The first broken rule of the invariants above (and of the records' own), empty when
+    //! they hold. O(n).
+    QString CheckInvariants() const;
 
 protected:
     //! Declares "Data", the records as a list of value lists.

@@ -11,6 +11,7 @@
 #include "memtable/MTDataStructVo.h"
 #include "memtable/MemTableDataStoreVo.h"
 #include "memtable/RecordsViewSortKeysVo.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 
@@ -599,6 +600,8 @@ void TRecordsViewVo::HandleWhileDisabled(TMemoryRecordVo* Rec, int Index, TRecor
 
 void TRecordsViewVo::HandleRecordAdded(TMemoryRecordVo* Rec, int Index)
 {
+    // The store adds at a position it has; anything else means the node table lost track.
+    VORLANE_ASSERT(Rec && Index >= 0 && Index <= int(FNodesByRecord.size()));
     if (!Rec || Index < 0 || Index > int(FNodesByRecord.size()))
         return;
     const bool Visible = !InTreeMode() && IsRecordInFilter(Rec, Index);
@@ -616,6 +619,7 @@ void TRecordsViewVo::HandleRecordAdded(TMemoryRecordVo* Rec, int Index)
 void TRecordsViewVo::HandleRecordChanged(TMemoryRecordVo* Rec, int Index)
 {
     TRecordsViewNodeVo* Node = NodeAt(Rec, Index);
+    VORLANE_ASSERT(Node);
     if (!Node)
         return;
     const bool Visible = !InTreeMode() && IsRecordInFilter(Rec, Rec->Index());
@@ -644,7 +648,9 @@ void TRecordsViewVo::HandleRecordDeleting(TMemoryRecordVo* Rec, int Index)
 
 void TRecordsViewVo::HandleRecordDeleted(TMemoryRecordVo* Rec, int Index)
 {
-    if (Index < 0 || Index >= int(FNodesByRecord.size()) || FNodesByRecord[std::size_t(Index)]->Rec() != Rec)
+    const bool Known = Index >= 0 && Index < int(FNodesByRecord.size()) && FNodesByRecord[std::size_t(Index)]->Rec() == Rec;
+    VORLANE_ASSERT(Known);
+    if (!Known)
         return;
     TRecordsViewNodeVo* Node = FNodesByRecord[std::size_t(Index)].get();
     const bool Remembered = FDeleting.Node == Node;
@@ -672,10 +678,13 @@ void TRecordsViewVo::RecordMoved(TMemoryRecordVo* MemRec, int OldIndex, int NewI
 {
     TRecordsListNotificatorVo::RecordMoved(MemRec, OldIndex, NewIndex);
     const int Count = int(FNodesByRecord.size());
-    if (OldIndex == NewIndex || OldIndex < 0 || NewIndex < 0 || OldIndex >= Count || NewIndex >= Count ||
-        FNodesByRecord[std::size_t(OldIndex)]->Rec() != MemRec) {
+    if (OldIndex == NewIndex)
         return;
-    }
+    const bool Known = OldIndex >= 0 && NewIndex >= 0 && OldIndex < Count && NewIndex < Count &&
+                       FNodesByRecord[std::size_t(OldIndex)]->Rec() == MemRec;
+    VORLANE_ASSERT(Known);
+    if (!Known)
+        return;
     auto First = FNodesByRecord.begin();
     if (OldIndex < NewIndex)
         std::rotate(First + OldIndex, First + OldIndex + 1, First + NewIndex + 1);

@@ -209,6 +209,10 @@ public:
     void SetUseSortKeys(bool Value);
     //! The view's record comparison: the order, then the store positions.
     int CompareRecords(TMemoryRecordVo* Rec1, TMemoryRecordVo* Rec2) const;
+
+    //! The first broken rule of the view's invariants (node table, full and visible lists and
+    //! their order, the tree in tree mode), empty when they hold. O(n) comparisons.
+    QString CheckInvariants() const;
     //! Sorts both lists, then the tree.
     virtual void Resort();
     //! Sorts the visible and the full list and sends a list-changed event.

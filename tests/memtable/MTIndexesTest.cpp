@@ -342,6 +342,8 @@ TEST_F(MTIndexesTest, RandomEditsKeepTheIndexEqualToARebuild)
         case 5: List()->Move(Pick(Count), Pick(Count)); break;
         }
         ASSERT_EQ(ByCode->Count(), List()->Count()) << "step " << Step;
+        ASSERT_EQ(Indexes->CheckInvariants(), QString()) << "step " << Step;
+        ASSERT_EQ(List()->CheckInvariants(), QString()) << "step " << Step;
         if (Step % 20 == 0) {
             ExpectMatchesRebuild(*ByCode);
             ExpectMatchesRebuild(*ByGrpCode);

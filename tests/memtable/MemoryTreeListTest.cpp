@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <random>
 
 #include "memtable/MemTableDataVo.h"
 #include "memtable/MemoryTreeListVo.h"
@@ -46,6 +47,10 @@ protected:
         Listener.OnDataEvent = [this](TMemoryRecordVo* Rec, int Index, TRecordsListNotification Code) {
             if (Following)
                 Tree->DataEvent(Rec, Index, Code);
+        };
+        Listener.OnRecordMoved = [this](TMemoryRecordVo* Rec, int OldIndex, int NewIndex) {
+            if (Following)
+                Tree->RecordMoved(Rec, OldIndex, NewIndex);
         };
         Listener.SetDataObject(&Data);
     }
@@ -162,6 +167,8 @@ protected:
     //! and every node sits under the holder of its reference (or on the top level).
     bool InStep() const
     {
+        if (!Tree->CheckInvariants().isEmpty())
+            return false;
         int Live = 0;
         for (int i = 0; i < List()->Count(); ++i) {
             TMemoryRecordVo* Rec = List()->Rec(i);
@@ -600,6 +607,41 @@ TEST_F(MemoryTreeListTest, ReferencesOfAnotherTypeMatchTheirKeys)
     Child->SetDataValue(cPGrp, dvvValueVo, Variant(QStringLiteral("7")));
     List()->AddRecord(Child);
     EXPECT_EQ(Tree->GetNode(nullptr, Child)->NodeParent(), Tree->GetNode(nullptr, Top));
+}
+
+// Random adds, inserts, re-parentings (refused loops included), renames under a sort order,
+// deletes and moves: the tree's invariants hold after every step and equal a rebuild's shape.
+TEST_F(MemoryTreeListTest, RandomChangesKeepTheTreeWhole)
+{
+    std::mt19937 Rng(3);
+    auto Pick = [&](int N) { return int(Rng() % unsigned(N)); };
+    int NextId = 1;
+    Tree->SetSortOrder(QStringLiteral("Name"));
+    for (int Step = 0; Step < 300; ++Step) {
+        const int Count = List()->Count();
+        const int Op = Count < 3 ? 0 : Pick(6);
+        TMemoryRecordVo* Some = Count ? List()->Rec(Pick(Count)) : nullptr;
+        const int SomeId = Some ? Some->GetDataValue(cId, dvvValueVo).AsInteger() : 0;
+        try {
+            switch (Op) {
+            case 0: Add(NextId, Pick(NextId + 2)); break;
+            case 1: Add(NextId, Pick(NextId), QString(), Pick(Count + 1)); break;
+            case 2: SetParent(SomeId, Pick(NextId + 1)); break;
+            case 3: SetValue(SomeId, cName, Variant(QStringLiteral("n%1").arg(Pick(6)))); break;
+            case 4: List()->DeleteRecord(Some->Index()); break;
+            case 5: List()->Move(Some->Index(), Pick(Count)); break;
+            }
+            NextId += Op < 2;
+        } catch (const Exception& E) {
+            ASSERT_EQ(E.Message(), "Reference-loop found") << "step " << Step;
+        }
+        ASSERT_EQ(Tree->CheckInvariants(), QString()) << "step " << Step << " op " << Op;
+        ASSERT_EQ(List()->CheckInvariants(), QString()) << "step " << Step;
+        ASSERT_TRUE(InStep()) << "step " << Step;
+    }
+    const QString Incremental = All();
+    Tree->RebuildTree();
+    EXPECT_EQ(All(), Incremental);
 }
 
 // A reference matches a key of another type only when it has that very value.

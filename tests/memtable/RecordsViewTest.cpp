@@ -118,6 +118,8 @@ protected:
     }
     void ExpectConsistent(const std::function<bool(TMemoryRecordVo*)>& Filter = {})
     {
+        ASSERT_EQ(View.CheckInvariants(), QString());
+        ASSERT_EQ(List()->CheckInvariants(), QString());
         const std::vector<TMemoryRecordVo*> Want = Expected(Filter);
         ASSERT_EQ(Rows(), Want);
         ASSERT_EQ(Mirror, Want);

@@ -410,35 +410,26 @@ void TAxisBarTitleVo::Assign(const TPersistent* Source)
 
 TControlBorderVo::TControlBorderVo(QWidget* AControl, QObject* Parent) : TPersistent(Parent), FControl(AControl) {}
 
+template <typename T>
+void TControlBorderVo::Set(T& Field, const T& Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    Changed();
+}
+
 void TControlBorderVo::Changed()
 {
     if (FControl)
         FControl->update();
 }
 
-void TControlBorderVo::SetColor(TColor Value)
-{
-    if (FColor == Value)
-        return;
-    FColor = Value;
-    Changed();
-}
+void TControlBorderVo::SetColor(TColor Value) { Set(FColor, Value); }
 
-void TControlBorderVo::SetCtl3D(bool Value)
-{
-    if (FCtl3D == Value)
-        return;
-    FCtl3D = Value;
-    Changed();
-}
+void TControlBorderVo::SetCtl3D(bool Value) { Set(FCtl3D, Value); }
 
-void TControlBorderVo::SetEdgeBorders(TBevelEdgesVo Value)
-{
-    if (FEdgeBorders == Value)
-        return;
-    FEdgeBorders = Value;
-    Changed();
-}
+void TControlBorderVo::SetEdgeBorders(TBevelEdgesVo Value) { Set(FEdgeBorders, Value); }
 
 bool TControlBorderVo::ExtendedDraw() const
 {
@@ -462,13 +453,7 @@ void TControlBorderVo::SetExtendedDrawStored(bool Value)
     Changed();
 }
 
-void TControlBorderVo::SetStyle(TGridBorderStyleVo Value)
-{
-    if (FStyle == Value)
-        return;
-    FStyle = Value;
-    Changed();
-}
+void TControlBorderVo::SetStyle(TGridBorderStyleVo Value) { Set(FStyle, Value); }
 
 void TControlBorderVo::Assign(const TPersistent* Source)
 {
@@ -498,19 +483,22 @@ TGridLineColorsVo* TDBAxisGridLineParamsVo::Colors() const
     return FGrid ? FGrid->GridLineColors() : nullptr;
 }
 
+template <typename T>
+void TDBAxisGridLineParamsVo::Set(T& Field, const T& Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    Changed();
+}
+
 void TDBAxisGridLineParamsVo::Changed()
 {
     if (FGrid)
         FGrid->update();
 }
 
-void TDBAxisGridLineParamsVo::SetColorScheme(TGridLinesColorSchemeVo Value)
-{
-    if (FColorScheme == Value)
-        return;
-    FColorScheme = Value;
-    Changed();
-}
+void TDBAxisGridLineParamsVo::SetColorScheme(TGridLinesColorSchemeVo Value) { Set(FColorScheme, Value); }
 
 TColor TDBAxisGridLineParamsVo::ActualDataBoundaryColor() const
 {
@@ -520,13 +508,7 @@ TColor TDBAxisGridLineParamsVo::ActualDataBoundaryColor() const
     return colors ? colors->DarkColor() : clGray;
 }
 
-void TDBAxisGridLineParamsVo::SetDataBoundaryColor(TColor Value)
-{
-    if (FDataBoundaryColor == Value)
-        return;
-    FDataBoundaryColor = Value;
-    Changed();
-}
+void TDBAxisGridLineParamsVo::SetDataBoundaryColor(TColor Value) { Set(FDataBoundaryColor, Value); }
 
 bool TDBAxisGridLineParamsVo::DataHorzLines() const
 {
@@ -576,21 +558,9 @@ void TDBAxisGridLineParamsVo::SetDataVertLinesStored(bool Value)
     Changed();
 }
 
-void TDBAxisGridLineParamsVo::SetGridBoundaries(bool Value)
-{
-    if (FGridBoundaries == Value)
-        return;
-    FGridBoundaries = Value;
-    Changed();
-}
+void TDBAxisGridLineParamsVo::SetGridBoundaries(bool Value) { Set(FGridBoundaries, Value); }
 
-void TDBAxisGridLineParamsVo::SetVertEmptySpaceStyle(TDrawEmptySpaceStyle Value)
-{
-    if (FVertEmptySpaceStyle == Value)
-        return;
-    FVertEmptySpaceStyle = Value;
-    Changed();
-}
+void TDBAxisGridLineParamsVo::SetVertEmptySpaceStyle(TDrawEmptySpaceStyle Value) { Set(FVertEmptySpaceStyle, Value); }
 
 void TDBAxisGridLineParamsVo::Assign(const TPersistent* Source)
 {

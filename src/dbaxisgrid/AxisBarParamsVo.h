@@ -320,6 +320,8 @@ public:
 
 private:
     void Changed();
+    template <typename T>
+    void Set(T& Field, const T& Value);
 
     QWidget* FControl;
     TColor FColor = clDefault;
@@ -383,6 +385,9 @@ protected:
     virtual void Changed();
 
 private:
+    template <typename T>
+    void Set(T& Field, const T& Value);
+
     TCustomDBAxisGridVo* FGrid;
     TGridLinesColorSchemeVo FColorScheme = glcsDefaultVo;
     TColor FDataBoundaryColor = clDefault;

@@ -158,6 +158,15 @@ void TAxisBarVo::AssignValue(TAxisBarVoValue Flag, T& Field, const T& Value, boo
     BarChanged(AllItems);
 }
 
+template <typename T>
+void TAxisBarVo::SetPlain(T& Field, const T& Value, bool AllItems)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    BarChanged(AllItems);
+}
+
 void TAxisBarVo::ListChanged()
 {
     BarChanged(false);
@@ -244,18 +253,12 @@ bool TAxisBarVo::FieldReadOnly() const
 
 void TAxisBarVo::SetCellDataIsLink(bool Value)
 {
-    if (FCellDataIsLink == Value)
-        return;
-    FCellDataIsLink = Value;
-    BarChanged(false);
+    SetPlain(FCellDataIsLink, Value, false);
 }
 
 void TAxisBarVo::SetDisplayFormat(const QString& Value)
 {
-    if (FDisplayFormat == Value)
-        return;
-    FDisplayFormat = Value;
-    BarChanged(false);
+    SetPlain(FDisplayFormat, Value);
 }
 
 TImageListVo* TAxisBarVo::ImageList() const
@@ -300,26 +303,17 @@ void TAxisBarVo::SetLimitTextToListValues(bool Value)
 
 void TAxisBarVo::SetNotInKeyListIndex(int Value)
 {
-    if (FNotInKeyListIndex == Value)
-        return;
-    FNotInKeyListIndex = Value;
-    BarChanged(false);
+    SetPlain(FNotInKeyListIndex, Value, false);
 }
 
 void TAxisBarVo::SetShowImageAndText(bool Value)
 {
-    if (FShowImageAndText == Value)
-        return;
-    FShowImageAndText = Value;
-    BarChanged(false);
+    SetPlain(FShowImageAndText, Value, false);
 }
 
 void TAxisBarVo::SetVisible(bool Value)
 {
-    if (FVisible == Value)
-        return;
-    FVisible = Value;
-    BarChanged(true);
+    SetPlain(FVisible, Value, true);
 }
 
 bool TAxisBarVo::CurLineWordWrap() const

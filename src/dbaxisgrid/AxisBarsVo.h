@@ -93,7 +93,6 @@ class TAxisBarVo : public TCollectionItem, public IDropDownFormCallerVo
     Q_PROPERTY(vorlane::TDynVarsVo* DynProps READ DynProps)
     Q_PROPERTY(vorlane::TAxisBarMainEditButtonVo* EditButton READ EditButton STORED false)
     Q_PROPERTY(vorlane::TAxisBarEditButtonsVo* EditButtons READ EditButtons STORED false)
-    // After EditButton: the view decides what the button's streamed visibility means.
     Q_PROPERTY(vorlane::TCellButtonStyleVo ButtonStyle READ ButtonStyle WRITE SetButtonStyle)
     Q_CLASSINFO("ButtonStyle", "stored IsButtonStyleStored")
     Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)
@@ -455,6 +454,9 @@ protected:
     //! Writes Value and marks it assigned (a change only when not yet assigned or different).
     template <typename T>
     void AssignValue(TAxisBarVoValue Flag, T& Field, const T& Value, bool AllItems = false);
+    //! Writes a property without an assigned-value flag, telling the collection when it changed.
+    template <typename T>
+    void SetPlain(T& Field, const T& Value, bool AllItems = false);
     //! OnGetCellParams asked about editing: the read-only and text-editing answers.
     void GetEditModeCellParams(TColCellParamsVo& Params) const;
 

@@ -60,23 +60,6 @@ bool IsMemoFieldTypeVo(TFieldType Type)
     return Type == ftMemo || Type == ftOraClob || Type == ftWideMemo || Type == ftFmtMemo;
 }
 
-bool IsTextLikeFieldType(TFieldType Type)
-{
-    switch (Type) {
-    case ftString:
-    case ftMemo:
-    case ftFmtMemo:
-    case ftFixedChar:
-    case ftWideString:
-    case ftOraClob:
-    case ftFixedWideChar:
-    case ftWideMemo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 template <typename E>

@@ -114,8 +114,6 @@ bool IsNumericFieldTypeVo(TFieldType Type);
 bool IsWordWrapFieldType(TFieldType Type);
 //! Memo, large-character-object and wide memo: fields whose whole text shows with DrawMemoText.
 bool IsMemoFieldTypeVo(TFieldType Type);
-//! Types whose values are texts that the memo editor can edit.
-bool IsTextLikeFieldType(TFieldType Type);
 
 //! Registers the member names of the enumerations above for streams (idempotent).
 bool DBAxisGridEnumNamesRegistered();

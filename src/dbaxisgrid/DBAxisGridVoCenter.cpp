@@ -140,7 +140,7 @@ void TDBAxisGridVoCenter::EditButtonDefaultAction(TCustomDBAxisGridVo* Grid, TAx
     TField* field = Bar->Field();
     if (type == ctGraphicData && !Bar->TextEditing())
         EditButtonDefaultActionForImage(Grid, Bar, Button, Control, IsMouseDown, Handled);
-    else if (type == ctCommon && field && IsTextLikeFieldType(field->DataType()))
+    else if (type == ctCommon && field && IsStringFieldType(field->DataType()))
         EditButtonDefaultActionText(Grid, Bar, Button, Control, IsMouseDown, Handled);
 }
 

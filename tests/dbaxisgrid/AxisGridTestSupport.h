@@ -72,7 +72,7 @@ inline const char* BackendName(TBackendVo Backend)
 class TPeopleData
 {
 public:
-    explicit TPeopleData(TBackendVo Backend) : FBackend(Backend)
+    explicit TPeopleData(TBackendVo Backend)
     {
         if (Backend == TBackendVo::MemTable)
             MakeMemTables();
@@ -174,7 +174,6 @@ private:
         };
     }
 
-    TBackendVo FBackend;
     QTemporaryDir FDir;
     TSQLConnection FConnection;
     std::unique_ptr<TMemTableVo> FMemPeople;

@@ -81,7 +81,8 @@ int TPreviewBox::ScreenPixelsPerInch() const
 void TPreviewBox::SetScreenPixelsPerInch(int Value)
 {
     FScreenDpi = std::max(0, Value);
-    UpdatePageSetup();
+    if (FPageH > 0)
+        UpdatePageSetup();
 }
 
 // --- Pages and zoom ---------------------------------------------------------------------------

@@ -46,6 +46,10 @@ public:
     void SetLineColor(TColor Value) { FLineColor = Value; }
     TColor FixedColor() const { return FFixedColor; }
     void SetFixedColor(TColor Value) { FFixedColor = Value; }
+    //! The screen device the widths are measured on (its resolution sets ScaleX / ScaleY); the
+    //! primary screen when none is set.
+    void SetControl(QPaintDevice* Value) { FControl = Value; }
+    QPaintDevice* ControlCanvas() const override { return FControl; }
 
 protected:
     void InitColWidthsAndRowHeights() override;
@@ -67,6 +71,7 @@ private:
     TColor FFixedColor = clSilver;
     QPen FTextPen;
     int FPadding = 0;
+    QPaintDevice* FControl = nullptr; // not owned
 };
 
 } // namespace vorlane

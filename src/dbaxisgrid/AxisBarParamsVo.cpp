@@ -453,7 +453,19 @@ void TControlBorderVo::SetExtendedDrawStored(bool Value)
     Changed();
 }
 
-void TControlBorderVo::SetStyle(TGridBorderStyleVo Value) { Set(FStyle, Value); }
+TGridBorderStyleVo TControlBorderVo::Style() const
+{
+    if (auto* grid = qobject_cast<TCustomGridVo*>(FControl))
+        return grid->BorderStyle();
+    return FStyle;
+}
+
+void TControlBorderVo::SetStyle(TGridBorderStyleVo Value)
+{
+    if (auto* grid = qobject_cast<TCustomGridVo*>(FControl))
+        grid->SetBorderStyle(Value);
+    Set(FStyle, Value);
+}
 
 void TControlBorderVo::Assign(const TPersistent* Source)
 {
@@ -467,7 +479,7 @@ void TControlBorderVo::Assign(const TPersistent* Source)
     FEdgeBorders = src->FEdgeBorders;
     FExtendedDraw = src->FExtendedDraw;
     FExtendedDrawStored = src->FExtendedDrawStored;
-    FStyle = src->FStyle;
+    SetStyle(src->Style());
     Changed();
 }
 

@@ -313,7 +313,8 @@ public:
     void SetExtendedDraw(bool Value);
     Q_INVOKABLE bool ExtendedDrawStored() const { return FExtendedDrawStored; }
     void SetExtendedDrawStored(bool Value);
-    TGridBorderStyleVo Style() const { return FStyle; }
+    //! On a grid: the grid's own border style, which the core paints.
+    TGridBorderStyleVo Style() const;
     void SetStyle(TGridBorderStyleVo Value);
 
     void Assign(const TPersistent* Source) override;

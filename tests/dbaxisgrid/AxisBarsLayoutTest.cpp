@@ -33,6 +33,10 @@ TEST(AxisBarsLayout, DefaultBarsFollowTheVisibleFieldsInOrder)
               (QStringList{"Name", "Qty", "Amount", "Code", "Pic", "Notes", "CountryId", "Id"}));
     EXPECT_FALSE(grid.AxisBars()->Items(0)->Stored());
 
+    for (TField* field : *data.People->Fields())
+        field->SetVisible(false);
+    EXPECT_EQ(FieldNames(grid), QStringList{QString()}) << "no visible fields: one empty bar";
+    EXPECT_FALSE(grid.AxisBars()->Items(0)->Stored());
     data.People->Close();
     EXPECT_EQ(FieldNames(grid), QStringList{QString()}) << "no fields: one empty bar";
 }

@@ -55,6 +55,7 @@ TEST_F(AxisGridWidget, TypingInThePlainEditorWritesTheFieldOnPost)
     EXPECT_EQ(Data.Field("Name")->AsString(), QStringLiteral("Anna"));
 
     Grid.SetReadOnly(true);
+    EXPECT_TRUE(Grid.InplaceEditor()->ReadOnly());
     QTest::keyClicks(core, QStringLiteral("b"));
     EXPECT_EQ(Data.People->State(), dsBrowse);
     EXPECT_EQ(Data.Field("Name")->AsString(), QStringLiteral("Anna"));

@@ -3,6 +3,7 @@
 #include "drivers/ADODataDriverVo.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
@@ -266,14 +267,24 @@ void TADODataDriverVo::Notification(TComponent* AComponent, TOperation Operation
 void TADODataDriverVo::BeginApplyUpdates()
 {
     FApplyConnection = nullptr;
-    if (!FApplyUpdatesInTransaction)
-        return;
+    FUsedConnection = nullptr;
     if (FConnectionProvider && !FConnectionProvider->CurrentTimeConnection())
         return;
     TSQLConnection* Connection = OpenedActiveConnection();
     if (!Connection)
         return;
-    Connection->BeginTrans();
+    // One session for the whole apply: a key query after an insert must meet the insert's.
+    Connection->BeginUse();
+    FUsedConnection = Connection;
+    if (!FApplyUpdatesInTransaction)
+        return;
+    try {
+        Connection->BeginTrans();
+    } catch (...) {
+        FUsedConnection = nullptr;
+        Connection->EndUse();
+        throw;
+    }
     FApplyConnection = Connection;
 }
 
@@ -281,8 +292,17 @@ void TADODataDriverVo::EndApplyUpdates()
 {
     TSQLConnection* Connection = FApplyConnection;
     FApplyConnection = nullptr;
-    if (Connection && Connection->Connected() && Connection->InTransaction())
-        Connection->CommitTrans();
+    const QPointer<TSQLConnection> Used = std::exchange(FUsedConnection, nullptr);
+    try {
+        if (Connection && Connection->Connected() && Connection->InTransaction())
+            Connection->CommitTrans();
+    } catch (...) {
+        if (Used)
+            Used->EndUse();
+        throw;
+    }
+    if (Used)
+        Used->EndUse();
 }
 
 void TADODataDriverVo::BeginRecordUpdate()

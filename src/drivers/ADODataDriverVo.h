@@ -119,6 +119,8 @@ private:
     bool FApplyUpdatesInTransaction = true;
     //! The connection of the running apply's transaction; null when none was started.
     QPointer<TSQLConnection> FApplyConnection;
+    //! The connection the running apply keeps open (see TSQLConnection::BeginUse).
+    QPointer<TSQLConnection> FUsedConnection;
 };
 
 // =================================================================================================

@@ -273,7 +273,9 @@ private:
 using TSQLCommandAssignParamEventVo =
     std::function<void(TBaseSQLCommandVo* Sender, TMemoryRecordVo* MemRec, TDataValueVersionVo Version, TParam* Param)>;
 
-//! A command with platform parameters parsed from its text.
+//! A command with platform parameters parsed from its text. A stored procedure's text is its
+//! name: its parameters (with their directions) are the program's, and a text change keeps them.
+//! Without ParamCheck the text runs as written, binding nothing.
 class TBaseSQLCommandVo : public TCustomSQLCommandVo
 {
     Q_OBJECT

@@ -114,8 +114,7 @@ protected:
     int FErrors = 0;
 };
 
-using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend, TMariaDBBackend>;
-TYPED_TEST_SUITE(DriverCycle, Backends, TBackendNames);
+TYPED_TEST_SUITE(DriverCycle, test::TAllBackends, TBackendNames);
 
 TYPED_TEST(DriverCycle, FillsTheStoreInOneBlock)
 {

@@ -88,8 +88,7 @@ protected:
     TADODataDriverVo FDriver;
 };
 
-using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend, TMariaDBBackend>;
-TYPED_TEST_SUITE(DriverOnServer, Backends, TBackendNames);
+TYPED_TEST_SUITE(DriverOnServer, test::TAllBackends, TBackendNames);
 
 TYPED_TEST(DriverOnServer, AwkwardNamesAndAnInsertTriggerOnAnotherSequence)
 {
@@ -294,6 +293,41 @@ TYPED_TEST(DriverOnServer, CurrencyAndBcdValuesKeepEveryDigit)
     EXPECT_EQ(this->ServerRows(QStringLiteral("select %1, %2 from money order by id")
                                    .arg(TypeParam::TextOf("cur"), TypeParam::TextOf("bcd"))),
               Expected);
+}
+
+TYPED_TEST(DriverOnServer, AConnectionThatClosesWhenIdleStaysOpenForAWholeApply)
+{
+    // The key query after an insert must meet the insert's own session.
+    this->FConnection.Execute(QStringLiteral("CREATE TABLE emp (id %1, name VARCHAR(40))").arg(TypeParam::AutoKey));
+    this->FConnection.Execute("INSERT INTO emp (name) VALUES ('a')");
+    TSQLConnection Connection;
+    Connection.SetConnectionString(this->FBackend.ConnectionString());
+    Connection.SetKeepConnection(false);
+    TADODataDriverVo Driver;
+    Driver.SetADOConnection(&Connection);
+    Driver.SetApplyUpdatesInTransaction(false);
+    const QString Table = this->FBackend.Qualified("emp");
+    Driver.SetSelectSQL(QStringLiteral("select id, name from %1 order by id").arg(Table));
+    Driver.SpecParams()->SetValues("AUTO_INCREMENT_FIELD", "id");
+    Driver.DynaSQLParams()->SetUpdateTable(Table);
+    Driver.DynaSQLParams()->SetKeyFields("id");
+    Driver.DynaSQLParams()->SetUpdateFields("name");
+    Driver.DynaSQLParams()->SetOptions({dsoDynamicSQLInsertVo, dsoDynamicSQLUpdateVo});
+    TMemTableDataVo Data;
+    Driver.GetDataReader();
+    Driver.BuildDataStruct(Data.DataStruct());
+    Data.RecordsList()->SetCachedUpdates(true);
+    ASSERT_EQ(Driver.ReadData(&Data, -1), 1);
+    EXPECT_FALSE(Connection.Connected());
+    TMemoryRecordVo* Added = Data.RecordsList()->NewRecord();
+    Added->SetDataValue(1, dvvValueVo, Variant("b"));
+    Added->Post();
+    ASSERT_EQ(Driver.ApplyUpdates(&Data), 1);
+    EXPECT_FALSE(Connection.Connected());
+    EXPECT_EQ(this->Get(Data, Added, "id").AsInteger(), 2);
+    this->Set(Data, Added, {{"name", Variant("c")}});
+    ASSERT_EQ(Driver.ApplyUpdates(&Data), 1);
+    EXPECT_EQ(this->ServerRows("select id, name from emp order by id"), (QStringList{"1|a", "2|c"}));
 }
 
 // ---- PostgreSQL only ------------------------------------------------------------------------

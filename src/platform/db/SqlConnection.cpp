@@ -386,9 +386,15 @@ void TSQLConnection::SetKeepConnection(bool Value)
     ReleaseIfIdle();
 }
 
+void TSQLConnection::EndUse()
+{
+    if (FUsers > 0 && --FUsers == 0)
+        ReleaseIfIdle();
+}
+
 void TSQLConnection::ReleaseIfIdle()
 {
-    if (FKeepConnection || !FConnected || FClosing || FTransactionLevel > 0)
+    if (FKeepConnection || !FConnected || FClosing || FTransactionLevel > 0 || FUsers > 0)
         return;
     for (const TDataSet* dataSet : FDataSets)
         if (dataSet->Active())

@@ -214,6 +214,10 @@ public:
     void FinishPendingReads();
     //! A dataset of this connection closed: without KeepConnection an idle connection closes.
     void DataSetClosed(TDataSet* DataSet);
+    //! Work that needs one session across several statements (an insert and the key query
+    //! after it) keeps the connection open between BeginUse and EndUse, KeepConnection or not.
+    void BeginUse() { ++FUsers; }
+    void EndUse();
 
     // --- Events ----------------------------------------------------------------------------
     //! BeforeConnect may still change ConnectionString.
@@ -277,6 +281,7 @@ private:
     //! The time-out the server has now, -1 when unknown.
     int FAppliedTimeout = -1;
     int FTransactionLevel = 0;
+    int FUsers = 0;
     TCursorLocation FCursorLocation = clUseServer;
     TIsolationLevel FIsolationLevel = ilCursorStability;
     TConnectMode FMode = cmUnknown;

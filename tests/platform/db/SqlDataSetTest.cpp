@@ -92,8 +92,7 @@ protected:
     TSQLConnection FConnection;
 };
 
-using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend, TMariaDBBackend>;
-TYPED_TEST_SUITE(SqlDataSetTest, Backends, TBackendNames);
+TYPED_TEST_SUITE(SqlDataSetTest, test::TAllBackends, TBackendNames);
 
 TYPED_TEST(SqlDataSetTest, OpensWithFieldTypesAndMovesBothWays)
 {

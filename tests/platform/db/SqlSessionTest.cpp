@@ -57,8 +57,7 @@ protected:
     }
 };
 
-using Backends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend, TMariaDBBackend>;
-TYPED_TEST_SUITE(SqlSession, Backends, TBackendNames);
+TYPED_TEST_SUITE(SqlSession, test::TAllBackends, TBackendNames);
 
 TYPED_TEST(SqlSession, CommandTimeoutsReachTheServer)
 {

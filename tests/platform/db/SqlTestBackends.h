@@ -188,6 +188,9 @@ protected:
     TSQLConnection FConnection;
 };
 
+//! Every server, for typed test suites (named by TBackendNames).
+using TAllBackends = ::testing::Types<TSQLiteBackend, TPostgreSQLBackend, TMariaDBBackend>;
+
 struct TBackendNames
 {
     template <typename T>

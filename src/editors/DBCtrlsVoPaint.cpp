@@ -54,11 +54,13 @@ void TCustomDBEditVo::UpdateLayout()
     const int ImageW = FEditImage->Showing() ? FEditImage->Images()->Width() + 2 : 0;
     const bool Rtl = layoutDirection() == Qt::RightToLeft;
     QRect EditorRect = Inner.adjusted(ImageW, 0, -ButtonsW, 0);
+    // Buttons lower than the control sit beside a single line's text, at the top of several.
+    const int ButtonsY = Inner.top() + (FLineEditor ? (Inner.height() - FButtonsBox->ButtonHeight()) / 2 : 0);
     if (Rtl) {
-        FButtonsBox->move(Inner.left(), Inner.top());
+        FButtonsBox->move(Inner.left(), ButtonsY);
         EditorRect = Inner.adjusted(ButtonsW, 0, -ImageW, 0);
     } else {
-        FButtonsBox->move(Inner.right() + 1 - ButtonsW, Inner.top());
+        FButtonsBox->move(Inner.right() + 1 - ButtonsW, ButtonsY);
     }
     FButtonsBox->setVisible(ButtonsW > 0);
     if (QWidget* E = Editor())

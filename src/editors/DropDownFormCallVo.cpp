@@ -229,7 +229,14 @@ bool ExecuteDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCalle
     TDynVarsVo DynParams;
     Params->FillPassParams(&DynParams, Caller);
     Params->ApplyFormSize(FormWidget);
-    const bool Accepted = Form->Execute(Control, DownStateControl, &DynParams, Params->Align());
+    bool Accepted = false;
+    try {
+        Accepted = Form->Execute(Control, DownStateControl, &DynParams, Params->Align());
+    } catch (...) {
+        if (FreeFormOnClose && FormWidget)
+            delete FormWidget.data();
+        throw;
+    }
     // The modal loop may have freed the control (and with it the parameters and the caller) or
     // the form.
     if (!Control)
@@ -271,8 +278,14 @@ bool ShowDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo
         if (Control && Done)
             Done(Written);
     };
-    Form->ExecuteNomodal(RelativePosRect, DownStateControl, std::move(Callback), SysParams.get(), DynParams.get(),
-                         Params->Align());
+    try {
+        Form->ExecuteNomodal(RelativePosRect, DownStateControl, std::move(Callback), SysParams.get(),
+                             DynParams.get(), Params->Align());
+    } catch (...) {
+        if (FreeFormOnClose)
+            delete Form->FormWidget();
+        throw;
+    }
     return true;
 }
 

@@ -336,6 +336,8 @@ void TAxisBarVo::Assign(const TPersistent* Source)
         bars->BeginUpdate();
     FAssignedValues = src->FAssignedValues;
     FAlignment = src->FAlignment;
+    FAlwaysShowEditButton = src->FAlwaysShowEditButton;
+    FAutoDropDown = src->FAutoDropDown;
     FBiDiMode = src->FBiDiMode;
     FCaseInsensitiveTextSearch = src->FCaseInsensitiveTextSearch;
     FCellDataIsLink = src->FCellDataIsLink;

@@ -123,6 +123,8 @@ TEST(AxisBarsLayout, BarsStreamInBothFormsAndACorruptStreamChangesNothing)
     name->Title()->SetCaption(QStringLiteral("Who"));
     name->KeyList()->Add(QStringLiteral("Ann"));
     name->SetIncrement(2.5);
+    name->SetAutoDropDown(true);
+    name->SetAlwaysShowEditButton(true);
     name->SetVisible(false);
     for (bool text : {false, true}) {
         TBytesStream stream;
@@ -141,6 +143,8 @@ TEST(AxisBarsLayout, BarsStreamInBothFormsAndACorruptStreamChangesNothing)
         EXPECT_EQ(loaded->Title()->Caption(), QStringLiteral("Who"));
         EXPECT_EQ(loaded->KeyList()->ToStringList(), QStringList{"Ann"});
         EXPECT_EQ(loaded->Increment(), 2.5);
+        EXPECT_TRUE(loaded->AutoDropDown());
+        EXPECT_TRUE(loaded->AlwaysShowEditButton());
         EXPECT_FALSE(loaded->Visible());
         EXPECT_EQ(other.VisibleAxisBars().Count(), 8);
     }

@@ -216,50 +216,10 @@ void TSQLConnection::Open()
 
 void TSQLConnection::DoConnect()
 {
-    QString text = FConnectionString;
-    QString user;
-    QString password;
-    if (OnWillConnect) {
-        bool cancel = false;
-        OnWillConnect(this, text, user, password, cancel);
-        if (cancel)
-            throw EDatabaseError(QStringLiteral("Connecting was cancelled"));
-    }
     try {
-        TSQLConnectionSettings settings = ResolveConnectionString(text, ProjectPath(), FConnectionTimeout);
-        if (!user.isEmpty())
-            settings.UserName = user;
-        if (!password.isEmpty())
-            settings.Password = password;
-        if (FLoginPrompt && OnLogin)
-            OnLogin(this, settings.UserName, settings.Password);
-        if (settings.FileMustExist && !QFileInfo(settings.DatabaseName).isFile())
-            throw EDatabaseError(Format(QStringLiteral("Could not find file '%s'."), settings.DatabaseName));
-        if (!QSqlDatabase::isDriverAvailable(settings.DriverName))
-            throw EDatabaseError(Format(QStringLiteral("The Qt SQL driver '%s' is not available"), settings.DriverName));
-        const TSQLDialect& dialect = TSQLDialect::ForDriver(settings.DriverName);
-        // SQLite makes a session read-only when it opens the file, not by a statement.
-        if (FMode == cmRead && dialect.ReadOnlySessionSQL().isEmpty())
-            settings.ConnectOptions += (settings.ConnectOptions.isEmpty() ? QString() : QStringLiteral(";")) +
-                                       QStringLiteral("QSQLITE_OPEN_READONLY");
-        QSqlError error;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(settings.DriverName, FQtConnectionName);
-            db.setDatabaseName(settings.DatabaseName);
-            db.setHostName(settings.HostName);
-            if (settings.Port > 0)
-                db.setPort(settings.Port);
-            db.setUserName(settings.UserName);
-            db.setPassword(settings.Password);
-            db.setConnectOptions(settings.ConnectOptions);
-            if (!db.open())
-                error = db.lastError();
-        }
-        if (error.isValid()) {
-            QSqlDatabase::removeDatabase(FQtConnectionName);
-            RaiseSqlError(error);
-        }
-        FDialect = &dialect;
+        const TSQLConnectionSettings settings = ResolveSettings();
+        OpenQtConnection(settings);
+        FDialect = &TSQLDialect::ForDriver(settings.DriverName);
         FDriverName = settings.DriverName;
         FConnected = true;
         try {
@@ -275,6 +235,56 @@ void TSQLConnection::DoConnect()
     }
     if (OnConnectComplete)
         OnConnectComplete(this, nullptr);
+}
+
+TSQLConnectionSettings TSQLConnection::ResolveSettings()
+{
+    QString text = FConnectionString;
+    QString user;
+    QString password;
+    if (OnWillConnect) {
+        bool cancel = false;
+        OnWillConnect(this, text, user, password, cancel);
+        if (cancel)
+            throw EDatabaseError(QStringLiteral("Connecting was cancelled"));
+    }
+    TSQLConnectionSettings settings = ResolveConnectionString(text, ProjectPath(), FConnectionTimeout);
+    if (!user.isEmpty())
+        settings.UserName = user;
+    if (!password.isEmpty())
+        settings.Password = password;
+    if (FLoginPrompt && OnLogin)
+        OnLogin(this, settings.UserName, settings.Password);
+    if (settings.FileMustExist && !QFileInfo(settings.DatabaseName).isFile())
+        throw EDatabaseError(Format(QStringLiteral("Could not find file '%s'."), settings.DatabaseName));
+    if (!QSqlDatabase::isDriverAvailable(settings.DriverName))
+        throw EDatabaseError(Format(QStringLiteral("The Qt SQL driver '%s' is not available"), settings.DriverName));
+    // SQLite makes a session read-only when it opens the file, not by a statement.
+    if (FMode == cmRead && TSQLDialect::ForDriver(settings.DriverName).ReadOnlySessionSQL().isEmpty())
+        settings.ConnectOptions += (settings.ConnectOptions.isEmpty() ? QString() : QStringLiteral(";")) +
+                                   QStringLiteral("QSQLITE_OPEN_READONLY");
+    return settings;
+}
+
+void TSQLConnection::OpenQtConnection(const TSQLConnectionSettings& Settings)
+{
+    QSqlError error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(Settings.DriverName, FQtConnectionName);
+        db.setDatabaseName(Settings.DatabaseName);
+        db.setHostName(Settings.HostName);
+        if (Settings.Port > 0)
+            db.setPort(Settings.Port);
+        db.setUserName(Settings.UserName);
+        db.setPassword(Settings.Password);
+        db.setConnectOptions(Settings.ConnectOptions);
+        if (!db.open())
+            error = db.lastError();
+    }
+    if (error.isValid()) {
+        QSqlDatabase::removeDatabase(FQtConnectionName);
+        RaiseSqlError(error);
+    }
 }
 
 void TSQLConnection::ApplySessionSettings()

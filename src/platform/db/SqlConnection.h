@@ -31,6 +31,7 @@ namespace vorlane {
 
 class EDatabaseError;
 class TDataSet;
+struct TSQLConnectionSettings;
 class TParams;
 class TSQLConnection;
 
@@ -242,6 +243,9 @@ private:
     friend class TSQLCommandTimeout;
 
     void DoConnect();
+    //! The Qt driver settings for the connection string (after OnWillConnect and OnLogin).
+    TSQLConnectionSettings ResolveSettings();
+    void OpenQtConnection(const TSQLConnectionSettings& Settings);
     void ApplySessionSettings();
     void DoDisconnect();
     void CloseDataSets();

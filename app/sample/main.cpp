@@ -1,17 +1,21 @@
 /*
- * The showcase program: one main window whose tabs are the demonstration pages. A page is made
+ * The sample program: one main window whose tabs are the demonstration pages, with the
+ * language menu. A page is made
  * the first time its tab is shown, so a heavy page costs nothing until it is looked at.
  */
+#include "DemoLanguage.h"
 #include "platform/core/ExceptionGuard.h"
 
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 // The pages in tab order, one line each: X(Topic, "Tab caption"). Each page comes from
 // Demo<Topic>.h/.cpp, which defines QWidget* vorlane::demo::Create<Topic>Demo(QWidget* parent).
 #define VORLANE_DEMO_PAGES(X)                                                                      \
-    X(Grid, "Grid core")
+    X(Grid, "Grid core")                                                                          \
+    X(Editors, "Edit controls")
 
 namespace vorlane::demo {
 
@@ -38,7 +42,8 @@ class TMainWindowVo : public QMainWindow
 public:
     TMainWindowVo()
     {
-        setWindowTitle(QStringLiteral("Vorlane showcase"));
+        setWindowTitle(QStringLiteral("Vorlane sample"));
+        menuBar()->addMenu(CreateLanguageMenu(this));
         FTabs = new QTabWidget(this);
         setCentralWidget(FTabs);
         for (const TDemoPageVo& page : DemoPages) {
@@ -71,7 +76,7 @@ private:
 int main(int argc, char** argv)
 {
     vorlane::TApplicationVo app(argc, argv);
-    app.setApplicationName(QStringLiteral("Vorlane showcase"));
+    app.setApplicationName(QStringLiteral("Vorlane sample"));
     vorlane::demo::TMainWindowVo window;
     window.show();
     window.activateWindow(); // the keyboard goes to the new window even without a window manager

@@ -534,8 +534,22 @@ private:
 
     // ---- text ----
 
+    //! Control characters other than the tab, and object marks, are not document text.
+    static bool IsTextChar(char16_t C) { return (C >= 0x20 || C == u'\t') && C != 0xFFFC; }
+
     void Text(QStringView S)
     {
+        if (std::any_of(S.begin(), S.end(), [](QChar c) { return !IsTextChar(c.unicode()); })) {
+            QString kept;
+            for (const QChar c : S)
+                if (IsTextChar(c.unicode()))
+                    kept += c;
+            if (kept.size() < S.size()) {
+                if (!kept.isEmpty())
+                    Text(kept);
+                return;
+            }
+        }
         if (S.isEmpty())
             return;
         switch (Dest()) {

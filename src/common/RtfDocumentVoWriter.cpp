@@ -45,7 +45,6 @@ public:
         WriteFontTable();
         WriteColorTable();
         FOut += "\\viewkind4\n";
-        FBlocksLeft = CountBlocks(FDoc.rootFrame());
         WriteFrame(FDoc.rootFrame());
         FOut += "}\n";
         return FOut;
@@ -126,18 +125,6 @@ private:
 
     // ---- body ----
 
-    static int CountBlocks(const QTextFrame* Frame)
-    {
-        int n = 0;
-        for (auto it = Frame->begin(); !it.atEnd(); ++it) {
-            if (const QTextFrame* child = it.currentFrame())
-                n += qobject_cast<const QTextTable*>(child) ? 0 : CountBlocks(child);
-            else
-                ++n;
-        }
-        return n;
-    }
-
     void WriteFrame(const QTextFrame* Frame)
     {
         for (auto it = Frame->begin(); !it.atEnd(); ++it) {
@@ -147,10 +134,9 @@ private:
                 else
                     WriteFrame(child);
             } else {
-                const bool last = --FBlocksLeft == 0;
+                // Every paragraph ends with its mark, the last one too, as rich-text writers do.
                 WriteBlock(it.currentBlock(), false);
-                if (!last)
-                    FOut += "\\par\n";
+                FOut += "\\par\n";
             }
         }
     }
@@ -394,7 +380,6 @@ private:
     QString FDefaultFamily;
     double FDefaultPoints = 12;
     int FSymbolFont = -1;
-    int FBlocksLeft = 0;
 };
 
 } // namespace

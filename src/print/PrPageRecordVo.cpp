@@ -56,6 +56,8 @@ public:
 
     QByteArray Take()
     {
+        FStream.setDevice(nullptr);
+        FBuffer.close();
         QByteArray data = std::exchange(FData, QByteArray());
         data.squeeze();
         Restart();

@@ -9,7 +9,7 @@
 #include "editors/DatasetFieldValueListVo.h"
 #include "editors/DropDownFormCallVo.h"
 #include "editors/EditButtonsVo.h"
-#include "editors/ImagePlacementVo.h"
+#include "grid/ImagePlacementVo.h"
 #include "editors/MRUListVo.h"
 #include "editors/SizeGripVo.h"
 #include "editors/SpecRowVo.h"

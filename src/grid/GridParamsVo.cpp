@@ -2,6 +2,7 @@
  * Parameter objects of the grid; see GridParamsVo.h.
  */
 #include "grid/GridParamsVo.h"
+#include "grid/ImagePlacementVo.h"
 
 #include "grid/GridPanelsVo.h"
 #include "grid/GridsVo.h"
@@ -40,7 +41,8 @@ void RegisterGridTypesVo()
         RegisterEnumType<TImagePlacementVo>(
             QStringLiteral("TImagePlacementVo"),
             {"ipTopLeftVo", "ipTopCenterVo", "ipTopRightVo", "ipCenterLeftVo", "ipCenterCenterVo", "ipCenterRightVo",
-             "ipBottomLeftVo", "ipBottomCenterVo", "ipBottomRightVo", "ipFillVo", "ipReduceFitVo", "ipFitVo"});
+             "ipBottomLeftVo", "ipBottomCenterVo", "ipBottomRightVo", "ipFillVo", "ipReduceFitVo", "ipFitVo",
+             "ipStretchVo", "ipTileVo"});
         RegisterEnumType<TGridBorderStyleVo>(QStringLiteral("TGridBorderStyleVo"), {"bsNoneVo", "bsSingleVo"});
         return true;
     }();
@@ -543,30 +545,8 @@ void TGridBackgroundDataVo::ReadPictureData(TStream& Stream)
 
 QRect TGridBackgroundDataVo::PictureRect(const QRect& outer) const
 {
-    const QRect area = outer.adjusted(FHorzMargin, FVertMargin, -FHorzMargin, -FVertMargin);
-    const QSize pic = FPicture.size();
-    TImagePlacementVo placement = FPlacement;
-    if (placement == ipReduceFitVo)
-        placement = (pic.width() > area.width() || pic.height() > area.height()) ? ipFitVo : ipCenterCenterVo;
-    if ((placement == ipFitVo || placement == ipFillVo) && (pic.width() <= 0 || pic.height() <= 0))
-        return area;
-    if (placement == ipFitVo || placement == ipFillVo) {
-        int w = area.width();
-        int h = int(std::int64_t(pic.height()) * w / pic.width());
-        const bool rescale = placement == ipFitVo ? h > area.height() : h < area.height();
-        if (rescale) {
-            h = area.height();
-            w = int(std::int64_t(pic.width()) * h / pic.height());
-        }
-        return QRect(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
-    }
-    const int col = int(placement) % 3; // 0 left, 1 centre, 2 right
-    const int row = int(placement) / 3; // 0 top, 1 centre, 2 bottom
-    const int x = col == 0 ? area.left() : col == 1 ? area.left() + (area.width() - pic.width()) / 2
-                                                    : area.right() + 1 - pic.width();
-    const int y = row == 0 ? area.top() : row == 1 ? area.top() + (area.height() - pic.height()) / 2
-                                                   : area.bottom() + 1 - pic.height();
-    return QRect(QPoint(x, y), pic);
+    return GetDestRectVo(FPicture.size(), outer.adjusted(FHorzMargin, FVertMargin, -FHorzMargin, -FVertMargin),
+                         FPlacement);
 }
 
 // --- TGridHotTrackSpotVo -----------------------------------------------------------------------

@@ -66,7 +66,9 @@ enum TImagePlacementVo : int {
     ipBottomRightVo,
     ipFillVo,
     ipReduceFitVo,
-    ipFitVo
+    ipFitVo,
+    ipStretchVo,
+    ipTileVo
 };
 
 //! Added to the modifiers of a cell click that came from a double click (a bit Qt leaves unused).

@@ -6,6 +6,7 @@
  * never drawn mirrored.
  */
 #include "grid/GridsVo.h"
+#include "grid/ImagePlacementVo.h"
 
 #include "common/TextRunCacheVo.h"
 #include "common/VorlaneVCL.h"
@@ -114,7 +115,12 @@ void TCustomGridVo::PaintBackground(QPainter& p)
 {
     const QRect area(QPoint(FHorzAxis->GridClientStart(), FVertAxis->GridClientStart()),
                      QPoint(FHorzAxis->GridClientStop() - 1, FVertAxis->GridClientStop() - 1));
-    p.drawPixmap(MirrorRect(FBackgroundData->PictureRect(area)), FBackgroundData->Picture());
+    const QRect inner = area.adjusted(FBackgroundData->HorzMargin(), FBackgroundData->VertMargin(),
+                                      -FBackgroundData->HorzMargin(), -FBackgroundData->VertMargin());
+    if (FBackgroundData->Placement() == ipTileVo)
+        DrawPictureVo(p, FBackgroundData->Picture(), MirrorRect(inner), ipTileVo);
+    else
+        p.drawPixmap(MirrorRect(FBackgroundData->PictureRect(area)), FBackgroundData->Picture());
 }
 
 void TCustomGridVo::PaintBorder(QPainter& p)

@@ -6,7 +6,7 @@
 #include "EditorsTestSupport.h"
 
 #include "editors/DatasetFieldValueListVo.h"
-#include "editors/ImagePlacementVo.h"
+#include "grid/ImagePlacementVo.h"
 #include "editors/SizeGripVo.h"
 #include "editors/SpecRowVo.h"
 
@@ -30,7 +30,7 @@ TEST(PicturePlacement, DestinationRectangleForEveryKind)
         {{30, 20}, ipFillVo, {-25, 0, 150, 100}},
         {{200, 100}, ipReduceFitVo, {0, 25, 100, 50}},
         {{30, 20}, ipReduceFitVo, {35, 40, 30, 20}},  // small enough: centred
-        {{30, 20}, ImagePlacementStretchVo, Area},
+        {{30, 20}, ipStretchVo, Area},
         {{30, 20}, ipTopLeftVo, {0, 0, 30, 20}},
         {{30, 20}, ipTopCenterVo, {35, 0, 30, 20}},
         {{30, 20}, ipTopRightVo, {70, 0, 30, 20}},
@@ -40,7 +40,7 @@ TEST(PicturePlacement, DestinationRectangleForEveryKind)
         {{31, 21}, ipBottomLeftVo, {0, 79, 31, 21}},
         {{31, 21}, ipBottomCenterVo, {34, 79, 31, 21}},
         {{30, 20}, ipBottomRightVo, {70, 80, 30, 20}},
-        {{30, 20}, ImagePlacementTileVo, {0, 0, 30, 20}},
+        {{30, 20}, ipTileVo, {0, 0, 30, 20}},
         {{0, 0}, ipFitVo, Area},                      // no size: stretched
         {{0, 20}, ipFillVo, Area},
     };
@@ -57,9 +57,9 @@ TEST(PicturePlacement, TilesCoverTheAreaAndAnEmptyPictureDrawsNothing)
     QImage Image(40, 30, QImage::Format_ARGB32);
     Image.fill(Qt::white);
     QPainter Canvas(&Image);
-    DrawPictureVo(Canvas, Tile, QRect(5, 5, 30, 20), ImagePlacementTileVo);
-    DrawPictureVo(Canvas, QPixmap(), QRect(0, 0, 40, 30), ImagePlacementTileVo);
-    DrawPictureVo(Canvas, QPixmap(0, 0), QRect(0, 0, 40, 30), ImagePlacementTileVo);
+    DrawPictureVo(Canvas, Tile, QRect(5, 5, 30, 20), ipTileVo);
+    DrawPictureVo(Canvas, QPixmap(), QRect(0, 0, 40, 30), ipTileVo);
+    DrawPictureVo(Canvas, QPixmap(0, 0), QRect(0, 0, 40, 30), ipTileVo);
     Canvas.end();
     EXPECT_EQ(QColor(Image.pixel(34, 24)), QColor(Qt::red));
     EXPECT_EQ(QColor(Image.pixel(5, 5)), QColor(Qt::red));

@@ -1,7 +1,7 @@
 /*
  * Picture placement; see ImagePlacementVo.h.
  */
-#include "editors/ImagePlacementVo.h"
+#include "grid/ImagePlacementVo.h"
 
 #include <QPainter>
 #include <cstdint>
@@ -38,11 +38,11 @@ QRect GetDestRectVo(const QSize& Picture, const QRect& Area, TImagePlacementVo P
     const bool Empty = Picture.width() <= 0 || Picture.height() <= 0;
     if (Placement == ipReduceFitVo)
         Placement = Picture.width() > Area.width() || Picture.height() > Area.height() ? ipFitVo : ipCenterCenterVo;
-    if (Placement == ImagePlacementStretchVo || ((Placement == ipFitVo || Placement == ipFillVo) && Empty))
+    if (Placement == ipStretchVo || ((Placement == ipFitVo || Placement == ipFillVo) && Empty))
         return Area;
     if (Placement == ipFitVo || Placement == ipFillVo)
         return Scaled(Picture, Area, Placement == ipFillVo);
-    if (Placement == ImagePlacementTileVo)
+    if (Placement == ipTileVo)
         return {Area.topLeft(), Picture};
     const int Col = int(Placement) % 3; // left, centre, right
     const int Row = int(Placement) / 3; // top, centre, bottom
@@ -59,7 +59,7 @@ void DrawPictureVo(QPainter& Canvas, const QPixmap& Picture, const QRect& Area, 
         return;
     Canvas.save();
     Canvas.setClipRect(Area, Qt::IntersectClip);
-    if (Placement == ImagePlacementTileVo) {
+    if (Placement == ipTileVo) {
         // Tiles step by the picture's size, which is never zero here.
         for (int Y = Area.top(); Y <= Area.bottom(); Y += Picture.height())
             for (int X = Area.left(); X <= Area.right(); X += Picture.width())

@@ -380,6 +380,10 @@ protected:
     void ClearCalcFields(TRecordBuffer* Buffer) override;
     void CalculateFields(TRecordBuffer* Buffer) override;
     void DoOnNewRecord() override;
+    //! Appends straight into the store when no event, handler, link, receiver, calculated
+    //! field or subclass could tell (the values converted by their fields as the general way
+    //! converts them); anything else, and any failure, goes the general way.
+    void InternalInsertRecord(const QList<Variant>& Values, bool Append) override;
     void OpenCursor(bool InfoQuery = false) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -517,6 +521,9 @@ private:
     bool CanFetchMore() const;
     void CancelStoreChangesAfterFailure();
     void CopyBufferToRecord(TMTRecBuf* Buffer, TMemoryRecordVo* MemRec);
+    //! The direct append of InternalInsertRecord; false when it does not apply (nothing changed).
+    bool AppendDirectly(const QList<Variant>& Values);
+    bool CanAppendDirectly(const QList<Variant>& Values) const;
 
     // MemTableVoLocate.cpp: searching and range aggregates.
     int FindRec(const QString& KeyFields, const Variant& KeyValues, bool TryUseIndex, int StartRecIndex,
@@ -577,6 +584,9 @@ private:
     int FRecordsViewUpdating = 0;
     bool FRecordsViewUpdated = false;
     int FRebuildingView = 0;
+    //! The direct append is converting into FAppendValues.
+    bool FAppending = false;
+    std::vector<Variant> FAppendValues;
     bool FFilterErrorReported = false;
 
     // View events to receivers.

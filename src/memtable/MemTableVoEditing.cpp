@@ -370,6 +370,109 @@ void TCustomMemTableVo::InternalInsert()
     FInstantReadCurRowNum = FStateInsertRowNum;
 }
 
+// ---- Appending straight into the store -----------------------------------------------------------
+
+void TCustomMemTableVo::InternalInsertRecord(const QList<Variant>& Values, bool Append)
+{
+    if (Append && AppendDirectly(Values))
+        return;
+    TDataSet::InternalInsertRecord(Values, Append);
+}
+
+bool TCustomMemTableVo::CanAppendDirectly(const QList<Variant>& Values) const
+{
+    // Whatever the general way does beyond converting, storing and placing the record must be
+    // nothing here: no subclass hooks, events, handlers, links, receivers, calculated fields,
+    // defaults, required or read-only fields, driver, detail or tree duties.
+    const QMetaObject* Class = metaObject();
+    if (Class != &TMemTableVo::staticMetaObject && Class != &TCustomMemTableVo::staticMetaObject)
+        return false;
+    if (!FActive || State() != dsBrowse || FReadOnly || FStateInsert || !FInstantBuffers.empty() || FDataDriver
+        || FDetailMode || InTreeMode() || CalcFieldsCount() > 0 || !DataSources().isEmpty() || !FEventReceivers.empty())
+        return false;
+    if (BeforeInsert || AfterInsert || OnNewRecord || BeforePost || AfterPost || BeforeScroll || AfterScroll
+        || OnPostError || OnSetFieldValue)
+        return false;
+    if (Values.size() > Fields()->Count())
+        return false;
+    // An immediate apply could be asked twice if a refusal sent the record the general way.
+    if (!CachedUpdates() && MemTableData()->HasApplyUpdatesHandler())
+        return false;
+    for (const TField* Field : *Fields()) {
+        if (Field->FieldKind() != fkData || Field->FieldNo() < 1 || Field->ReadOnly() || Field->Required()
+            || !Field->DefaultExpression().isEmpty() || Field->OnValidate || Field->OnChange)
+            return false;
+    }
+    return true;
+}
+
+bool TCustomMemTableVo::AppendDirectly(const QList<Variant>& Values)
+{
+    if (!CanAppendDirectly(Values))
+        return false;
+    // The values as their fields convert them; a value that does not convert goes the general
+    // way, which fails on it as it always does.
+    const int ValueCount = int(Values.size());
+    // The converted values wait in a buffer the table keeps (a handler appending meanwhile
+    // goes the general way).
+    if (FAppending)
+        return false;
+    struct TAppendingScope
+    {
+        bool& Flag;
+        explicit TAppendingScope(bool& F) : Flag(F) { Flag = true; }
+        ~TAppendingScope() { Flag = false; }
+    } Appending{FAppending};
+    std::vector<Variant>& Converted = FAppendValues;
+    Converted.assign(static_cast<std::size_t>(ValueCount), Variant());
+    try {
+        for (int i = 0; i < ValueCount; ++i) {
+            const Variant& Value = Values[i];
+            if (Value.IsEmpty())
+                continue;
+            TField* Field = Fields()->Fields(i);
+            Variant Stored = Field->ConvertValue(Value);
+            if (NeedsDataVarCheck(Field, Stored))
+                Stored = CheckFieldDataVarValue(Field, Stored);
+            Converted[std::size_t(i)] = std::move(Stored);
+        }
+    } catch (const Exception&) {
+        return false;
+    }
+    const int InsertRow = FRecordsView->Count();
+    TMemoryRecordVo* MemRec = FRecordsView->NewRecord();
+    {
+        TRecordsViewUpdateGuard Guard(this);
+        try {
+            for (int i = 0; i < ValueCount; ++i)
+                if (!Values[i].IsEmpty())
+                    MemRec->SetDataValue(Fields()->Fields(i)->FieldNo() - 1, dvvValueVo, Converted[std::size_t(i)]);
+            FRecordsView->AddRecord(MemRec);
+        } catch (const Exception&) {
+            // Refused before it reached the store (a key taken, a failed apply): the general
+            // way meets the same refusal and leaves the table in insert state, as it should.
+            if (!MemRec->Attached())
+                delete MemRec;
+            return false;
+        }
+        Guard.Finish(false);
+    }
+    // What the general way leaves behind: the view events of entering and leaving insert state
+    // (held while controls are disabled, as its own are), the insert row as the instant-read
+    // row and the cursor on the new record.
+    SendViewEvent(InsertRow, mtRowInsertedVo, -1);
+    SendViewEvent(InsertRow, mtRowDeletedVo, -1);
+    FStateInsertRowNum = InsertRow;
+    FInstantReadCurRowNum = InsertRow;
+    if (FOpenEventPending) {
+        FOpenEventPending = false;
+        SendViewEvent(-1, mtViewDataChangedVo, -1);
+    }
+    const int Row = FRecordsView->IndexOfRec(MemRec);
+    ResyncToRow(Row >= 0 ? Row : FRecordPos, false);
+    return true;
+}
+
 void TCustomMemTableVo::InternalEdit()
 {
     RecBuf(ActiveBuffer())->NeedUpdateCalcFields = true;

@@ -3,6 +3,7 @@
 // expressions, auto-increment keys and the record filter.
 #include "MemTableVoTestSupport.h"
 #include "memtable/MTIndexesVo.h"
+#include "memtable/RecordsViewVo.h"
 #include "platform/core/ExceptionGuard.h"
 #include "platform/db/FieldTypes.h"
 
@@ -205,6 +206,58 @@ TEST(MemTableEditErrors, AUniqueKeyViolationKeepsTheEditOpen)
     Table->Cancel();
     EXPECT_EQ(Table->RecordCount(), 2);
     EXPECT_EQ(Table->MemTableData()->RecordsList()->Count(), 2);
+}
+
+// AppendRecord takes a direct way into the store when nothing can tell the difference; a table
+// with a handler (which forces the general way) must end in exactly the same state, failures
+// included.
+TEST(MemTableEditing, TheDirectAppendEndsAsTheGeneralOne)
+{
+    struct TCase
+    {
+        const char* What;
+        QList<Variant> Values;
+    } Cases[] = {
+        {"plain values", {Variant(7), Variant(QStringLiteral("Zed")), Variant(1.5)}},
+        {"converted values", {Variant(QStringLiteral("8")), Variant(42), Variant(QStringLiteral("2.5"))}},
+        {"fewer values and unassigned ones", {Variant(), Variant(QStringLiteral("x"))}},
+        {"Nulls", {Variant::Null(), Variant::Null(), Variant::Null()}},
+        {"a value that does not convert", {Variant(QStringLiteral("abc")), Variant(QStringLiteral("y"))}},
+        {"a key that is taken", {Variant(2), Variant(QStringLiteral("dup"))}},
+    };
+    auto Make = [](bool General) {
+        auto Table = MakePeopleTable();
+        Table->IndexDefs()->Add(QStringLiteral("ById"), QStringLiteral("Id"), TIndexOptions{ixUnique});
+        Table->CreateDataSet();
+        for (int i = 1; i <= 3; ++i)
+            Table->AppendRecord({Variant(i), Variant(QStringLiteral("P%1").arg(i)), Variant(i * 10.0)});
+        Table->SetSortOrder(QStringLiteral("Name"));
+        if (General)
+            Table->AfterPost = [](TDataSet*) {};
+        Table->First();
+        return Table;
+    };
+    auto StateOf = [](TMemTableVo* Table) {
+        QStringList Parts;
+        Parts << QString::number(int(Table->State())) << QString::number(Table->RecNo())
+              << QString::number(Table->InstantReadCurRow()) << QString::number(Table->Eof())
+              << QString::number(Table->RecordCount());
+        if (Table->State() == dsBrowse)
+            for (const Variant& V : Column(Table, QStringLiteral("Name")))
+                Parts << VarDebugText(V);
+        for (TField* Field : *Table->Fields())
+            Parts << VarDebugText(Field->AsVariant());
+        return Parts.join(QLatin1Char('|'));
+    };
+    for (const TCase& C : Cases) {
+        auto Direct = Make(false);
+        auto General = Make(true);
+        const QString DirectError = ErrorOf([&] { Direct->AppendRecord(C.Values); });
+        const QString GeneralError = ErrorOf([&] { General->AppendRecord(C.Values); });
+        EXPECT_EQ(DirectError, GeneralError) << C.What;
+        EXPECT_EQ(StateOf(Direct.get()), StateOf(General.get())) << C.What;
+        EXPECT_EQ(Direct->RecordsView()->CheckInvariants(), QString()) << C.What;
+    }
 }
 
 TEST(MemTableEditErrors, WritesOutsideEditingOrToReadOnlyFieldsAreRefused)

@@ -328,6 +328,9 @@ protected:
     virtual void DoOnCalcFields() { Fire(OnCalcFields); }
     //! OnNewRecord; datasets that evaluate DefaultExpression do it here first.
     virtual void DoOnNewRecord();
+    //! AppendRecord / InsertRecord: Append (Insert), the values into the fields, Post. A
+    //! dataset may take a shorter way where nothing could tell the difference.
+    virtual void InternalInsertRecord(const QList<Variant>& Values, bool Append);
 
     // --- Lifecycle pieces ---------------------------------------------------------------------
     virtual void OpenCursor(bool InfoQuery = false);
@@ -368,7 +371,6 @@ private:
     void BeginInsertAppend();
     void EndInsertAppend();
     void InsertNewBuffer();
-    void InternalInsertRecord(const QList<Variant>& Values, bool Append);
     void UpdateCalcFields();
     void CheckOperation(void (TDataSet::*Operation)(), const TDataSetErrorEvent& ErrorEvent);
     //! DataEvent of deFieldChange, and of every other event.

@@ -363,3 +363,22 @@ TEST(Preview, PagesBeyondTheBudgetAreSpooledAndReadBack)
     for (int k = 1; k <= 40; ++k)
         EXPECT_TRUE(pages[std::size_t(k - 1)].Find(QStringLiteral("Recorded page %1").arg(k))) << k;
 }
+
+TEST(Preview, WithoutAServiceThePrinterSetupIsThePlatformsAndRelaysOut)
+{
+    TFormFixture f;
+    Record(f.Printer(), 2);
+    int changed = 0;
+    f.Box().OnPrinterSetupChanged = [&] { ++changed; };
+    f.Dialogs.PrinterSetup = [](QPrinter& printer) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    f.Box().PrinterSetupDialog();
+    EXPECT_EQ(f.Dialogs.Calls, 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(f.Printer().Orientation(), poLandscape);
+    f.Dialogs.PrinterSetup = [](QPrinter&) { return false; };
+    f.Box().PrinterSetupDialog();
+    EXPECT_EQ(changed, 1) << "a cancelled setup changes nothing";
+}

@@ -9,6 +9,7 @@
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/SysUtils.h"
+#include "platform/streaming/ComponentStreaming.h"
 #include "print/PdfPrinterVo.h"
 #include "print/TextGridPrintServiceVo.h"
 #include "support/TestSupport.h"
@@ -377,4 +378,28 @@ TEST(PrintService, PrintsToPdfEndToEnd)
     EXPECT_TRUE(second.contains(QStringLiteral("Report page 2 of 2"))) << second.toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("c1r59")));
     EXPECT_FALSE(PdfPageText(file, 1).contains(QStringLiteral("c1r59")));
+}
+
+TEST(PrintService, StreamsOnlyWhatDiffersFromTheDefaults)
+{
+    TTextGridPrintServiceVo service;
+    service.SetName(QStringLiteral("Print1"));
+    const QString plain = ComponentToString(&service);
+    EXPECT_FALSE(plain.contains(QStringLiteral("PageMargins"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("Scale"))) << plain.toStdString();
+    service.SetScale(80);
+    service.SetColorSchema(pcsFullColorVo);
+    service.PageMargins()->SetLeft(Currency::FromDouble(1.25));
+    service.PageHeader()->SetCenterText(QStringLiteral("Title &[Page]"));
+    service.PageHeader()->SetLineType(pcltDoubleLineVo);
+    const QString text = ComponentToString(&service);
+    EXPECT_TRUE(text.contains(QStringLiteral("PageMargins.Left = 1.25"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("PageMargins.Top"))) << text.toStdString();
+    TTextGridPrintServiceVo back;
+    StringToComponent(text, &back);
+    EXPECT_EQ(back.Scale(), 80);
+    EXPECT_EQ(back.ColorSchema(), pcsFullColorVo);
+    EXPECT_EQ(back.PageMargins()->Left(), Currency::FromDouble(1.25));
+    EXPECT_EQ(back.PageHeader()->LineType(), pcltDoubleLineVo);
+    EXPECT_EQ(back.PageHeader()->CenterText(), service.PageHeader()->CenterText());
 }

@@ -4,6 +4,7 @@
  * nor an error escapes into the event loop.
  */
 #include "dbaxisgrid/DBAxisGridVoCenter.h"
+#include "settings/VorlaneLangConsts.h"
 
 #include "dbaxisgrid/AxisBarsVo.h"
 #include "dbaxisgrid/DBAxisGridsVo.h"
@@ -212,11 +213,11 @@ QMenu* TDBAxisGridVoCenter::FormSystemPopupMenuForColumn(TCustomDBAxisGridVo* Gr
     const bool writable = active && (modifiable || (graphic && !Grid->ReadOnly() && !Bar->ReadOnly()
                                                     && Bar->Field()->CanModify() && Grid->IsEditingAllowed()));
     const bool hasValue = active && !Bar->Field()->IsNull();
-    AddMenuAction(menu, QStringLiteral("Cut"), writable && hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemCut);
-    AddMenuAction(menu, QStringLiteral("Copy"), hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemCopy);
-    AddMenuAction(menu, QStringLiteral("Paste"), writable && ClipboardHasValueFor(Bar), Grid, Bar,
+    AddMenuAction(menu, LibraryTexts()->Cut(), writable && hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemCut);
+    AddMenuAction(menu, LibraryTexts()->Copy(), hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemCopy);
+    AddMenuAction(menu, LibraryTexts()->Paste(), writable && ClipboardHasValueFor(Bar), Grid, Bar,
                   &TDBAxisGridVoCenter::MenuItemPaste);
-    AddMenuAction(menu, QStringLiteral("Delete"), writable && hasValue, Grid, Bar,
+    AddMenuAction(menu, LibraryTexts()->Delete(), writable && hasValue, Grid, Bar,
                   &TDBAxisGridVoCenter::MenuItemDelete);
     menu->addSeparator();
     if (graphic) {

@@ -4,6 +4,7 @@
  * parameters) are created once here from TDBAxisGridPartsVo; the grid owns them as Qt children.
  */
 #include "dbaxisgrid/DBAxisGridsVo.h"
+#include "settings/VorlaneLangConsts.h"
 
 #include "dbaxisgrid/DBAxisGridVoCenter.h"
 #include "dbaxisgrid/ImageModulesVo.h"
@@ -156,7 +157,7 @@ QList<TAxisBarVo*> TCustomDBAxisGridVo::GetFieldAxisBars(const QString& FieldNam
             result.append(bar);
     }
     if (result.isEmpty())
-        throw EInvalidGridOperationVo(Format("Field name '%s' not found", FieldName));
+        throw EInvalidGridOperationVo(Format(LibraryTexts()->FieldNameNotFound(), FieldName));
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "pivot/PivotGridsVo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyInfo.h"
+#include "settings/VorlaneLangConsts.h"
 
 namespace vorlane {
 
@@ -30,8 +31,6 @@ constexpr std::array<const char*, 10> SliceFormats = {
     "YYYY/MM/DD HH:NN:SS", ""};
 constexpr std::array<const char*, 12> FunctionFieldNames = {
     "Sum", "Count", "Avarge", "Max", "Min", "Count Distinct", "Product", "StDev", "StDevp", "Var", "Varp", "Custom"};
-constexpr std::array<const char*, 12> FunctionDisplayNames = {
-    "Sum", "Count", "Avg", "Max", "Min", "Count Distinct", "Product", "StDev", "StDevp", "Var", "Varp", "Custom"};
 
 template <std::size_t N>
 QString Entry(const std::array<const char*, N>& Table, int Ordinal)
@@ -59,7 +58,8 @@ QString PivotSliceLevelName(TFieldDateTimeSliceLevelVo Level)
 
 QString PivotSliceLevelDisplayName(TFieldDateTimeSliceLevelVo Level)
 {
-    return Entry(SliceNames, Level);
+    return Level >= 0 && std::size_t(Level) < SliceNames.size() ? LibraryTexts()->Text(ltxPivotSliceNonDisplayNameVo + Level)
+                                                                 : QString();
 }
 
 QString PivotSliceLevelDisplayFormat(TFieldDateTimeSliceLevelVo Level)
@@ -74,7 +74,9 @@ QString PivotValueTypeFieldName(TPivotValueTypeVo Function)
 
 QString PivotValueTypeDisplayName(TPivotValueTypeVo Function)
 {
-    return Entry(FunctionDisplayNames, Function);
+    return Function >= 0 && std::size_t(Function) < FunctionFieldNames.size()
+               ? LibraryTexts()->Text(ltxPivotSumFunctionSum + Function)
+               : QString();
 }
 
 TFieldType PivotResultFieldType(TPivotValueTypeVo Function, TFieldType SourceType)

@@ -58,7 +58,7 @@ QString PivotSliceLevelName(TFieldDateTimeSliceLevelVo Level)
 
 QString PivotSliceLevelDisplayName(TFieldDateTimeSliceLevelVo Level)
 {
-    return Level >= 0 && std::size_t(Level) < SliceNames.size() ? LibraryTexts()->Text(ltxPivotSliceNonDisplayNameVo + Level)
+    return Level >= 0 && std::size_t(Level) < SliceNames.size() ? LibraryTexts()->Text(int(ltxPivotSliceNonDisplayNameVo) + int(Level))
                                                                  : QString();
 }
 
@@ -75,7 +75,7 @@ QString PivotValueTypeFieldName(TPivotValueTypeVo Function)
 QString PivotValueTypeDisplayName(TPivotValueTypeVo Function)
 {
     return Function >= 0 && std::size_t(Function) < FunctionFieldNames.size()
-               ? LibraryTexts()->Text(ltxPivotSumFunctionSum + Function)
+               ? LibraryTexts()->Text(int(ltxPivotSumFunctionSum) + int(Function))
                : QString();
 }
 

@@ -121,6 +121,7 @@ void CheckInvariants(TMemTableDataVo& Store)
     }
     Check(Store.IncFieldIndexes() == Inc, "the auto-increment columns are out of date");
     const TRecordsListVo* L = Store.RecordsList();
+    Check(L->CheckInvariants().isEmpty(), "the records list breaks its own invariants");
     for (int r = 0; r < L->Count(); ++r) {
         const TMemoryRecordVo* Rec = L->Rec(r);
         Check(Rec->Index() == r, "a record is not at its index");

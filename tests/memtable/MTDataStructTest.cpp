@@ -280,6 +280,20 @@ protected:
         Add(1, "abcdefghij", 1.5);
         Add(2, "xyz", 2);
     }
+    //! Under cached updates: record 0 with Id 10 posted (old values kept), record 1 halfway
+    //! through an edit that set Column to Value.
+    std::pair<TMemoryRecordVo*, TMemoryRecordVo*> ChangedAndEditing(int Column, const Variant& Value)
+    {
+        List()->SetCachedUpdates(true);
+        TMemoryRecordVo* Changed = List()->Rec(0);
+        Changed->Edit();
+        Changed->SetDataValue(cId, dvvValueVo, Variant(10));
+        Changed->Post();
+        TMemoryRecordVo* Editing = List()->Rec(1);
+        Editing->Edit();
+        Editing->SetDataValue(Column, dvvValueVo, Value);
+        return {Changed, Editing};
+    }
 };
 
 TEST_F(RestructureTest, AssignConvertsValuesColumnByColumnMatchingByGUID)
@@ -336,14 +350,7 @@ TEST_F(RestructureTest, OldValuesAreConvertedToo)
 // halfway through an edit and one with cached old values follow every change in every version.
 TEST_F(RestructureTest, ColumnsComingAndGoingReachEveryVersionOfEveryRecord)
 {
-    List()->SetCachedUpdates(true);
-    TMemoryRecordVo* Changed = List()->Rec(0);
-    Changed->Edit();
-    Changed->SetDataValue(cId, dvvValueVo, Variant(10));
-    Changed->Post();
-    TMemoryRecordVo* Editing = List()->Rec(1);
-    Editing->Edit();
-    Editing->SetDataValue(cId, dvvValueVo, Variant(20));
+    auto [Changed, Editing] = ChangedAndEditing(cId, Variant(20));
     auto Id = [](TMemoryRecordVo* Rec, TDataValueVersionVo Version) { return Rec->GetDataValue(0, Version).AsInteger(); };
 
     Data.DataStruct()->BuildDataFieldForDef("Extra", ftInteger, 0, 0);
@@ -401,14 +408,7 @@ TEST_F(RestructureTest, ChangeFieldTypeInPlaceConvertsTheColumn)
 // Moving a column keeps every version of every record's value with its field.
 TEST_F(RestructureTest, MovingAFieldMovesItsValuesInEveryRecord)
 {
-    List()->SetCachedUpdates(true);
-    TMemoryRecordVo* Changed = List()->Rec(0);
-    Changed->Edit();
-    Changed->SetDataValue(cId, dvvValueVo, Variant(10));
-    Changed->Post();
-    TMemoryRecordVo* Editing = List()->Rec(1);
-    Editing->Edit();
-    Editing->SetDataValue(cName, dvvValueVo, Variant("new"));
+    auto [Changed, Editing] = ChangedAndEditing(cName, Variant("new"));
 
     struct Move
     {

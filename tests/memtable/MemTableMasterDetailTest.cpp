@@ -352,14 +352,32 @@ void OpenProviderDetail(TMemTableVo& Detail, TDataSource& Source, TProviderDrive
     Detail.Open();
 }
 
-TEST(MemTableMasterDetail, OnProviderTheDriverFetchesTheMastersRecords)
+//! A master of three people and a detail over a provider driver, open on the given side.
+struct TProviderDetailFixture
 {
-    auto Master = MakePeople(3);
+    explicit TProviderDetailFixture(TMasterDetailSideVo Side)
+    {
+        Source.SetDataSet(Master.get());
+        OpenProviderDetail(Detail, Source, Driver, Side);
+    }
+    struct TPartsVo
+    {
+        std::unique_ptr<TMemTableVo>& Master;
+        TProviderDriver& Driver;
+        TMemTableVo& Detail;
+    };
+    TPartsVo Parts() { return {Master, Driver, Detail}; }
+
+    std::unique_ptr<TMemTableVo> Master = MakePeople(3);
     TDataSource Source;
-    Source.SetDataSet(Master.get());
     TProviderDriver Driver;
     TMemTableVo Detail;
-    OpenProviderDetail(Detail, Source, Driver, mdsOnProviderVo);
+};
+
+TEST(MemTableMasterDetail, OnProviderTheDriverFetchesTheMastersRecords)
+{
+    TProviderDetailFixture F(mdsOnProviderVo);
+    auto [Master, Driver, Detail] = F.Parts();
     EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
     Master->Next();
     EXPECT_EQ(Names(&Detail), (QStringList { "M2a", "M2b" }));
@@ -370,12 +388,8 @@ TEST(MemTableMasterDetail, OnProviderTheDriverFetchesTheMastersRecords)
 
 TEST(MemTableMasterDetail, OnSelfAfterProviderEachMasterIsFetchedOnce)
 {
-    auto Master = MakePeople(3);
-    TDataSource Source;
-    Source.SetDataSet(Master.get());
-    TProviderDriver Driver;
-    TMemTableVo Detail;
-    OpenProviderDetail(Detail, Source, Driver, mdsOnSelfAfterProviderVo);
+    TProviderDetailFixture F(mdsOnSelfAfterProviderVo);
+    auto [Master, Driver, Detail] = F.Parts();
     EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
     Master->Next();
     EXPECT_EQ(Names(&Detail), (QStringList { "M2a", "M2b" }));
@@ -388,12 +402,8 @@ TEST(MemTableMasterDetail, OnSelfAfterProviderEachMasterIsFetchedOnce)
 // A refresh fetches the current master's records again and forgets which masters were fetched.
 TEST(MemTableMasterDetail, OnSelfAfterProviderARefreshStartsFromTheCurrentMaster)
 {
-    auto Master = MakePeople(3);
-    TDataSource Source;
-    Source.SetDataSet(Master.get());
-    TProviderDriver Driver;
-    TMemTableVo Detail;
-    OpenProviderDetail(Detail, Source, Driver, mdsOnSelfAfterProviderVo);
+    TProviderDetailFixture F(mdsOnSelfAfterProviderVo);
+    auto [Master, Driver, Detail] = F.Parts();
     Master->Next();
     Master->Next();
     Driver.SetReaderParamsFromCursor(Master.get());  // the driver's own idea of the master

@@ -87,15 +87,12 @@ void TPdfPrinterVo::BeginDoc()
     FFile = std::move(file);
     FWriter = std::move(writer);
     FCanvas = std::move(canvas);
-    FPrinting = true;
-    FAborted = false;
-    FPageNumber = 1;
+    DocumentStarted();
 }
 
 void TPdfPrinterVo::NewPage()
 {
-    if (!FPrinting)
-        throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    CheckPrinting();
     if (!FWriter->newPage())
         throw EPrinter::CreateFmt(QStringLiteral("Printing failed on page %d"), FPageNumber + 1);
     ++FPageNumber;
@@ -103,8 +100,7 @@ void TPdfPrinterVo::NewPage()
 
 void TPdfPrinterVo::EndDoc()
 {
-    if (!FPrinting)
-        throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    CheckPrinting();
     if (FAborted) {
         Discard();
         return;

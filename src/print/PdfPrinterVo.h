@@ -18,7 +18,7 @@ class QSaveFile;
 
 namespace vorlane {
 
-class TPdfPrinterVo : public TVirtualPrinter
+class TPdfPrinterVo : public TDocumentPrinterVo
 {
 public:
     explicit TPdfPrinterVo(const QString& FileName = QString(),
@@ -34,9 +34,6 @@ public:
     //! Finishes the PDF and puts it in place (nothing is written after an Abort).
     void EndDoc() override;
     void Abort() override;
-    bool Aborted() const override { return FAborted; }
-    bool Printing() const override { return FPrinting; }
-    int PageNumber() const override { return FPageNumber; }
     QPainter* Canvas() override;
     QPaintDevice* Handle() override;
     TPrinterPageMetricsVo Metrics() const override;
@@ -54,9 +51,6 @@ private:
     std::unique_ptr<QPdfWriter> FWriter;
     std::unique_ptr<QPainter> FCanvas;
     std::unique_ptr<TPrinterMetricsDeviceVo> FDevice;
-    bool FAborted = false;
-    bool FPrinting = false;
-    int FPageNumber = 0;
 };
 
 } // namespace vorlane

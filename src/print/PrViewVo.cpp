@@ -34,9 +34,7 @@ void TPrinterPreview::BeginDoc()
     if (FPreviewer)
         FPreviewer->InvalidatePages();
     OpenPage();
-    FPageNumber = 1;
-    FAborted = false;
-    FPrinting = true;
+    DocumentStarted();
     if (FPreviewer) {
         FPreviewer->SetPageCount(1); // the page being recorded
         FPreviewer->SetPageIndex(1);
@@ -46,8 +44,7 @@ void TPrinterPreview::BeginDoc()
 
 void TPrinterPreview::NewPage()
 {
-    if (!FPrinting)
-        throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    CheckPrinting();
     ClosePage();
     if (FPreviewer && FPages.Count() == 1)
         FPreviewer->UpdatePageSetup(); // the first page's size is known now
@@ -61,8 +58,7 @@ void TPrinterPreview::NewPage()
 
 void TPrinterPreview::EndDoc()
 {
-    if (!FPrinting)
-        throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    CheckPrinting();
     ClosePage();
     FPrinting = false;
     if (FPreviewer) {

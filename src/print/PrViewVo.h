@@ -37,7 +37,7 @@ enum TViewMode : int { vm500, vm200, vm150, vm100, vm75, vm50, vm25, vm10, vmPag
 
 class TPreviewBox;
 
-class TPrinterPreview : public TVirtualPrinter
+class TPrinterPreview : public TDocumentPrinterVo
 {
 public:
     explicit TPrinterPreview(TPreviewBox* Previewer = nullptr);
@@ -48,9 +48,6 @@ public:
     void NewPage() override;
     void EndDoc() override;
     void Abort() override;
-    bool Aborted() const override { return FAborted; }
-    bool Printing() const override { return FPrinting; }
-    int PageNumber() const override { return FPageNumber; }
     QPainter* Canvas() override;
     QPaintDevice* Handle() override;
     //! The recorded document's page while recording or when pages exist, else the private
@@ -101,18 +98,15 @@ private:
     void ClosePage();
     void PreviewChanged();
 
-    bool FAborted = false;
     std::unique_ptr<QPainter> FMetafileCanvas;
     std::unique_ptr<TPreviewPageVo> FPage;
     TPageSpoolVo FPages;
     TRecordedStylesVo FStyles;
     TPrinterPageMetricsVo FRecordedMetrics;
-    int FPageNumber = 0;
     TPreviewBox* FPreviewer;
     std::unique_ptr<TQtPrinterVo> FPrinter;
     std::unique_ptr<TPrinterMetricsDeviceVo> FHandle;
     QPointer<QObject> FPrinterSetupOwner;
-    bool FPrinting = false;
     bool FHasPrinters = false;
     std::function<void()> FOnPrinterSetupDialog;
 };

@@ -451,6 +451,11 @@ private:
     //! The first index of every page for lengths on pages of PageLen (the first page FirstLen).
     static std::vector<int> PageStarts(const std::vector<int>& Lens, qint64 FirstLen, qint64 PageLen);
     void SetPageRange(int RowPage, int ColPage);
+    using TDefaultTextHandler = void (TBaseGridPrintServiceVo::*)(int&, int&);
+    //! A before/after text of the current pass: its handler, then unless processed its default.
+    void ProcessData(const TPrintServicePrintDataBeforeGridEventVo& OnLayout,
+                     const TPrintServicePrintDataBeforeGridEventVo& OnPrint, TDefaultTextHandler DefaultLayout,
+                     TDefaultTextHandler DefaultPrint, int& Height, int& FullHeight);
     void NextContentPage();
     //! The grid starts on a page of its own because not even its first row fits below the
     //! before-text.

@@ -372,22 +372,26 @@ void TBaseGridPrintServiceVo::FillLineRect(const QRect& ARect, TColor Color)
 
 // --- Texts before and after the grid ----------------------------------------------------------
 
+void TBaseGridPrintServiceVo::ProcessData(const TPrintServicePrintDataBeforeGridEventVo& OnLayout,
+                                          const TPrintServicePrintDataBeforeGridEventVo& OnPrint,
+                                          TDefaultTextHandler DefaultLayout, TDefaultTextHandler DefaultPrint,
+                                          int& Height, int& FullHeight)
+{
+    const bool layout = FPrintPageMode == ppdmLayoutDataVo;
+    const auto& handler = layout ? OnLayout : OnPrint;
+    bool processed = false;
+    if (handler)
+        handler(this, Height, FullHeight, processed);
+    if (!processed)
+        (this->*(layout ? DefaultLayout : DefaultPrint))(Height, FullHeight);
+}
+
 void TBaseGridPrintServiceVo::ProcessDataBeforeGrid()
 {
     int height = 0;
     int full = 0;
-    bool processed = false;
-    if (FPrintPageMode == ppdmLayoutDataVo) {
-        if (OnCalcLayoutDataBeforeGrid)
-            OnCalcLayoutDataBeforeGrid(this, height, full, processed);
-        if (!processed)
-            DefaultCalcLayoutDataBeforeGrid(height, full);
-    } else {
-        if (OnPrintDataBeforeGrid)
-            OnPrintDataBeforeGrid(this, height, full, processed);
-        if (!processed)
-            DefaultPrintDataBeforeGrid(height, full);
-    }
+    ProcessData(OnCalcLayoutDataBeforeGrid, OnPrintDataBeforeGrid, &TBaseGridPrintServiceVo::DefaultCalcLayoutDataBeforeGrid,
+                &TBaseGridPrintServiceVo::DefaultPrintDataBeforeGrid, height, full);
     FBeforeGridOnPageHeight = height;
     FBeforeGridFullHeight = full;
 }
@@ -396,18 +400,8 @@ void TBaseGridPrintServiceVo::ProcessDataAfterGrid()
 {
     int height = FAfterGridOnPageHeight;
     int full = 0;
-    bool processed = false;
-    if (FPrintPageMode == ppdmLayoutDataVo) {
-        if (OnCalcLayoutDataAfterGrid)
-            OnCalcLayoutDataAfterGrid(this, height, full, processed);
-        if (!processed)
-            DefaultCalcLayoutDataAfterGrid(height, full);
-    } else {
-        if (OnPrintDataAfterGrid)
-            OnPrintDataAfterGrid(this, height, full, processed);
-        if (!processed)
-            DefaultPrintDataAfterGrid(height, full);
-    }
+    ProcessData(OnCalcLayoutDataAfterGrid, OnPrintDataAfterGrid, &TBaseGridPrintServiceVo::DefaultCalcLayoutDataAfterGrid,
+                &TBaseGridPrintServiceVo::DefaultPrintDataAfterGrid, height, full);
     FAfterGridOnPageHeight = height;
     FAfterGridFullHeight = full;
 }

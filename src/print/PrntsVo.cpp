@@ -42,11 +42,6 @@ public:
     Type type() const override { return User; }
 };
 
-QString NotPrinting()
-{
-    return QStringLiteral("Printer is not currently printing");
-}
-
 } // namespace
 
 // --- Metrics ----------------------------------------------------------------------------------
@@ -127,6 +122,19 @@ void TVirtualPrinter::CheckNotPrinting() const
         throw EPrinter(QStringLiteral("Printing in progress"));
 }
 
+void TDocumentPrinterVo::CheckPrinting() const
+{
+    if (!FPrinting)
+        throw EPrinter(QStringLiteral("Printer is not currently printing"));
+}
+
+void TDocumentPrinterVo::DocumentStarted()
+{
+    FPrinting = true;
+    FAborted = false;
+    FPageNumber = 1;
+}
+
 // --- Metrics-only device and printer ---------------------------------------------------------
 
 TPrinterMetricsDeviceVo::TPrinterMetricsDeviceVo(const TPrinterPageMetricsVo& Metrics)
@@ -157,22 +165,18 @@ void TMetricsOnlyPrinterVo::BeginDoc()
 {
     CheckNotPrinting();
     FCanvas = std::make_unique<QPainter>(FDevice.get());
-    FPrinting = true;
-    FAborted = false;
-    FPageNumber = 1;
+    DocumentStarted();
 }
 
 void TMetricsOnlyPrinterVo::NewPage()
 {
-    if (!FPrinting)
-        throw EPrinter(NotPrinting());
+    CheckPrinting();
     ++FPageNumber;
 }
 
 void TMetricsOnlyPrinterVo::EndDoc()
 {
-    if (!FPrinting)
-        throw EPrinter(NotPrinting());
+    CheckPrinting();
     FCanvas.reset();
     FPrinting = false;
 }
@@ -271,15 +275,12 @@ void TQtPrinterVo::BeginDoc()
         throw EPrinter::CreateFmt(QStringLiteral("Printing on \"%s\" could not be started"), target);
     }
     FCanvas = std::move(canvas);
-    FPrinting = true;
-    FAborted = false;
-    FPageNumber = 1;
+    DocumentStarted();
 }
 
 void TQtPrinterVo::NewPage()
 {
-    if (!FPrinting)
-        throw EPrinter(NotPrinting());
+    CheckPrinting();
     if (!FPrinter->newPage())
         throw EPrinter::CreateFmt(QStringLiteral("Printing failed on page %d"), FPageNumber + 1);
     ++FPageNumber;
@@ -287,8 +288,7 @@ void TQtPrinterVo::NewPage()
 
 void TQtPrinterVo::EndDoc()
 {
-    if (!FPrinting)
-        throw EPrinter(NotPrinting());
+    CheckPrinting();
     FPrinting = false;
     const bool ok = FCanvas->end();
     FCanvas.reset();

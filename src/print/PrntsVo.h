@@ -112,6 +112,26 @@ private:
     QString FTitle;
 };
 
+//! The document state every printer keeps: whether it prints, whether the job was aborted, and
+//! the page being drawn.
+class TDocumentPrinterVo : public TVirtualPrinter
+{
+public:
+    bool Aborted() const override { return FAborted; }
+    bool Printing() const override { return FPrinting; }
+    int PageNumber() const override { return FPageNumber; }
+
+protected:
+    //! Raises "Printer is not currently printing" unless printing.
+    void CheckPrinting() const;
+    //! A document begins on page 1, not aborted.
+    void DocumentStarted();
+
+    bool FAborted = false;
+    bool FPrinting = false;
+    int FPageNumber = 0;
+};
+
 //! A paint device that only reports a printer's metrics; what is drawn on it goes nowhere.
 //! It serves as a printer's Handle() for measuring, and as the page of counting passes.
 class TPrinterMetricsDeviceVo : public QPaintDevice
@@ -137,7 +157,7 @@ int PrinterPageMetric(const TPrinterPageMetricsVo& Metrics, int PaintDeviceMetri
 
 //! A printer that lays pages out and counts them without keeping anything: the pass that only
 //! needs the page count ("&[Pages]") or the widest text.
-class TMetricsOnlyPrinterVo : public TVirtualPrinter
+class TMetricsOnlyPrinterVo : public TDocumentPrinterVo
 {
 public:
     explicit TMetricsOnlyPrinterVo(const TPrinterPageMetricsVo& Metrics = TPrinterPageMetricsVo::NoPrinter());
@@ -147,9 +167,6 @@ public:
     void NewPage() override;
     void EndDoc() override;
     void Abort() override { FAborted = true; }
-    bool Aborted() const override { return FAborted; }
-    bool Printing() const override { return FPrinting; }
-    int PageNumber() const override { return FPageNumber; }
     QPainter* Canvas() override;
     QPaintDevice* Handle() override { return FDevice.get(); }
     TPrinterPageMetricsVo Metrics() const override { return FDevice->PageMetrics(); }
@@ -162,14 +179,11 @@ private:
     std::unique_ptr<TPrinterMetricsDeviceVo> FDevice;
     std::unique_ptr<QPainter> FCanvas;
     TPrinterOrientation FOrientation = poPortrait;
-    bool FAborted = false;
-    bool FPrinting = false;
-    int FPageNumber = 0;
 };
 
 //! A virtual printer over one QPrinter (owned). With no printer installed it reports the fixed
 //! device and refuses to print unless the QPrinter was given an output file.
-class TQtPrinterVo : public TVirtualPrinter
+class TQtPrinterVo : public TDocumentPrinterVo
 {
 public:
     TQtPrinterVo();
@@ -179,9 +193,6 @@ public:
     void NewPage() override;
     void EndDoc() override;
     void Abort() override;
-    bool Aborted() const override { return FAborted; }
-    bool Printing() const override { return FPrinting; }
-    int PageNumber() const override { return FPageNumber; }
     QPainter* Canvas() override;
     QPaintDevice* Handle() override;
     TPrinterPageMetricsVo Metrics() const override;
@@ -206,9 +217,6 @@ private:
     std::unique_ptr<QPainter> FCanvas;
     std::unique_ptr<TPrinterMetricsDeviceVo> FNoPrinterDevice;
     bool FNoPrinters; // taken once: asking the print system is slow
-    bool FAborted = false;
-    bool FPrinting = false;
-    int FPageNumber = 0;
 };
 
 //! The process-wide application printer, created on first use (it needs the application object).

@@ -179,8 +179,8 @@ private:
     void CalcPageSize(int& W, int& H, int& Scale);
     int PageHeightFromWidth(int W) const;
     int PageWidthFromHeight(int H) const;
-    //! Sets the page rows and the centring margins for the current page size.
-    void ApplyRows();
+    //! Gives pages FirstPage .. PageCount the page height and sets the centring margins.
+    void ApplyRows(int FirstPage);
     void ApplyColumns();
     const QPixmap& PageImage(int Index, const QSize& Size);
 

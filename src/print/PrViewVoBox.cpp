@@ -110,11 +110,13 @@ void TPreviewBox::SetPageCount(int Value)
     Value = std::max(0, Value);
     if (Value == FPageCount)
         return;
+    const int known = FPageCount;
     FPageCount = Value;
     if (FPageIndex > std::max(1, FPageCount))
         FPageIndex = std::max(1, FPageCount);
+    // Pages arrive one by one while recording: only the new rows get their height.
     if (FPageH > 0 && !LayoutChanging())
-        ApplyRows();
+        ApplyRows(Value > known ? known + 1 : 1);
 }
 
 void TPreviewBox::SetViewMode(TViewMode Value)
@@ -213,7 +215,7 @@ void TPreviewBox::UpdatePageSetup()
         UpdatePreview();
         CalcPageSize(FPageW, FPageH, FScalePercent);
         ApplyColumns();
-        ApplyRows();
+        ApplyRows(1);
         FImages.clear();
     } catch (...) {
         EndLayout();
@@ -239,12 +241,12 @@ void TPreviewBox::ApplyColumns()
     EndUpdateBoundaries();
 }
 
-void TPreviewBox::ApplyRows()
+void TPreviewBox::ApplyRows(int FirstPage)
 {
     BeginUpdateBoundaries();
     SetRowCount(FPageCount + 2);
-    if (FPageCount > 0)
-        VertAxis()->FillRolCelLens(1, FPageCount, FPageH);
+    if (FPageCount >= FirstPage)
+        VertAxis()->FillRolCelLens(FirstPage, FPageCount - FirstPage + 1, FPageH);
     const qint64 pages = qint64(FPageCount) * FPageH;
     const int clientH = GridClientHeight();
     if (pages < clientH) {

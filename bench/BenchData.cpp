@@ -151,15 +151,23 @@ std::unique_ptr<TMemTableVo> MakeMemTable()
     return Table;
 }
 
+void FillRecordValues(const TBenchRecord& R, QList<Variant>& Values)
+{
+    Values.resize(bcColumnCount);
+    auto Put = [&R, &Values](TBenchColumn Column, Variant V) { Values[Column] = R.IsNull(Column) ? Variant::Null() : std::move(V); };
+    Values[bcId] = Variant(R.Id);
+    Put(bcCode, Variant(R.Code));
+    Put(bcPrice, Variant(R.Price));
+    Put(bcName, Variant(R.Name));
+    Put(bcDay, Variant::FromDateTime(R.Day));
+    Put(bcFlag, Variant(R.Flag));
+}
+
 QList<Variant> RecordValues(const TBenchRecord& R)
 {
-    auto Value = [&R](TBenchColumn Column, Variant V) { return R.IsNull(Column) ? Variant::Null() : V; };
-    return {Variant(R.Id),
-            Value(bcCode, Variant(R.Code)),
-            Value(bcPrice, Variant(R.Price)),
-            Value(bcName, Variant(R.Name)),
-            Value(bcDay, Variant::FromDateTime(R.Day)),
-            Value(bcFlag, Variant(R.Flag))};
+    QList<Variant> Values;
+    FillRecordValues(R, Values);
+    return Values;
 }
 
 TBenchChecksum MemTableChecksum(TMemTableVo& Table)
@@ -181,9 +189,13 @@ TBenchChecksum MemTableChecksum(TMemTableVo& Table)
 
 void LoadMemTable(TMemTableVo& Table, const std::vector<TBenchRecord>& Rows)
 {
+    // One list of values serves every record, as a loading loop of an application would keep it.
+    QList<Variant> Values;
     Table.DisableControls();
-    for (const TBenchRecord& R : Rows)
-        Table.AppendRecord(RecordValues(R));
+    for (const TBenchRecord& R : Rows) {
+        FillRecordValues(R, Values);
+        Table.AppendRecord(Values);
+    }
     Table.EnableControls();
 }
 

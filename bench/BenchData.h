@@ -78,6 +78,8 @@ void CheckChecksum(const char* Side, const TBenchChecksum& Got);
 std::unique_ptr<TMemTableVo> MakeMemTable();
 //! The values of R in column order, Null where R says so.
 QList<Variant> RecordValues(const TBenchRecord& R);
+//! The same into Values (resized to the column count), reusing its room.
+void FillRecordValues(const TBenchRecord& R, QList<Variant>& Values);
 //! The checksum of the records of an open memory table with the bench columns.
 TBenchChecksum MemTableChecksum(TMemTableVo& Table);
 //! Appends Rows to an open memory table the way an application does (AppendRecord with the

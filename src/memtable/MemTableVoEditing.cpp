@@ -393,17 +393,18 @@ bool TCustomMemTableVo::CanAppendDirectly(const QList<Variant>& Values) const
     if (BeforeInsert || AfterInsert || OnNewRecord || BeforePost || AfterPost || BeforeScroll || AfterScroll
         || OnPostError || OnSetFieldValue)
         return false;
-    if (Values.size() > Fields()->Count())
+    const TFields* AllFields = Fields();
+    const int FieldCount = AllFields->Count();
+    if (Values.size() > FieldCount)
         return false;
-    // An immediate apply could be asked twice if a refusal sent the record the general way.
-    if (!CachedUpdates() && MemTableData()->HasApplyUpdatesHandler())
-        return false;
-    for (const TField* Field : *Fields()) {
+    for (int i = 0; i < FieldCount; ++i) {
+        const TField* Field = AllFields->Fields(i);
         if (Field->FieldKind() != fkData || Field->FieldNo() < 1 || Field->ReadOnly() || Field->Required()
             || !Field->DefaultExpression().isEmpty() || Field->OnValidate || Field->OnChange)
             return false;
     }
-    return true;
+    // An immediate apply could be asked twice if a refusal sent the record the general way.
+    return CachedUpdates() || !MemTableData()->HasApplyUpdatesHandler();
 }
 
 bool TCustomMemTableVo::AppendDirectly(const QList<Variant>& Values)

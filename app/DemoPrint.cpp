@@ -68,10 +68,10 @@ public:
     explicit TOrdersGridVo(QWidget* parent) : TCustomGridVo(parent)
     {
         BeginUpdateBoundaries();
-        SetColCount(ColumnCount);
         SetFixedColCount(0);
+        SetColCount(ColumnCount);
         SetRowCount(2);
-        const int widths[] = {70, 150, 100, 100, 70, 80, 90};
+        const int widths[] = {70, 140, 100, 100, 70, 80, 90}; // one portrait page wide
         for (int c = 0; c < ColumnCount; ++c)
             SetColWidths(c, widths[c]);
         SetDefaultRowHeight(22);

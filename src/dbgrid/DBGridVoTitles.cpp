@@ -1,0 +1,234 @@
+/*
+ * Titles of the data grid: the title click and the sort-marker cycle, applying the markers to
+ * the dataset (with the previous markers back when that fails), the multi-title groups and the
+ * painting of title and indicator cells.
+ * A multi-title group is painted by each of its leaves' cells, clipped to that cell, from the
+ * leaf's distance to the group's left edge (Left of the tree nodes); so scrolling and partial
+ * repaints need no knowledge of the other columns.
+ */
+#include "dbgrid/DBGridVo.h"
+
+#include "common/VorlaneVCL.h"
+#include "platform/db/DataSet.h"
+#include "settings/VorlaneLangConsts.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace vorlane {
+
+namespace {
+
+//! The markers of every column, to put back when applying them fails.
+struct TSortMarkersSnapshotVo
+{
+    struct TItem
+    {
+        TColumnVo* Column;
+        TSortMarkerVo Marker;
+        int Index;
+    };
+    QList<TItem> Items;
+};
+
+QColor Q(TColor Color, const QPalette& Palette)
+{
+    return ColorToQColor(Color, Palette);
+}
+
+} // namespace
+
+// --- Title click and sorting ---------------------------------------------------------------------
+
+void TCustomDBGridVo::TitleClick(TColumnVo* Column, Qt::KeyboardModifiers Modifiers)
+{
+    if (!Column)
+        return;
+    if (OnTitleBtnClick)
+        OnTitleBtnClick(this, GridColOfColumn(Column), Column);
+    if (FOptionsVo.Contains(dghAutoSortMarking)) {
+        if (!Center()->ColumnValueTypeIsComparable(Column))
+            throw EInvalidGridOperationVo(LibraryTexts()->SortingByThisColumnIsNotPossibleVo());
+        const bool ctrl = Modifiers.testFlag(Qt::ControlModifier);
+        TSortMarkersSnapshotVo before;
+        for (int i = 0; i < Columns()->Count(); ++i) {
+            TColumnTitleVo* t = Columns()->Items(i)->Title();
+            before.Items.append({Columns()->Items(i), t->SortMarker(), t->SortIndex()});
+        }
+        Column->Title()->SetNextSortMarkerValue(ctrl && FOptionsVo.Contains(dghMultiSortMarking));
+        if (ctrl) {
+            FSortMarkingPending = true;
+        } else {
+            try {
+                ApplySorting();
+            } catch (...) {
+                // A failing sort keeps the order it had, and so the markers that show it.
+                for (const TSortMarkersSnapshotVo::TItem& item : before.Items) {
+                    item.Column->Title()->FSortMarker = item.Marker;
+                    item.Column->Title()->FSortIndex = item.Index;
+                }
+                RebuildSortMarkedColumns();
+                LayoutChanged();
+                throw;
+            }
+        }
+    }
+    if (OnTitleClick)
+        OnTitleClick(this, Column);
+}
+
+void TCustomDBGridVo::ApplySorting()
+{
+    FSortMarkingPending = false;
+    if (OnSortMarkingChanged) {
+        OnSortMarkingChanged(this);
+        return;
+    }
+    if (TDataSet* ds = DataSet(); ds && DataSetActive())
+        Center()->DefaultApplySorting(this, ds, false);
+}
+
+void TCustomDBGridVo::keyReleaseEvent(QKeyEvent* event)
+{
+    TCustomDBAxisGridVo::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_Control && FSortMarkingPending)
+        Guarded([this] { ApplySorting(); });
+}
+
+TGridCoord TCustomDBGridVo::MouseCoord(QPoint Pos)
+{
+    return {HorzAxis()->CellAtClientPos(Pos.x(), false), VertAxis()->CellAtClientPos(Pos.y(), true)};
+}
+
+bool TCustomDBGridVo::InMultiTitleGroupArea(int ACol, QPoint Pos) const
+{
+    if (!UseMultiTitle())
+        return false;
+    const TDBGridMultiTitleNodeVo* leaf = FHeadTree.LeafOfColumn(ColumnOfGridCol(ACol));
+    if (!leaf)
+        return false;
+    const int top = const_cast<TCustomDBGridVo*>(this)->VertAxis()->CelStart(0, false);
+    return Pos.y() < top + leaf->Top();
+}
+
+// --- Title cells ---------------------------------------------------------------------------------
+
+QRect TCustomDBGridVo::TitleTextRect(const QRect& ARect, TColumnVo* Column, int WIndent) const
+{
+    QRect r = ARect.adjusted(2, 0, -2, 0);
+    if (Column && Column->Title()->SortMarker() != smNoneVo)
+        r.setRight(r.right() - std::max(16, WIndent));
+    return r;
+}
+
+void TCustomDBGridVo::DrawMultiTitleGroups(QPainter& p, TColumnVo* Column, const QRect& ARect)
+{
+    const TDBGridMultiTitleNodeVo* leaf = FHeadTree.LeafOfColumn(Column);
+    if (!leaf)
+        return;
+    const bool vlines = FTitleParams->VertLines();
+    const bool hlines = FTitleParams->HorzLines();
+    const TDBGridLineParamsVo* lines = GridLineParams();
+    const QColor vcolor = Q(FTitleParams->VertLineColor() != clDefault ? FTitleParams->VertLineColor()
+                                                                       : lines->GetFixedVertColor(), palette());
+    const QColor hcolor = Q(FTitleParams->HorzLineColor() != clDefault ? FTitleParams->HorzLineColor()
+                                                                       : lines->GetFixedHorzColor(), palette());
+    const int lw = GridLineWidth();
+    p.save();
+    p.setClipRect(ARect, Qt::IntersectClip);
+    for (const TDBGridMultiTitleNodeVo* node = leaf->GetParent(); node && node->GetParent(); node = node->GetParent()) {
+        const int left = ARect.left() - (leaf->Left() - node->Left());
+        const QRect r(left, ARect.top() + node->Top(), node->Width() + node->VLineWidth(), node->Height());
+        QRect inner = r;
+        if (hlines)
+            inner.setBottom(inner.bottom() - lw);
+        if (vlines)
+            inner.setRight(inner.right() - lw);
+        ActualStyle()->DrawTitleCellBackground(p, this, inner, FTitleParams->Color(), false);
+        p.setPen(Q(clBtnText, palette()));
+        p.setFont(TitleFont());
+        DrawTextVo(p, node->Text(), inner.adjusted(2, 0, -2, 0),
+                   {taCenter, tlCenter, twWordBreakVo, true, false});
+        if (hlines)
+            p.fillRect(QRect(r.left(), r.bottom() - lw + 1, r.width(), lw), hcolor);
+        if (vlines)
+            p.fillRect(QRect(r.right() - lw + 1, r.top(), lw, r.height()), vcolor);
+    }
+    p.restore();
+}
+
+void TCustomDBGridVo::DrawTitleCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState)
+{
+    Q_UNUSED(ARow);
+    Q_UNUSED(AState);
+    TColumnVo* col = ColumnOfGridCol(ACol);
+    const QRect content = CellContentRect(ACol, ARow, ARect);
+    if (!col) {
+        ActualStyle()->DrawTitleCellBackground(p, this, content, FTitleParams->Color(), false);
+        return;
+    }
+    QRect leafRect = content;
+    int windent = 0;
+    QString text = col->Title()->Caption();
+    if (UseMultiTitle()) {
+        if (const TDBGridMultiTitleNodeVo* leaf = FHeadTree.LeafOfColumn(col)) {
+            DrawMultiTitleGroups(p, col, ARect);
+            leafRect.setTop(ARect.top() + leaf->Top());
+            windent = leaf->WIndent();
+            text = leaf->Text();
+            // The leaf's own right line; the groups drew theirs.
+            if (FTitleParams->VertLines()) {
+                const int lw = GridLineWidth();
+                const TColor c = FTitleParams->VertLineColor() != clDefault ? FTitleParams->VertLineColor()
+                                                                            : GridLineParams()->GetFixedVertColor();
+                p.fillRect(QRect(ARect.right() - lw + 1, leafRect.top(), lw, ARect.bottom() - leafRect.top() + 1),
+                           Q(c, palette()));
+            }
+        }
+    }
+    ActualStyle()->DrawTitleCellBackground(p, this, leafRect, col->Title()->Color(), false);
+    const QRect textRect = TitleTextRect(leafRect, col, windent);
+    p.setFont(col->Title()->Font());
+    p.setPen(Q(clBtnText, palette()));
+    const bool multiLine = UseMultiTitle() || TitleLines() > 1;
+    DrawTextVo(p, text, textRect,
+               {col->Title()->Alignment(), tlCenter, multiLine ? twWordBreakVo : twSingleLineVo, true, false});
+    const TSortMarkerVo marker = col->Title()->SortMarker();
+    if (marker != smNoneVo) {
+        const QRect markerRect(leafRect.right() - 15, leafRect.top(), 14, leafRect.height());
+        ActualStyle()->DrawSortMarker(p, this, FTitleParams->SortMarkerStyle(), markerRect, marker, false);
+    }
+}
+
+// --- Indicator cells -----------------------------------------------------------------------------
+
+void TCustomDBGridVo::DrawIndicatorCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState)
+{
+    const QRect content = CellContentRect(ACol, ARow, ARect);
+    const TColor color = FIndicatorParams->Color() != clDefault ? FIndicatorParams->Color() : FTitleParams->Color();
+    ActualStyle()->DrawFixedCellBackground(p, this, content, color, color, FIndicatorParams->FillStyle(), false);
+    if (ARow < FTopDataOffset || !FOptions.Contains(dgIndicator) || !DataSetActive())
+        return;
+    if (ARow - FTopDataOffset != CurrentDataRow())
+        return;
+    // Seam: the edit, insert and search marks, record numbers and check boxes of the indicator.
+    const QRect mark(content.right() - 10, content.top(), 10, content.height());
+    const int cx = mark.left() + 3;
+    const int cy = mark.center().y();
+    QPolygon arrow;
+    TDataSet* ds = DataSet();
+    const bool editing = ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Q(cl3DDkShadow, palette()));
+    if (editing) {
+        p.drawRect(QRect(cx - 1, cy - 4, 3, 9));
+    } else {
+        arrow << QPoint(cx, cy - 4) << QPoint(cx + 4, cy) << QPoint(cx, cy + 4);
+        p.drawPolygon(arrow);
+    }
+    p.restore();
+}
+
+} // namespace vorlane

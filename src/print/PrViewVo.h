@@ -173,6 +173,8 @@ protected:
     void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
     void StartPosChanged(std::int64_t OldLeftPos, std::int64_t OldTopPos) override;
     void resizeEvent(QResizeEvent* event) override;
+    //! Losing the focus cancels a drag: the zoom cursor comes back.
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     //! Page width and height in screen pixels for the view mode, and the zoom they mean.

@@ -346,6 +346,14 @@ void TPreviewBox::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)
         SetViewMode(FViewMode == vmFullPage ? vm150 : vmFullPage);
 }
 
+void TPreviewBox::focusOutEvent(QFocusEvent* event)
+{
+    TCustomGridVo::focusOutEvent(event);
+    FMouseIsDown = false;
+    FDragging = false;
+    setCursor(PreviewZoomCursorVo());
+}
+
 void TPreviewBox::StartPosChanged(std::int64_t OldLeftPos, std::int64_t OldTopPos)
 {
     TCustomGridVo::StartPosChanged(OldLeftPos, OldTopPos);

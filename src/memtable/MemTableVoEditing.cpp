@@ -421,9 +421,15 @@ bool TCustomMemTableVo::AppendDirectly(const QList<Variant>& Values)
     struct TAppendingScope
     {
         bool& Flag;
-        explicit TAppendingScope(bool& F) : Flag(F) { Flag = true; }
-        ~TAppendingScope() { Flag = false; }
-    } Appending{FAppending};
+        std::vector<Variant>& Values;
+        TAppendingScope(bool& F, std::vector<Variant>& V) : Flag(F), Values(V) { Flag = true; }
+        // Nothing is kept alive by the buffer between appends.
+        ~TAppendingScope()
+        {
+            Values.clear();
+            Flag = false;
+        }
+    } Appending{FAppending, FAppendValues};
     std::vector<Variant>& Converted = FAppendValues;
     Converted.assign(static_cast<std::size_t>(ValueCount), Variant());
     try {

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     vorlane::bench::RegisterDriverCases();
     vorlane::bench::RegisterGridCases();
     vorlane::bench::RegisterPivotCases();
+    vorlane::bench::RegisterPrintCases();
     vorlane::bench::TSummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     vorlane::bench::ReleaseGridWidgets();

@@ -37,6 +37,7 @@ void RegisterTextCases();
 void RegisterDriverCases();
 void RegisterGridCases();
 void RegisterPivotCases();
+void RegisterPrintCases();
 //! Frees the grid cases' widgets; call before the QApplication goes.
 void ReleaseGridWidgets();
 

@@ -162,14 +162,14 @@ double DrawWithPdfWriter(benchmark::State& State)
     return Seconds;
 }
 
-const bool Registered = [] {
-    AddTimed("CP_PrintPreview/ours", RecordIntoPreview, 1);
-    AddTimed("CP_PrintPreview/QPdfWriter", DrawWithPdfWriter, 1);
-    AddTimed("CP_PrintPdf/ours", PrintToPdf, 1);
-    AddTimed("CP_PrintPdf/QPdfWriter", DrawWithPdfWriter, 1);
-    return true;
-}();
-
 } // namespace
+
+void RegisterPrintCases()
+{
+    AddTimed("C30_PrintPreview/ours", RecordIntoPreview, 1);
+    AddTimed("C30_PrintPreview/QPdfWriter", DrawWithPdfWriter, 1);
+    AddTimed("C31_PrintPdf/ours", PrintToPdf, 1);
+    AddTimed("C31_PrintPdf/QPdfWriter", DrawWithPdfWriter, 1);
+}
 
 } // namespace vorlane::bench

@@ -15,7 +15,8 @@
 // Demo<Topic>.h/.cpp, which defines QWidget* vorlane::demo::Create<Topic>Demo(QWidget* parent).
 #define VORLANE_DEMO_PAGES(X)                                                                      \
     X(Grid, "Grid core")                                                                          \
-    X(Editors, "Edit controls")
+    X(Editors, "Edit controls")                                                                   \
+    X(Print, "Printing")
 
 namespace vorlane::demo {
 

@@ -14,13 +14,29 @@ namespace vorlane {
 
 namespace {
 
-//! Makes the dataset's fields follow the order of the default columns.
-void ReorderFieldsLikeColumns(TDBGridColumnsVo* Columns)
+//! Puts the columns in Order: stored columns move in the collection; default columns, which
+//! follow the fields, move their fields. Inside one layout lock, so the layout sees the end
+//! state only.
+void ApplyColumnOrder(TCustomDBGridVo* Grid, const QList<TColumnVo*>& Order)
 {
-    int position = 0;
-    for (int i = 0; i < Columns->Count(); ++i)
-        if (TField* field = Columns->Items(i)->Field())
-            field->SetIndex(position++);
+    TDBGridColumnsVo* cols = Grid->Columns();
+    const bool defaults = cols->State() == csDefault;
+    QList<TField*> fields;
+    for (TColumnVo* c : Order)
+        if (TField* field = c->Field())
+            fields.append(field);
+    Grid->BeginLayout();
+    try {
+        for (qsizetype i = 0; i < Order.size(); ++i)
+            Order[i]->SetIndex(int(i));
+        if (defaults)
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                fields[i]->SetIndex(int(i));
+    } catch (...) {
+        Grid->EndLayout();
+        throw;
+    }
+    Grid->EndLayout();
 }
 
 } // namespace
@@ -55,13 +71,13 @@ void TCustomDBGridVo::ColumnMoved(int FromIndex, int ToIndex)
         return;
     }
     TDBGridColumnsVo* cols = Columns();
-    const bool defaults = cols->State() == csDefault;
+    QList<TColumnVo*> order;
+    for (int i = 0; i < cols->Count(); ++i)
+        order.append(cols->Items(i));
     TColumnVo* moved = visible.Items(from);
-    const int target = visible.Items(to)->Index();
-    moved->SetIndex(target);
-    if (defaults)
-        ReorderFieldsLikeColumns(cols);
-    LayoutChanged();
+    order.removeOne(moved);
+    order.insert(order.indexOf(visible.Items(to)) + (to > from ? 1 : 0), moved);
+    ApplyColumnOrder(this, order);
     if (OnColumnMoved)
         OnColumnMoved(this, from, to);
 }
@@ -92,14 +108,7 @@ void TCustomDBGridVo::MoveColumnBlock(const QList<TColumnVo*>& Block, int ToInde
     const int at = anchor ? int(ordered.indexOf(anchor)) + 1 : 0;
     for (qsizetype i = 0; i < block.size(); ++i)
         ordered.insert(at + i, block[i]);
-    const bool defaults = cols->State() == csDefault;
-    cols->BeginUpdate();
-    for (qsizetype i = 0; i < ordered.size(); ++i)
-        ordered[i]->SetIndex(int(i));
-    cols->EndUpdate();
-    if (defaults)
-        ReorderFieldsLikeColumns(cols);
-    LayoutChanged();
+    ApplyColumnOrder(this, ordered);
 }
 
 } // namespace vorlane

@@ -463,8 +463,11 @@ void TCustomDBGridVo::SaveBookmark()
 void TCustomDBGridVo::RestoreBookmark()
 {
     TDataSet* ds = DataSet();
-    if (!FSavedBookmark.Valid || !DataSetActive() || !ds || (ds->Bof() && ds->Eof())
-        || !ds->BookmarkValid(FSavedBookmark.Bookmark))
+    if (!FSavedBookmark.Valid || !DataSetActive() || !ds || (ds->Bof() && ds->Eof()))
+        return;
+    // Over a memory table the record must still be among the rows the view shows.
+    IMemTableVo* mt = IntMemTable();
+    if (mt ? !mt->BookmarkInVisibleView(FSavedBookmark.Bookmark) : !ds->BookmarkValid(FSavedBookmark.Bookmark))
         return;
     ds->DisableControls();
     try {

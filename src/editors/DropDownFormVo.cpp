@@ -320,9 +320,7 @@ void TCustomDropDownFormVo::ShowForCall()
 bool TCustomDropDownFormVo::Execute(QWidget* RelativePosControl, QWidget* DownStateControl, TDynVarsVo* DynParams,
                                     TDropDownAlign Align)
 {
-    const QRect R = RelativePosControl ? QRect(RelativePosControl->mapToGlobal(QPoint(0, 0)), RelativePosControl->size())
-                                       : QRect();
-    return ExecuteAt(R, DownStateControl, DynParams, Align);
+    return ExecuteAt(DropDownAnchorVo(RelativePosControl), DownStateControl, DynParams, Align);
 }
 
 bool TCustomDropDownFormVo::ExecuteAt(const QRect& RelativePosRect, QWidget* DownStateControl, TDynVarsVo* DynParams,
@@ -498,37 +496,73 @@ private:
     QWidget* FControl;
 };
 
+//! Runs Form modally with Vars, ReadOnly for this call only; true when it closed with OK.
+bool RunFormWithReadOnly(TCustomDropDownFormVo* Form, bool ReadOnly, const QRect& Anchor, TDynVarsVo* Vars)
+{
+    QPointer<TCustomDropDownFormVo> Guard(Form);
+    const bool WasReadOnly = Form->ReadOnly();
+    Form->SetReadOnly(ReadOnly);
+    auto Restore = [&] {
+        if (Guard)
+            Guard->SetReadOnly(WasReadOnly);
+    };
+    bool Accepted = false;
+    try {
+        Accepted = Form->ExecuteAt(Anchor, nullptr, Vars, daLeft);
+    } catch (...) {
+        Restore();
+        throw;
+    }
+    Restore();
+    return Accepted && !ReadOnly;
+}
+
 } // namespace
+
+QRect DropDownAnchorVo(const QWidget* Control, const QRect& RelativePosRect)
+{
+    if (RelativePosRect.isValid() || !Control)
+        return RelativePosRect;
+    return QRect(Control->mapToGlobal(QPoint(0, 0)), Control->size());
+}
+
+bool EditTextInDropDownFormVo(TCustomDropDownFormVo* Form, QWidget* Control, QString& Text, bool ReadOnly,
+                              const QRect& RelativePosRect)
+{
+    if (!Form || Form->IsExecuting())
+        return false;
+    TDynVarsVo Vars;
+    Vars.CreateDynVar(QString(), Variant(Text));
+    if (!RunFormWithReadOnly(Form, ReadOnly, DropDownAnchorVo(Control, RelativePosRect), &Vars))
+        return false;
+    Text = Vars.Items(0)->AsString();
+    return true;
+}
 
 bool EditFieldInDropDownFormVo(TCustomDropDownFormVo* Form, TField* Field, QWidget* Control,
                                const QRect& RelativePosRect)
 {
     if (!Form || !Field || Form->IsExecuting())
         return false;
-    QPointer<TCustomDropDownFormVo> FormGuard(Form);
     QPointer<TField> FieldGuard(Field);
     TFieldCallerVo Caller(Field, Control);
     TDropDownFormCallParamsVo Params;
     TDynVarsVo Vars;
     Params.FillPassParams(&Vars, &Caller);
-    const QRect Anchor = RelativePosRect.isValid() || !Control
-                             ? RelativePosRect
-                             : QRect(Control->mapToGlobal(QPoint(0, 0)), Control->size());
-    const bool WasReadOnly = Form->ReadOnly();
-    Form->SetReadOnly(WasReadOnly || !Field->CanModify());
-    const bool ReadOnly = Form->ReadOnly();
-    bool Accepted = false;
-    try {
-        Accepted = Form->ExecuteAt(Anchor, nullptr, &Vars, daLeft);
-    } catch (...) {
-        if (FormGuard)
-            FormGuard->SetReadOnly(WasReadOnly);
-        throw;
-    }
-    if (FormGuard)
-        FormGuard->SetReadOnly(WasReadOnly);
-    if (!Accepted || ReadOnly || !FieldGuard)
+    const bool ReadOnly = Form->ReadOnly() || !Field->CanModify();
+    if (!RunFormWithReadOnly(Form, ReadOnly, DropDownAnchorVo(Control, RelativePosRect), &Vars) || !FieldGuard)
         return false;
+    return Params.AssignBackParams(&Vars, &Caller);
+}
+
+bool AssignFieldValueVo(TField* Field, QWidget* Control, const Variant& Value)
+{
+    if (!Field)
+        return false;
+    TFieldCallerVo Caller(Field, Control);
+    TDropDownFormCallParamsVo Params;
+    TDynVarsVo Vars;
+    Vars.CreateDynVar(Field->FieldName(), Value);
     return Params.AssignBackParams(&Vars, &Caller);
 }
 

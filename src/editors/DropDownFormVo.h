@@ -22,6 +22,7 @@
 #include "platform/core/TSet.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -265,14 +266,45 @@ private:
     TOutsideClickWatcherVo* FWatcher; // Qt child
 };
 
-// ---- Editing one field in a form -------------------------------------------------------------
+// ---- Editing one value in a form --------------------------------------------------------------
 
-//! Opens Form modally next to RelativePosRect (global; empty: next to Control) with the field's
-//! value in one variable and, on OK, writes the first variable back into the field (putting the
-//! dataset into edit mode and posting when that started the edit; a failed post is reported and
-//! leaves the record in edit mode). Returns true when the form closed with OK and the value was
-//! written. A read-only form writes nothing.
+//! Where a form called for Control opens: RelativePosRect when it is valid, else Control's
+//! rectangle in global coordinates (empty without a control).
+QRect DropDownAnchorVo(const QWidget* Control, const QRect& RelativePosRect = QRect());
+
+//! The shared instance of a form class T: created on first use, freed when the application ends
+//! (or made anew when someone freed it).
+template <typename T>
+T* SharedDropDownFormVo()
+{
+    static QPointer<T> Instance;
+    if (!Instance) {
+        Instance = new T();
+        static const bool Cleanup = [] {
+            qAddPostRoutine([] { delete Instance.data(); });
+            return true;
+        }();
+        Q_UNUSED(Cleanup);
+    }
+    return Instance.data();
+}
+
+//! Opens Form modally at the anchor with Text in one variable. On OK (and not ReadOnly) Text
+//! becomes the variable's text and the result is true; otherwise Text keeps the original. The
+//! form's own ReadOnly is put back afterwards; a form that is open already refuses.
+bool EditTextInDropDownFormVo(TCustomDropDownFormVo* Form, QWidget* Control, QString& Text, bool ReadOnly,
+                              const QRect& RelativePosRect = QRect());
+
+//! Opens Form modally at the anchor with the field's value in one variable and, on OK, writes the
+//! first variable back into the field (putting the dataset into edit mode and posting when that
+//! started the edit; a failed post is reported and leaves the record in edit mode). Returns true
+//! when the form closed with OK and the value was written. A field that cannot be modified opens
+//! the form read-only and is never written.
 bool EditFieldInDropDownFormVo(TCustomDropDownFormVo* Form, TField* Field, QWidget* Control,
                                const QRect& RelativePosRect = QRect());
+
+//! Writes Value into Field the way a drop-down form's OK does (edit mode, post when that started
+//! the edit, a failed post reported); false when the write failed.
+bool AssignFieldValueVo(TField* Field, QWidget* Control, const Variant& Value);
 
 } // namespace vorlane

@@ -103,7 +103,9 @@ bool Meets(const TGridRect& a, const TGridRect& b)
 
 bool TCustomSpreadGridVo::ValidRange(const TGridRect& r) const
 {
-    if (r.Left > r.Right || r.Top > r.Bottom || !InStore(r.Left, r.Top) || !InStore(r.Right, r.Bottom))
+    // Against the grid's counts, which lead the store while it is being rebuilt.
+    if (r.Left > r.Right || r.Top > r.Bottom || r.Left < 0 || r.Top < 0 || r.Right >= FullColCount()
+        || r.Bottom >= FullRowCount())
         return false;
     return ZoneOf(*HorzAxis(), r.Left) == ZoneOf(*HorzAxis(), r.Right)
            && ZoneOf(*VertAxis(), r.Top) == ZoneOf(*VertAxis(), r.Bottom);
@@ -192,7 +194,9 @@ TGridCoord TCustomSpreadGridVo::MergedMouseCoord(int X, int Y)
 
 void TCustomSpreadGridVo::InvalidateMergedCell(int ACol, int ARow)
 {
-    const TGridRect r = MergedRange(ACol, ARow);
+    TGridRect r = MergedRange(ACol, ARow);
+    r.Right = std::min(r.Right, FullColCount() - 1);
+    r.Bottom = std::min(r.Bottom, FullRowCount() - 1);
     const QRect box = BoxRect(r.Left, r.Top, r.Right, r.Bottom, true);
     if (!box.isEmpty())
         update(box);

@@ -104,8 +104,10 @@ int TCustomDBGridVo::SelectedIndex() const
 
 void TCustomDBGridVo::SetSelectedIndex(int Value)
 {
-    if (Value >= 0 && Value < VisibleColumns().Count())
+    if (Value >= 0 && Value < VisibleColumns().Count()) {
         MoveCurrentCell(Value + FIndicatorOffset, Row(), true, true);
+        NotifyAccessibleCurrentCell();
+    }
 }
 
 void TCustomDBGridVo::BarsChanged(TAxisBarVo* Bar)

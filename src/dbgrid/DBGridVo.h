@@ -1191,6 +1191,8 @@ protected:
     virtual void DoAutoFitColWidths();
     //! The user resized a column in the grid: widths or weights follow (see the class notes).
     void ColWidthsChanged() override;
+    //! A scroll bar came or went: the width to fit into changed.
+    void ScrollBarShowingChanged() override;
 
     // --- Records (DBGridVoRecords.cpp) -----------------------------------------------------------
     //! Seam: the record window. Now: the data link buffers as many records as fit; the grid
@@ -1272,6 +1274,8 @@ private:
 
     void ApplyOptionsToCore();
     void HookVertScrollBar();
+    //! Tells accessibility tools which cell is current now (when any tool listens).
+    void NotifyAccessibleCurrentCell();
     void RebuildSortMarkedColumns();
     bool CheckFrozenCols(int Value) const;
     bool ColumnsCustomizedOrActive() const;

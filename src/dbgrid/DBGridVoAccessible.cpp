@@ -222,6 +222,19 @@ QAccessibleInterface* DBGridAccessibleFactory(const QString& ClassName, QObject*
 
 } // namespace
 
+void TCustomDBGridVo::NotifyAccessibleCurrentCell()
+{
+    if (!QAccessible::isActive())
+        return;
+    const int col = SelectedIndex();
+    const int row = CurrentDataRow();
+    if (col < 0 || row < 0)
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild((row + 1) * VisibleColumns().Count() + col);
+    QAccessible::updateAccessibility(&event);
+}
+
 void InstallDBGridAccessibilityVo()
 {
     static const bool installed = [] {

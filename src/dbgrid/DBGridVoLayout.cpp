@@ -162,9 +162,11 @@ void TCustomDBGridVo::LayoutColumns()
     }
     const int fixed = frozen + FIndicatorOffset;
     const int colCount = std::max(fixed + 1, n + FIndicatorOffset - contra);
+    // Frozen before fixed: the fixed cells that are frozen stay data cells, and the current
+    // cell with them.
     TCustomGridVo::SetContraColCount(0);
-    SetFixedColCount(fixed);
     SetFrozenColCount(frozen);
+    SetFixedColCount(fixed);
     SetColCount(colCount);
     TCustomGridVo::SetContraColCount(contra);
 

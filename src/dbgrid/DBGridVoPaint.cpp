@@ -221,7 +221,7 @@ void TCustomDBGridVo::DrawDataCell(QPainter& p, int ACol, int ARow, const QRect&
     const int dataRow = ARow - FTopDataOffset;
     if (!col || !DataSetActive() || dataRow < 0 || dataRow >= DataLink()->RecordCount()
         || (DataSet()->Bof() && DataSet()->Eof())) {
-        p.fillRect(ARect, Q(Color(), palette()));
+        // The paint pass filled the cell with the grid's colour already.
         return;
     }
     TGridDrawAreaParamsVo area;
@@ -280,8 +280,9 @@ void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaP
         eraseBottomLine = FOptions.Contains(dgRowLines) && HideDuplicateBelow(Column, dataRow, Params.Text);
         DataLink()->SetActiveRecord(dataRow);
     }
-    // 4. Background.
-    Canvas.fillRect(rect, Q(Params.Background, palette()));
+    // 4. Background: the paint pass filled the area with the grid's colour already.
+    if (Params.Background != ColorToRGB(Color(), palette()) || BackgroundData()->Showing())
+        Canvas.fillRect(rect, Q(Params.Background, palette()));
     if (eraseBottomLine) {
         const int lw = GridLineWidth();
         Canvas.fillRect(QRect(rect.left(), rect.bottom() + 1, rect.width(), lw), Q(Params.Background, palette()));

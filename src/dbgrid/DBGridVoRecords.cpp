@@ -116,6 +116,7 @@ void TCustomDBGridVo::UpdateCurrentRow()
 {
     SyncCurrentRowFromLink();
     UpdateScrollBars();
+    NotifyAccessibleCurrentCell();
 }
 
 void TCustomDBGridVo::SyncCurrentRowFromLink()
@@ -416,6 +417,7 @@ void TCustomDBGridVo::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Sh
         MoveToDataRow(row - FTopDataOffset);
         SyncCurrentRowFromLink();
         MoveCurrentCell(col, Row(), true, true);
+        NotifyAccessibleCurrentCell();
         return;
     }
     TCustomDBAxisGridVo::MouseDown(Button, Shift, Pos, DoubleClick);

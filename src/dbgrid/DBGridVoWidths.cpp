@@ -89,6 +89,9 @@ void TCustomDBGridVo::DoAutoFitColWidths()
     if (colLines)
         available -= visible.Count() * GridLineWidth() + (FIndicatorOffset > 0 ? GridLineWidth() : 0);
     available -= FExtraFirstColumnWidth;
+    // The boundary line before the contra columns.
+    if (TCustomGridVo::ContraColCount() > 0 && TCustomGridVo::Options().Contains(goContraVertBoundaryLineVo))
+        available -= GridLineWidth();
     std::vector<TAutoFitColumnVo> cols = FitColumnsOf(visible);
     AutoFitColumnWidthsVo(cols, std::max(0, available));
     for (int i = 0; i < visible.Count(); ++i) {
@@ -144,6 +147,13 @@ void TCustomDBGridVo::ColWidthsChanged()
     LayoutChanged();
     if (OnColWidthsChanged)
         OnColWidthsChanged(this);
+}
+
+void TCustomDBGridVo::ScrollBarShowingChanged()
+{
+    TCustomDBAxisGridVo::ScrollBarShowingChanged();
+    if (FAutoFitColWidths && LayoutLock() == 0)
+        LayoutChanged();
 }
 
 // --- Best fit ------------------------------------------------------------------------------------

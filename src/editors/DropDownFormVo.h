@@ -272,10 +272,10 @@ private:
 //! rectangle in global coordinates (empty without a control).
 QRect DropDownAnchorVo(const QWidget* Control, const QRect& RelativePosRect = QRect());
 
-//! The shared instance of a form class T: created on first use, freed when the application ends
-//! (or made anew when someone freed it).
+//! The shared instance of a window class T (a drop-down form, a dialog): created on first use,
+//! freed when the application ends (or made anew when someone freed it).
 template <typename T>
-T* SharedDropDownFormVo()
+T* SharedFormInstanceVo()
 {
     static QPointer<T> Instance;
     if (!Instance) {

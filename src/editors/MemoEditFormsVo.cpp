@@ -53,7 +53,7 @@ TMemoEditWinVo::TMemoEditWinVo(QWidget* Owner) : TCustomDropDownFormVo(Owner)
 
 TMemoEditWinVo* TMemoEditWinVo::GetGlobalRef()
 {
-    return SharedDropDownFormVo<TMemoEditWinVo>();
+    return SharedFormInstanceVo<TMemoEditWinVo>();
 }
 
 void TMemoEditWinVo::UpdateTexts()

@@ -150,7 +150,7 @@ TRichEditWinVo::TRichEditWinVo(QWidget* Owner) : TCustomDropDownFormVo(Owner)
 
 TRichEditWinVo* TRichEditWinVo::GetGlobalRef()
 {
-    return SharedDropDownFormVo<TRichEditWinVo>();
+    return SharedFormInstanceVo<TRichEditWinVo>();
 }
 
 void TRichEditWinVo::CreateActions()

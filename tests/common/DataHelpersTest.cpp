@@ -1,6 +1,6 @@
 // Bookmark helpers and the dataset behind a data-source property.
 #include "common/VorlaneVCL.h"
-#include "platform/db/ArrayDataSet.h"
+#include "support/ArrayDataSet.h"
 #include "platform/db/DataSource.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "common/GraphicProvidersVo.h"
 #include "platform/core/Streams.h"
-#include "platform/db/ArrayDataSet.h"
+#include "support/ArrayDataSet.h"
 #include "platform/db/FieldTypes.h"
 #include "support/TestSupport.h"
 

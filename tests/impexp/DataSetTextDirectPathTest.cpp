@@ -94,7 +94,7 @@ TExported ExportWith(TDataSetTextExporterVo& Exporter)
 {
     TExported result;
     Exporter.DataSet()->First();
-    result.Error = ErrorOf([&] { result.Bytes = Export(Exporter); });
+    result.Error = ErrorMessageOf([&] { result.Bytes = Export(Exporter); });
     return result;
 }
 
@@ -121,7 +121,7 @@ TImported ImportWith(const QByteArray& Bytes, const TImporterSetup& Setup, bool 
         Setup(importer, *result.Data);
     if (General)
         ForceGeneralPath(importer);
-    result.Error = ErrorOf([&] { Import(importer, Bytes); });
+    result.Error = ErrorMessageOf([&] { Import(importer, Bytes); });
     TImportFieldsMapCollectionVo* map = importer.ActiveFieldsMap();
     for (int i = 0; i < map->Count(); ++i) {
         result.Sources << map->Items(i)->SourceValue();
@@ -257,7 +257,7 @@ TEST(DataSetTextDirectPath, ExportsAndImportsAsTheGeneralPath)
             const TExported general = ExportWith(exporter);
             EXPECT_EQ(direct.Error, general.Error) << name;
             ASSERT_EQ(direct.Bytes, general.Bytes) << name;
-            if (direct.Error.isEmpty())
+            if (direct.Error == NoError)
                 ExpectBothImportsAgree(direct.Bytes, config.Importer, name);
         }
     }
@@ -276,7 +276,7 @@ TEST(DataSetTextDirectPath, DecimalSeparatorsThatNumbersAlsoHold)
     const TExported direct = ExportWith(exporter);
     ForceGeneralPath(exporter);
     EXPECT_EQ(direct.Bytes, ExportWith(exporter).Bytes);
-    EXPECT_TRUE(direct.Error.isEmpty());
+    EXPECT_EQ(direct.Error, NoError);
 }
 
 TEST(DataSetTextDirectPath, RoundTripKeepsEveryValue)
@@ -286,9 +286,9 @@ TEST(DataSetTextDirectPath, RoundTripKeepsEveryValue)
     TDataSetTextExporterVo exporter;
     exporter.SetDataSet(source.get());
     const TExported exported = ExportWith(exporter);
-    ASSERT_TRUE(exported.Error.isEmpty());
+    ASSERT_EQ(exported.Error, NoError);
     const TImported imported = ImportWith(exported.Bytes, nullptr, false);
-    ASSERT_TRUE(imported.Error.isEmpty());
+    ASSERT_EQ(imported.Error, NoError);
     ASSERT_EQ(imported.Data->RowCount(), source->RowCount());
     const int exact[] = {0, 1, 2, 3, 5, 8, 9}; // numbers, currency, booleans and dates
     for (int row = 0; row < source->RowCount(); ++row) {
@@ -391,7 +391,7 @@ TEST(DataSetTextDirectPath, LinesAcrossTheReadersBlocks)
         const TImporterSetup setup = [&](TDataSetTextImporterVo& I, TArrayDataSet&) { I.SetLineBreakAutoDetect(detect); };
         ExpectBothImportsAgree(bytes, setup, detect ? "detected line breaks" : "line breaks");
         const TImported direct = ImportWith(bytes, setup, false);
-        ASSERT_TRUE(direct.Error.isEmpty());
+        ASSERT_EQ(direct.Error, NoError);
         for (int row = 0; row < direct.Data->RowCount(); ++row) {
             ASSERT_EQ(direct.Data->RowValue(row, 0).AsInteger(), row);
             ASSERT_TRUE(direct.Data->RowValue(row, 6).AsString().startsWith(QString(row % 41, u'x') + "\"q\""));

@@ -251,7 +251,7 @@ TEST_F(DataSetTextExporterFixed, SizesAndPositionsCountCharactersNotUtf16Units)
                                                    "\U0001F600\U0001F600\U0001F600\U0001F600  12345\r\n"));
     Exporter.SetIsExportFieldNames(false);
     Exporter.SetValueExceedsSizeLimitAction(vesRaiseExceptionVo);
-    EXPECT_EQ(ErrorOf([&] { Export(Exporter); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }),
               QStringLiteral("Field value '\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600' exceeds length limit of 4 "
                              "symbol(s)."));
 }
@@ -261,7 +261,7 @@ TEST_F(DataSetTextExporterFixed, TruncateEventAndTheLengthLimitError)
     Map(QStringLiteral("TXT"), -1, 4);
     Exporter.SetIsExportFieldNames(false);
     Exporter.SetValueExceedsSizeLimitAction(vesRaiseExceptionVo);
-    EXPECT_EQ(ErrorOf([&] { Export(Exporter); }), QStringLiteral("Field value 'abcdef' exceeds length limit of 4 symbol(s)."));
+    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }), QStringLiteral("Field value 'abcdef' exceeds length limit of 4 symbol(s)."));
     Exporter.OnTruncateDataField = [](TDataSetTextExporterVo*, TField* Field, QString& Value, int Size) {
         Value = Value.left(Size - 1) + QStringLiteral("~");
         EXPECT_EQ(Field->FieldName(), QStringLiteral("TXT"));
@@ -270,7 +270,7 @@ TEST_F(DataSetTextExporterFixed, TruncateEventAndTheLengthLimitError)
 
     Exporter.SetIsExportFieldNames(true);
     Exporter.FieldsMap()->Items(0)->SetFileFieldName(QStringLiteral("LONG TITLE"));
-    EXPECT_EQ(ErrorOf([&] { Export(Exporter); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }),
               QStringLiteral("Field caption 'LONG TITLE' exceeds length limit of 4 symbol(s)."));
 }
 
@@ -278,11 +278,11 @@ TEST_F(DataSetTextExporterFixed, LayoutErrors)
 {
     Map(QStringLiteral("TXT"), 0, 4);
     TExportFieldsMapItemVo* num = Map(QStringLiteral("NUM"), 3, 5);
-    EXPECT_EQ(ErrorOf([&] { Export(Exporter); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }),
               QStringLiteral("Field 'NUM' has small FileFieldPos value which cause overlapping of previous values "
                              "during export of fields."));
     num->SetFileFieldPos(4);
-    EXPECT_EQ(ErrorOf([&] { Export(Exporter); }), QString());
+    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }), NoError);
 
     // A field without a width of its own and no FileFieldLen has no size.
     auto noWidth = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{{"S", ftWideString, 0}});
@@ -290,7 +290,7 @@ TEST_F(DataSetTextExporterFixed, LayoutErrors)
     TDataSetTextExporterVo exporter;
     exporter.SetDataSet(noWidth.get());
     exporter.SetValueSeparationStyle(vssFixedPositionAndSizeVo);
-    EXPECT_EQ(ErrorOf([&] { Export(exporter); }), QStringLiteral("Can't get column width for field: 'S'"));
+    EXPECT_EQ(ErrorMessageOf([&] { Export(exporter); }), QStringLiteral("Can't get column width for field: 'S'"));
     exporter.OnGetFieldSize = [](TComponent*, TField*, int& Size) { Size = 3; };
     EXPECT_EQ(ExportText(exporter), QStringLiteral("S  \r\n"));
 
@@ -299,7 +299,7 @@ TEST_F(DataSetTextExporterFixed, LayoutErrors)
     Data->FieldByName("TXT")->SetAsString(QStringLiteral("a\nb"));
     Data->Post();
     Exporter.SetIsExportFieldNames(false);
-    EXPECT_EQ(ErrorOf([&] { Export(Exporter); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }),
               QStringLiteral("Field value 'a\nb' holds a line break, which a fixed-position layout cannot hold."));
 }
 
@@ -312,12 +312,12 @@ TEST_F(DataSetTextExporter, AFailedRunRestoresTheCursorAndControls)
         if (Item->Field()->DataSet()->FieldByName("ID")->AsInteger() == 3)
             throw Exception(QStringLiteral("boom"));
     };
-    EXPECT_EQ(ErrorOf([&] { Export(Exporter); }), QStringLiteral("boom"));
+    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }), QStringLiteral("boom"));
     EXPECT_EQ(Goods->FieldByName("ID")->AsInteger(), 2);
     EXPECT_FALSE(Goods->ControlsDisabled());
 
     TDataSetTextExporterVo unbound;
-    EXPECT_EQ(ErrorOf([&] { Export(unbound); }), QStringLiteral("TDataSetTextExporterVo: DataSet is not assigned."));
+    EXPECT_EQ(ErrorMessageOf([&] { Export(unbound); }), QStringLiteral("TDataSetTextExporterVo: DataSet is not assigned."));
 }
 
 TEST_F(DataSetTextExporter, FilesAreReplacedOnlyBySuccessfulExports)
@@ -342,9 +342,9 @@ TEST_F(DataSetTextExporter, FilesAreReplacedOnlyBySuccessfulExports)
         if (Item->Field()->DataSet()->FieldByName("ID")->AsInteger() == 2)
             throw Exception(QStringLiteral("boom"));
     };
-    EXPECT_EQ(ErrorOf([&] { Exporter.ExportToFile(path); }), QStringLiteral("boom"));
+    EXPECT_EQ(ErrorMessageOf([&] { Exporter.ExportToFile(path); }), QStringLiteral("boom"));
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(ErrorOf([&] { Exporter.ExportToFile(path, true); }), QStringLiteral("boom"));
+    EXPECT_EQ(ErrorMessageOf([&] { Exporter.ExportToFile(path, true); }), QStringLiteral("boom"));
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("goods.csv")});
 
@@ -354,7 +354,7 @@ TEST_F(DataSetTextExporter, FilesAreReplacedOnlyBySuccessfulExports)
     Goods->Edit();
     Goods->FieldByName("NAME")->SetAsString(QStringLiteral("caf\u00E9"));
     Goods->Post();
-    EXPECT_EQ(ErrorOf([&] { Exporter.ExportToFile(path); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Exporter.ExportToFile(path); }),
               QStringLiteral("Character U+00E9 cannot be written in the ASCII encoding."));
     EXPECT_EQ(ReadFile(path), before);
 }

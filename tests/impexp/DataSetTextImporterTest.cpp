@@ -95,7 +95,7 @@ TEST_F(DataSetTextImporter, TitleLineWithUnknownColumns)
     EXPECT_EQ(Importer.ActiveFieldsMap()->Items(0)->DisplayName(), QStringLiteral("name -> NAME"));
 
     Importer.OnUnknownFieldName = [](TDataSetTextImporterVo*, const QString&, bool& Skip) { Skip = false; };
-    EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("ID;EXTRA\r\n2;y\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("ID;EXTRA\r\n2;y\r\n")); }),
               QStringLiteral("Unknown field name 'EXTRA'."));
     EXPECT_EQ(Data->RowCount(), 1);
 }
@@ -108,7 +108,7 @@ TEST_F(DataSetTextImporter, FieldMapMatchesColumnsByFileFieldName)
     EXPECT_EQ(ColumnTexts(*Data, 0), (QStringList{"7", "8"}));
     EXPECT_EQ(ColumnTexts(*Data, 1), (QStringList{"seven", "eight"}));
 
-    EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("Title\r\nnine\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("Title\r\nnine\r\n")); }),
               QStringLiteral("File contains less number of fields than expected by FieldMap."));
     // Without a title line the columns go to the items in order; a missing column leaves Null.
     Importer.SetIsFirstLineFieldNames(false);
@@ -153,7 +153,7 @@ TEST(DataSetTextImporterValues, ParsesEveryKindWithDefaultAndCustomFormats)
     EXPECT_TRUE(data->FieldByName("T")->IsNull());
     EXPECT_TRUE(data->FieldByName("DT")->IsNull());
     EXPECT_EQ(data->FieldByName("F")->AsFloat(), 2.5);
-    EXPECT_EQ(ErrorOf([&] { ImportText(importer, QStringLiteral(";;;2.5\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(importer, QStringLiteral(";;;2.5\r\n")); }),
               QStringLiteral("'2.5' is not a valid floating point value"));
 }
 
@@ -179,7 +179,7 @@ TEST(DataSetTextImporterValues, UnparsableValuesAndTheRetryEvent)
         TDataSetTextImporterVo importer;
         importer.SetDataSet(data.get());
         importer.FieldsMap()->AddMap(QString::fromLatin1(c.Column));
-        EXPECT_EQ(ErrorOf([&] { ImportText(importer, QString::fromLatin1(c.Column) + "\r\n" + c.Text + "\r\n"); }),
+        EXPECT_EQ(ErrorMessageOf([&] { ImportText(importer, QString::fromLatin1(c.Column) + "\r\n" + c.Text + "\r\n"); }),
                   c.Message);
         EXPECT_EQ(data->RowCount(), 0);
         EXPECT_EQ(data->State(), dsBrowse);
@@ -216,7 +216,7 @@ TEST_F(DataSetTextImporter, AnErrorKeepsTheRecordsBeforeItAndRestoresTheDataset)
         Sender->DefaultWriteRecord();
     };
     Importer.OnFinishImport = [&](TDataSetTextImporterVo*) { ++finished; };
-    const QString message = ErrorOf([&] {
+    const QString message = ErrorMessageOf([&] {
         ImportText(Importer, QStringLiteral("ID;NAME\r\n1;one\r\n2;two\r\nthree;3\r\n4;four\r\n"));
     });
     EXPECT_EQ(message, QStringLiteral("'three' is not a valid integer value"));
@@ -229,12 +229,12 @@ TEST_F(DataSetTextImporter, AnErrorKeepsTheRecordsBeforeItAndRestoresTheDataset)
     EXPECT_EQ(finished, 0);
 
     // An unterminated quote is reported with its line, after the lines before it.
-    EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("ID;NAME\r\n5;five\r\n6;\"six\r\n7;seven\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("ID;NAME\r\n5;five\r\n6;\"six\r\n7;seven\r\n")); }),
               QStringLiteral("Line 3 ends inside a quoted value: the closing \" is missing."));
     EXPECT_EQ(ColumnTexts(*Data, 1).last(), QStringLiteral("five"));
 
     // So are bytes that are not text in the file's encoding.
-    EXPECT_EQ(ErrorOf([&] { Import(Importer, QByteArray("ID;NAME\r\n8;eight\r\n9;n\xFFne\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Import(Importer, QByteArray("ID;NAME\r\n8;eight\r\n9;n\xFFne\r\n")); }),
               QStringLiteral("The text is not valid UTF-8 at byte offset 21 (line 3)."));
     EXPECT_EQ(ColumnTexts(*Data, 1).last(), QStringLiteral("eight"));
     EXPECT_EQ(Data->FieldByName("ID")->AsInteger(), 100);
@@ -307,9 +307,9 @@ TEST_F(DataSetTextImporterFixed, SplitsByPositionsAndSizes)
     EXPECT_EQ(ColumnTexts(*Data, 1), (QStringList{"first", "x", ""}));
     EXPECT_EQ(ColumnTexts(*Data, 2), (QStringList{"2.5", "", ""}));
 
-    EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("ID   TITLE PRICE\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("ID   TITLE PRICE\r\n")); }),
               QStringLiteral("Unknown field name 'TITLE'."));
-    EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("ID   NAME\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("ID   NAME\r\n")); }),
               QStringLiteral("File contains less number of fields than expected by FieldMap."));
 }
 
@@ -329,16 +329,16 @@ TEST_F(DataSetTextImporterFixed, SizesAndPositionsCountCharactersNotUtf16Units)
 
 TEST_F(DataSetTextImporterFixed, LayoutErrors)
 {
-    EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("x\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("x\r\n")); }),
               QStringLiteral("FieldsMap should be defined before import"));
     Map(QStringLiteral("ID"), 0, 3);
     TImportFieldsMapItemVo* name = Map(QStringLiteral("NAME"), 2, 4);
-    EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("x\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("x\r\n")); }),
               QStringLiteral("Field 'NAME' has small FileFieldPos value which cause overlapping of previous values "
                              "during export of fields."));
     name->SetFileFieldPos(3);
     name->SetFileFieldName(QStringLiteral("ID"));
-    EXPECT_EQ(ErrorOf([&] { ImportText(Importer, QStringLiteral("x\r\n")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("x\r\n")); }),
               QStringLiteral("FieldMap has two identical FileFieldName 'ID' in different positions."));
     EXPECT_EQ(Data->RowCount(), 0);
 }

@@ -9,7 +9,7 @@
 #include "impexp/DataSetImpExpVo.h"
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/Streams.h"
-#include "platform/db/ArrayDataSet.h"
+#include "support/ArrayDataSet.h"
 #include "support/TestSupport.h"
 
 namespace vorlane::test {
@@ -84,17 +84,5 @@ public:
     qint64 MaxRead = 0;
     qint64 MaxWrite = 0;
 };
-
-//! Runs Body and returns the message of the library exception it raised ("" when none).
-template <typename Body>
-QString ErrorOf(Body&& Run)
-{
-    try {
-        Run();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return QString();
-}
 
 } // namespace vorlane::test

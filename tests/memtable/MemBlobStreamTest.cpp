@@ -81,12 +81,12 @@ TEST_F(MemBlobStream, ReadWriteStartsWithTheValueAndWriteStartsEmpty)
 
 TEST_F(MemBlobStream, WriteModesNeedEditingAndAModifiableField)
 {
-    EXPECT_EQ(ErrorOf([&] { Table.CreateBlobStream(Table.FieldByName("Memo"), bmWrite); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table.CreateBlobStream(Table.FieldByName("Memo"), bmWrite); }),
               "Dataset not in edit or insert mode");
     EXPECT_NO_THROW(Table.CreateBlobStream(Table.FieldByName("Memo"), bmRead));
     Table.FieldByName("Memo")->SetReadOnly(true);
     Table.Edit();
-    EXPECT_EQ(ErrorOf([&] { Table.CreateBlobStream(Table.FieldByName("Memo"), bmReadWrite); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table.CreateBlobStream(Table.FieldByName("Memo"), bmReadWrite); }),
               "Field 'Memo' cannot be modified");
 }
 
@@ -136,8 +136,8 @@ TEST(MemTableRefObjectField, NeedsADataSet)
 {
     TRefObjectField Field;
     Field.SetFieldName("Ref");
-    EXPECT_EQ(ErrorOf([&] { (void)Field.Value(); }), "Field 'Ref' has no dataset");
-    EXPECT_EQ(ErrorOf([&] { Field.SetValue(nullptr); }), "Field 'Ref' has no dataset");
+    EXPECT_EQ(ErrorMessageOf([&] { (void)Field.Value(); }), "Field 'Ref' has no dataset");
+    EXPECT_EQ(ErrorMessageOf([&] { Field.SetValue(nullptr); }), "Field 'Ref' has no dataset");
     EXPECT_NO_THROW(Field.SetSize(123));
 }
 

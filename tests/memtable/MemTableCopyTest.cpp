@@ -5,7 +5,7 @@
 #include "MemTableVoTestSupport.h"
 #include "memtable/MemTableDataVo.h"
 #include "memtable/RecordsViewVo.h"
-#include "platform/db/ArrayDataSet.h"
+#include "support/ArrayDataSet.h"
 #include "platform/db/DBConsts.h"
 
 using namespace vorlane;
@@ -120,7 +120,7 @@ TEST(MemTableLoadFromDataSet, ASourceTheStoreCannotHoldIsRefusedBeforeTheTableIs
     auto Source = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn> {
         { QStringLiteral("Id"), ftInteger }, { QStringLiteral("Nested"), ftDataSet } });
     auto Table = MakePeople(2);
-    EXPECT_FALSE(ErrorOf([&] { Table->LoadFromDataSet(Source.get(), 0, lmCopy, false); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf([&] { Table->LoadFromDataSet(Source.get(), 0, lmCopy, false); }), NoError);
     EXPECT_FALSE(Source->Active());
     EXPECT_TRUE(Table->Active());
     EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2 }));
@@ -250,7 +250,7 @@ TEST(MemTableSaveToDataSet, AFailedPostCancelsTheDestinationRecord)
     Table->Edit();
     Table->FieldByName("Id")->Clear();
     Table->Post();
-    EXPECT_FALSE(ErrorOf([&] { Table->SaveToDataSet(&Dest, 0); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf([&] { Table->SaveToDataSet(&Dest, 0); }), NoError);
     EXPECT_EQ(Dest.State(), dsBrowse);
     EXPECT_EQ(Dest.RowCount(), 0);
     EXPECT_FALSE(Dest.ControlsDisabled());
@@ -266,7 +266,7 @@ TEST(MemTableCopyStructure, TakesTheDefinitionsTheStoreCanHold)
         { QStringLiteral("Id"), ftInteger }, { QStringLiteral("Nested"), ftDataSet },
         { QStringLiteral("Rows"), ftCursor }, { QStringLiteral("Shape"), ftADT },
         { QStringLiteral("Ref"), ftReference }, { QStringLiteral("Label"), ftWideString, 10 } });
-    EXPECT_EQ(ErrorOf([&] { Table->CopyStructure(Source.get()); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table->CopyStructure(Source.get()); }),
         "Cannot perform this operation on an open dataset");
     Table->Close();
     Table->CopyStructure(Source.get());

@@ -67,8 +67,8 @@ TEST(MemTableEditing, DeletingTheLastRowStepsBackAndEmptyingWorks)
     Table->EmptyTable();
     EXPECT_EQ(Table->RecordCount(), 0);
     EXPECT_TRUE(Table->IsEmpty());
-    EXPECT_EQ(ErrorOf([&] { Table->Delete(); }), "Cannot perform this operation on an empty dataset");
-    EXPECT_EQ(ErrorOf([&] { Table->RevertRecord(); }), "There are no records.");
+    EXPECT_EQ(ErrorMessageOf([&] { Table->Delete(); }), "Cannot perform this operation on an empty dataset");
+    EXPECT_EQ(ErrorMessageOf([&] { Table->RevertRecord(); }), "There are no records.");
 }
 
 // ---- Cached updates ---------------------------------------------------------------------------------
@@ -192,7 +192,7 @@ TEST(MemTableEditErrors, AUniqueKeyViolationKeepsTheEditOpen)
     Table->AppendRecord({Variant(2), Variant(QStringLiteral("b")), Variant(0.0)});
     Table->Edit();
     Table->FieldByName("Id")->SetAsInteger(1);
-    EXPECT_TRUE(ErrorOf([&] { Table->Post(); }).startsWith("Unique key violation"));
+    EXPECT_TRUE(ErrorMessageOf([&] { Table->Post(); }).startsWith("Unique key violation"));
     EXPECT_EQ(Table->State(), dsEdit);
     EXPECT_EQ(Table->Rec()->Value(0).AsInteger(), 2);
     Table->FieldByName("Id")->SetAsInteger(3);
@@ -201,7 +201,7 @@ TEST(MemTableEditErrors, AUniqueKeyViolationKeepsTheEditOpen)
 
     Table->Append();
     Table->FieldByName("Id")->SetAsInteger(3);
-    EXPECT_TRUE(ErrorOf([&] { Table->Post(); }).startsWith("Unique key violation"));
+    EXPECT_TRUE(ErrorMessageOf([&] { Table->Post(); }).startsWith("Unique key violation"));
     EXPECT_EQ(Table->State(), dsInsert);
     Table->Cancel();
     EXPECT_EQ(Table->RecordCount(), 2);
@@ -252,8 +252,8 @@ TEST(MemTableEditing, TheDirectAppendEndsAsTheGeneralOne)
     for (const TCase& C : Cases) {
         auto Direct = Make(false);
         auto General = Make(true);
-        const QString DirectError = ErrorOf([&] { Direct->AppendRecord(C.Values); });
-        const QString GeneralError = ErrorOf([&] { General->AppendRecord(C.Values); });
+        const QString DirectError = ErrorMessageOf([&] { Direct->AppendRecord(C.Values); });
+        const QString GeneralError = ErrorMessageOf([&] { General->AppendRecord(C.Values); });
         EXPECT_EQ(DirectError, GeneralError) << C.What;
         EXPECT_EQ(StateOf(Direct.get()), StateOf(General.get())) << C.What;
         EXPECT_EQ(Direct->RecordsView()->CheckInvariants(), QString()) << C.What;
@@ -264,16 +264,16 @@ TEST(MemTableEditErrors, WritesOutsideEditingOrToReadOnlyFieldsAreRefused)
 {
     auto Table = MakePeople(1);
     TField* Name = Table->FieldByName("Name");
-    EXPECT_EQ(ErrorOf([&] { Name->SetAsString("x"); }), "Dataset not in edit or insert mode");
+    EXPECT_EQ(ErrorMessageOf([&] { Name->SetAsString("x"); }), "Dataset not in edit or insert mode");
     Name->SetReadOnly(true);
     Table->Edit();
-    EXPECT_EQ(ErrorOf([&] { Table->SetFieldData(Name, Variant(QStringLiteral("x"))); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table->SetFieldData(Name, Variant(QStringLiteral("x"))); }),
               "Field 'Name' cannot be modified");
     Table->Cancel();
     Table->SetReadOnly(true);
     for (const auto& Change : std::vector<std::function<void()>>{[&] { Table->Edit(); }, [&] { Table->Append(); },
                                                                  [&] { Table->Delete(); }})
-        EXPECT_EQ(ErrorOf(Change), "Cannot modify a read-only dataset");
+        EXPECT_EQ(ErrorMessageOf(Change), "Cannot modify a read-only dataset");
     EXPECT_EQ(Table->RecordCount(), 1);
     EXPECT_EQ(Table->State(), dsBrowse);
 }
@@ -282,7 +282,7 @@ TEST(MemTableEditErrors, AValueOfTheWrongTypeLeavesTheBufferAsItWas)
 {
     auto Table = MakePeople(1);
     Table->Edit();
-    EXPECT_FALSE(ErrorOf([&] { Table->FieldByName("Id")->SetAsString("abc"); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf([&] { Table->FieldByName("Id")->SetAsString("abc"); }), NoError);
     EXPECT_EQ(Table->FieldByName("Id")->AsInteger(), 1);
     Table->Cancel();
     EXPECT_EQ(Table->Rec()->Value(0).AsInteger(), 1);
@@ -294,7 +294,7 @@ TEST(MemTableEditErrors, ARequiredFieldMustHaveAValue)
     Table.FieldDefs()->Add("Id", ftInteger, 0, true);
     Table.CreateDataSet();
     Table.Append();
-    EXPECT_EQ(ErrorOf([&] { Table.Post(); }), "Field 'Id' must have a value");
+    EXPECT_EQ(ErrorMessageOf([&] { Table.Post(); }), "Field 'Id' must have a value");
     EXPECT_EQ(Table.State(), dsInsert);
     Table.FieldByName("Id")->SetAsInteger(1);
     Table.Post();
@@ -318,7 +318,7 @@ protected:
     //! Stores Value straight through the dataset (no field conversion first).
     QString Store(const QString& FieldName, const Variant& Value)
     {
-        return ErrorOf([&] { Table.SetFieldData(Table.FieldByName(FieldName), Value); });
+        return ErrorMessageOf([&] { Table.SetFieldData(Table.FieldByName(FieldName), Value); });
     }
     TMemTableVo Table;
 };
@@ -333,13 +333,13 @@ TEST_F(MemTableBcd, ValuesThatDoNotFitOverflowAndFittingOnesAreCut)
     };
     const Case Cases[] = {
         {1000.5, "BCD overflow", 0},  {1000, "BCD overflow", 0},    {-1000, "BCD overflow", 0},
-        {-1000.5, "BCD overflow", 0}, {999.99, "", 999.99},         {12.349, "", 12.34},
-        {-12.349, "", -12.34},        {0.005, "", 0},
+        {-1000.5, "BCD overflow", 0}, {999.99, NoError, 999.99},    {12.349, NoError, 12.34},
+        {-12.349, NoError, -12.34},   {0.005, NoError, 0},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Input);
         EXPECT_EQ(Store("Bcd", Variant(C.Input)), C.Error);
-        if (*C.Error == 0) {
+        if (C.Error == NoError) {
             EXPECT_EQ(Table.FieldByName("Bcd")->AsCurrency(), Currency::FromDouble(C.Stored));
         }
     }
@@ -350,12 +350,12 @@ TEST_F(MemTableBcd, FmtBcdValuesAreNormalisedToPrecisionAndScale)
     EXPECT_EQ(Store("Fmt", Variant(StrToBcd("1000"))), "BCD overflow");
     EXPECT_EQ(Store("Fmt", Variant(StrToBcd("-1000"))), "BCD overflow");
     EXPECT_EQ(Store("Fmt", Variant(StrToBcd("999.999"))), "BCD overflow");
-    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("12.345"))), "");
+    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("12.345"))), NoError);
     const Variant Stored = Table.FieldByName("Fmt")->Value();
     EXPECT_EQ(Stored.VarType(), varFMTBcd);
     EXPECT_EQ(BcdToStr(Stored.AsBcd()), "12.35");
     EXPECT_EQ(BcdScale(Stored.AsBcd()), 2);
-    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("0"))), "");
+    EXPECT_EQ(Store("Fmt", Variant(StrToBcd("0"))), NoError);
 }
 
 // ---- New records ------------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ TEST(MemTableExtraFilters, UpdatingAnItemReparsesAndTheSameHandlerAgainStillRefr
     Table->UpdateExtraFilter(Item, QStringLiteral("Id > 3"), Below);
     EXPECT_EQ(Ids(Table.get()), (QList<int> { 4, 5 }));
     // A text that does not parse is refused and the item keeps the old one.
-    EXPECT_FALSE(ErrorOf([&] { Table->UpdateExtraFilter(Item, QStringLiteral("Id >"), Below); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf([&] { Table->UpdateExtraFilter(Item, QStringLiteral("Id >"), Below); }), NoError);
     EXPECT_EQ(Item->Filter(), QStringLiteral("Id > 3"));
     Item->SetActive(false);
     EXPECT_EQ(Table->RecordCount(), 6);

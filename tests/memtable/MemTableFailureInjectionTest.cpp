@@ -87,8 +87,8 @@ TEST_P(MemTableTruncatedLoad, EveryCutIsRefusedAndTheTableStaysAsItWas)
     const qsizetype Complete = GetParam() == dfmTextVo ? Whole.trimmed().size() : Whole.size();
     for (qsizetype Cut = 0; Cut < Complete; ++Cut) {
         TBytesStream Stream(Whole.left(Cut));
-        const QString Error = ErrorOf([&] { Target->LoadFromStream(&Stream); });
-        ASSERT_FALSE(Error.isEmpty()) << "cut at " << Cut << " of " << Whole.size() << " loaded";
+        const QString Error = ErrorMessageOf([&] { Target->LoadFromStream(&Stream); });
+        ASSERT_NE(Error, NoError) << "cut at " << Cut << " of " << Whole.size() << " loaded";
         ASSERT_EQ(Snapshot(Target.get()), Before) << "cut at " << Cut << ": " << Error.toStdString();
         ASSERT_EQ(Stream.Position(), 0) << "cut at " << Cut;
     }
@@ -123,7 +123,7 @@ TEST(MemTableFailedSave, AStreamThatFailsHalfWayRaisesAndTheTableIsUntouched)
         const QByteArray Good = Saved(Table.get(), Format);
         for (qint64 Limit : { qint64(0), qint64(Good.size() / 2), qint64(Good.size() - 1) }) {
             TFailingStream Stream(Limit);
-            EXPECT_FALSE(ErrorOf([&] { Table->SaveToStream(&Stream, Format); }).isEmpty()) << Limit;
+            EXPECT_NE(ErrorMessageOf([&] { Table->SaveToStream(&Stream, Format); }), NoError) << Limit;
             EXPECT_EQ(Snapshot(Table.get()), Before) << Limit;
         }
         EXPECT_EQ(Saved(Table.get(), Format), Good);
@@ -173,9 +173,9 @@ TEST(MemTableFailedSave, AFileWriteCutShortLeavesTheOldFileByteForByte)
     {
         TFileSizeCap Cap(rlim_t(New.size() / 2));
         ASSERT_TRUE(Cap.Applied());
-        Error = ErrorOf([&] { Table->SaveToFile(Path, dfmTextVo); });
+        Error = ErrorMessageOf([&] { Table->SaveToFile(Path, dfmTextVo); });
     }
-    EXPECT_FALSE(Error.isEmpty());
+    EXPECT_NE(Error, NoError);
     EXPECT_EQ(ReadFileBytes(Path), Old) << "wrote " << ReadFileBytes(Path).size() << " of " << New.size();
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("table.vmt") });
     EXPECT_EQ(Snapshot(Table.get()), Before);
@@ -197,12 +197,12 @@ TEST(MemTableFailedSave, ATargetThatIsAFolderIsLeftAsItWas)
     Inside.close();
 
     auto Table = MakeMixedTable();
-    EXPECT_FALSE(ErrorOf([&] { Table->SaveToFile(Target, dfmBinaryVo); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf([&] { Table->SaveToFile(Target, dfmBinaryVo); }), NoError);
     EXPECT_TRUE(QFileInfo(Target).isDir());
     EXPECT_EQ(ReadFileBytes(Target + QStringLiteral("/keep.txt")), QByteArray("kept"));
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("busy") });
     // A folder that is not there cannot take the file either.
-    EXPECT_FALSE(ErrorOf([&] { Table->SaveToFile(Dir.filePath(QStringLiteral("none/t.vmt")), dfmBinaryVo); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf([&] { Table->SaveToFile(Dir.filePath(QStringLiteral("none/t.vmt")), dfmBinaryVo); }), NoError);
 }
 
 } // namespace

@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutIndex, MemTableLocate, ::testing::Bool())
 TEST(MemTableLocateErrors, UnknownFieldsAndFindRecord)
 {
     auto Table = MakeTown(false);
-    EXPECT_EQ(ErrorOf([&] { Table->Locate("Nope", Variant(1), {}); }), "Field 'Nope' not found");
-    EXPECT_EQ(ErrorOf([&] { Table->FindFirst(); }), "FindRecord is not supported");
+    EXPECT_EQ(ErrorMessageOf([&] { Table->Locate("Nope", Variant(1), {}); }), "Field 'Nope' not found");
+    EXPECT_EQ(ErrorMessageOf([&] { Table->FindFirst(); }), "FindRecord is not supported");
     TMemTableVo Empty;
     Empty.FieldDefs()->Add("Id", ftInteger);
     Empty.CreateDataSet();

@@ -269,8 +269,8 @@ TEST(MemTablePersistence, StreamsThatAreNotWholeMemoryTablesLeaveTheTableAsItWas
         Target->Next();
         const QString Before = Snapshot(Target.get());
         TBytesStream Stream(C.Bytes);
-        const QString Error = ErrorOf([&] { Target->LoadFromStream(&Stream); });
-        EXPECT_FALSE(Error.isEmpty()) << C.What;
+        const QString Error = ErrorMessageOf([&] { Target->LoadFromStream(&Stream); });
+        EXPECT_NE(Error, NoError) << C.What;
         if (C.Message) {
             EXPECT_EQ(Error, C.Message) << C.What;
         }
@@ -294,13 +294,12 @@ TEST(MemTablePersistence, FilesAreWrittenWholeOrNotAtAll)
     // An unassigned value cannot be written: the save fails and the old file stays.
     const QByteArray Before = ReadFileBytes(Path);
     Table->MemTableData()->RecordsList()->Rec(1)->SetDataValue(1, dvvValueVo, Variant());
-    EXPECT_EQ(ErrorOf([&] { Table->SaveToFile(Path, dfmBinaryVo); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table->SaveToFile(Path, dfmBinaryVo); }),
         "\"TMemoryRecordVo.WriteData\" - Invalid variant type - varEmpty");
     EXPECT_EQ(ReadFileBytes(Path), Before);
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("people.vmt") });
 
-    EXPECT_FALSE(
-        ErrorOf([&] { Loaded.LoadFromFile(Dir.filePath(QStringLiteral("missing.vmt"))); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf([&] { Loaded.LoadFromFile(Dir.filePath(QStringLiteral("missing.vmt"))); }), NoError);
     EXPECT_EQ(Ids(&Loaded), (QList<int> { 1, 2, 3 }));
 }
 
@@ -309,7 +308,7 @@ TEST(MemTablePersistence, FilesAreWrittenWholeOrNotAtAll)
 //! Binary read into a fresh table data by the component reader alone, or its error.
 QString ReadByReader(const QByteArray& Binary, TMemTableDataVo& Data)
 {
-    return ErrorOf([&] {
+    return ErrorMessageOf([&] {
         TBytesStream Stream(Binary);
         TReader Reader(&Stream);
         Reader.ReadRootComponent(&Data);
@@ -352,7 +351,7 @@ TEST_P(MemTablePersistenceRoundTrip, TheLoadGivesWhatTheComponentReaderGives)
         TMemTableDataVo Probe;
         TRecordsReadOfferVo Offer(Probe.RecordsList(), QByteArrayView(Binary).sliced(Span.Begin, Span.End - Span.Begin));
         const QByteArray Lite = Binary.left(Span.Begin) + QByteArray("\x01\x00", 2) + Binary.mid(Span.End);
-        ASSERT_EQ(ReadByReader(Lite, Probe), QString());
+        ASSERT_EQ(ReadByReader(Lite, Probe), NoError);
         EXPECT_TRUE(Offer.Done());
         EXPECT_EQ(Probe.RecordsList()->Count(), 300);
     }
@@ -360,7 +359,7 @@ TEST_P(MemTablePersistenceRoundTrip, TheLoadGivesWhatTheComponentReaderGives)
     TMemTableVo Loaded;
     LoadBytes(&Loaded, Bytes);
     TMemTableDataVo ByReader;
-    ASSERT_EQ(ReadByReader(Binary, ByReader), QString());
+    ASSERT_EQ(ReadByReader(Binary, ByReader), NoError);
     TRecordsListVo* List = Loaded.MemTableData()->RecordsList();
     TRecordsListVo* Expected = ByReader.RecordsList();
     ASSERT_EQ(List->Count(), 300);
@@ -448,11 +447,11 @@ TEST(MemTablePersistence, BadRecordValuesFailAsTheReaderFailsAndChangeNothing)
     for (const Case& C : Cases) {
         TMemTableDataVo Fresh;
         const QString Expected = ReadByReader(C.Bytes, Fresh);
-        ASSERT_FALSE(Expected.isEmpty()) << C.What;
+        ASSERT_NE(Expected, NoError) << C.What;
         auto Target = MakePeople(3);
         const QString Before = Snapshot(Target.get());
         TBytesStream Stream(C.Bytes);
-        EXPECT_EQ(ErrorOf([&] { Target->LoadFromStream(&Stream); }), Expected) << C.What;
+        EXPECT_EQ(ErrorMessageOf([&] { Target->LoadFromStream(&Stream); }), Expected) << C.What;
         EXPECT_EQ(Snapshot(Target.get()), Before) << C.What;
         EXPECT_EQ(Stream.Position(), 0) << C.What;
     }

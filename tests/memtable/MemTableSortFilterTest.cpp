@@ -163,12 +163,12 @@ TEST(MemTableSorting, FixedWideCharIsAlwaysCaseSensitive)
 TEST(MemTableSorting, SortErrorsAndTheCasesThatDoNothing)
 {
     auto Table = MakeAmounts();
-    EXPECT_EQ(ErrorOf([&] { Table->SortByFields(QStringLiteral("Nope")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table->SortByFields(QStringLiteral("Nope")); }),
         QStringLiteral(" Field - \"Nope\" not found."));
-    EXPECT_EQ(ErrorOf([&] { Table->SortByFields(QStringLiteral("Id UP")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table->SortByFields(QStringLiteral("Id UP")); }),
         QStringLiteral(" Invalid token - \"UP\""));
     Table->InstantReadEnter(0);
-    EXPECT_EQ(ErrorOf([&] { Table->SortByFields(QStringLiteral("Id DESC")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table->SortByFields(QStringLiteral("Id DESC")); }),
         QStringLiteral("Sort data in InstantReadMode is not allowed."));
     Table->InstantReadLeave();
     EXPECT_EQ(StoreIds(Table.get()), (QList<int> { 1, 2, 3, 4, 5, 6 }));
@@ -286,7 +286,7 @@ TEST(MemTableFieldValueList, DistinctSortedTextsFollowTheStoreAndTheFilter)
     Table->AppendRecord({ Variant(6), Variant(QStringLiteral("c")), Variant(30.0) });
     Table->SetOptions({ mtoTextFieldsCaseInsensitive });
     EXPECT_EQ(ByName.Values(), (QStringList { "b", "c" }));
-    EXPECT_FALSE(ErrorOf([&] { ByName.SetFilter(QStringLiteral("Amount >")); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf([&] { ByName.SetFilter(QStringLiteral("Amount >")); }), NoError);
     EXPECT_EQ(ByName.Filter(), QStringLiteral("Amount > 10"));
 }
 
@@ -301,7 +301,7 @@ TEST(SortedVarlist, KeepsValuesSortedWithNullFirstAndRefusesIncomparableValues)
     EXPECT_EQ(Texts, (QList<QString> { "null", "2", "2", "5", "7" }));
     EXPECT_TRUE(List.Contains(Variant(7)));
     EXPECT_FALSE(List.Contains(Variant(6)));
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(ErrorMessageOf([&] {
         List.Contains(VarArrayOf({ Variant(1), Variant(2) }));
     }),
         QStringLiteral("TSortedVarlistVo.FindKeyValueIndex: values is not comparable."));

@@ -31,16 +31,16 @@ TEST(MemTableOpen, CreateDataSetOpensAnEmptyTableWithTheDefinedFields)
 TEST(MemTableOpen, OpeningWithoutStructureOrFieldsFails)
 {
     TMemTableVo Table;
-    EXPECT_EQ(ErrorOf([&] { Table.Open(); }), "MemTable doesn't have data.");
+    EXPECT_EQ(ErrorMessageOf([&] { Table.Open(); }), "MemTable doesn't have data.");
     EXPECT_FALSE(Table.Active());
 
-    EXPECT_EQ(ErrorOf([&] { Table.CreateDataSet(); }), "MemTable doesn't have data.");
+    EXPECT_EQ(ErrorMessageOf([&] { Table.CreateDataSet(); }), "MemTable doesn't have data.");
 
     TTestDriver Driver(3);
     Driver.BuildNothing = true;
     TMemTableVo Empty;
     Empty.SetDataDriver(&Driver);
-    EXPECT_EQ(ErrorOf([&] { Empty.Open(); }), "No fields defined. Cannot create dataset.");
+    EXPECT_EQ(ErrorMessageOf([&] { Empty.Open(); }), "No fields defined. Cannot create dataset.");
     EXPECT_FALSE(Empty.Active());
     EXPECT_EQ(Driver.Log.last(), "closed");
 }
@@ -115,7 +115,7 @@ TEST(MemTableBookmarks, ADeletedRecordIsNotFoundAndItsBookmarkNeverRevives)
     const TBookmark Mark = Table->GetBookmark();
     Table->Delete();
     EXPECT_FALSE(Table->BookmarkValid(Mark));
-    EXPECT_EQ(ErrorOf([&] { Table->GotoBookmark(Mark); }), "Record not found");
+    EXPECT_EQ(ErrorMessageOf([&] { Table->GotoBookmark(Mark); }), "Record not found");
     // New records may reuse the freed memory; the bookmark names a hash code, not an address.
     for (int i = 0; i < 50; ++i)
         Table->AppendRecord({Variant(100 + i), Variant(QStringLiteral("new")), Variant(0.0)});
@@ -170,8 +170,8 @@ TEST(MemTableInstantRead, ReadsAnyRowWithoutMovingTheCursor)
 TEST(MemTableInstantRead, AnUnbalancedLeaveFails)
 {
     auto Table = MakePeople(1);
-    EXPECT_EQ(ErrorOf([&] { Table->InstantReadLeave(); }), "TCustomMemTableVo not in instant read mode.");
-    EXPECT_EQ(ErrorOf([&] { Table->InstantReadEnter(7); }), "List index out of bounds (7)");
+    EXPECT_EQ(ErrorMessageOf([&] { Table->InstantReadLeave(); }), "TCustomMemTableVo not in instant read mode.");
+    EXPECT_EQ(ErrorMessageOf([&] { Table->InstantReadEnter(7); }), "List index out of bounds (7)");
     EXPECT_FALSE(Table->InstantReadMode());
 }
 
@@ -274,12 +274,23 @@ TEST_F(MemTableEvents, OpeningAndSortingChangeTheWholeView)
 
 TEST(MemTableEventReceivers, AFreedReceiverComponentDropsOut)
 {
-    auto Table = MakePeople(2);
-    auto* Receiver = new TComponentRecorder();
-    Table->RegisterEventReceiver(Receiver);
-    delete Receiver;
+    // A receiver still listed after its end would be called through a dangling pointer (the
+    // sanitizer run reports that); the receivers that live on still hear every event once.
+    auto Table = MakePeople(3);
+    TComponentRecorder Before;
+    TEventRecorder After;
+    Table->RegisterEventReceiver(&Before);
+    auto Freed = std::make_unique<TComponentRecorder>();
+    Table->RegisterEventReceiver(Freed.get());
+    Freed.reset();
+    Table->RegisterEventReceiver(&After);
     Table->Delete();
-    SUCCEED();
+    EXPECT_EQ(Before.Take(), QStringList{"deleted 0"});
+    EXPECT_EQ(After.Take(), QStringList{"deleted 0"});
+    Table->UnregisterEventReceiver(&Before);
+    Table->Delete();
+    EXPECT_TRUE(Before.Take().isEmpty());
+    EXPECT_EQ(After.Take(), QStringList{"deleted 0"});
 }
 
 // ---- Data links -----------------------------------------------------------------------------------
@@ -342,11 +353,11 @@ TEST(MemTableExternalData, RefusesLoopsAndDriversAndSurvivesTheOwnersEnd)
     Owner->CreateDataSet();
     Owner->AppendRecord({Variant(1)});
     TMemTableVo Other;
-    EXPECT_EQ(ErrorOf([&] { Owner->SetExternalMemData(Owner.get()); }), "Circular datalinks are not allowed");
+    EXPECT_EQ(ErrorMessageOf([&] { Owner->SetExternalMemData(Owner.get()); }), "Circular datalinks are not allowed");
     Other.SetExternalMemData(Owner.get());
-    EXPECT_EQ(ErrorOf([&] { Owner->SetExternalMemData(&Other); }), "Circular datalinks are not allowed");
+    EXPECT_EQ(ErrorMessageOf([&] { Owner->SetExternalMemData(&Other); }), "Circular datalinks are not allowed");
     TTestDriver Driver(3);
-    EXPECT_EQ(ErrorOf([&] { Other.SetDataDriver(&Driver); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Other.SetDataDriver(&Driver); }),
               "Assigning to DataDriver is not allowed if ExternalMemData is assigned");
     Other.Open();
     EXPECT_EQ(Other.RecordCount(), 1);
@@ -358,7 +369,7 @@ TEST(MemTableExternalData, RefusesLoopsAndDriversAndSurvivesTheOwnersEnd)
     TMemTableVo Third;
     Third.SetDataDriver(&Driver);
     TMemTableVo Source;
-    EXPECT_EQ(ErrorOf([&] { Third.SetExternalMemData(&Source); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Third.SetExternalMemData(&Source); }),
               "Assigning to ExternalMemData is not allowed if DataDriver is assigned");
 }
 
@@ -398,7 +409,7 @@ TEST_F(MemTableDriver, AppendingBeforeEverythingIsReadIsRefusedButInsertingIsNot
     Table.SetDataDriver(&Driver);
     Table.Open();
     Table.Next();
-    EXPECT_EQ(ErrorOf([&] { Table.Append(); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Table.Append(); }),
               "Attempt to append a record before all records have been read from DataDriver.");
     EXPECT_EQ(Table.State(), dsBrowse);
     EXPECT_EQ(Table.FieldByName("Id")->AsInteger(), 2);
@@ -447,7 +458,7 @@ TEST_F(MemTableDriver, PostsReachTheDriverAtOnceWithoutCachedUpdates)
     Driver.FailApplyWith = "server says no";
     Table.Edit();
     Table.FieldByName("Name")->SetAsString("refused");
-    EXPECT_EQ(ErrorOf([&] { Table.Post(); }), "server says no");
+    EXPECT_EQ(ErrorMessageOf([&] { Table.Post(); }), "server says no");
     // The table stays in edit with its copy; the store keeps what was applied before.
     EXPECT_EQ(Table.State(), dsEdit);
     EXPECT_EQ(Table.FieldByName("Name")->AsString(), "refused");
@@ -459,7 +470,7 @@ TEST_F(MemTableDriver, PostsReachTheDriverAtOnceWithoutCachedUpdates)
     Table.Edit();
     Table.FieldByName("Name")->SetAsString("changed");
     Driver.FailApplyWith = "server says no";
-    EXPECT_NE(ErrorOf([&] { Table.Post(); }), "");
+    EXPECT_NE(ErrorMessageOf([&] { Table.Post(); }), NoError);
     Table.Cancel();
     EXPECT_EQ(Table.FieldByName("Name")->AsString(), "refused");
 }
@@ -472,12 +483,12 @@ TEST_F(MemTableDriver, AFailedApplyOfAnInsertOrADeleteChangesNothing)
     Driver.FailApplyWith = "server says no";
     Table.Append();
     Table.FieldByName("Id")->SetAsInteger(500);
-    EXPECT_EQ(ErrorOf([&] { Table.Post(); }), "server says no");
+    EXPECT_EQ(ErrorMessageOf([&] { Table.Post(); }), "server says no");
     EXPECT_EQ(Table.State(), dsInsert);
     EXPECT_EQ(Table.MemTableData()->RecordsList()->Count(), 100);
     Table.Cancel();
     Table.SetRecNo(10);
-    EXPECT_EQ(ErrorOf([&] { Table.Delete(); }), "server says no");
+    EXPECT_EQ(ErrorMessageOf([&] { Table.Delete(); }), "server says no");
     EXPECT_EQ(Table.RecordCount(), 100);
     EXPECT_EQ(Table.FieldByName("Id")->AsInteger(), 10);
     Driver.FailApplyWith.clear();
@@ -582,7 +593,7 @@ TEST_F(MemTableCalcFields, TheViewOrderTakesCalculatedAndLookupFields)
     Table.Close();
     Table.Open();
     EXPECT_EQ(Ids(&Table), (QList<int>{1, 3, 2, 4, 5}));
-    EXPECT_EQ(ErrorOf([&] { Table.SetSortOrder(QStringLiteral("Nope")); }), " Field - \"Nope\" not found.");
+    EXPECT_EQ(ErrorMessageOf([&] { Table.SetSortOrder(QStringLiteral("Nope")); }), " Field - \"Nope\" not found.");
 }
 
 // A grid's filter drop-down asks for a field's values: a column's own, or a lookup field's from
@@ -714,7 +725,7 @@ TEST(MemTableStructure, SortOrderIsKeptWhileClosedAndUnknownFieldsAreRefused)
     for (int i = 1; i <= 3; ++i)
         Table->AppendRecord({Variant(i)});
     EXPECT_EQ(Ids(Table.get()), (QList<int>{3, 2, 1}));
-    EXPECT_EQ(ErrorOf([&] { Table->SetSortOrder("Nope"); }), " Field - \"Nope\" not found.");
+    EXPECT_EQ(ErrorMessageOf([&] { Table->SetSortOrder("Nope"); }), " Field - \"Nope\" not found.");
     EXPECT_EQ(Table->SortOrder(), "Id DESC");
     EXPECT_EQ(Ids(Table.get()), (QList<int>{3, 2, 1}));
 }
@@ -732,7 +743,7 @@ TEST(MemTableStructure, FieldsOfTypesTheStoreCannotHoldAreRefused)
     auto* Adt = new TAdtTestField(&Table);
     Adt->SetFieldName("Nested");
     Adt->SetDataSet(&Table);
-    EXPECT_EQ(ErrorOf([&] { Table.CreateDataSet(); }), "Field 'Nested' is of an unknown type");
+    EXPECT_EQ(ErrorMessageOf([&] { Table.CreateDataSet(); }), "Field 'Nested' is of an unknown type");
 
     TMemTableVo Other;
     Other.FieldDefs()->Add("Id", ftInteger);
@@ -747,7 +758,7 @@ TEST(MemTableStructure, FieldsOfTypesTheStoreCannotHoldAreRefused)
     Calc->SetFieldKind(fkInternalCalc);
     Calc->SetDataSet(&Other);
     Other.Open();
-    EXPECT_EQ(ErrorOf([&] { (void)Calc->Value(); }), "Unsupported field type (ftADT) in field Nested");
+    EXPECT_EQ(ErrorMessageOf([&] { (void)Calc->Value(); }), "Unsupported field type (ftADT) in field Nested");
 }
 
 TEST(MemTableDriverRefresh, RefreshReadsTheRecordsAgain)

@@ -20,18 +20,6 @@
 
 namespace vorlane::test {
 
-//! Runs Action and answers the message of the exception it raises ("" when none).
-template <typename F>
-QString ErrorOf(F&& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return QString();
-}
-
 //! A closed table with the people columns.
 inline std::unique_ptr<TMemTableVo> MakePeopleTable()
 {

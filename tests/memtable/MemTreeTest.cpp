@@ -35,16 +35,6 @@ bool Consistent(const TBaseTreeNodeVo* Node)
     return Node->HasChildren() == (Node->Count() > 0);
 }
 
-QString MessageOf(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return QString();
-}
-
 class MemTreeTest : public ::testing::Test
 {
 protected:
@@ -149,14 +139,14 @@ TEST_F(MemTreeTest, MovingASubtreeMovesItsLevels)
 TEST_F(MemTreeTest, MoveIntoOwnSubtreeIsRefusedAndChangesNothing)
 {
     for (TBaseTreeNodeVo* Dest : {A, A1, A2}) {
-        EXPECT_EQ(MessageOf([&] { Tree.MoveTo(A, Dest, true, naAddChildVo); }), QStringLiteral("Reference-loop found"));
+        EXPECT_EQ(ErrorMessageOf([&] { Tree.MoveTo(A, Dest, true, naAddChildVo); }), QStringLiteral("Reference-loop found"));
         EXPECT_EQ(Shape(), QStringLiteral("A(A1 A2) B C"));
     }
     TTreeListVo Other;
     TBaseTreeNodeVo* Foreign = Other.AddChild(QStringLiteral("X"), nullptr, nullptr);
-    EXPECT_EQ(MessageOf([&] { Tree.MoveTo(Foreign, B, true, naAddChildVo); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Tree.MoveTo(Foreign, B, true, naAddChildVo); }),
               QStringLiteral("TBaseTreeNodeVo.Add: Tree nodes can not has different Owners"));
-    EXPECT_EQ(MessageOf([&] { Tree.AddChild(QStringLiteral("Y"), Foreign, nullptr); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Tree.AddChild(QStringLiteral("Y"), Foreign, nullptr); }),
               QStringLiteral("TBaseTreeNodeVo.Add: Tree nodes can not has different Owners"));
     EXPECT_EQ(Shape(), QStringLiteral("A(A1 A2) B C"));
 }
@@ -169,13 +159,13 @@ TEST_F(MemTreeTest, LevelLimitRefusesDeeperNodesBeforeChangingAnything)
     for (int Level = 1; Level <= 1000; ++Level)
         Last = Deep.AddChild(QString::number(Level), Last, nullptr);
     EXPECT_EQ(Last->Level(), 1000);
-    EXPECT_EQ(MessageOf([&] { Deep.AddChild(QStringLiteral("1001"), Last, nullptr); }), Message);
+    EXPECT_EQ(ErrorMessageOf([&] { Deep.AddChild(QStringLiteral("1001"), Last, nullptr); }), Message);
     EXPECT_EQ(Last->Count(), 0);
 
     // A two-level subtree under the node at level 999 would reach 1001.
     TBaseTreeNodeVo* Top = Deep.AddChild(QStringLiteral("T"), nullptr, nullptr);
     TBaseTreeNodeVo* Below = Deep.AddChild(QStringLiteral("T1"), Top, nullptr);
-    EXPECT_EQ(MessageOf([&] { Deep.MoveTo(Top, Last->Parent(), true, naAddChildVo); }), Message);
+    EXPECT_EQ(ErrorMessageOf([&] { Deep.MoveTo(Top, Last->Parent(), true, naAddChildVo); }), Message);
     EXPECT_EQ(Top->Parent(), Deep.Root());
     EXPECT_EQ(Below->Level(), 2);
     // One level less fits exactly.

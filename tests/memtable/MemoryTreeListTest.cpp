@@ -16,16 +16,6 @@
 namespace vorlane::test {
 namespace {
 
-QString MessageOf(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return QString();
-}
-
 // A store with Id, Parent, Name and a second key part (Grp, PGrp), plus the host side of the
 // view: it passes every store notification to the tree, as the records view does in tree mode.
 class MemoryTreeListTest : public ::testing::Test, public IMemoryTreeListHostVo
@@ -363,7 +353,7 @@ TEST_F(MemoryTreeListSmall, LoopsAreRefusedAndNothingChanges)
 {
     const QString Before = All();
     for (int Descendant : {2, 4}) {
-        EXPECT_EQ(MessageOf([&] { SetParent(1, Descendant); }), QStringLiteral("Reference-loop found")) << Descendant;
+        EXPECT_EQ(ErrorMessageOf([&] { SetParent(1, Descendant); }), QStringLiteral("Reference-loop found")) << Descendant;
         EXPECT_TRUE(Find(1)->GetDataValue(cParent, dvvValueVo).IsNull());
         EXPECT_EQ(All(), Before);
     }
@@ -382,7 +372,7 @@ TEST_F(MemoryTreeListTest, ANewRecordThatWouldAdoptItsOwnAncestorIsRefused)
     Add(1, 9); // waits for 9
     Add(2, 1);
     const int Count = List()->Count();
-    EXPECT_EQ(MessageOf([&] { Add(9, 2); }), QStringLiteral("Reference-loop found"));
+    EXPECT_EQ(ErrorMessageOf([&] { Add(9, 2); }), QStringLiteral("Reference-loop found"));
     EXPECT_EQ(List()->Count(), Count);
     EXPECT_EQ(All(), QStringLiteral("1 .2"));
     EXPECT_TRUE(InStep());
@@ -395,14 +385,14 @@ TEST_F(MemoryTreeListTest, TheLevelLimitIsCheckedBeforeTheStoreChanges)
         Add(Id, Id - 1);
     EXPECT_EQ(Node(1000)->NodeLevel(), 1000);
     // The 1001st record of the chain never reaches the store.
-    EXPECT_EQ(MessageOf([&] { Add(1001, 1000); }), Message);
+    EXPECT_EQ(ErrorMessageOf([&] { Add(1001, 1000); }), Message);
     EXPECT_EQ(List()->Count(), 1000);
     EXPECT_TRUE(InStep());
 
     // A top-level record with one child cannot move below level 999.
     Add(2000, 0);
     Add(2001, 2000);
-    EXPECT_EQ(MessageOf([&] { SetParent(2000, 999); }), Message);
+    EXPECT_EQ(ErrorMessageOf([&] { SetParent(2000, 999); }), Message);
     EXPECT_TRUE(Find(2000)->GetDataValue(cParent, dvvValueVo).IsNull());
     EXPECT_EQ(Node(2000)->NodeLevel(), 1);
     SetParent(2000, 998);
@@ -411,7 +401,7 @@ TEST_F(MemoryTreeListTest, TheLevelLimitIsCheckedBeforeTheStoreChanges)
     // Nor may a new record adopt a waiting branch that would then go too deep.
     Add(3001, 3000);
     Add(3002, 3001);
-    EXPECT_EQ(MessageOf([&] { Add(3000, 999); }), Message);
+    EXPECT_EQ(ErrorMessageOf([&] { Add(3000, 999); }), Message);
     EXPECT_EQ(Node(3001)->NodeLevel(), 1);
     EXPECT_TRUE(InStep());
 }
@@ -523,7 +513,7 @@ TEST_F(MemoryTreeListTest, SiblingsFollowTheSortOrder)
     Tree->SetSortOrder(QString());
     EXPECT_EQ(All(), QStringLiteral("1 .2 .3 .4 .5"));
     // A bad order text changes nothing.
-    EXPECT_EQ(MessageOf([&] { Tree->SetSortOrder(QStringLiteral("Nope")); }), QStringLiteral(" Field - \"Nope\" not found."));
+    EXPECT_EQ(ErrorMessageOf([&] { Tree->SetSortOrder(QStringLiteral("Nope")); }), QStringLiteral(" Field - \"Nope\" not found."));
     EXPECT_EQ(Tree->SortOrder(), QString());
     EXPECT_TRUE(InStep());
 }
@@ -569,7 +559,7 @@ TEST_F(MemoryTreeListTest, RebuildRefusesDataNestedTooDeep)
     for (int Id = 1; Id <= 1001; ++Id)
         Add(Id, Id - 1);
     Following = true;
-    EXPECT_EQ(MessageOf([&] { Tree->RebuildTree(); }), QStringLiteral("TBaseTreeNodeVo.SetLevel: Max level exceed - 1000"));
+    EXPECT_EQ(ErrorMessageOf([&] { Tree->RebuildTree(); }), QStringLiteral("TBaseTreeNodeVo.SetLevel: Max level exceed - 1000"));
     EXPECT_EQ(Tree->GetFlatListCount(), 0);
     EXPECT_EQ(Tree->GetNode(nullptr, Find(1)), nullptr);
 }

@@ -116,11 +116,11 @@ TEST(PivotCalculators, ResultKindsAndColumnTypes)
 TEST(PivotCalculators, CustomHasNoCalculator)
 {
     const QString Message = QStringLiteral("The aggregate function svtCustomVo has no calculator");
-    EXPECT_EQ(ErrorOf([] { CreatePivotCalculatorVo(svtCustomVo); }), Message);
+    EXPECT_EQ(ErrorMessageOf([] { CreatePivotCalculatorVo(svtCustomVo); }), Message);
     TPivotFieldValueInfoVo Info;
-    EXPECT_EQ(ErrorOf([&] { Info.SetSumFunction(svtCustomVo); }), Message);
+    EXPECT_EQ(ErrorMessageOf([&] { Info.SetSumFunction(svtCustomVo); }), Message);
     TPivotFieldsVo Fields(nullptr);
-    EXPECT_EQ(ErrorOf([&] { Fields.Add()->SetSumFunction(svtCustomVo); }), Message);
+    EXPECT_EQ(ErrorMessageOf([&] { Fields.Add()->SetSumFunction(svtCustomVo); }), Message);
     EXPECT_EQ(Info.SumFunction(), svtSumVo);
 }
 

@@ -266,7 +266,7 @@ TEST(PivotDataSource, EscapeCancelsAndInputWaitsDuringABuild)
     TRecordingConsumerVo Consumer;
     QString Nested;
     Consumer.OnProgress = [&](TPivotDataSourceVo* Sender) {
-        Nested = ErrorOf([&] { Sender->BuildPivotData(); });
+        Nested = ErrorMessageOf([&] { Sender->BuildPivotData(); });
         QMouseEvent Press(QEvent::MouseButtonPress, QPointF(5, 5), Button.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(5, 5), Button.mapToGlobal(QPointF(5, 5)),
@@ -305,14 +305,14 @@ TEST(PivotDataSource, ComputedFieldsAndRefusals)
 
     EXPECT_EQ(Pivot->PivotFields()->FindFieldByName(QStringLiteral("region"))->SumFunction(), svtCountVo);
     EXPECT_EQ(Pivot->PivotFields()->FindFieldByName(QStringLiteral("Amount"))->SumFunction(), svtSumVo);
-    EXPECT_EQ(ErrorOf([&] { Lower->SetFieldName(QStringLiteral("A]B")); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Lower->SetFieldName(QStringLiteral("A]B")); }),
               QStringLiteral("Invalid pivot field name 'A]B': the character ']' is not allowed"));
     TPivotFieldVo* Untyped = Pivot->PivotFields()->Add();
-    EXPECT_EQ(ErrorOf([&] { Untyped->GetDataFieldType(); }), QStringLiteral("GetDataFieldType is not Defined"));
+    EXPECT_EQ(ErrorMessageOf([&] { Untyped->GetDataFieldType(); }), QStringLiteral("GetDataFieldType is not Defined"));
     Pivot->RowFields()->SetStringList({QStringLiteral("Nowhere")});
     Pivot->SetDataSet(nullptr);
-    EXPECT_EQ(ErrorOf([&] { Pivot->CreateAndFillSourceTable(); }), QStringLiteral("Pivot1.DataSet is not assigned"));
-    EXPECT_EQ(ErrorOf([&] { Pivot->BuildPivotData(); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Pivot->CreateAndFillSourceTable(); }), QStringLiteral("Pivot1.DataSet is not assigned"));
+    EXPECT_EQ(ErrorMessageOf([&] { Pivot->BuildPivotData(); }),
               QStringLiteral("Pivot1: the source table is not filled (CreateAndFillSourceTable)"));
 }
 
@@ -324,9 +324,9 @@ TEST(PivotDataSource, EmptySourceAndUnknownAxisField)
     for (TMemTableVo* T : {Pivot->ColsTable(), Pivot->RowsTable(), Pivot->ResultAggrTable(), Pivot->TransResultAggrTable()})
         EXPECT_EQ(T->RecordCount(), 0);
     Pivot->ColumnFields()->SetStringList({QStringLiteral("Nowhere")});
-    EXPECT_EQ(ErrorOf([&] { Pivot->BuildPivotData(); }), QStringLiteral("Pivot field 'Nowhere' not found"));
+    EXPECT_EQ(ErrorMessageOf([&] { Pivot->BuildPivotData(); }), QStringLiteral("Pivot field 'Nowhere' not found"));
     Pivot->ColumnFields()->SetStringList(Region);
-    EXPECT_EQ(ErrorOf([&] { Pivot->BuildPivotData(); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Pivot->BuildPivotData(); }),
               QStringLiteral("Pivot field 'Region' is placed on the axes more than once"));
 }
 

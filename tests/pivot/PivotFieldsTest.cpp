@@ -137,11 +137,11 @@ TEST(PivotFields, KeyStatesMergeAndSearch)
     EXPECT_FALSE(Keys.Items(0)->Expanded());
     EXPECT_TRUE(Keys.HaveHiddenKeys());
     // Texts and numbers do not compare.
-    EXPECT_EQ(ErrorOf([&] { Keys.GetItemByKeyValue(Variant(1.5)); }),
+    EXPECT_EQ(ErrorMessageOf([&] { Keys.GetItemByKeyValue(Variant(1.5)); }),
               QStringLiteral("TPivotKeyValueStatesVo.BinarySearch() .. CompareResult = vrNotEqual"));
     const Variant One(1), Text("t");
     Values = {&One, &Text};
-    EXPECT_EQ(ErrorOf([&] { TPivotKeyValueStatesVo Mixed(nullptr); Mixed.UpdateData(Values); }),
+    EXPECT_EQ(ErrorMessageOf([&] { TPivotKeyValueStatesVo Mixed(nullptr); Mixed.UpdateData(Values); }),
               QStringLiteral("Compare error in TPivotKeyValueStatesVo.UpdateData"));
 }
 

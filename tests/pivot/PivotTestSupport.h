@@ -21,12 +21,6 @@
 
 namespace vorlane::test {
 
-//! The message of the library error Action raises ("<no error>" when none).
-inline QString ErrorOf(const std::function<void()>& Action)
-{
-    return ErrorMessageOf<Exception>(Action);
-}
-
 struct TColumnVo
 {
     QString Name;

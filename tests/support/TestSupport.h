@@ -3,19 +3,25 @@
 #include <QString>
 #include <functional>
 #include <ostream>
+#include <utility>
+
+#include "platform/core/Exceptions.h"
 
 // Lets GoogleTest print QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-//! The message of the E that f raises, or "<no error>" when it raises none: one line per case
-//! in a table of expected messages.
-template <typename E>
-QString ErrorMessageOf(const std::function<void()>& f)
+//! What ErrorMessageOf answers when the action raises nothing (an empty message stays empty).
+inline constexpr const char* NoError = "<no error>";
+
+//! The message of the E that f raises, or NoError when it raises none: one line per case in a
+//! table of expected messages. Any other exception passes through and fails the test.
+template <typename E = vorlane::Exception, typename F>
+QString ErrorMessageOf(F&& f)
 {
     try {
-        f();
+        std::forward<F>(f)();
     } catch (const E& e) {
         return e.Message();
     }
-    return QStringLiteral("<no error>");
+    return QString::fromLatin1(NoError);
 }

@@ -14,17 +14,6 @@ TSQLTimeStampOffset WithOffset(const TSQLTimeStamp& ts, int hour, int minute)
     return SQLTimeStampToSQLTimeStampOffset(ts, hour, minute);
 }
 
-template <typename F>
-QString ConvertErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EConvertError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
-
 } // namespace
 
 TEST(SqlTimeStamp, DateTimeRoundTrip)
@@ -56,9 +45,9 @@ TEST(SqlTimeStamp, InvalidFieldsRaise)
         {{2024, 1, 1, 0, 0, 0, 1000}, "Invalid argument to time encode"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ConvertErrorOf([&] { SQLTimeStampToDateTime(c.ts); }), c.message);
+        EXPECT_EQ(ErrorMessageOf<EConvertError>([&] { SQLTimeStampToDateTime(c.ts); }), c.message);
         EXPECT_FALSE(IsSqlTimeStampValid(c.ts));
-        EXPECT_EQ(ConvertErrorOf([&] { CheckSqlTimeStamp(c.ts); }), "Invalid SQL date/time values");
+        EXPECT_EQ(ErrorMessageOf<EConvertError>([&] { CheckSqlTimeStamp(c.ts); }), "Invalid SQL date/time values");
     }
     EXPECT_NO_THROW(CheckSqlTimeStamp(NullSQLTimeStamp));
     const TSQLTimeStamp noon{2024, 6, 1, 12, 0, 0, 0};
@@ -107,7 +96,7 @@ TEST(SqlTimeStamp, TextRoundTrip)
     EXPECT_EQ(StrToSQLTimeStampOffset(SQLTimeStampOffsetToStr(west)), west);
     EXPECT_TRUE(SQLTimeStampOffsetToStr(west).endsWith(" -05:30"));
 
-    EXPECT_EQ(ConvertErrorOf([] { StrToSQLTimeStamp("yesterday"); }), "'yesterday' is not a valid date and time");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToSQLTimeStamp("yesterday"); }), "'yesterday' is not a valid date and time");
     EXPECT_THROW(StrToSQLTimeStamp("2024-02-30 10:00"), EConvertError);
     EXPECT_THROW(StrToSQLTimeStampOffset("2024-02-29 10:00 +15:00"), EConvertError);
     EXPECT_THROW(SQLTimeStampToStr(TSQLTimeStamp{2024, 13, 1, 0, 0, 0, 0}), EConvertError);

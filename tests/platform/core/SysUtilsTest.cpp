@@ -35,17 +35,6 @@ protected:
     TTestClockVo FClock{EncodeDateTime(2025, 6, 15, 10, 0, 0, 0)};
 };
 
-template <typename F>
-QString ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EConvertError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no EConvertError>");
-}
-
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
@@ -260,7 +249,7 @@ TEST_F(SysUtilsTest, StrToFloatAcceptsThePlatformForms)
     }
     double parsed;
     EXPECT_FALSE(TryStrToFloat("1.5", parsed, DE()));
-    EXPECT_EQ(ErrorOf([] { StrToFloat("12abc"); }), "'12abc' is not a valid floating point value");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToFloat("12abc"); }), "'12abc' is not a valid floating point value");
 }
 
 // ---- Integers ---------------------------------------------------------------------------------
@@ -282,8 +271,8 @@ TEST_F(SysUtilsTest, IntegerTexts)
     EXPECT_EQ(StrToInt64("$FFFFFFFFFFFFFFFF"), -1);
     EXPECT_EQ(StrToInt64Def("9223372036854775808", 3), 3);
     EXPECT_EQ(StrToIntDef("x", 9), 9);
-    EXPECT_EQ(ErrorOf([] { StrToInt("12a"); }), "'12a' is not a valid integer value");
-    EXPECT_EQ(ErrorOf([] { StrToInt64("99999999999999999999"); }), "'99999999999999999999' is not a valid integer value");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToInt("12a"); }), "'12a' is not a valid integer value");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToInt64("99999999999999999999"); }), "'99999999999999999999' is not a valid integer value");
 
     EXPECT_EQ(IntToStr(-42), "-42");
     EXPECT_EQ(IntToStr(qsizetype(7)), "7");
@@ -316,8 +305,8 @@ TEST_F(SysUtilsTest, CurrencyTexts)
     EXPECT_EQ(StrToCurr("1.5E3"), Currency(1500));
     EXPECT_EQ(StrToCurr(CurrToStr(Currency::MinValue())), Currency::MinValue());
     EXPECT_EQ(StrToCurrDef("abc", Currency(7)), Currency(7));
-    EXPECT_EQ(ErrorOf([] { StrToCurr("1e300"); }), "'1e300' is not a valid floating point value");
-    EXPECT_EQ(ErrorOf([] { StrToCurr("1,5"); }), "'1,5' is not a valid floating point value");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToCurr("1e300"); }), "'1e300' is not a valid floating point value");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToCurr("1,5"); }), "'1,5' is not a valid floating point value");
 }
 
 // ---- Dates and times --------------------------------------------------------------------------
@@ -405,7 +394,7 @@ TEST_F(SysUtilsTest, StrToDateFollowsTheShortDateOrder)
         EXPECT_FALSE(TryStrToDate(bad, v)) << bad;
         EXPECT_EQ(v, 5) << bad;
     }
-    EXPECT_EQ(ErrorOf([] { StrToDate("2/30/2020"); }), "'2/30/2020' is not a valid date");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToDate("2/30/2020"); }), "'2/30/2020' is not a valid date");
     EXPECT_EQ(StrToDateDef("x", 3.0), 3.0);
 }
 
@@ -429,7 +418,7 @@ TEST_F(SysUtilsTest, StrToTimeReadsHoursMinutesSecondsAndDayHalves)
         TDateTime v;
         EXPECT_FALSE(TryStrToTime(bad, v)) << bad;
     }
-    EXPECT_EQ(ErrorOf([] { StrToTime("25:00"); }), "'25:00' is not a valid time");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToTime("25:00"); }), "'25:00' is not a valid time");
 }
 
 TEST_F(SysUtilsTest, StrToDateTimeReadsDateTimeOrBoth)
@@ -444,7 +433,7 @@ TEST_F(SysUtilsTest, StrToDateTimeReadsDateTimeOrBoth)
         TDateTime v;
         EXPECT_FALSE(TryStrToDateTime(bad, v)) << bad;
     }
-    EXPECT_EQ(ErrorOf([] { StrToDateTime("1/2/2020 25:00"); }), "'1/2/2020 25:00' is not a valid date and time");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToDateTime("1/2/2020 25:00"); }), "'1/2/2020 25:00' is not a valid date and time");
     EXPECT_EQ(StrToDateTimeDef("nope", 2.5), 2.5);
 
     // What DateTimeToStr writes, StrToDateTime reads back, in both locales and before the epoch.
@@ -467,7 +456,7 @@ TEST_F(SysUtilsTest, BooleanTexts)
     for (const auto& c : cases)
         EXPECT_EQ(StrToBool(c.text), c.expected) << c.text;
     EXPECT_EQ(StrToBoolDef("yes", true), true);
-    EXPECT_EQ(ErrorOf([] { StrToBool("yes"); }), "'yes' is not a valid boolean value");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToBool("yes"); }), "'yes' is not a valid boolean value");
 }
 
 // ---- Strings ----------------------------------------------------------------------------------

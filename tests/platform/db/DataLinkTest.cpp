@@ -255,7 +255,7 @@ TEST(DataLinks, MasterLinkReportsMasterMovesAndRefusesCycles)
     TDataSource detailSource;
     detailSource.SetDataSet(detail.get());
     TMasterDataLink self(detail.get());
-    EXPECT_EQ(DatabaseErrorOf([&] { self.SetDataSource(&detailSource); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { self.SetDataSource(&detailSource); }),
               QStringLiteral("Circular datalinks are not allowed"));
 }
 

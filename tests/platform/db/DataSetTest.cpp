@@ -44,16 +44,16 @@ TEST(DataSetNavigation, WalksForwardBackwardAndByRecordNumber)
 TEST(DataSetNavigation, EmptyAndClosedDatasets)
 {
     auto data = MakePeople(0);
-    EXPECT_EQ(DatabaseErrorOf([&] { data->RecordCount(); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->RecordCount(); }),
               QStringLiteral("Cannot perform this operation on a closed dataset"));
-    EXPECT_EQ(DatabaseErrorOf([&] { data->Next(); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Next(); }),
               QStringLiteral("Cannot perform this operation on a closed dataset"));
     data->Open();
     EXPECT_TRUE(data->IsEmpty());
     EXPECT_TRUE(data->Bof());
     EXPECT_TRUE(data->Eof());
     EXPECT_TRUE(data->FieldByName("Name")->IsNull());
-    EXPECT_EQ(DatabaseErrorOf([&] { data->Delete(); }), QStringLiteral("Cannot perform this operation on an empty dataset"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Delete(); }), QStringLiteral("Cannot perform this operation on an empty dataset"));
     data->Edit();
     EXPECT_EQ(data->State(), dsInsert) << "editing an empty dataset inserts";
     data->Cancel();
@@ -161,7 +161,7 @@ TEST(DataSetErrors, BadInputRaisesTheMessageAndKeepsTheRecord)
         {"post in browse", [&] { data->Post(); }, "Dataset not in edit or insert mode"},
     };
     for (const Case& c : browsing)
-        EXPECT_EQ(DatabaseErrorOf(c.Action), c.Message) << c.What;
+        EXPECT_EQ(ErrorMessageOf<EDatabaseError>(c.Action), c.Message) << c.What;
 
     data->Edit();
     data->FieldByName("Name")->SetAsString(QStringLiteral("Typed"));
@@ -176,7 +176,7 @@ TEST(DataSetErrors, BadInputRaisesTheMessageAndKeepsTheRecord)
          "Cannot access field 'Id' as type DateTime"},
     };
     for (const Case& c : editing)
-        EXPECT_EQ(DatabaseErrorOf(c.Action), c.Message) << c.What;
+        EXPECT_EQ(ErrorMessageOf<EDatabaseError>(c.Action), c.Message) << c.What;
     EXPECT_EQ(data->State(), dsEdit);
     EXPECT_EQ(data->FieldByName("Name")->AsString(), QStringLiteral("Typed"));
     EXPECT_EQ(data->FieldByName("Id")->AsInteger(), 1);
@@ -184,7 +184,7 @@ TEST(DataSetErrors, BadInputRaisesTheMessageAndKeepsTheRecord)
 
     data->Insert();
     data->FieldByName("Name")->SetAsString(QStringLiteral("No id"));
-    EXPECT_EQ(DatabaseErrorOf([&] { data->Post(); }), QStringLiteral("Field 'Id' must have a value"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Post(); }), QStringLiteral("Field 'Id' must have a value"));
     EXPECT_EQ(data->State(), dsInsert) << "the record stays in insert with what was typed";
     EXPECT_EQ(data->FieldByName("Name")->AsString(), QStringLiteral("No id"));
     EXPECT_EQ(data->RowCount(), 2) << "nothing half-written";
@@ -200,18 +200,18 @@ TEST(DataSetErrors, RequiredFollowsTheFieldsOfTheDataSet)
     auto postEmpty = [&] {
         data->Append();
         data->FieldByName("Amount")->SetAsFloat(1);
-        return DatabaseErrorOf([&] { data->Post(); });
+        return ErrorMessageOf<EDatabaseError>([&] { data->Post(); });
     };
     EXPECT_EQ(postEmpty(), QStringLiteral("Field 'Id' must have a value"));
     data->Cancel();
     data->FieldByName("Id")->SetRequired(false);
-    EXPECT_EQ(postEmpty(), QString());
+    EXPECT_EQ(postEmpty(), NoError);
     data->FieldByName("Name")->SetRequired(true);
     data->FieldByName("Name")->SetRequired(true);  // no second count
     EXPECT_EQ(postEmpty(), QStringLiteral("Field 'Name' must have a value"));
     data->Cancel();
     data->FieldByName("Name")->SetRequired(false);
-    EXPECT_EQ(postEmpty(), QString());
+    EXPECT_EQ(postEmpty(), NoError);
     data->Close();
 
     // A required persistent field counts in the dataset it is in, and only there.
@@ -235,11 +235,11 @@ TEST(DataSetErrors, ReadOnlyFieldsAndDatasets)
     data->Open();
     data->FieldByName("Name")->SetReadOnly(true);
     data->Edit();
-    EXPECT_EQ(DatabaseErrorOf([&] { data->FieldByName("Name")->SetAsString("x"); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->FieldByName("Name")->SetAsString("x"); }),
               QStringLiteral("Field 'Name' cannot be modified"));
     data->Cancel();
     data->SetReadOnly(true);
-    EXPECT_EQ(DatabaseErrorOf([&] { data->Edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
     EXPECT_EQ(data->State(), dsBrowse);
 }
 
@@ -269,7 +269,7 @@ TEST(DataSetErrors, PersistentFieldOfTheWrongTypeFailsTheOpen)
     auto* field = new TStringField(data.get());
     field->SetFieldName(QStringLiteral("Id"));
     field->SetDataSet(data.get());
-    EXPECT_EQ(DatabaseErrorOf([&] { data->Open(); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Open(); }),
               QStringLiteral("Type mismatch for field 'Id', expecting: String actual: Integer"));
     EXPECT_FALSE(data->Active());
     EXPECT_EQ(data->FieldCount(), 1) << "persistent fields survive a failed open";
@@ -295,7 +295,7 @@ TEST(DataSetBookmarks, GotoCompareAndValidity)
     EXPECT_TRUE(data->BookmarkValid(seven));
     data->Delete();
     EXPECT_FALSE(data->BookmarkValid(seven));
-    EXPECT_EQ(DatabaseErrorOf([&] { data->GotoBookmark(seven); }), QStringLiteral("Record not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->GotoBookmark(seven); }), QStringLiteral("Record not found"));
     EXPECT_EQ(IdOf(data.get()), 8) << "a failed jump leaves the cursor where it was";
     data->Insert();
     EXPECT_TRUE(data->GetBookmark().isEmpty()) << "a record being inserted has no bookmark";
@@ -366,7 +366,7 @@ TEST(DataSetFields, ValidateSeesTheNewValueAndCanRefuseIt)
     int changes = 0;
     amount->OnChange = [&](TField*) { ++changes; };
     data->Edit();
-    EXPECT_EQ(DatabaseErrorOf([&] { amount->SetAsFloat(-1); }), QStringLiteral("No negative amounts"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { amount->SetAsFloat(-1); }), QStringLiteral("No negative amounts"));
     EXPECT_EQ(amount->AsFloat(), 1.5);
     amount->SetAsFloat(2);
     EXPECT_EQ(changes, 1);
@@ -430,7 +430,7 @@ TEST_F(CalcAndLookupFields, ComputedForEveryFetchedRecord)
                          People->FieldByName("City")->AsString());
     EXPECT_EQ(rows, (QStringList{"1 3 Rome", "2 6 Lima", "3 9 Oslo", "4 12 Rome", "5 15 Lima", "6 18 Oslo"}));
     People->Edit();
-    EXPECT_EQ(DatabaseErrorOf([&] { People->FieldByName("Twice")->SetAsFloat(1); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { People->FieldByName("Twice")->SetAsFloat(1); }),
               QStringLiteral("Field 'Twice' cannot be modified"));
     People->Cancel();
 }
@@ -460,14 +460,14 @@ TEST_F(CalcAndLookupFields, LookupCacheAnswersWithoutSearching)
     Cities->Close();
     People->Next();
     EXPECT_EQ(City->AsString(), QStringLiteral("Lima")) << "served from the cache";
-    EXPECT_EQ(DatabaseErrorOf([&] { City->SetLookupDataSet(People.get()); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { City->SetLookupDataSet(People.get()); }),
               QStringLiteral("Circular datalinks are not allowed"));
 }
 
 TEST_F(CalcAndLookupFields, IncompleteLookupFailsTheOpen)
 {
     City->SetLookupResultField(QString());
-    EXPECT_EQ(DatabaseErrorOf([&] { People->Open(); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { People->Open(); }),
               QStringLiteral("Lookup information for field 'City' is incomplete"));
     EXPECT_FALSE(People->Active());
 }
@@ -477,7 +477,7 @@ TEST(DataSetBlobs, BlobStreamsReadAndWriteThroughQIODevice)
     auto data = MakePeople(1);
     data->Open();
     TField* notes = data->FieldByName("Notes");
-    EXPECT_EQ(DatabaseErrorOf([&] { data->CreateBlobStream(notes, bmWrite); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->CreateBlobStream(notes, bmWrite); }),
               QStringLiteral("Dataset not in edit or insert mode"));
     data->Edit();
     {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "ArrayDataSet.h"
+#include "support/ArrayDataSet.h"
 #include "platform/db/DataSource.h"
 #include "support/TestSupport.h"
 
@@ -66,17 +66,5 @@ protected:
     void EditingChanged() override { Events << QStringLiteral("editing %1").arg(Editing() ? 1 : 0); }
     void UpdateData() override { Events << QStringLiteral("update"); }
 };
-
-//! Runs Action and answers the message of the EDatabaseError it raises ("" when none).
-template <typename F>
-QString DatabaseErrorOf(F&& Action)
-{
-    try {
-        Action();
-    } catch (const EDatabaseError& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 } // namespace vorlane::test

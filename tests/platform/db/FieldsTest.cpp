@@ -105,7 +105,7 @@ TEST_F(FieldValues, OutOfRangeAndMalformedValuesAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Field);
-        EXPECT_EQ(DatabaseErrorOf([&] { F(c.Field)->SetValue(c.In); }), c.Message);
+        EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { F(c.Field)->SetValue(c.In); }), c.Message);
         EXPECT_TRUE(F(c.Field)->IsNull()) << "the old value stays";
     }
     F("Bcd")->SetValue(Variant(1.0));
@@ -184,8 +184,8 @@ TEST(FieldDefsAndFields, DefinitionsDriveDefaultFieldsAndPersistentFieldsTheirOw
     EXPECT_EQ(data->FieldDefs()->Find("name")->Size(), 20);
     EXPECT_TRUE(data->FieldDefs()->Items(0)->Required());
     EXPECT_EQ(data->FieldDefs()->Items(4)->FieldNo(), 5);
-    EXPECT_EQ(DatabaseErrorOf([&] { data->FieldDefs()->Find("Missing"); }), QStringLiteral("Field 'Missing' not found"));
-    EXPECT_EQ(DatabaseErrorOf([&] { data->FieldDefs()->Add("Id", ftInteger); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->FieldDefs()->Find("Missing"); }), QStringLiteral("Field 'Missing' not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->FieldDefs()->Add("Id", ftInteger); }),
               QStringLiteral("Duplicate field name 'Id'"));
     TFieldDef* address = data->FieldDefs()->Add("Address", ftADT);
     address->ChildDefs()->Add("Street", ftString, 30);
@@ -196,7 +196,7 @@ TEST(FieldDefsAndFields, DefinitionsDriveDefaultFieldsAndPersistentFieldsTheirOw
 
     data->Open();
     EXPECT_TRUE(data->DefaultFields());
-    EXPECT_EQ(DatabaseErrorOf([&] { data->FieldByName("Id")->SetDataSet(nullptr); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->FieldByName("Id")->SetDataSet(nullptr); }),
               QStringLiteral("Cannot perform this operation on an open dataset"));
     data->Close();
     EXPECT_EQ(data->FieldCount(), 0) << "default fields go with the cursor";
@@ -210,7 +210,7 @@ TEST(FieldDefsAndFields, IndexDefsFindByFields)
     EXPECT_EQ(data->IndexDefs()->GetIndexForFields("name", false)->Name(), QStringLiteral("ByName"));
     EXPECT_EQ(data->IndexDefs()->GetIndexForFields("CityId", false), nullptr);
     EXPECT_EQ(data->IndexDefs()->FindIndexForFields("CityId")->Name(), QStringLiteral("ByCity"));
-    EXPECT_EQ(DatabaseErrorOf([&] { data->IndexDefs()->Find("Nope"); }), QStringLiteral("Index 'Nope' not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->IndexDefs()->Find("Nope"); }), QStringLiteral("Index 'Nope' not found"));
 }
 
 TEST(Params, ParseSQLFindsPlaceholdersOnlyWhereTheyAre)
@@ -251,7 +251,7 @@ TEST(Params, ValuesTypesAndLookup)
     params.SetParamValues("Id;Name", VarArrayOf({Variant(7), Variant("y")}));
     EXPECT_EQ(params.ParamByName("id")->AsInteger(), 7);
     EXPECT_EQ(params.ParamValues("Name").AsString(), QStringLiteral("y"));
-    EXPECT_EQ(DatabaseErrorOf([&] { params.ParamByName("Missing"); }), QStringLiteral("Parameter 'Missing' not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { params.ParamByName("Missing"); }), QStringLiteral("Parameter 'Missing' not found"));
     id->SetDataType(ftString);
     EXPECT_EQ(id->Value().VarType(), varString);
     TParams copy;

@@ -22,17 +22,6 @@
 namespace vorlane {
 namespace {
 
-template <typename F>
-QString ErrorOf(F&& Action)
-{
-    try {
-        Action();
-    } catch (const EDatabaseError& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 // ---- Parsing ------------------------------------------------------------------------------------
 
 struct TParseCase
@@ -80,7 +69,7 @@ TEST(SqlConnectionString, MalformedTextRaisesWithoutEchoingValues)
         {"Password=\"secret\"junk", "Invalid connection string: text after the quoted value of 'Password'"},
     };
     for (const auto& c : cases) {
-        const QString message = ErrorOf([&] { TSQLConnectionString parsed(QString::fromUtf8(c.Text)); });
+        const QString message = ErrorMessageOf<EDatabaseError>([&] { TSQLConnectionString parsed(QString::fromUtf8(c.Text)); });
         EXPECT_EQ(message, QString::fromUtf8(c.Message)) << c.Text;
         EXPECT_FALSE(message.contains(QLatin1String("secret"))) << c.Text;
     }
@@ -191,7 +180,7 @@ TEST(SqlConnectionString, BadSettingsRaiseClearErrors)
          "Invalid value for connection option 'QSQLITE_OPEN_READONLY'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf([&] { ResolveConnectionString(QString::fromUtf8(c.Text), QString()); }),
+        EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { ResolveConnectionString(QString::fromUtf8(c.Text), QString()); }),
                   QString::fromUtf8(c.Message))
             << c.Text;
 }
@@ -212,7 +201,7 @@ TEST(SqlStatement, PlaceholdersBecomePositionalAndRepeatBindOnce)
 
     TParams params;
     params.CreateParam(ftInteger, QStringLiteral("a"), ptInput)->SetValue(Variant(5));
-    EXPECT_EQ(ErrorOf([&] { postgres.Values(&params); }), QStringLiteral("Parameter 'b' not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { postgres.Values(&params); }), QStringLiteral("Parameter 'b' not found"));
     params.CreateParam(ftString, QStringLiteral("B"), ptInput)->SetValue(Variant(QStringLiteral("x")));
     const auto texts = [](const QVariantList& Values) {
         QStringList result;
@@ -286,7 +275,7 @@ TEST(SqlWrites, StatementsQuoteNamesAndBindEveryValue)
     EXPECT_EQ(BuildDeleteSQL(dialect, table, key).Text,
               QStringLiteral("DELETE FROM \"s\".\"My \"\"T\"\"\" WHERE \"id\" = ? AND \"k2\" IS NULL"));
     // Without a key nothing is generated that could touch every row.
-    EXPECT_FALSE(ErrorOf([&] { BuildDeleteSQL(dialect, table, {}); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf<EDatabaseError>([&] { BuildDeleteSQL(dialect, table, {}); }), NoError);
 
     // MariaDB quotes with backticks and has no DEFAULT VALUES.
     const TSQLDialect& mysql = TSQLDialect::ForDriver(QStringLiteral("QMYSQL"));
@@ -439,10 +428,10 @@ TEST_F(SqlConnectionFixture, ExecuteBindsParametersAndCountsRows)
     EXPECT_EQ(Insert(QStringLiteral("b'); DELETE FROM t; --")), 1);
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(FConnection.GetFieldNames(QStringLiteral("T")), (QStringList{"id", "name"}));
-    EXPECT_EQ(ErrorOf([&] { FConnection.GetFieldNames(QStringLiteral("nope")); }),
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { FConnection.GetFieldNames(QStringLiteral("nope")); }),
               QStringLiteral("Table 'nope' does not exist"));
     EXPECT_TRUE(FConnection.GetTableNames().contains(QStringLiteral("t")));
-    const QString error = ErrorOf([&] { Insert(QStringLiteral("a")); });
+    const QString error = ErrorMessageOf<EDatabaseError>([&] { Insert(QStringLiteral("a")); });
     EXPECT_TRUE(error.contains(QLatin1String("UNIQUE"))) << error.toStdString();
 }
 
@@ -462,7 +451,7 @@ TEST_F(SqlConnectionFixture, TransactionsCommitRollBackAndNest)
     Insert(QStringLiteral("gone"));
     FConnection.RollbackTrans();
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(ErrorOf([&] { FConnection.CommitTrans(); }), QStringLiteral("No transaction is active"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { FConnection.CommitTrans(); }), QStringLiteral("No transaction is active"));
 
     // Closing never commits what is pending.
     FConnection.BeginTrans();
@@ -498,7 +487,7 @@ TEST_F(SqlConnectionFixture, ConnectionsAreIndependentAndEventsCanSetTheString)
     // the string.
     other.SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=missing.mdb"));
     other.BeforeConnect = nullptr;
-    EXPECT_EQ(ErrorOf([&] { other.Open(); }), QStringLiteral("Could not find file 'missing.mdb'."));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { other.Open(); }), QStringLiteral("Could not find file 'missing.mdb'."));
     EXPECT_FALSE(other.Connected());
     other.BeforeConnect = [&](TSQLConnection* c) { c->SetConnectionString(QStringLiteral("Data Source=") + file); };
     other.Open();

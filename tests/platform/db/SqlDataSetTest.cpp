@@ -24,17 +24,6 @@ using test::TMariaDBBackend;
 using test::TPostgreSQLBackend;
 using test::TSQLiteBackend;
 
-template <typename F>
-QString ErrorOf(F&& Action)
-{
-    try {
-        Action();
-    } catch (const EDatabaseError& e) {
-        return e.Message().isEmpty() ? QStringLiteral("(empty message)") : e.Message();
-    }
-    return QString();
-}
-
 template <typename TBackend>
 class SqlDataSetTest : public ::testing::Test
 {
@@ -172,7 +161,7 @@ TYPED_TEST(SqlDataSetTest, EditsAndDeletesReachTheServer)
     this->FConnection.Execute(QStringLiteral("DELETE FROM people WHERE id = 1"));
     query->Edit();
     query->FieldByName("name")->SetAsString(QStringLiteral("Ghost"));
-    EXPECT_FALSE(ErrorOf([&] { query->Post(); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf<EDatabaseError>([&] { query->Post(); }), NoError);
     EXPECT_EQ(query->State(), dsEdit);
     query->Cancel();
     EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name1"));
@@ -246,7 +235,7 @@ TYPED_TEST(SqlDataSetTest, ServerErrorsLeaveTheRecordBeingEdited)
     query->Append();
     query->FieldByName("name")->SetAsString(QStringLiteral("Name1"));
     query->FieldByName("amount")->SetAsFloat(3);
-    EXPECT_FALSE(ErrorOf([&] { query->Post(); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf<EDatabaseError>([&] { query->Post(); }), NoError);
     EXPECT_EQ(query->State(), dsInsert);
     EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name1"));
     EXPECT_EQ(this->ServerCount(), 5);
@@ -258,7 +247,7 @@ TYPED_TEST(SqlDataSetTest, ServerErrorsLeaveTheRecordBeingEdited)
     query->First();
     query->Edit();
     query->FieldByName("name")->SetAsString(QStringLiteral("Name2"));
-    EXPECT_FALSE(ErrorOf([&] { query->Post(); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf<EDatabaseError>([&] { query->Post(); }), NoError);
     EXPECT_EQ(query->State(), dsEdit);
     EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name2"));
     query->Cancel();
@@ -267,7 +256,7 @@ TYPED_TEST(SqlDataSetTest, ServerErrorsLeaveTheRecordBeingEdited)
 
     // The required check runs before anything is sent.
     query->Append();
-    EXPECT_EQ(ErrorOf([&] { query->Post(); }), QStringLiteral("Field 'name' must have a value"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { query->Post(); }), QStringLiteral("Field 'name' must have a value"));
     EXPECT_EQ(query->State(), dsInsert);
     query->Cancel();
     EXPECT_EQ(query->RecordCount(), 6);
@@ -293,7 +282,7 @@ TYPED_TEST(SqlDataSetTest, ColumnsOutsideTheUpdateTableAreReadOnly)
     counted->Open();
     EXPECT_EQ(counted->FieldByName("n")->AsInteger(), 5);
     EXPECT_FALSE(counted->CanModify());
-    EXPECT_EQ(ErrorOf([&] { counted->Edit(); }), QString::fromLatin1(DBConsts::SDataSetReadOnly));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { counted->Edit(); }), QString::fromLatin1(DBConsts::SDataSetReadOnly));
 
     auto mixed = this->Query(QStringLiteral("SELECT id, name, amount * 2 AS doubled FROM people ORDER BY id"));
     mixed->Open();
@@ -301,13 +290,13 @@ TYPED_TEST(SqlDataSetTest, ColumnsOutsideTheUpdateTableAreReadOnly)
     EXPECT_TRUE(mixed->FieldByName("doubled")->ReadOnly());
     mixed->Edit();
     mixed->FieldByName("name")->SetAsString(QStringLiteral("Mixed"));
-    EXPECT_FALSE(ErrorOf([&] { mixed->FieldByName("doubled")->SetAsFloat(1); }).isEmpty());
+    EXPECT_NE(ErrorMessageOf<EDatabaseError>([&] { mixed->FieldByName("doubled")->SetAsFloat(1); }), NoError);
     mixed->Post();
     EXPECT_EQ(this->ServerColumn("name").first(), QStringLiteral("Mixed"));
 
     auto missing = this->Query(QStringLiteral("SELECT * FROM people"));
     missing->SetTableName(QStringLiteral("nosuch"));
-    EXPECT_EQ(ErrorOf([&] { missing->Open(); }), QStringLiteral("Table 'nosuch' does not exist"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { missing->Open(); }), QStringLiteral("Table 'nosuch' does not exist"));
     EXPECT_FALSE(missing->Active());
 }
 
@@ -318,7 +307,7 @@ TYPED_TEST(SqlDataSetTest, KeyFieldsThatMatchSeveralRowsChangeNone)
     query->Open();
     query->Edit();
     query->FieldByName("amount")->SetAsFloat(100);
-    EXPECT_EQ(ErrorOf([&] { query->Post(); }), QStringLiteral("The key fields match 3 rows; nothing was changed"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { query->Post(); }), QStringLiteral("The key fields match 3 rows; nothing was changed"));
     EXPECT_EQ(query->State(), dsEdit);
     EXPECT_FALSE(this->FConnection.InTransaction());
     EXPECT_EQ(this->ServerColumn("amount").first().toDouble(), 1.25);
@@ -502,7 +491,7 @@ TYPED_TEST(SqlDataSetTest, RepeatedParametersAndLiteralsKeepTheirText)
     EXPECT_EQ(info.KeyColumns(), QStringList{"id"});
     ASSERT_FALSE(info.Columns.isEmpty());
     EXPECT_TRUE(info.Columns[0].AutoIncrement);
-    const bool serverFindsUpper = ErrorOf([&] { this->FConnection.Execute(QStringLiteral("SELECT 1 FROM PEOPLE")); }).isEmpty();
+    const bool serverFindsUpper = ErrorMessageOf<EDatabaseError>([&] { this->FConnection.Execute(QStringLiteral("SELECT 1 FROM PEOPLE")); }) == NoError;
     EXPECT_EQ(this->FConnection.TableInfo(QStringLiteral("PEOPLE")).Name,
               serverFindsUpper ? QStringLiteral("people") : QString());
     EXPECT_TRUE(this->FConnection.TableInfo(dialect.QuoteIdentifier(QStringLiteral("people x"))).IsEmpty());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "support/TestSupport.h"
 #include "platform/core/Streams.h"
 #include "platform/streaming/ObjectText.h"
 #include "platform/streaming/Reader.h"
@@ -54,16 +55,6 @@ struct TValueOf
     TBytesStream Stream;
     TReader Reader;
 };
-
-QString ErrorOf(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 // The significant digits of a decimal text: "302.700000000000000000" → "3027",
 // "1.250000000000000000E-7" → "125".
@@ -245,7 +236,7 @@ TEST(TextFormIntegers, RangeLeadingZerosAndHex)
         EXPECT_EQ(v.Reader.ReadInt64(), c.Value) << c.Text;
     }
     for (const char* bad : {"9223372036854775808", "-9223372036854775809", "99999999999999999999", "$10000000000000000"})
-        EXPECT_EQ(ErrorOf([&] { ObjectTextToBinary(QByteArray("object T\n  P = ") + bad + "\nend\n"); }),
+        EXPECT_EQ(ErrorMessageOf([&] { ObjectTextToBinary(QByteArray("object T\n  P = ") + bad + "\nend\n"); }),
                   QStringLiteral("Number expected on line 2"))
             << bad;
 }
@@ -284,7 +275,7 @@ TEST(TextFormInput, ErrorsNameTheSameLineWhateverTheEncoding)
         QByteArray utf8 = c.Text;
         utf8.replace("'x'", "'\xC3\xA9'");
         for (const QByteArray& text : {c.Text, utf8})
-            EXPECT_EQ(ErrorOf([&] { ObjectTextToBinary(text); }), QString::fromLatin1(c.Error)) << text.toStdString();
+            EXPECT_EQ(ErrorMessageOf([&] { ObjectTextToBinary(text); }), QString::fromLatin1(c.Error)) << text.toStdString();
     }
 }
 
@@ -345,7 +336,7 @@ TEST(TextFormValues, CutsInsideAnyValueAreTheReadersErrors)
     for (qsizetype n = 4; n < binary.size(); ++n) {
         TBytesStream input(binary.left(n));
         TBytesStream output;
-        EXPECT_EQ(ErrorOf([&] { ObjectBinaryToText(&input, &output); }), QStringLiteral("Stream read error")) << n;
+        EXPECT_EQ(ErrorMessageOf([&] { ObjectBinaryToText(&input, &output); }), QStringLiteral("Stream read error")) << n;
         EXPECT_EQ(output.Size(), 0) << n;
     }
     // A wide string whose length is negative or past the end is the reader's to refuse.
@@ -353,7 +344,7 @@ TEST(TextFormValues, CutsInsideAnyValueAreTheReadersErrors)
         QByteArray bad = ObjectWith([](TWriter& w) { w.WriteWideString(QStringLiteral("ab")); });
         const qsizetype at = bad.indexOf(char(vaWString)) + 1;
         std::memcpy(bad.data() + at, &length, 4);
-        EXPECT_EQ(ErrorOf([&] { ObjectBinaryToText(bad); }), QStringLiteral("Stream read error")) << length;
+        EXPECT_EQ(ErrorMessageOf([&] { ObjectBinaryToText(bad); }), QStringLiteral("Stream read error")) << length;
     }
 }
 

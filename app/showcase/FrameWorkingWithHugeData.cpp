@@ -64,7 +64,7 @@ TfrWorkingWithHugeData::TfrWorkingWithHugeData(TForm1* Form, QWidget* Parent)
     FDataDriver = static_cast<TADODataDriverVo*>(FMemTableVo1->DataDriver());
     FDataDriver->MacroVars()->SetSpecMacrosUsages(
         {smuUseFilterMacroVo, smuFilterWithANDPrecedingVo, smuSortOrderAsOrderByClauseVo});
-    FDataDriver->MacroVars()->Macros()->SetVarValue(TableNameMacro, QString::fromLatin1(demodata::SmallCitiesTable));
+    FDataDriver->MacroVars()->Macros()->CreateDynVar(TableNameMacro, Variant(QString::fromLatin1(demodata::SmallCitiesTable)));
 
     QWidget* row = AddToolRow();
     auto* hint = new QLabel(QStringLiteral("To make measuring actual, Run Application in \"Run Without Debuging\" mode"),

@@ -10,6 +10,7 @@
 #include "dbaxisgrid/ImageModulesVo.h"
 #include "drivers/DynVarsVo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DataSet.h"
 
 namespace vorlane {
@@ -258,13 +259,8 @@ void TCustomDBAxisGridVo::EndLayout()
         try {
             if (!FInDestruction) {
                 LockPaint();
-                try {
-                    InternalLayout();
-                } catch (...) {
-                    UnlockPaint();
-                    throw;
-                }
-                UnlockPaint();
+                const auto Finish = MakeScopeExit([&] { UnlockPaint(); });
+                InternalLayout();
             }
         } catch (...) {
             finish();

@@ -2,6 +2,7 @@
 // record from it. Records are found by their key values, never by position.
 #include "drivers/DataDriverVo.h"
 
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 
@@ -116,15 +117,10 @@ void TDataDriverVo::TakeValuesFromDataSet(TMemoryRecordVo* MemRec, TDataSet* Dat
 {
     const TMTDataStructVo* Struct = MemRec->DataStruct();
     MemRec->EditForRefresh();
-    try {
-        for (int i = 0; i < Struct->Count(); ++i)
-            if (const TField* Field = DataSet->FindField(Struct->DataFields(i)->FieldName()))
-                MemRec->SetDataValue(i, Version, Field->Value());
-    } catch (...) {
-        MemRec->Post();
-        throw;
-    }
-    MemRec->Post();
+    const auto Finish = MakeScopeExit([&] { MemRec->Post(); });
+    for (int i = 0; i < Struct->Count(); ++i)
+        if (const TField* Field = DataSet->FindField(Struct->DataFields(i)->FieldName()))
+            MemRec->SetDataValue(i, Version, Field->Value());
 }
 
 bool TDataDriverVo::DefaultUpdateRecord(TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec)

@@ -1,6 +1,7 @@
 #include "drivers/DynVarsVo.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -196,19 +197,14 @@ void TCustomDynVarsVo::AssignValues(const TCustomDynVarsVo* Other)
     if (!Other)
         return;
     BeginUpdate();
-    try {
-        for (int i = 0; i < Other->Count(); ++i) {
-            const TCustomDynVarVo* source = Other->Items(i);
-            if (TCustomDynVarVo* target = FindDynVar(source->FName)) {
-                target->FName = source->FName;
-                target->SetValue(source->FData);
-            }
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    for (int i = 0; i < Other->Count(); ++i) {
+        const TCustomDynVarVo* source = Other->Items(i);
+        if (TCustomDynVarVo* target = FindDynVar(source->FName)) {
+            target->FName = source->FName;
+            target->SetValue(source->FData);
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
 }
 
 bool TCustomDynVarsVo::IsEqual(const TCustomDynVarsVo* Other) const

@@ -3,6 +3,7 @@
 // generated statement, taking server-assigned values back, and refreshing one record.
 #include "drivers/DataDriverVo.h"
 
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
@@ -34,14 +35,9 @@ void WriteCurrentValues(TMemoryRecordVo* MemRec, const QList<QPair<int, Variant>
     if (Values.isEmpty())
         return;
     MemRec->EditForRefresh();
-    try {
-        for (const auto& Entry : Values)
-            MemRec->SetDataValue(Entry.first, dvvValueVo, Entry.second);
-    } catch (...) {
-        MemRec->Post();
-        throw;
-    }
-    MemRec->Post();
+    const auto Finish = MakeScopeExit([&] { MemRec->Post(); });
+    for (const auto& Entry : Values)
+        MemRec->SetDataValue(Entry.first, dvvValueVo, Entry.second);
 }
 
 } // namespace
@@ -421,13 +417,8 @@ bool TCustomSQLDataDriverVo::DoUpdateRecord(TMemTableDataVo* MemTableData, TMemo
         DatabaseErrorFmt(QString::fromLatin1(SRecordNotFoundOnServer), this,
                          Command->GetFinalCommandText().section(QLatin1Char('\n'), 0, 0).trimmed());
     FWritingCommand = Command;
-    try {
-        GetBackUpdatedValues(MemRec, Command, Cursor);
-    } catch (...) {
-        FWritingCommand = nullptr;
-        throw;
-    }
-    FWritingCommand = nullptr;
+    const auto Finish = MakeScopeExit([&] { FWritingCommand = nullptr; });
+    GetBackUpdatedValues(MemRec, Command, Cursor);
     return true;
 }
 

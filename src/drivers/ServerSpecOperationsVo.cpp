@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drivers/DataDriverVo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
@@ -228,13 +229,8 @@ void TServerSpecOperationsVo::WriteRecordValue(TMemoryRecordVo* MemRec, const QS
     if (Column < 0)
         return;
     MemRec->EditForRefresh();
-    try {
-        MemRec->SetDataValue(Column, dvvValueVo, Value);
-    } catch (...) {
-        MemRec->Post();
-        throw;
-    }
-    MemRec->Post();
+    const auto Finish = MakeScopeExit([&] { MemRec->Post(); });
+    MemRec->SetDataValue(Column, dvvValueVo, Value);
 }
 
 QString TServerSpecOperationsVo::CheckedObjectName(const QString& Name, const QString& SpecParamName)

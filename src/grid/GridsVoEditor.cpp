@@ -5,6 +5,7 @@
  * editor's text is stored back before they change.
  */
 #include "grid/GridsVo.h"
+#include "platform/core/ScopeExit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -109,14 +110,9 @@ void TCustomGridVo::HideEditorWindow()
         FInplaceRow = -1;
         FInplaceEdit->Hide();
     };
-    try {
-        if (col != -1 && row != -1)
-            SetEditText(col, row, FInplaceEdit->Text());
-    } catch (...) {
-        release();
-        throw;
-    }
-    release();
+    const auto Finish = MakeScopeExit([&] { release(); });
+    if (col != -1 && row != -1)
+        SetEditText(col, row, FInplaceEdit->Text());
 }
 
 void TCustomGridVo::UpdateInplaceEditor()

@@ -17,6 +17,7 @@
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 
@@ -599,13 +600,8 @@ private:
             return Variant::Null();
         const int saved = FIndex;
         Variant result;
-        try {
-            result = AggregateOver(s, count);
-        } catch (...) {
-            FIndex = saved;
-            throw;
-        }
-        FIndex = saved;
+        const auto Finish = MakeScopeExit([&] { FIndex = saved; });
+        result = AggregateOver(s, count);
         return result;
     }
 

@@ -6,6 +6,7 @@
 #include "memtable/MemTableDataStoreVo.h"
 #include "memtable/RecordsViewVo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldTypes.h"
 
@@ -206,16 +207,11 @@ void TMTAggregatesVo::Reset()
 {
     if (TDataSet* Data = DataSet()) {
         BeginUpdate();
-        try {
-            Clear();
-            for (TField* Field : *Data->Fields())
-                if (auto* Aggregate = qobject_cast<TAggregateField*>(Field))
-                    Add()->AssignFromField(Aggregate);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+        Clear();
+        for (TField* Field : *Data->Fields())
+            if (auto* Aggregate = qobject_cast<TAggregateField*>(Field))
+                Add()->AssignFromField(Aggregate);
     }
     for (int i = 0; i < Count(); ++i)
         Items(i)->Reset();

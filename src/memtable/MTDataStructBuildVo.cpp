@@ -5,6 +5,7 @@
 
 #include "memtable/MTDataFieldsVo.h"
 #include "memtable/MemTableDataStoreVo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldDefs.h"
@@ -84,14 +85,9 @@ void TMTDataStructVo::BuildStructFromFieldDefs(TFieldDefs* FieldDefs)
         CheckedFieldClass(FieldDefs->Items(i)->DataType(), FieldDefs->Items(i)->Name());
     DestroyOwnerTable();
     BeginUpdate();
-    try {
-        for (int i = 0; i < FieldDefs->Count(); ++i)
-            BuildDataFieldForFieldDef(FieldDefs->Items(i));
-    } catch (...) {
-        EndUpdate(true);
-        throw;
-    }
-    EndUpdate(true);
+    const auto Finish = MakeScopeExit([&] { EndUpdate(true); });
+    for (int i = 0; i < FieldDefs->Count(); ++i)
+        BuildDataFieldForFieldDef(FieldDefs->Items(i));
 }
 
 TMTDataFieldVo* TMTDataStructVo::BuildAndCopyDataFieldForField(TField* Field)
@@ -123,38 +119,28 @@ void TMTDataStructVo::BuildStructFromFields(TFields* Fields)
             CheckedFieldClass(Field->DataType(), Field->FieldName());
     DestroyOwnerTable();
     BeginUpdate();
-    try {
-        for (TField* Field : *Fields)
-            if (IsStoredFieldKind(Field))
-                BuildDataFieldForField(Field);
-    } catch (...) {
-        EndUpdate(true);
-        throw;
-    }
-    EndUpdate(true);
+    const auto Finish = MakeScopeExit([&] { EndUpdate(true); });
+    for (TField* Field : *Fields)
+        if (IsStoredFieldKind(Field))
+            BuildDataFieldForField(Field);
 }
 
 void TMTDataStructVo::BuildFieldDefsFromStruct(TFieldDefs* FieldDefs) const
 {
     FieldDefs->BeginUpdate();
-    try {
-        FieldDefs->Clear();
-        for (const TMTDataFieldVo* Field : FList) {
-            TFieldDef* Def = FieldDefs->AddFieldDef();
-            Def->SetName(Field->FieldName());
-            Def->SetDataType(Field->DataType());
-            Def->SetSize(Field->Size());
-            Def->SetInternalCalcField(Field->Calculated());
-            if (Field->Required())
-                Def->SetAttributes(Def->Attributes() + TFieldAttributes{faRequired});
-            if (const auto* Numeric = qobject_cast<const TMTNumericDataFieldVo*>(Field))
-                Def->SetPrecision(Numeric->Precision());
-        }
-    } catch (...) {
-        FieldDefs->EndUpdate();
-        throw;
+    const auto Finish = MakeScopeExit([&] { FieldDefs->EndUpdate(); });
+    FieldDefs->Clear();
+    for (const TMTDataFieldVo* Field : FList) {
+        TFieldDef* Def = FieldDefs->AddFieldDef();
+        Def->SetName(Field->FieldName());
+        Def->SetDataType(Field->DataType());
+        Def->SetSize(Field->Size());
+        Def->SetInternalCalcField(Field->Calculated());
+        if (Field->Required())
+            Def->SetAttributes(Def->Attributes() + TFieldAttributes{faRequired});
+        if (const auto* Numeric = qobject_cast<const TMTNumericDataFieldVo*>(Field))
+            Def->SetPrecision(Numeric->Precision());
     }
-    FieldDefs->EndUpdate();
 }
 
 } // namespace vorlane

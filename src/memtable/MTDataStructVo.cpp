@@ -8,6 +8,7 @@
 #include "memtable/MTDataFieldsVo.h"
 #include "memtable/MemTableDataStoreVo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DataSet.h"
 
@@ -390,28 +391,23 @@ void TMTDataStructVo::Assign(const TMTDataStructVo* Source)
     if (Source == this)
         return;
     BeginUpdate();
-    try {
-        if (FMemTableData && FMemTableData->DataStruct() == this && FMemTableData->RecordsList()->Count() > 0)
-            ConvertRecordsTo(Source);
-        while (!FList.empty()) {
-            TMTDataFieldVo* Field = FList.back();
-            FList.pop_back();
-            Field->FDataStruct = nullptr;
-            delete Field;
-        }
-        for (const TMTDataFieldVo* SourceField : Source->FList) {
-            TMTDataFieldVo* Field = CreateFieldLike(SourceField);
-            AppendField(Field);  // the records were converted above
-            Field->FFieldId = FNextFieldId++;
-            Field->AssignField(SourceField);
-            Field->SetGUID(SourceField->GUID());
-            Field->UpdateComponentName();
-        }
-    } catch (...) {
-        EndUpdate(true);
-        throw;
+    const auto Finish = MakeScopeExit([&] { EndUpdate(true); });
+    if (FMemTableData && FMemTableData->DataStruct() == this && FMemTableData->RecordsList()->Count() > 0)
+        ConvertRecordsTo(Source);
+    while (!FList.empty()) {
+        TMTDataFieldVo* Field = FList.back();
+        FList.pop_back();
+        Field->FDataStruct = nullptr;
+        delete Field;
     }
-    EndUpdate(true);
+    for (const TMTDataFieldVo* SourceField : Source->FList) {
+        TMTDataFieldVo* Field = CreateFieldLike(SourceField);
+        AppendField(Field);  // the records were converted above
+        Field->FFieldId = FNextFieldId++;
+        Field->AssignField(SourceField);
+        Field->SetGUID(SourceField->GUID());
+        Field->UpdateComponentName();
+    }
 }
 
 void TMTDataStructVo::Assign(const TPersistent* Source)

@@ -2,6 +2,8 @@
 // the table-level operations, and the open and close sequences.
 #include "memtable/MemTableVo.h"
 
+#include <QScopedValueRollback>
+
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MTAggregatesVo.h"
 #include "memtable/MTIndexesVo.h"
@@ -38,19 +40,6 @@ const bool ClassRegistered = [] {
                                           {"mdsOnSelfVo", "mdsOnProviderVo", "mdsOnSelfAfterProviderVo"});
     return true;
 }();
-
-//! Counts the table's own refreshes of its definitions for their duration.
-class TRefreshingDefsGuard
-{
-public:
-    explicit TRefreshingDefsGuard(int& Counter) : FCounter(Counter) { ++FCounter; }
-    ~TRefreshingDefsGuard() { --FCounter; }
-    TRefreshingDefsGuard(const TRefreshingDefsGuard&) = delete;
-    TRefreshingDefsGuard& operator=(const TRefreshingDefsGuard&) = delete;
-
-private:
-    int& FCounter;
-};
 
 } // namespace
 
@@ -396,7 +385,7 @@ void TCustomMemTableVo::CreateDataSet()
             if (Field->AutoGenerateValue() == arAutoInc)
                 AutoIncName = Field->FieldName();
         }
-        TRefreshingDefsGuard Refreshing(FRefreshingDefs);
+        const QScopedValueRollback Refreshing(FRefreshingDefs, FRefreshingDefs + 1);
         FieldDefsFromFields();
     }
     TMemTableDataVo* Data = MemTableData();
@@ -603,7 +592,7 @@ void TCustomMemTableVo::PrepareStructure()
 
 void TCustomMemTableVo::InternalInitFieldDefs()
 {
-    TRefreshingDefsGuard Refreshing(FRefreshingDefs);
+    const QScopedValueRollback Refreshing(FRefreshingDefs, FRefreshingDefs + 1);
     TMemTableDataVo* Data = MemTableData();
     if (!FActive && FDataDriver && Data->IsEmpty()) {
         // Definitions of a table that has not been opened yet: what the driver would build.

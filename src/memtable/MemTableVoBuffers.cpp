@@ -10,6 +10,7 @@
 #include "memtable/MemTableVo.h"
 #include "memtable/RecordsViewVo.h"
 #include "memtable/RefObjectFieldVo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/FieldTypes.h"
 
@@ -195,13 +196,8 @@ void TCustomMemTableVo::CalcLookupBuffer(TMemoryRecordVo* MemRec, TMemRecViewVo*
         return;
     Node->LookupBuffer().clear();
     TMTRecBuf* Buffer = PushInstantBuffer();
-    try {
-        LoadBufferFromNode(Buffer, Node, FRecordsView->IndexOfRec(MemRec));
-    } catch (...) {
-        InstantReadLeave();
-        throw;
-    }
-    InstantReadLeave();
+    const auto Finish = MakeScopeExit([&] { InstantReadLeave(); });
+    LoadBufferFromNode(Buffer, Node, FRecordsView->IndexOfRec(MemRec));
 }
 
 // ---- Keeping buffer pointers valid ---------------------------------------------------------------

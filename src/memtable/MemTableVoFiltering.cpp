@@ -9,6 +9,7 @@
 #include "memtable/MemTableDataFieldValueListVo.h"
 #include "memtable/MemTableFiltersVo.h"
 #include "memtable/MemTableVo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/Fields.h"
 
 namespace vorlane {
@@ -49,14 +50,9 @@ void TCustomMemTableVo::UpdateExtraFilter(
         return;
     TMemTableFiltersVo* Filters = ExtraFilters();
     Filters->BeginUpdate();
-    try {
-        Item->SetFilter(Expression);
-        Item->SetOnFilterRecord(Handler);
-    } catch (...) {
-        Filters->EndUpdate();
-        throw;
-    }
-    Filters->EndUpdate();
+    const auto Finish = MakeScopeExit([&] { Filters->EndUpdate(); });
+    Item->SetFilter(Expression);
+    Item->SetOnFilterRecord(Handler);
 }
 
 std::unique_ptr<IMemTableDataFieldValueListVo> TCustomMemTableVo::CreateFieldValueList(const QString& FieldName)

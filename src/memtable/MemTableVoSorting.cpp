@@ -11,6 +11,7 @@
 #include "memtable/MemTableTreeListVo.h"
 #include "memtable/MemTableVo.h"
 #include "memtable/RecordsViewSortKeysVo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/Fields.h"
 
 namespace vorlane {
@@ -38,29 +39,6 @@ Variant LevelValue(const Variant& Values, int Level, int LevelCount)
         return Variant::Null();
     return Values.ArrayElement(Values.ArrayLowBound() + Level);
 }
-
-//! Clears the sort-value cache (and the external procedure) on every way out.
-class TSortingValuesGuard
-{
-public:
-    TSortingValuesGuard(
-        std::unordered_map<const TMemoryRecordVo*, Variant>& Cache, TGetOrderVarValueProcVo& Proc)
-        : FCache(Cache)
-        , FProc(Proc)
-    {
-    }
-    ~TSortingValuesGuard()
-    {
-        FCache.clear();
-        FProc = nullptr;
-    }
-    TSortingValuesGuard(const TSortingValuesGuard&) = delete;
-    TSortingValuesGuard& operator=(const TSortingValuesGuard&) = delete;
-
-private:
-    std::unordered_map<const TMemoryRecordVo*, Variant>& FCache;
-    TGetOrderVarValueProcVo& FProc;
-};
 
 //! Sort keys extracted once per record when every item compares stored column values (each
 //! comparison is then a number or a precomputed locale key, not a collator call); nullptr when
@@ -157,18 +135,13 @@ Variant TCustomMemTableVo::SortValuesOf(TMemoryRecordVo* Rec, TOrderByList* Orde
     // Calculated and lookup values exist only through the dataset: read the record's row.
     InstantReadEnter(Rec, FRecordsView->IndexOfRec(Rec));
     Variant Result;
-    try {
-        QList<Variant> Values;
-        for (const TOrderByItemVo* Item : *MTOrder) {
-            const TField* Field = MTOrder->ItemField(Item);
-            Values.append(Field ? Field->AsVariant() : Variant::Null());
-        }
-        Result = Values.size() == 1 ? Values.front() : VarArrayOf(Values);
-    } catch (...) {
-        InstantReadLeave();
-        throw;
+    const auto Finish = MakeScopeExit([&] { InstantReadLeave(); });
+    QList<Variant> Values;
+    for (const TOrderByItemVo* Item : *MTOrder) {
+        const TField* Field = MTOrder->ItemField(Item);
+        Values.append(Field ? Field->AsVariant() : Variant::Null());
     }
-    InstantReadLeave();
+    Result = Values.size() == 1 ? Values.front() : VarArrayOf(Values);
     return Result;
 }
 
@@ -191,7 +164,11 @@ void TCustomMemTableVo::SortByFields(const QString& SortByStr)
     if (FRecordsView->Count() == 0)
         return;
     CheckCanSort();
-    TSortingValuesGuard Guard(FSortingValues, FGetOrderVarValueProc);
+    // The sort-value cache and the external procedure serve this sort only.
+    const auto ClearSortingValues = MakeScopeExit([&] {
+        FSortingValues.clear();
+        FGetOrderVarValueProc = nullptr;
+    });
     if (Order.HasNonDataFields()) {
         TRecordsListVo* List = MemTableData()->RecordsList();
         for (int i = 0; i < List->Count(); ++i)
@@ -206,7 +183,11 @@ void TCustomMemTableVo::SortWithExternalProc(
     if (!FActive || FRecordsView->Count() == 0 || !OrderValueProc || Levels.empty())
         return;
     CheckCanSort();
-    TSortingValuesGuard Guard(FSortingValues, FGetOrderVarValueProc);
+    // The sort-value cache and the external procedure serve this sort only.
+    const auto ClearSortingValues = MakeScopeExit([&] {
+        FSortingValues.clear();
+        FGetOrderVarValueProc = nullptr;
+    });
     FGetOrderVarValueProc = OrderValueProc;
     const bool CaseIns = FOptions.Contains(mtoTextFieldsCaseInsensitive);
     TMTOrderByList Order(this);
@@ -222,19 +203,14 @@ void TCustomMemTableVo::SortWithExternalProc(
     for (int r = 0; r < List->Count(); ++r) {
         TMemoryRecordVo* Rec = List->Rec(r);
         InstantReadEnter(Rec, FRecordsView->IndexOfRec(Rec));
-        try {
-            QList<Variant> Values;
-            for (int Level = 0; Level < int(Levels.size()); ++Level) {
-                Variant Value;
-                FGetOrderVarValueProc(Value, Level);
-                Values.append(Value);
-            }
-            FSortingValues[Rec] = Values.size() == 1 ? Values.front() : VarArrayOf(Values);
-        } catch (...) {
-            InstantReadLeave();
-            throw;
+        const auto Finish = MakeScopeExit([&] { InstantReadLeave(); });
+        QList<Variant> Values;
+        for (int Level = 0; Level < int(Levels.size()); ++Level) {
+            Variant Value;
+            FGetOrderVarValueProc(Value, Level);
+            Values.append(Value);
         }
-        InstantReadLeave();
+        FSortingValues[Rec] = Values.size() == 1 ? Values.front() : VarArrayOf(Values);
     }
     SortByOrderList(Order);
 }

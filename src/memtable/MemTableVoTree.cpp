@@ -7,6 +7,7 @@
 #include "memtable/MemTableDataVo.h"
 #include "memtable/MemTableTreeListVo.h"
 #include "memtable/MemTableVo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/Fields.h"
 
 namespace vorlane {
@@ -163,13 +164,8 @@ bool TCustomMemTableVo::TreeExpandedChanging(TMemRecViewVo* Node)
         return Allow;
     }
     InstantReadEnter(Node, Row);
-    try {
-        OnTreeNodeExpanding(this, Row + 1, Allow);
-    } catch (...) {
-        InstantReadLeave();
-        throw;
-    }
-    InstantReadLeave();
+    const auto Finish = MakeScopeExit([&] { InstantReadLeave(); });
+    OnTreeNodeExpanding(this, Row + 1, Allow);
     return Allow;
 }
 

@@ -12,6 +12,7 @@
 #include "memtable/RecordsListVo.h"
 #include "memtable/RecordsStreamCodecVo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/streaming/Reader.h"
 #include "platform/streaming/Writer.h"
 
@@ -151,27 +152,22 @@ void TRecordsListVo::ReadData(TReader& Reader)
     }
     Clear();
     BeginUpdate();
-    try {
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    Reader.ReadListBegin();
+    while (!Reader.EndOfList()) {
+        std::unique_ptr<TMemoryRecordVo> Rec(NewRecord());
         Reader.ReadListBegin();
-        while (!Reader.EndOfList()) {
-            std::unique_ptr<TMemoryRecordVo> Rec(NewRecord());
-            Reader.ReadListBegin();
-            for (int i = 0; i < Struct->Count(); ++i) {
-                // A record with fewer values than columns would read the list's end as a value.
-                if (Reader.EndOfList())
-                    throw EReadError(QStringLiteral("Invalid property value"));
-                Struct->DataFields(i)->ReadDataFromReader(Rec->FData[std::size_t(i)], &Reader);
-            }
-            Reader.ReadListEnd();
-            FetchRecord(Rec.get());
-            Rec.release();
+        for (int i = 0; i < Struct->Count(); ++i) {
+            // A record with fewer values than columns would read the list's end as a value.
+            if (Reader.EndOfList())
+                throw EReadError(QStringLiteral("Invalid property value"));
+            Struct->DataFields(i)->ReadDataFromReader(Rec->FData[std::size_t(i)], &Reader);
         }
         Reader.ReadListEnd();
-    } catch (...) {
-        EndUpdate();
-        throw;
+        FetchRecord(Rec.get());
+        Rec.release();
     }
-    EndUpdate();
+    Reader.ReadListEnd();
 }
 
 } // namespace vorlane

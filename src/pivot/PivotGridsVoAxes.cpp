@@ -15,6 +15,7 @@
 #include "pivot/PivotGridsVo.h"
 #include "pivot/PivotGridsVo_p.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
 
@@ -81,23 +82,18 @@ void FillAxisTable(TPivotMemTableVo* Table, const TPivotBuildStateVo& S, const s
             Emit(Last, k + 1, K - 1 - k);
     };
     Table->BeginFill();
-    try {
-        for (std::size_t i = 1; i < Positions.size(); ++i) {
-            const int D = FirstDifference(Positions[i - 1], Positions[i]);
-            if (D < K)
-                CloseGroups(Positions[i - 1], D);
-            if (i % TickEvery == 0)
-                Tick();
-        }
-        if (!Positions.empty()) {
-            CloseGroups(Positions.back(), 0);
-            Emit(Positions.back(), 0, K);
-        }
-    } catch (...) {
-        Table->EndFill();
-        throw;
+    const auto Finish = MakeScopeExit([&] { Table->EndFill(); });
+    for (std::size_t i = 1; i < Positions.size(); ++i) {
+        const int D = FirstDifference(Positions[i - 1], Positions[i]);
+        if (D < K)
+            CloseGroups(Positions[i - 1], D);
+        if (i % TickEvery == 0)
+            Tick();
     }
-    Table->EndFill();
+    if (!Positions.empty()) {
+        CloseGroups(Positions.back(), 0);
+        Emit(Positions.back(), 0, K);
+    }
 }
 
 //! One ordered aggregate pass. KeyOrder gives the state key at each position of the key vector;
@@ -311,36 +307,31 @@ void TPivotDataSourceVo::MakeResultAggrTable()
         FResultAggrTable->AppendValues(Line.data(), int(Line.size()));
     };
     FResultAggrTable->BeginFill();
-    try {
-        const std::vector<Variant> GrandTotals = Pass.Run(S.VisiblePositions());
-        // The grand-total row: one line per column line, its level in the first value column;
-        // the last one (the grand total of both axes) takes the totals of all records.
-        const TRecordsListVo* ColLines = FColsTable->MemTableData()->RecordsList();
-        for (int r = 0; r < ColLines->Count(); ++r) {
-            const TRecDataValues& Axis = ColLines->Rec(r)->Data();
-            std::fill(Line.begin(), Line.end(), Variant::Null());
-            std::copy(Axis.begin(), Axis.begin() + C, Line.begin() + R);
-            const bool Last = r == ColLines->Count() - 1;
-            if (Last)
-                std::copy(GrandTotals.begin(), GrandTotals.end(), Line.begin() + N);
-            else
-                Line[std::size_t(N)] = Axis[std::size_t(C)];
-            Line[std::size_t(N + V)] = Variant(1);
-            Line[std::size_t(N + V + 1)] = Variant(R);
-            Line[std::size_t(N + V + 2)] = Axis[std::size_t(C)];
-            try {
-                FResultAggrTable->AppendValues(Line.data(), int(Line.size()));
-            } catch (const EVariantError&) {
-                // A value column that cannot hold the level keeps it in "%ColRecType" only.
-                Line[std::size_t(N)] = Variant::Null();
-                FResultAggrTable->AppendValues(Line.data(), int(Line.size()));
-            }
+    const auto Finish = MakeScopeExit([&] { FResultAggrTable->EndFill(); });
+    const std::vector<Variant> GrandTotals = Pass.Run(S.VisiblePositions());
+    // The grand-total row: one line per column line, its level in the first value column;
+    // the last one (the grand total of both axes) takes the totals of all records.
+    const TRecordsListVo* ColLines = FColsTable->MemTableData()->RecordsList();
+    for (int r = 0; r < ColLines->Count(); ++r) {
+        const TRecDataValues& Axis = ColLines->Rec(r)->Data();
+        std::fill(Line.begin(), Line.end(), Variant::Null());
+        std::copy(Axis.begin(), Axis.begin() + C, Line.begin() + R);
+        const bool Last = r == ColLines->Count() - 1;
+        if (Last)
+            std::copy(GrandTotals.begin(), GrandTotals.end(), Line.begin() + N);
+        else
+            Line[std::size_t(N)] = Axis[std::size_t(C)];
+        Line[std::size_t(N + V)] = Variant(1);
+        Line[std::size_t(N + V + 1)] = Variant(R);
+        Line[std::size_t(N + V + 2)] = Axis[std::size_t(C)];
+        try {
+            FResultAggrTable->AppendValues(Line.data(), int(Line.size()));
+        } catch (const EVariantError&) {
+            // A value column that cannot hold the level keeps it in "%ColRecType" only.
+            Line[std::size_t(N)] = Variant::Null();
+            FResultAggrTable->AppendValues(Line.data(), int(Line.size()));
         }
-    } catch (...) {
-        FResultAggrTable->EndFill();
-        throw;
     }
-    FResultAggrTable->EndFill();
 }
 
 void TPivotDataSourceVo::MakeTransResultAggrTable()

@@ -10,6 +10,7 @@
 #include "pivot/PivotGridsVo_p.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
@@ -157,15 +158,10 @@ void TPivotDataSourceVo::BindNames()
 {
     const bool Saved = FInternalDefinitionUpdating;
     FInternalDefinitionUpdating = true;
-    try {
-        BindAxisNames(FRowFields);
-        BindAxisNames(FColumnFields);
-        FValueFieldDefs->UpdatePivotFieldsFromPivotFieldNames();
-    } catch (...) {
-        FInternalDefinitionUpdating = Saved;
-        throw;
-    }
-    FInternalDefinitionUpdating = Saved;
+    const auto Finish = MakeScopeExit([&] { FInternalDefinitionUpdating = Saved; });
+    BindAxisNames(FRowFields);
+    BindAxisNames(FColumnFields);
+    FValueFieldDefs->UpdatePivotFieldsFromPivotFieldNames();
 }
 
 void TPivotDataSourceVo::DefinitionChanged()

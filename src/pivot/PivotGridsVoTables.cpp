@@ -8,6 +8,7 @@
 #include "memtable/MemTableDataVo.h"
 #include "pivot/PivotGridsVo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
 
@@ -81,13 +82,8 @@ void TPivotMemTableVo::EndFill()
 {
     if (FFillCount == 0 || --FFillCount > 0)
         return;
-    try {
-        MemTableData()->RecordsList()->EndUpdate();
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
+    const auto Finish = MakeScopeExit([&] { EnableControls(); });
+    MemTableData()->RecordsList()->EndUpdate();
 }
 
 TMemoryRecordVo* TPivotMemTableVo::AppendValues(const Variant* Values, int Count)

@@ -4,6 +4,7 @@
 #include <QMetaProperty>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 
 namespace vorlane {
 
@@ -115,14 +116,9 @@ TCollectionItem* TCollection::Insert(int Index)
 {
     BeginUpdate();
     TCollectionItem* item = nullptr;
-    try {
-        item = Add();
-        item->SetIndex(Index);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    item = Add();
+    item->SetIndex(Index);
     return item;
 }
 
@@ -188,15 +184,10 @@ void TCollection::Assign(const TPersistent* Source)
     if (source == this)
         return;
     BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : source->FItems)
-            Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* item : source->FItems)
+        Add()->Assign(item);
 }
 
 QString TCollection::PropName() const

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Streams.h"
 
 namespace vorlane {
@@ -82,14 +83,9 @@ void TStrings::Put(int Index, const QString& S)
 {
     void* object = GetObject(Index);
     BeginUpdate();
-    try {
-        Delete(Index);
-        InsertObject(Index, S, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    Delete(Index);
+    InsertObject(Index, S, object);
 }
 
 void* TStrings::GetObject(int /*Index*/) const
@@ -122,44 +118,29 @@ void TStrings::InsertObject(int Index, const QString& S, void* AObject)
 void TStrings::AddStrings(const TStrings* Strings)
 {
     BeginUpdate();
-    try {
-        for (int i = 0; i < Strings->Count(); ++i)
-            AddObject(Strings->Get(i), Strings->GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    for (int i = 0; i < Strings->Count(); ++i)
+        AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TStrings::AddStrings(const QStringList& Strings)
 {
     BeginUpdate();
-    try {
-        for (const QString& s : Strings)
-            Add(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    for (const QString& s : Strings)
+        Add(s);
 }
 
 void TStrings::Exchange(int Index1, int Index2)
 {
     BeginUpdate();
-    try {
-        const QString s1 = Get(Index1);
-        void* o1 = GetObject(Index1);
-        Put(Index1, Get(Index2));
-        PutObject(Index1, GetObject(Index2));
-        Put(Index2, s1);
-        PutObject(Index2, o1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    const QString s1 = Get(Index1);
+    void* o1 = GetObject(Index1);
+    Put(Index1, Get(Index2));
+    PutObject(Index1, GetObject(Index2));
+    Put(Index2, s1);
+    PutObject(Index2, o1);
 }
 
 void TStrings::Move(int CurIndex, int NewIndex)
@@ -167,16 +148,11 @@ void TStrings::Move(int CurIndex, int NewIndex)
     if (CurIndex == NewIndex)
         return;
     BeginUpdate();
-    try {
-        const QString s = Get(CurIndex);
-        void* o = GetObject(CurIndex);
-        Delete(CurIndex);
-        InsertObject(NewIndex, s, o);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    const QString s = Get(CurIndex);
+    void* o = GetObject(CurIndex);
+    Delete(CurIndex);
+    InsertObject(NewIndex, s, o);
 }
 
 void TStrings::Assign(const TPersistent* Source)
@@ -189,20 +165,15 @@ void TStrings::Assign(const TPersistent* Source)
     if (source == this)
         return;
     BeginUpdate();
-    try {
-        Clear();
-        FNameValueSeparator = source->FNameValueSeparator;
-        FDelimiter = source->FDelimiter;
-        FQuoteChar = source->FQuoteChar;
-        FStrictDelimiter = source->FStrictDelimiter;
-        FLineBreak = source->FLineBreak;
-        FTrailingLineBreak = source->FTrailingLineBreak;
-        AddStrings(source);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    Clear();
+    FNameValueSeparator = source->FNameValueSeparator;
+    FDelimiter = source->FDelimiter;
+    FQuoteChar = source->FQuoteChar;
+    FStrictDelimiter = source->FStrictDelimiter;
+    FLineBreak = source->FLineBreak;
+    FTrailingLineBreak = source->FTrailingLineBreak;
+    AddStrings(source);
 }
 
 bool TStrings::Equals(const TStrings* Strings) const
@@ -308,29 +279,24 @@ QString TStrings::Text() const
 void TStrings::SetText(const QString& Value)
 {
     BeginUpdate();
-    try {
-        Clear();
-        qsizetype start = 0;
-        const qsizetype n = Value.size();
-        while (start < n) {
-            qsizetype end = start;
-            while (end < n && Value.at(end) != QLatin1Char('\r') && Value.at(end) != QLatin1Char('\n'))
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    Clear();
+    qsizetype start = 0;
+    const qsizetype n = Value.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && Value.at(end) != QLatin1Char('\r') && Value.at(end) != QLatin1Char('\n'))
+            ++end;
+        Add(Value.mid(start, end - start));
+        if (end < n && Value.at(end) == QLatin1Char('\r')) {
+            ++end;
+            if (end < n && Value.at(end) == QLatin1Char('\n'))
                 ++end;
-            Add(Value.mid(start, end - start));
-            if (end < n && Value.at(end) == QLatin1Char('\r')) {
-                ++end;
-                if (end < n && Value.at(end) == QLatin1Char('\n'))
-                    ++end;
-            } else if (end < n) {
-                ++end; // LF
-            }
-            start = end;
+        } else if (end < n) {
+            ++end; // LF
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        start = end;
     }
-    EndUpdate();
 }
 
 QString TStrings::DelimitedTextWith(QChar Delimiter, QChar Quote, bool Strict) const
@@ -433,14 +399,9 @@ QStringList TStrings::ToStringList() const
 void TStrings::SetStringList(const QStringList& Value)
 {
     BeginUpdate();
-    try {
-        Clear();
-        AddStrings(Value);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto Finish = MakeScopeExit([&] { EndUpdate(); });
+    Clear();
+    AddStrings(Value);
 }
 
 void TStrings::BeginUpdate()

@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/core/ExceptionGuard.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/BlobStream.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DataSource.h"
@@ -152,13 +153,8 @@ void TDataSet::InitFieldDefs()
         InternalInitFieldDefs();
         return;
     }
-    try {
-        OpenCursor(true);
-    } catch (...) {
-        CloseCursor();
-        throw;
-    }
-    CloseCursor();
+    const auto Finish = MakeScopeExit([&] { CloseCursor(); });
+    OpenCursor(true);
 }
 
 void TDataSet::InternalHandleException()

@@ -1,6 +1,7 @@
 // TDataSet: the record window and cursor movement. The window is a ring of buffer pointers:
 // fetching past either end rotates the spare buffer in and the farthest record out, so moving
 // by one record costs one GetRecord call whatever the window size.
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -317,16 +318,11 @@ void TDataSet::Resync(TResyncMode Mode)
     int count = Mode.Contains(rmCenter) ? (FBufferCount - 1) / 2 : FActiveRecord;
     MoveBuffer(FRecordCount, 0);
     ActivateBuffers();
-    try {
-        while (count > 0 && GetPriorRecord())
-            --count;
-        GetNextRecords();
-        GetPriorRecords();
-    } catch (...) {
-        DataEvent(deDataSetChange);
-        throw;
-    }
-    DataEvent(deDataSetChange);
+    const auto Finish = MakeScopeExit([&] { DataEvent(deDataSetChange); });
+    while (count > 0 && GetPriorRecord())
+        --count;
+    GetNextRecords();
+    GetPriorRecords();
 }
 
 void TDataSet::Refresh()

@@ -2,6 +2,7 @@
 #include "platform/db/DataSource.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/Fields.h"
 
@@ -276,13 +277,8 @@ bool TDataLink::Edit()
 void TDataLink::UpdateRecord()
 {
     FUpdating = true;
-    try {
-        UpdateData();
-    } catch (...) {
-        FUpdating = false;
-        throw;
-    }
-    FUpdating = false;
+    const auto Finish = MakeScopeExit([&] { FUpdating = false; });
+    UpdateData();
 }
 
 int TDataLink::MoveBy(int Distance)

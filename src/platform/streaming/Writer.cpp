@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyInfo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Variant.h"
 #include "platform/streaming/ValueEncoding_p.h"
@@ -128,13 +129,8 @@ void TWriter::WriteNested(QObject* Instance, const QString& Name)
     DepthGuard depth(FDepth);
     const QString saved = FPropPath;
     FPropPath += Name + QLatin1Char('.');
-    try {
-        WriteProperties(Instance);
-    } catch (...) {
-        FPropPath = saved;
-        throw;
-    }
-    FPropPath = saved;
+    const auto Finish = MakeScopeExit([&] { FPropPath = saved; });
+    WriteProperties(Instance);
 }
 
 void TWriter::WriteProperty(QObject* Instance, const TPropertyInfo& Info)

@@ -1117,7 +1117,8 @@ public:
     bool Eof() const;
     //! Data rows of the window (at least 1).
     int DataRowCount() const;
-    //! The data row of the current record (0-based), −1 without an active link.
+    //! The data row of the current record (0-based), −1 without an active link; also while a
+    //! paint pass reads other records of the window.
     int CurrentDataRow() const;
     //! Remembers the current record and its distance from the top visible row.
     void SaveBookmark();
@@ -1290,7 +1291,7 @@ private:
     QString CellDisplayText(TColumnVo* Column, int DataRow);
     bool HideDuplicateAbove(TColumnVo* Column, int DataRow, const QString& Text);
     bool HideDuplicateBelow(TColumnVo* Column, int DataRow, const QString& Text);
-    void DrawRequiredMarker(QPainter& p, const QRect& ARect, TColumnVo* Column, const QString& Text);
+    void DrawRequiredMarker(QPainter& p, const QRect& ARect, TColumnVo* Column, int DataRow, const QString& Text);
     void DrawFocusRectFor(QPainter& p, const QRect& ARect, bool Highlighted);
     int BestFitWidth(TColumnVo* Column) const;
 

@@ -56,10 +56,12 @@ void TCustomDBGridVo::paintEvent(QPaintEvent* event)
     TDataLink* link = DataLink();
     const int active = link->ActiveRecord();
     FPaintFirstRecNo = 0;
+    FPaintActiveRecord = DataSetActive() ? active : -1;
     if (TDataSet* ds = DataSet(); ds && DataSetActive() && ds->IsSequenced())
         FPaintFirstRecNo = std::max(0, ds->RecNo() - 1 - active);
     TCustomDBAxisGridVo::paintEvent(event);
     link->SetActiveRecord(active);
+    FPaintActiveRecord = -1;
     if (FEmptyDataInfo->Showing()) {
         QPainter p(this);
         const QRect data(HorzAxis()->GridClientStart(), VertAxis()->FixedBoundary(), HorzAxis()->GridClientLen(),
@@ -333,7 +335,7 @@ void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaP
         }
     }
     // 6. Required fields.
-    DrawRequiredMarker(Canvas, rect, Column, Params.Text);
+    DrawRequiredMarker(Canvas, rect, Column, dataRow, Params.Text);
     // 7. The older drawing events.
     if (OnDrawDataCell && Columns()->State() == csDefault)
         OnDrawDataCell(this, Area.CellRect, Column->Field(), Area.State);
@@ -392,7 +394,8 @@ bool TCustomDBGridVo::HideDuplicateBelow(TColumnVo* Column, int DataRow, const Q
     return below == Text;
 }
 
-void TCustomDBGridVo::DrawRequiredMarker(QPainter& p, const QRect& ARect, TColumnVo* Column, const QString& Text)
+void TCustomDBGridVo::DrawRequiredMarker(QPainter& p, const QRect& ARect, TColumnVo* Column, int DataRow,
+                                         const QString& Text)
 {
     if (!Column->HighlightRequired())
         return;
@@ -400,7 +403,7 @@ void TCustomDBGridVo::DrawRequiredMarker(QPainter& p, const QRect& ARect, TColum
     TField* field = Column->Field();
     if (!ds || !field || (ds->State() != dsEdit && ds->State() != dsInsert))
         return;
-    if (ARect.bottom() < 0 || DataLink()->ActiveRecord() != CurrentDataRow())
+    if (DataRow != CurrentDataRow())
         return;
     bool draw = field->Required() && field->IsNull();
     if (Column->OnCheckDrawRequiredState)

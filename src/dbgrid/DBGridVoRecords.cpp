@@ -90,7 +90,9 @@ int TCustomDBGridVo::DataRowCount() const
 
 int TCustomDBGridVo::CurrentDataRow() const
 {
-    return DataSetActive() ? DataLink()->ActiveRecord() : -1;
+    if (!DataSetActive())
+        return -1;
+    return FPaintActiveRecord >= 0 ? FPaintActiveRecord : DataLink()->ActiveRecord();
 }
 
 void TCustomDBGridVo::UpdateRowCount()

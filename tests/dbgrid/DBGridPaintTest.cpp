@@ -148,6 +148,32 @@ TEST_F(DBGridPaint, CellParamsEventsChangeTheLook)
     EXPECT_FALSE(HasInk(image, Cell("Id", 1).adjusted(1, 1, -2, -2), QColor(Qt::white)));
 }
 
+TEST_F(DBGridPaint, IndicatorMarksTheCurrentRecordAndRequiredFieldsShowWhenEmpty)
+{
+    Data->Table->Next();
+    TField* name = Data->Table->FieldByName(QStringLiteral("Name"));
+    name->SetRequired(true);
+    Column("Name")->SetHighlightRequired(true);
+    Data->Table->Edit();
+    name->Clear();
+    const QImage image = Render();
+    const auto indicator = [&](int DataRow) { return Grid->CellRect(0, Grid->TopDataOffset() + DataRow).adjusted(2, 2, -3, -3); };
+    const QColor face = image.pixelColor(indicator(0).topLeft());
+    EXPECT_FALSE(HasInk(image, indicator(0), face));
+    EXPECT_TRUE(HasInk(image, indicator(1), face));
+    EXPECT_FALSE(HasInk(image, indicator(2), face));
+    // The red dotted line one pixel above the bottom of the empty required cell only.
+    const auto redIn = [&](const QRect& R) {
+        for (int x = R.left(); x <= R.right(); ++x)
+            if (image.pixelColor(x, R.bottom() - 2) == QColor(Qt::red))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(redIn(Cell("Name", 1)));
+    EXPECT_FALSE(redIn(Cell("Name", 0)));
+    Data->Table->Cancel();
+}
+
 TEST_F(DBGridPaint, EvenAndOddRowColours)
 {
     Grid->SetEvenRowColor(clWhite);

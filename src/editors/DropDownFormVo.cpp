@@ -247,6 +247,7 @@ void TCustomDropDownFormVo::UpdateSize()
 
 void TCustomDropDownFormVo::InitForm(TDynVarsVo* DynParams)
 {
+    UpdateOkCancelTexts();
     if (OnInitForm)
         OnInitForm(this, DynParams);
 }
@@ -278,6 +279,7 @@ bool TCustomDropDownFormVo::BeginCall(const QRect& RelativePosRect, QWidget* Dow
     if (!FMasterFocusControl && FMasterForm)
         FMasterFocusControl = FMasterForm->focusWidget();
     UpdateSize();
+    FRequestedSize = size();
     const QRect WorkArea = WorkAreaFor(RelativePosRect);
     if (RelativePosRect.isEmpty()) {
         QRect R(QPoint(), size().boundedTo(WorkArea.size()));
@@ -289,6 +291,7 @@ bool TCustomDropDownFormVo::BeginCall(const QRect& RelativePosRect, QWidget* Dow
         setGeometry(P.Rect);
         FDropLayout = P.Layout;
     }
+    FPlacedSize = size();
     InitElements();
     FExecuting = true;
     try {
@@ -383,6 +386,8 @@ void TCustomDropDownFormVo::CloseForm(bool ByDeactivation)
     QPointer<TCustomDropDownFormVo> Self(this);
     FWatcher->Stop();
     hide();
+    if (size() == FPlacedSize && FPlacedSize != FRequestedSize)
+        resize(FRequestedSize);
     FExecuting = false;
     if (FModalMode) {
         if (!ByDeactivation)

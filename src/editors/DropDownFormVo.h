@@ -13,7 +13,8 @@
  * out through dynamic variables: OnInitForm sees them when it opens, OnReturnParams writes the
  * results only when it closes with OK.
  *
- * Invariants: a form open for a call refuses a second call; closing runs once however it is
+ * Invariants: a form open for a call refuses a second call; a form cut to fit the work area
+ * gets its size back when it closes, unless the user resized it meanwhile; closing runs once however it is
  * triggered (a button, deactivation, a close from inside a handler), and the callback is called
  * exactly once, after the form forgot the call, so it may open the form again; a form freed
  * while its modal loop runs ends the loop and the caller gets false, never a dangling access.
@@ -29,6 +30,8 @@
 #include <functional>
 
 class QEventLoop;
+class QHBoxLayout;
+class QPushButton;
 
 namespace vorlane {
 
@@ -157,6 +160,9 @@ public:
     TSizeGripVo* SizeGrip() const { return FSizeGrip; }
     //! The left grip.
     TSizeGripVo* SizeGrip2() const { return FSizeGrip2; }
+    //! The OK and Cancel buttons of a form that made them (CreateOkCancelButtons), else null.
+    QPushButton* OKButton() const { return FOKButton; }
+    QPushButton* CancelButton() const { return FCancelButton; }
     //! 3 pixels; the content lies inside it.
     static int BorderWidth() { return 3; }
     //! Twice the scroll-bar width by twice the scroll-arrow height.
@@ -216,6 +222,9 @@ protected:
     virtual void ReadOnlyChanged() {}
     //! The work area for a control at ControlRect.
     virtual QRect WorkAreaFor(const QRect& ControlRect) const;
+    //! Makes the OK and Cancel buttons (captions from the library texts, renewed at each opening)
+    //! that set the modal result, and answers a row holding them at its right.
+    QHBoxLayout* CreateOkCancelButtons();
 
     bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
@@ -234,6 +243,7 @@ private:
     void CloseForm(bool ByDeactivation);
     void FinishNomodal(bool ByDeactivation);
     void ReturnFocus();
+    void UpdateOkCancelTexts();
     void LayoutElements();
     void UpdateContentMargins();
     //! The press went to a window of this form (its own, a child pop-up, a dialog it opened).
@@ -252,6 +262,8 @@ private:
     TModalResult FModalResult = mrNone;
     TDropDownFormLayoutVo FDropLayout = ddflBelowVo;
     QRect FWorkArea;
+    QSize FRequestedSize; // the size before placement cut it to the work area
+    QSize FPlacedSize;
     TDynVarsVo* FDynParams = nullptr;
     TDropDownFormSysParamsVo* FSysParams = nullptr;
     TDropDownFormCallbackProcVo FCallbackProc;
@@ -263,6 +275,8 @@ private:
     TDDFCloseButtonVo* FCloseButton;  // Qt child
     TSizeGripVo* FSizeGrip;           // Qt child
     TSizeGripVo* FSizeGrip2;          // Qt child
+    QPushButton* FOKButton = nullptr; // Qt child, when made
+    QPushButton* FCancelButton = nullptr; // Qt child, when made
     TOutsideClickWatcherVo* FWatcher; // Qt child
 };
 

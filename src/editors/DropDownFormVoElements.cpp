@@ -7,10 +7,13 @@
 #include "editors/EditButtonsVo.h"
 #include "editors/SizeGripVo.h"
 #include "platform/core/Colors.h"
+#include "settings/VorlaneLangConsts.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -207,6 +210,32 @@ void TCustomDropDownFormVo::paintEvent(QPaintEvent*)
     Canvas.setPen(ColorToQColor(cl3DLight, palette()));
     Canvas.drawRect(R.adjusted(1, 1, -2, -2));
     Canvas.drawRect(R.adjusted(2, 2, -3, -3));
+}
+
+// ---- OK and Cancel ----------------------------------------------------------------------------
+
+QHBoxLayout* TCustomDropDownFormVo::CreateOkCancelButtons()
+{
+    FOKButton = new QPushButton(this);
+    FCancelButton = new QPushButton(this);
+    for (QPushButton* B : {FOKButton, FCancelButton})
+        B->setAutoDefault(false);
+    connect(FOKButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(FCancelButton, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    UpdateOkCancelTexts();
+    auto* Row = new QHBoxLayout;
+    Row->addStretch();
+    Row->addWidget(FOKButton);
+    Row->addWidget(FCancelButton);
+    return Row;
+}
+
+void TCustomDropDownFormVo::UpdateOkCancelTexts()
+{
+    if (FOKButton)
+        FOKButton->setText(LibraryTexts()->OKButtonVo());
+    if (FCancelButton)
+        FCancelButton->setText(LibraryTexts()->CancelButtonVo());
 }
 
 // ---- TKeepVisibleScope -------------------------------------------------------------------------

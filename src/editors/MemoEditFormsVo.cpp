@@ -6,7 +6,6 @@
 #include "drivers/DynVarsVo.h"
 #include "settings/VorlaneLangConsts.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,40 +26,20 @@ TMemoEditWinVo::TMemoEditWinVo(QWidget* Owner) : TCustomDropDownFormVo(Owner)
 {
     Q_UNUSED(FormClassRegistered);
     FMemo = new QPlainTextEdit(this);
-    FOKButton = new QPushButton(this);
-    FCancelButton = new QPushButton(this);
-    FOKButton->setDefault(false);
-    FOKButton->setAutoDefault(false);
-    FCancelButton->setAutoDefault(false);
-
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(FOKButton);
-    Buttons->addWidget(FCancelButton);
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(2, 2, 2, 2);
     Layout->setSpacing(4);
     Layout->addWidget(FMemo, 1);
-    Layout->addLayout(Buttons);
-
-    connect(FOKButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(FCancelButton, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    Layout->addLayout(CreateOkCancelButtons());
     FMemo->installEventFilter(this);
     setFocusProxy(FMemo);
-    UpdateTexts();
+    setWindowTitle(LibraryTexts()->MemoEditWin_Caption());
     resize(340, 220);
 }
 
 TMemoEditWinVo* TMemoEditWinVo::GetGlobalRef()
 {
     return SharedFormInstanceVo<TMemoEditWinVo>();
-}
-
-void TMemoEditWinVo::UpdateTexts()
-{
-    setWindowTitle(LibraryTexts()->MemoEditWin_Caption());
-    FOKButton->setText(LibraryTexts()->OKButtonVo());
-    FCancelButton->setText(LibraryTexts()->CancelButtonVo());
 }
 
 QString TMemoEditWinVo::MemoText() const
@@ -73,7 +52,7 @@ QString TMemoEditWinVo::MemoText() const
 
 void TMemoEditWinVo::InitForm(TDynVarsVo* DynParams)
 {
-    UpdateTexts();
+    setWindowTitle(LibraryTexts()->MemoEditWin_Caption());
     FOriginalValue = DynParams && DynParams->Count() > 0 ? DynParams->Items(0)->Value() : Variant();
     QString Text = DynParams && DynParams->Count() > 0 ? DynParams->Items(0)->AsString() : QString();
     FCrLf = Text.contains(QLatin1String("\r\n"));
@@ -101,7 +80,7 @@ void TMemoEditWinVo::ReturnParams(TDynVarsVo* DynParams)
 void TMemoEditWinVo::ReadOnlyChanged()
 {
     FMemo->setReadOnly(ReadOnly());
-    FOKButton->setEnabled(!ReadOnly());
+    OKButton()->setEnabled(!ReadOnly());
 }
 
 bool TMemoEditWinVo::eventFilter(QObject* Watched, QEvent* Event)
@@ -109,7 +88,7 @@ bool TMemoEditWinVo::eventFilter(QObject* Watched, QEvent* Event)
     if (Watched == FMemo && Event->type() == QEvent::KeyPress) {
         const auto* Key = static_cast<QKeyEvent*>(Event);
         const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
-        if (Enter && Key->modifiers() == Qt::ControlModifier && FOKButton->isEnabled()) {
+        if (Enter && Key->modifiers() == Qt::ControlModifier && OKButton()->isEnabled()) {
             SetModalResult(mrOk);
             return true;
         }

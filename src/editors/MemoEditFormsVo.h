@@ -12,7 +12,6 @@
 #include "editors/DropDownFormVo.h"
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace vorlane {
 
@@ -27,8 +26,6 @@ public:
     static TMemoEditWinVo* GetGlobalRef();
 
     QPlainTextEdit* Memo() const { return FMemo; }
-    QPushButton* OKButton() const { return FOKButton; }
-    QPushButton* CancelButton() const { return FCancelButton; }
     //! The memo's text in the line-break style of the text it was given.
     QString MemoText() const;
 
@@ -39,11 +36,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void UpdateTexts();
-
     QPlainTextEdit* FMemo;       // Qt child
-    QPushButton* FOKButton;      // Qt child
-    QPushButton* FCancelButton;  // Qt child
     Variant FOriginalValue;      // the value it opened with
     bool FCrLf = false;
 };

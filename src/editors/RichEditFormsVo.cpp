@@ -8,7 +8,6 @@
 #include "drivers/DynVarsVo.h"
 #include "platform/core/ExceptionGuard.h"
 #include "platform/db/Fields.h"
-#include "settings/VorlaneLangConsts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -119,14 +118,7 @@ TRichEditWinVo::TRichEditWinVo(QWidget* Owner) : TCustomDropDownFormVo(Owner)
     FRuler = new TRichEditRulerVo(FRichEdit, this);
     FFontName = new QFontComboBox(this);
     FFontSize = new QComboBox(this);
-    FOKButton = new QPushButton(this);
-    FCancelButton = new QPushButton(this);
     CreateActions();
-
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(FOKButton);
-    Buttons->addWidget(FCancelButton);
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(2, 2, 2, 2);
     Layout->setSpacing(2);
@@ -134,16 +126,12 @@ TRichEditWinVo::TRichEditWinVo(QWidget* Owner) : TCustomDropDownFormVo(Owner)
     Layout->addWidget(CreateFormatBar());
     Layout->addWidget(FRuler);
     Layout->addWidget(FRichEdit, 1);
-    Layout->addLayout(Buttons);
-
-    connect(FOKButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(FCancelButton, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    Layout->addLayout(CreateOkCancelButtons());
     connect(FRichEdit, &QTextEdit::currentCharFormatChanged, this, &TRichEditWinVo::ShowCharFormat);
     connect(FRichEdit, &QTextEdit::cursorPositionChanged, this, &TRichEditWinVo::ShowParagraph);
     connect(FRichEdit, &QTextEdit::undoAvailable, this, [this] { UpdateEnabled(); });
     connect(FRichEdit, &QTextEdit::copyAvailable, this, [this] { UpdateEnabled(); });
     setFocusProxy(FRichEdit);
-    UpdateTexts();
     UpdateEnabled();
     resize(560, 360);
 }
@@ -268,12 +256,6 @@ QToolBar* TRichEditWinVo::CreateFormatBar()
     return Bar;
 }
 
-void TRichEditWinVo::UpdateTexts()
-{
-    FOKButton->setText(LibraryTexts()->OKButtonVo());
-    FCancelButton->setText(LibraryTexts()->CancelButtonVo());
-}
-
 // ---- Formatting --------------------------------------------------------------------------------
 
 void TRichEditWinVo::MergeFormat(const QTextCharFormat& Format)
@@ -367,14 +349,14 @@ void TRichEditWinVo::UpdateEnabled()
         Action(Id)->setEnabled(Editable);
     FFontName->setEnabled(Editable);
     FFontSize->setEnabled(Editable);
-    FOKButton->setEnabled(Editable);
+    if (OKButton())
+        OKButton()->setEnabled(Editable);
 }
 
 // ---- Values in and out -------------------------------------------------------------------------
 
 void TRichEditWinVo::InitForm(TDynVarsVo* DynParams)
 {
-    UpdateTexts();
     const bool HasValue = DynParams && DynParams->Count() > 0;
     FOriginalValue = HasValue ? DynParams->Items(0)->Value() : Variant();
     const QString Text = HasValue ? DynParams->Items(0)->AsString() : QString();

@@ -19,7 +19,6 @@
 class QAction;
 class QComboBox;
 class QFontComboBox;
-class QPushButton;
 class QTextCharFormat;
 class QTextDocument;
 class QToolBar;
@@ -120,8 +119,6 @@ public:
     QAction* Action(TRichEditActionVo Id) const { return FActions[Id]; }
     QFontComboBox* FontNameBox() const { return FFontName; }
     QComboBox* FontSizeBox() const { return FFontSize; }
-    QPushButton* OKButton() const { return FOKButton; }
-    QPushButton* CancelButton() const { return FCancelButton; }
 
     //! OK returns the document as plain text instead of RTF (for fields that are not blobs).
     bool ReturnPlainText() const { return FReturnPlainText; }
@@ -152,7 +149,6 @@ private:
     void CreateActions();
     QToolBar* CreateFileBar();
     QToolBar* CreateFormatBar();
-    void UpdateTexts();
     void UpdateEnabled();
     void MergeFormat(const QTextCharFormat& Format);
     void ToggleBullets();
@@ -166,8 +162,6 @@ private:
     TRichEditRulerVo* FRuler;      // Qt child
     QFontComboBox* FFontName;      // Qt child
     QComboBox* FFontSize;          // Qt child
-    QPushButton* FOKButton;        // Qt child
-    QPushButton* FCancelButton;    // Qt child
     std::array<QAction*, reaCountVo> FActions{}; // Qt children
     QString FFileName;
     Variant FOriginalValue;

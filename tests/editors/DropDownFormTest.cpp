@@ -120,6 +120,14 @@ TEST_F(FormFixture, TallFormOpensAboveWithItsBarAndGripsOnTop)
     EXPECT_EQ(Form->SizeGrip2()->geometry().topLeft(), QPoint(0, 0));
     const int Side = TDDFCloseButtonVo::ButtonSize();
     EXPECT_EQ(Form->CloseButton()->geometry().topLeft(), QPoint(200 - 17 - Side, 2));
+    Form->Close();
+
+    // Cut to the room above, it gets its own height back when it closes.
+    Form->resize(200, 500);
+    Open(QRect(100, 450, 120, 20));
+    EXPECT_EQ(Form->geometry(), QRect(100, 0, 200, 450));
+    Form->Close();
+    EXPECT_EQ(Form->size(), QSize(200, 500));
 }
 
 TEST_F(FormFixture, ElementsBelowTheControlFollowFormElements)

@@ -48,6 +48,12 @@ class TPropertyInfo;
 
 enum TEditingStatusVo : int { esBrowseVo, esEditVo, esInsertVo };
 
+//! A time to the whole millisecond as its calendar parts encode it again: the form items store,
+//! so equal times compare equal however they were computed.
+TDateTime NormalizedPlannerTimeVo(TDateTime Value);
+//! The same for a count of milliseconds since 1899-12-30.
+TDateTime PlannerTimeFromMsVo(qint64 Milliseconds);
+
 //! The class of new items: its meta object (for the fields map) and how to make one.
 struct TPlannerDataItemClassVo
 {

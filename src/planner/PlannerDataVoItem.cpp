@@ -11,15 +11,18 @@
 
 namespace vorlane {
 
-namespace {
-
-//! Drops anything finer than a millisecond, as the calendar parts would.
-TDateTime NormalizedTime(TDateTime Value)
+TDateTime PlannerTimeFromMsVo(qint64 Milliseconds)
 {
-    return MillisecondsToDateTime(DateTimeToMilliseconds(Value));
+    int Y = 0, M = 0, D = 0, H = 0, N = 0, S = 0, Ms = 0;
+    DecodeDateTime(MillisecondsToDateTime(Milliseconds), Y, M, D, H, N, S, Ms);
+    TDateTime Result = 0;
+    return TryEncodeDateTime(Y, M, D, H, N, S, Ms, Result) ? Result : MillisecondsToDateTime(Milliseconds);
 }
 
-} // namespace
+TDateTime NormalizedPlannerTimeVo(TDateTime Value)
+{
+    return PlannerTimeFromMsVo(DateTimeToMilliseconds(Value));
+}
 
 TPlannerDataItemVo::TPlannerDataItemVo()
 {
@@ -46,7 +49,7 @@ void TPlannerDataItemVo::SetBody(const QString& Value)
 
 void TPlannerDataItemVo::SetStartTime(TDateTime Value)
 {
-    Value = NormalizedTime(Value);
+    Value = NormalizedPlannerTimeVo(Value);
     if (Value == FStartTime)
         return;
     const TDateTime OldStart = FStartTime;
@@ -60,7 +63,7 @@ void TPlannerDataItemVo::SetStartTime(TDateTime Value)
 
 void TPlannerDataItemVo::SetEndTime(TDateTime Value)
 {
-    Value = NormalizedTime(Value);
+    Value = NormalizedPlannerTimeVo(Value);
     if (Value < FStartTime)
         throw Exception(LibraryTexts()->PlannerEndTimeBeforeStartTimeVo());
     if (Value == FEndTime)

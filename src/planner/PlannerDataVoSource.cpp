@@ -198,7 +198,12 @@ void TPlannerDataSourceVo::DeleteItemNoApplyUpdates(TPlannerDataItemVo* Item)
 {
     if (IndexOf(Item) < 0)
         throw EListError(QStringLiteral("TPlannerDataSourceVo.DeleteItemNoApplyUpdates: the item is not in the list"));
-    delete Item; // unlists itself and notifies
+    // Unlisted, freed, and only then told: consumers never see it half destroyed.
+    UnlistItem(Item);
+    FLooseItems.erase(Item);
+    Item->FSource = nullptr;
+    delete Item;
+    NotifyChanged();
 }
 
 void TPlannerDataSourceVo::ClearItemsUnnotified()

@@ -655,6 +655,7 @@ private:
     int FInterResourceCols = 0;
     int FRolRowCount = 48;
     int FRowMinutesLength = 30;
+    int FDataRowHeight = 20;
     int FHoursBarIndex = -1;
     int FResourceCaptionRowIndex = -1;
     int FDayNameRowIndex = -1;

@@ -17,11 +17,6 @@ namespace vorlane {
 
 namespace {
 
-TDateTime ToWholeMs(TDateTime Value)
-{
-    return MillisecondsToDateTime(DateTimeToMilliseconds(Value));
-}
-
 //! Clears a flag on every way out of a scope.
 struct TFlagScopeVo
 {
@@ -225,8 +220,8 @@ void TCustomPlannerViewVo::UpdateSelectedRange()
             Range.FromDateTime = std::min(Range.FromDateTime, A);
             Range.ToDateTime = std::max(Range.ToDateTime, A + CellTimeLength(Anchor.X, Anchor.Y));
         }
-        Range.FromDateTime = ToWholeMs(Range.FromDateTime);
-        Range.ToDateTime = ToWholeMs(Range.ToDateTime);
+        Range.FromDateTime = NormalizedPlannerTimeVo(Range.FromDateTime);
+        Range.ToDateTime = NormalizedPlannerTimeVo(Range.ToDateTime);
     }
     if (Range == FSelectedRange)
         return;
@@ -309,9 +304,15 @@ void TCustomPlannerViewVo::DropItems()
 
 void TCustomPlannerViewVo::ValidateItemReferences()
 {
-    // The item being changed went (a change of the source during the drag): the change ends.
-    if (FPlannerState != psNormalVo && FPlannerState != psCellsRangeSelectionVo && !FDummyPlanItemFor)
+    // An item that left the list is going (its guard clears only once it is gone): the change
+    // of it ends and it is no longer selected.
+    auto Gone = [](const QPointer<TPlannerDataItemVo>& Item) { return !Item || !Item->Listed(); };
+    if (FPlannerState != psNormalVo && FPlannerState != psCellsRangeSelectionVo && Gone(FDummyPlanItemFor))
         EndChangeState();
+    if (FSelectedPlanItem && Gone(FSelectedPlanItem))
+        FSelectedPlanItem = nullptr;
+    if (FPendingMoveItem && Gone(FPendingMoveItem))
+        FPendingMoveItem = nullptr;
 }
 
 void TCustomPlannerViewVo::RebuildPlannerView()

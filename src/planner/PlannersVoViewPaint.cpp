@@ -7,6 +7,7 @@
 #include "planner/PlannersVo.h"
 
 #include "common/VorlaneVCL.h"
+#include "platform/core/SysUtils.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -269,7 +270,8 @@ void TCustomPlannerViewVo::DrawSpanItemContent(QPainter& p, TTimeSpanDisplayItem
     const QRect R = ARect.adjusted(4, 2, -4, -2);
     QString Text = Item->Title();
     if (Span->TimeOrientation() == toVerticalVo) {
-        Text = SpanTimesText(Item->StartTime(), Item->EndTime(), true) + QLatin1Char(' ') + Text;
+        // The start leads: a narrow box still shows when the item begins.
+        Text = FormatDateTime(QStringLiteral("h:nn"), Item->StartTime()) + QLatin1Char(' ') + Text;
         if (!Item->Body().isEmpty())
             Text += QLatin1Char('\n') + Item->Body();
         TDrawTextParamsVo Params;

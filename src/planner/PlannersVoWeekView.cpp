@@ -32,7 +32,7 @@ qint64 Ms(TDateTime Value)
 
 TDateTime FromMs(qint64 Value)
 {
-    return MillisecondsToDateTime(Value);
+    return PlannerTimeFromMsVo(Value);
 }
 
 void SetTimes(TPlannerDataItemVo* Item, TDateTime Start, TDateTime End)
@@ -128,6 +128,8 @@ void TPlannerWeekViewVo::ScrollToWorkingTime()
 
 void TPlannerWeekViewVo::UpdateWorkingTime()
 {
+    // Measured once per layout: the default height comes from the font.
+    FDataRowHeight = std::max(1, FDataBarsArea->ActualSize());
     FBarsPerHour = 60 / PlannerBarMinutesVo(FBarTimeInterval);
     FRowMinutesLength = 60 / FBarsPerHour;
     FBarTimeLength = 1.0 / 24 / FBarsPerHour;
@@ -150,7 +152,7 @@ void TPlannerWeekViewVo::UpdateWorkingTime()
 
 int TPlannerWeekViewVo::TimeRowHeight() const
 {
-    return std::max(1, FDataBarsArea->ActualSize());
+    return FDataRowHeight;
 }
 
 int TPlannerWeekViewVo::TimeToPos(TDateTime ATime, TDateTime ADay) const

@@ -188,6 +188,9 @@ struct TGridDrawAreaParamsVo
     bool Processed = false;   //!< set by a drawing event that painted the cell itself
     bool Highlighted = false; //!< the highlight rules chose the colours
     TColor FontColor = clBlack; //!< the text colour (RGB)
+    //! The colours before the highlight rules, which SuppressActiveCellColor paints with.
+    TColor PlainBackground = clWhite;
+    TColor PlainFontColor = clBlack;
 };
 
 //! A column of the data grid: a bar with a width, auto-fit weight and range, a title with sort
@@ -1232,7 +1235,7 @@ protected:
     //! FontColor is the text colour (RGB), which a QFont does not carry; answers whether the
     //! cell is highlighted.
     virtual bool GetCellParams(TColumnVo* Column, int DataRow, TGridDrawState State, TColCellParamsVo& Params,
-                               TColor& FontColor);
+                               TColor& FontColor, TGridDrawAreaParamsVo* Area = nullptr);
     void UpdateCellTextBoundsAtPos(int ACol, int ARow) override;
     //! The column a data cell shows; nullptr for titles, the indicator and empty cells.
     TAxisBarVo* AxisBarAt(int ACol, int ARow) const override;

@@ -178,7 +178,7 @@ QString TCustomDBGridVo::CellDisplayText(TColumnVo* Column, int DataRow)
 }
 
 bool TCustomDBGridVo::GetCellParams(TColumnVo* Column, int DataRow, TGridDrawState State, TColCellParamsVo& Params,
-                                    TColor& FontColor)
+                                    TColor& FontColor, TGridDrawAreaParamsVo* Area)
 {
     const QPalette& pal = palette();
     Params.Col = GridColOfColumn(Column);
@@ -196,6 +196,10 @@ bool TCustomDBGridVo::GetCellParams(TColumnVo* Column, int DataRow, TGridDrawSta
     }
     background = ColorToRGB(background, pal);
     FontColor = ColorToRGB(clWindowText, pal);
+    if (Area) {
+        Area->PlainBackground = background;
+        Area->PlainFontColor = FontColor;
+    }
     const bool highlighted = ActualStyle()->HighlightDataCellColor(this, Params.Col, Params.Row, State, background,
                                                                     FontColor);
     if (highlighted)
@@ -233,7 +237,7 @@ void TCustomDBGridVo::DrawDataCell(QPainter& p, int ACol, int ARow, const QRect&
     area.State = AState;
     TColCellParamsVo params;
     try {
-        area.Highlighted = GetCellParams(col, dataRow, AState, params, area.FontColor);
+        area.Highlighted = GetCellParams(col, dataRow, AState, params, area.FontColor, &area);
     } catch (...) {
         ReportDrawingError();
         p.fillRect(ARect, Q(Color(), palette()));
@@ -272,6 +276,12 @@ void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaP
     if (Area.BlankCell) {
         ActualStyle()->DrawFixedCellBackground(Canvas, this, rect, FixedColor(), FixedColor(), cfstSolidVo, false);
         return;
+    }
+    // 2. A drawing event may keep the current cell in its own colours.
+    if (Area.SuppressActiveCellColor && Area.Highlighted) {
+        Params.Background = Area.PlainBackground;
+        Area.FontColor = Area.PlainFontColor;
+        Area.Highlighted = false;
     }
     // 3. Duplicates: the text is hidden under an equal value above; the line under an equal
     //    value below is painted over so the run reads as one cell.

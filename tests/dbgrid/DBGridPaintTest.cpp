@@ -174,6 +174,16 @@ TEST_F(DBGridPaint, IndicatorMarksTheCurrentRecordAndRequiredFieldsShowWhenEmpty
     Data->Table->Cancel();
 }
 
+TEST_F(DBGridPaint, DrawingEventCanKeepTheCurrentCellInItsOwnColours)
+{
+    Grid->SetOptions(Grid->Options() + TDBGridOptions{dgAlwaysShowSelection});
+    Grid->SetSelectedIndex(1);
+    Grid->OnAdvDrawDataCell = [](TCustomDBGridVo*, TGridDrawAreaParamsVo& Area, TColumnVo*, TColCellParamsVo&) {
+        Area.SuppressActiveCellColor = true;
+    };
+    EXPECT_EQ(RightPart(Render(), Cell("Name", 0)), QColor(Qt::white));
+}
+
 TEST_F(DBGridPaint, EvenAndOddRowColours)
 {
     Grid->SetEvenRowColor(clWhite);

@@ -54,7 +54,10 @@ TEST_F(DBGridRecords, VerticalScrollBarFollowsRecordNumbers)
         using TDBGridVo::GetDataForVertScrollBar;
         using TDBGridVo::VertScrollCommand;
     };
-    auto* probe = static_cast<TProbe*>(Grid.get());
+    auto probeGrid = std::make_unique<TProbe>();
+    probeGrid->resize(400, 200);
+    probeGrid->SetDataSource(Data->Source.get());
+    TProbe* probe = probeGrid.get();
     Data->Table->Last();
     probe->GetDataForVertScrollBar(pos, min, max, page);
     EXPECT_EQ(min, 1);

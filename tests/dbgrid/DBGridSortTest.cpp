@@ -119,6 +119,18 @@ TEST_F(DBGridSort, FailingSortKeepsThePreviousMarkersAndOrder)
     EXPECT_EQ(Data->Table->SortOrder(), QStringLiteral("Name"));
 }
 
+TEST_F(DBGridSort, ClickOnAMultiTitleGroupDoesNotSort)
+{
+    Grid->SetUseMultiTitle(true);
+    Column("Name")->Title()->SetCaption(QStringLiteral("Person|Name"));
+    Column("City")->Title()->SetCaption(QStringLiteral("Person|City"));
+    const QRect title = Grid->CellRect(Grid->GridColOfColumn(Column("Name")), 0);
+    QTest::mouseClick(Grid.get(), Qt::LeftButton, {}, QPoint(title.center().x(), title.top() + 3));
+    EXPECT_EQ(Marker("Name"), smNoneVo);
+    QTest::mouseClick(Grid.get(), Qt::LeftButton, {}, QPoint(title.center().x(), title.bottom() - 3));
+    EXPECT_EQ(Marker("Name"), smUpVo);
+}
+
 TEST_F(DBGridSort, ClickEventsFireInOrder)
 {
     QStringList calls;

@@ -19,6 +19,7 @@
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -116,16 +116,21 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
+        // Every event of the application passes here while the form is open: look at presses
+        // and releases only.
+        const bool Release = Event->type() == QEvent::MouseButtonRelease;
+        if (!IsPress(Event) && !Release)
+            return false;
         const auto* Widget = qobject_cast<QWidget*>(Watched);
         if (!Widget)
             return false;
-        if (Event->type() == QEvent::MouseButtonRelease && FSwallowRelease) {
+        if (Release && FSwallowRelease) {
             FSwallowRelease = false;
             if (!FForm->IsExecuting())
                 Uninstall();
             return true;
         }
-        if (!IsPress(Event))
+        if (Release)
             return false;
         if (!FForm->IsExecuting())
             return SwallowLatePress(Widget);

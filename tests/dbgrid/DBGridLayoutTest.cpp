@@ -2,6 +2,8 @@
 // and title heights, the record window.
 #include "DBGridTestSupport.h"
 
+#include "platform/core/Streams.h"
+
 #include <QFontMetrics>
 
 namespace vorlane::test {
@@ -163,6 +165,39 @@ TEST_F(DBGridLayout, RecordWindowHoldsTheRecordsThatFit)
     // An empty or closed dataset still shows one (empty) data row.
     many.Table->Close();
     EXPECT_EQ(Grid->RowCount(), Grid->TopDataOffset() + 1);
+}
+
+} // namespace
+} // namespace vorlane::test
+
+namespace vorlane::test {
+namespace {
+
+TEST_F(DBGridLayout, StoredColumnsKeepWidthsTitlesAndSortMarkers)
+{
+    Grid->SetOptionsVo(Grid->OptionsVo() + TDBGridVoOptions{dghMultiSortMarking});
+    Grid->Columns()->SetState(csCustomized);
+    TColumnVo* name = Column("Name");
+    name->SetWidth(77);
+    name->SetMaxWidth(90);
+    name->Title()->SetCaption(QStringLiteral("Person|Name"));
+    Column("City")->Title()->SetSortMarker(smDownVo);
+    name->Title()->SetSortMarker(smUpVo);
+    TMemoryStream stream;
+    Grid->Columns()->SaveToStream(&stream, true);
+    stream.SetPosition(0);
+    TDBGridVo copy;
+    copy.SetOptionsVo(copy.OptionsVo() + TDBGridVoOptions{dghMultiSortMarking});
+    copy.Columns()->LoadFromStream(&stream);
+    TColumnVo* loaded = copy.Columns()->Items(1);
+    EXPECT_EQ(loaded->Width(), 77);
+    EXPECT_EQ(loaded->MaxWidth(), 90);
+    EXPECT_EQ(loaded->Title()->Caption(), QStringLiteral("Person|Name"));
+    EXPECT_EQ(loaded->Title()->SortMarker(), smUpVo);
+    ASSERT_EQ(copy.SortMarkedColumns().Count(), 2);
+    EXPECT_EQ(copy.SortMarkedColumns().Items(0)->FieldName(), QStringLiteral("City"));
+    EXPECT_EQ(copy.SortMarkedColumns().Items(1), loaded);
+    EXPECT_EQ(loaded->Title()->SortIndex(), 2);
 }
 
 } // namespace

@@ -98,6 +98,7 @@ class TPlannerControlTimeSpanParamsVo : public TPlannerParamsVo
 public:
     explicit TPlannerControlTimeSpanParamsVo(std::function<QFont()> DefaultFont = {});
 
+    //! Where the gradient of a span starts (clDefault: a lighter shade of the fill).
     TColor AltColor() const { return FAltColor; }
     void SetAltColor(TColor Value) { Set(FAltColor, Value); }
     TColor BorderColor() const { return FBorderColor; }
@@ -105,6 +106,7 @@ public:
     //! The fill of items without a colour of their own or of their resource.
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { Set(FColor, Value); }
+    //! Without Color, items without a colour of their own are filled with a pale shade of it.
     TColor Hue() const { return FHue; }
     void SetHue(TColor Value) { Set(FHue, Value); }
     TPlannerSpanFillStyleVo FillStyle() const { return FFillStyle; }
@@ -398,6 +400,8 @@ public:
 
     QLineEdit* TitleEdit() const { return FTitle; }
     QPlainTextEdit* BodyEdit() const { return FBody; }
+    QDateEdit* StartDateEdit() const { return FStartDate; }
+    QTimeEdit* StartTimeEdit() const { return FStartTime; }
     QCheckBox* AllDayCheck() const { return FAllDay; }
     QComboBox* ResourceCombo() const { return FResource; }
 

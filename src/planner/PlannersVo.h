@@ -342,6 +342,8 @@ public:
     TPlannerDataItemVo* SelectedPlanItem() const { return FSelectedPlanItem.data(); }
     void SetSelectedPlanItem(TPlannerDataItemVo* Value);
     const TPlannerViewSelectedRangeVo& SelectedRange() const { return FSelectedRange; }
+    //! Deletes the selected item when the control allows it and the user confirms "Delete Event?".
+    void DeletePrompt();
     //! The selected range when it has a length, else the current cell's time and one bar; the
     //! resource of the current cell.
     virtual void NewItemParams(TDateTime& StartTime, TDateTime& EndTime, TPlannerResourceVo*& Resource);
@@ -517,7 +519,6 @@ private:
     void ShowMoveHint();
     void UpdateSliding(QPoint Pos);
     void SlideStep();
-    void DeleteSelectedItem();
     void UpdateSelectedRange();
     bool HandleGridControlClick(QPoint Pos);
     void ItemDialog(TTimeSpanDisplayItemVo* Span);
@@ -689,6 +690,7 @@ public:
 class TPlannerControlVo : public QWidget, public ISimpleChangeNotificationVo
 {
     Q_OBJECT
+    Q_PROPERTY(vorlane::TCustomPlannerViewVo* ActivePlannerView READ ActivePlannerView WRITE SetActivePlannerView)
     Q_PROPERTY(vorlane::TPlannerAllowedOperationsVo AllowedOperations READ AllowedOperations WRITE SetAllowedOperations)
     Q_CLASSINFO("AllowedOperations", "default [paoAppendPlanItemVo, paoChangePlanItemVo, paoDeletePlanItemVo]")
     Q_PROPERTY(vorlane::TEventNavBoxParamsVo* EventNavBoxParams READ EventNavBoxParams)

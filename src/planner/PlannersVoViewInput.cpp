@@ -376,7 +376,7 @@ bool TCustomPlannerViewVo::ConfirmDeletePlanItem(TPlannerDataItemVo*)
            == QMessageBox::Ok;
 }
 
-void TCustomPlannerViewVo::DeleteSelectedItem()
+void TCustomPlannerViewVo::DeletePrompt()
 {
     QPointer<TPlannerDataItemVo> Item = SelectedPlanItem();
     TPlannerDataSourceVo* Source = PlannerDataSource();
@@ -416,7 +416,7 @@ void TCustomPlannerViewVo::KeyDown(QKeyEvent* event)
         return;
     }
     if (Key == Qt::Key_Delete && FPlannerControl) {
-        DeleteSelectedItem();
+        DeletePrompt();
         event->accept();
         return;
     }

@@ -7,6 +7,7 @@
 #include "planner/PlannersVo.h"
 
 #include "common/VorlaneVCL.h"
+#include "planner/PlannerDataVo_p.h"
 #include "platform/core/SysUtils.h"
 
 #include <QLinearGradient>
@@ -228,8 +229,12 @@ TColor TCustomPlannerViewVo::SpanFillColor(const TTimeSpanDisplayItemVo* Span) c
         return Item->FillColor();
     if (Item && Item->Resource() && Item->Resource()->Color() != clDefault)
         return Item->Resource()->FaceColor();
-    if (FPlannerControl && FPlannerControl->TimeSpanParams()->Color() != clDefault)
-        return FPlannerControl->TimeSpanParams()->Color();
+    const TPlannerControlTimeSpanParamsVo* Params = FPlannerControl ? FPlannerControl->TimeSpanParams() : nullptr;
+    if (Params && Params->Color() != clDefault)
+        return Params->Color();
+    // A hue alone gives the pale fill of that hue, as a resource colour does.
+    if (Params && Params->Hue() != clDefault)
+        return WithHslLightnessVo(ColorToRGB(Params->Hue()), 0.5, 0.85);
     return DefaultItemColor;
 }
 
@@ -252,8 +257,10 @@ void TCustomPlannerViewVo::DrawSpanItemBackgroud(QPainter& p, TTimeSpanDisplayIt
         p.fillRect(ARect, Fill);
         return;
     }
+    // From a lighter shade, or from the parameters' second colour when there is one.
+    const TColor Alt = FPlannerControl ? FPlannerControl->TimeSpanParams()->AltColor() : clDefault;
     QLinearGradient G(ARect.topLeft(), Span->TimeOrientation() == toVerticalVo ? ARect.topRight() : ARect.bottomLeft());
-    G.setColorAt(0, Fill.lighter(115));
+    G.setColorAt(0, Alt == clDefault ? Fill.lighter(115) : Q(Alt, palette()));
     G.setColorAt(1, Fill);
     p.fillRect(ARect, G);
 }

@@ -54,9 +54,11 @@ void TDataDriverVo::Notification(TComponent* AComponent, TOperation Operation)
         return;
     if (AComponent == FReaderDataSet) {
         FReaderDataSet = nullptr;
-        FReaderDataSetFreeOnEof = false;
         FDataToRecFieldsValid = false;
     }
+    // An owned reader freed by someone else is already on its way out.
+    if (AComponent == FOwnedReader.get())
+        (void)FOwnedReader.release();
     if (AComponent == FProviderDataSet)
         FProviderDataSet = nullptr;
     if (AComponent == FSideParent)
@@ -88,20 +90,17 @@ void TDataDriverVo::SetReader(TDataSet* DataSet, bool FreeOnEof)
 {
     ReleaseReader();
     FReaderDataSet = DataSet;
-    FReaderDataSetFreeOnEof = DataSet && FreeOnEof;
+    if (DataSet && FreeOnEof)
+        FOwnedReader.reset(DataSet);
     if (DataSet)
         DataSet->FreeNotification(this);
 }
 
 void TDataDriverVo::ReleaseReader()
 {
-    TDataSet* Reader = FReaderDataSet;
-    const bool Owned = FReaderDataSetFreeOnEof;
     FReaderDataSet = nullptr;
-    FReaderDataSetFreeOnEof = false;
     FDataToRecFieldsValid = false;
-    if (Owned)
-        delete Reader;
+    FOwnedReader.reset();
 }
 
 void TDataDriverVo::SetProviderEOF(bool Value)

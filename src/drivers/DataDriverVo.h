@@ -184,8 +184,10 @@ private:
     IDataDriverConsumerVo* FDataDriverConsumer = nullptr;
     QString FKeyFields;
     TDataSet* FProviderDataSet = nullptr;
+    //! The reader in use: the one this driver owns below, or a dataset someone else owns.
     TDataSet* FReaderDataSet = nullptr;
-    bool FReaderDataSetFreeOnEof = false;
+    //! A reader made for this driver alone (FreeOnEof); it goes with the end of the data.
+    std::unique_ptr<TDataSet> FOwnedReader;
     bool FProviderEOF = true;
     bool FResolveToDataSet = true;
     int FMaxUpdateRetries = 10;

@@ -68,6 +68,8 @@ TCustomMemTableVo::~TCustomMemTableVo()
     } catch (...) {
         HandleException();
     }
+    // Buffers a failed close left with the dataset layer go back to the cache, their one owner.
+    FreeAllRecordBuffers();
     if (FDataDriver && FDataDriverComponent && FDataDriver->DataDriverConsumer() == this)
         FDataDriver->SetDataDriverConsumer(nullptr);
     if (FExternalMemData)
@@ -78,11 +80,6 @@ TCustomMemTableVo::~TCustomMemTableVo()
     FRecordsView.reset();
     delete FInternMemTableData;
     FInternMemTableData = nullptr;
-    // Buffers the dataset layer still holds (a failed close) are freed by it, not by the cache.
-    if (BufferedRecordCount() > 0 || Active())
-        for (auto& Slot : FRecordCache)
-            if (Slot->InUse)
-                (void)Slot.release();
 }
 
 void TCustomMemTableVo::HookView()

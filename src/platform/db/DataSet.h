@@ -239,6 +239,9 @@ protected:
     virtual TRecordBuffer* AllocRecordBuffer() = 0;
     //! Frees a buffer from AllocRecordBuffer and clears the pointer. The default deletes it.
     virtual void FreeRecordBuffer(TRecordBuffer*& Buffer);
+    //! Hands every buffer still held back through FreeRecordBuffer: a subclass's destructor calls
+    //! it when a close failed, while its own FreeRecordBuffer can still run.
+    void FreeAllRecordBuffers() { SetBufListSize(0); }
     //! Empties Buffer for a new record.
     virtual void InternalInitRecord(TRecordBuffer* Buffer) = 0;
     //! InternalInitRecord, calculated fields cleared, bookmark flag bfInserted.

@@ -14,8 +14,11 @@
 // The pages in tab order, one line each: X(Topic, "Tab caption"). Each page comes from
 // Demo<Topic>.h/.cpp, which defines QWidget* vorlane::demo::Create<Topic>Demo(QWidget* parent).
 #define VORLANE_DEMO_PAGES(X)                                                                      \
+    X(DBGrid, "Data grid")                                                                        \
     X(Grid, "Grid core")                                                                          \
     X(Editors, "Edit controls")                                                                   \
+    X(DropDownForms, "Drop-down forms")                                                           \
+    X(Planner, "Planner")                                                                         \
     X(Print, "Printing")
 
 namespace vorlane::demo {

@@ -225,6 +225,8 @@ void TForm1::CreateCatalogue()
     FDBGridVo1->SetAutoFitColWidths(true);
     FDBGridVo1->SetRowLines(2);
     FDBGridVo1->SetColor(clBtnFace);
+    FDBGridVo1->SetEvenRowColor(clBtnFace);
+    FDBGridVo1->SetOddRowColor(clBtnFace);
     FDBGridVo1->setMinimumWidth(120);
     FDBGridVo1->resize(217, FDBGridVo1->height());
     TColumnVo* column = FDBGridVo1->Columns()->Add();

@@ -128,7 +128,7 @@ void TSqliteFile::Commit()
 void TSqliteFile::Close()
 {
     if (FDb)
-        sqlite3_close(FDb);
+        sqlite3_close_v2(FDb); // closes once the last statement is finalized
     FDb = nullptr;
 }
 

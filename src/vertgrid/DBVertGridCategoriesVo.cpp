@@ -310,6 +310,9 @@ void TDBVertGridCategoryTreeListVo::NodeDestroying(TBaseTreeNodeVo* Node)
 {
     TTreeListVo::NodeDestroying(Node);
     InvalidateFlatList();
+    // Only the address: the node is already reduced to its base here.
+    if (FGrid)
+        FGrid->CategoryNodeDestroying(Node);
 }
 
 // --- Flat list ------------------------------------------------------------------------------------

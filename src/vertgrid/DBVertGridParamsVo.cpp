@@ -16,11 +16,16 @@ void TellGrid(TCustomDBVertGridVo* Grid, bool Layout)
         Grid->ParamsChanged(Layout);
 }
 
+void TellGrid(TCustomDBAxisGridVo* Grid, bool Layout)
+{
+    TellGrid(qobject_cast<TCustomDBVertGridVo*>(Grid), Layout);
+}
+
 } // namespace
 
 // --- Row defaults ---------------------------------------------------------------------------------
 
-TRowLabelDefValuesVo::TRowLabelDefValuesVo(TCustomDBVertGridVo* AGrid, QObject* Parent)
+TRowLabelDefValuesVo::TRowLabelDefValuesVo(TCustomDBAxisGridVo* AGrid, QObject* Parent)
     : TPersistent(Parent), FGrid(AGrid)
 {
 }
@@ -53,8 +58,8 @@ void TRowLabelDefValuesVo::Assign(const TPersistent* Source)
     TellGrid(FGrid, true);
 }
 
-TFieldRowDefValuesVo::TFieldRowDefValuesVo(TCustomDBVertGridVo* AGrid, QObject* Parent)
-    : TAxisBarDefValuesVo(AGrid, Parent), FVertGrid(AGrid), FRowLabel(new TRowLabelDefValuesVo(AGrid, this))
+TFieldRowDefValuesVo::TFieldRowDefValuesVo(TCustomDBAxisGridVo* AGrid, QObject* Parent)
+    : TAxisBarDefValuesVo(AGrid, Parent), FRowLabel(new TRowLabelDefValuesVo(AGrid, this))
 {
 }
 
@@ -63,7 +68,7 @@ void TFieldRowDefValuesVo::SetFitRowHeightToData(bool Value)
     if (FFitRowHeightToData == Value)
         return;
     FFitRowHeightToData = Value;
-    TellGrid(FVertGrid, true);
+    TellGrid(Grid(), true);
 }
 
 void TFieldRowDefValuesVo::Assign(const TPersistent* Source)

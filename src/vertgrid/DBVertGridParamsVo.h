@@ -31,7 +31,7 @@ class TRowLabelDefValuesVo : public TPersistent
     Q_CLASSINFO("WordWrap", "default False")
 
 public:
-    explicit TRowLabelDefValuesVo(TCustomDBVertGridVo* AGrid, QObject* Parent = nullptr);
+    explicit TRowLabelDefValuesVo(TCustomDBAxisGridVo* AGrid, QObject* Parent = nullptr);
 
     bool FitHeightToData() const { return FFitHeightToData; }
     void SetFitHeightToData(bool Value);
@@ -42,7 +42,7 @@ public:
     void Assign(const TPersistent* Source) override;
 
 private:
-    TCustomDBVertGridVo* FGrid;
+    TCustomDBAxisGridVo* FGrid;
     bool FFitHeightToData = false;
     bool FWordWrap = false;
 };
@@ -57,7 +57,8 @@ class TFieldRowDefValuesVo : public TAxisBarDefValuesVo
     Q_PROPERTY(vorlane::TRowLabelDefValuesVo* RowLabel READ RowLabel)
 
 public:
-    explicit TFieldRowDefValuesVo(TCustomDBVertGridVo* AGrid, QObject* Parent = nullptr);
+    //! The grid may still be under construction: it is told of changes as a vertical grid later.
+    explicit TFieldRowDefValuesVo(TCustomDBAxisGridVo* AGrid, QObject* Parent = nullptr);
 
     bool FitRowHeightToData() const { return FFitRowHeightToData; }
     void SetFitRowHeightToData(bool Value);
@@ -66,7 +67,6 @@ public:
     void Assign(const TPersistent* Source) override;
 
 private:
-    TCustomDBVertGridVo* FVertGrid;
     TRowLabelDefValuesVo* FRowLabel; // Qt child
     bool FFitRowHeightToData = false;
 };

@@ -24,11 +24,10 @@ TDBAxisGridPartsVo VertGridParts()
     TDBAxisGridPartsVo parts;
     // The grid is still being made: the parts only keep its address.
     parts.CreateAxisBars = [](TCustomDBAxisGridVo* Grid) -> TGridAxisBarsVo* {
-        return new TDBVertGridRowsVo(static_cast<TCustomDBVertGridVo*>(Grid), TCollectionItemClass::Of<TFieldRowVo>(),
-                                     Grid);
+        return new TDBVertGridRowsVo(Grid, TCollectionItemClass::Of<TFieldRowVo>(), Grid);
     };
     parts.CreateAxisBarDefValues = [](TCustomDBAxisGridVo* Grid) -> TAxisBarDefValuesVo* {
-        return new TFieldRowDefValuesVo(static_cast<TCustomDBVertGridVo*>(Grid), Grid);
+        return new TFieldRowDefValuesVo(Grid, Grid);
     };
     parts.CreateLineParams = [](TCustomDBAxisGridVo* Grid) -> TDBAxisGridLineParamsVo* {
         return new TDBVertGridLineParamsVo(Grid, Grid);
@@ -257,6 +256,8 @@ void TCustomDBVertGridVo::CheckCurrentRowChanged()
         return;
     const bool hadRow = FLastCurrentRow >= 0;
     FLastCurrentRow = row;
+    // The current row's label and a category's band show the current row.
+    update();
     if (hadRow && OnRowExit)
         OnRowExit(this);
     if (OnRowEnter)

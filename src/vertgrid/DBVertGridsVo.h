@@ -213,6 +213,8 @@ public:
     void BarRemoving(TAxisBarVo* Bar) override;
     //! The category tree's expansion changed.
     void CategoryExpansionChanged(TDBVertGridCategoryTreeNodeVo* Node);
+    //! A node of the category tree is going: the grid rows let go of it.
+    void CategoryNodeDestroying(const TBaseTreeNodeVo* Node);
     //! Repaints, or lays out again when heights may change.
     void ParamsChanged(bool Layout);
 

@@ -154,6 +154,13 @@ void TCustomDBVertGridVo::CategoryExpansionChanged(TDBVertGridCategoryTreeNodeVo
     LayoutChanged();
 }
 
+void TCustomDBVertGridVo::CategoryNodeDestroying(const TBaseTreeNodeVo* Node)
+{
+    for (TGridNodeVo& node : FGridNodes)
+        if (node.Category && static_cast<const TBaseTreeNodeVo*>(node.Category) == Node)
+            node.Category = nullptr;
+}
+
 void TCustomDBVertGridVo::ToggleCategoryNode(TDBVertGridCategoryTreeNodeVo* Node)
 {
     if (Node && Node->IsCategory())

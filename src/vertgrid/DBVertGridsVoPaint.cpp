@@ -136,9 +136,9 @@ QRect TCustomDBVertGridVo::CategoryGlyphRect(int ARow)
 }
 
 void TCustomDBVertGridVo::DrawCategoryCell(QPainter& p, int, int ARow, TDBVertGridCategoryTreeNodeVo* Node,
-                                           const QRect& ARect, TGridDrawState AState)
+                                           const QRect& ARect, TGridDrawState)
 {
-    const bool current = AState.Contains(gdCurrent) && (Focused() || FVHOptions.Contains(dgvhAlwaysShowSelection));
+    const bool current = ARow == Row() && (Focused() || FVHOptions.Contains(dgvhAlwaysShowSelection));
     TColor background = FRowCategories->ActualColor();
     if (current)
         background = MixColors(ColorToRGB(background, palette()), ColorToRGB(clHighlight, palette()), 96);
@@ -186,23 +186,23 @@ bool TCustomDBVertGridVo::CellHasVertLine(int ACol, int ARow) const
 {
     if (ACol == LabelCol())
         return !CategoryNodeAt(ARow) && FLabelColParams->VertLines();
-    return GridLineParams()->DataVertLines();
+    return CategoryNodeAt(ARow) ? FLabelColParams->VertLines() : GridLineParams()->DataVertLines();
 }
 
 bool TCustomDBVertGridVo::CellHasHorzLine(int ACol, int ARow) const
 {
-    if (ACol == LabelCol())
+    if (ACol == LabelCol() || CategoryNodeAt(ARow))
         return FLabelColParams->HorzLines();
-    return GridLineParams()->DataHorzLines() || (CategoryNodeAt(ARow) && FLabelColParams->HorzLines());
+    return GridLineParams()->DataHorzLines();
 }
 
 void TCustomDBVertGridVo::DrawCellLines(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState)
 {
-    if (ACol != LabelCol() || GridLineWidth() <= 0) {
+    // The label column and the category bands take the label column's line colours.
+    if ((ACol != LabelCol() && !CategoryNodeAt(ARow)) || GridLineWidth() <= 0) {
         TCustomDBAxisGridVo::DrawCellLines(p, ACol, ARow, ARect, AState);
         return;
     }
-    // The label column's own line colours.
     const TGridLineColorsVo& colors = *GridLineColors();
     const int w = GridLineWidth();
     if (CellHasVertLine(ACol, ARow)) {

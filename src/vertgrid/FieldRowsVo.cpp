@@ -219,9 +219,14 @@ void TFieldRowVo::Assign(const TPersistent* Source)
 
 // --- Rows -----------------------------------------------------------------------------------------
 
-TDBVertGridRowsVo::TDBVertGridRowsVo(TCustomDBVertGridVo* AGrid, TCollectionItemClass ItemClass, QObject* Owner)
-    : TGridAxisBarsVo(AGrid, ItemClass, Owner), FVertGrid(AGrid)
+TDBVertGridRowsVo::TDBVertGridRowsVo(TCustomDBAxisGridVo* AGrid, TCollectionItemClass ItemClass, QObject* Owner)
+    : TGridAxisBarsVo(AGrid, ItemClass, Owner)
 {
+}
+
+TCustomDBVertGridVo* TDBVertGridRowsVo::VertGrid() const
+{
+    return qobject_cast<TCustomDBVertGridVo*>(Grid());
 }
 
 void TDBVertGridRowsVo::AddAllRows(bool DeleteExisting)
@@ -231,7 +236,8 @@ void TDBVertGridRowsVo::AddAllRows(bool DeleteExisting)
 
 TDBVertGridRowsSortOrderVo TDBVertGridRowsVo::SortOrder() const
 {
-    return FVertGrid ? FVertGrid->RowsSortOrder() : vgsoByFieldRowIndexVo;
+    TCustomDBVertGridVo* grid = VertGrid();
+    return grid ? grid->RowsSortOrder() : vgsoByFieldRowIndexVo;
 }
 
 void TDBVertGridRowsVo::CheckAxisBarsToFieldsNoOrders()

@@ -193,9 +193,10 @@ class TDBVertGridRowsVo : public TGridAxisBarsVo
     Q_OBJECT
 
 public:
-    TDBVertGridRowsVo(TCustomDBVertGridVo* AGrid, TCollectionItemClass ItemClass, QObject* Owner = nullptr);
+    //! The grid may still be under construction: the rows find their vertical grid on use.
+    TDBVertGridRowsVo(TCustomDBAxisGridVo* AGrid, TCollectionItemClass ItemClass, QObject* Owner = nullptr);
 
-    TCustomDBVertGridVo* VertGrid() const { return FVertGrid; }
+    TCustomDBVertGridVo* VertGrid() const;
     TFieldRowVo* Items(int Index) const { return ItemsAs<TFieldRowVo>(Index); }
     TFieldRowVo* Add() { return static_cast<TFieldRowVo*>(TGridAxisBarsVo::Add()); }
 
@@ -213,9 +214,6 @@ public:
     bool SortRows(TDBVertGridRowsSortOrderVo Order);
     //! SrcItemIndex := Index for every row (the present order becomes the natural one).
     void RenumberSrcItemIndexes();
-
-private:
-    TCustomDBVertGridVo* FVertGrid;
 };
 
 } // namespace vorlane

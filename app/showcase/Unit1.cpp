@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -97,6 +98,8 @@ TForm1::TForm1(TFrameRegistryVo Registry, QWidget* Parent) : QMainWindow(Parent)
     setObjectName(QStringLiteral("Form1"));
     CreateComponents();
     resize(966, 590 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 40);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     FormCreate();
 }
 

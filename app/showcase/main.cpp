@@ -4,7 +4,10 @@
  * entries they show until those entries get frames of their own.
  */
 
+#include "DemoDropDownForms.h"
 #include "DemoEditors.h"
+#include "DemoPlanner.h"
+#include "DemoVertGrid.h"
 #include "DemoPageFrame.h"
 #include "Unit1.h"
 #include "platform/core/ExceptionGuard.h"
@@ -22,7 +25,10 @@ TFrameRegistryVo ProgramFrames()
         const char* FrameClass;
         const char* Title;
         QWidget* (*CreatePage)(QWidget* Parent);
-    } pages[] = {{"TfrEditControls", "Edit Controls", &CreateEditorsDemo}};
+    } pages[] = {{"TfrEditControls", "Edit Controls", &CreateEditorsDemo},
+                 {"TfrVertGrid", "Fish Vertical Fact", &CreateVertGridDemo},
+                 {"TfrFrameDropDownForms", "DropDown Forms", &CreateDropDownFormsDemo},
+                 {"TfrPlanner", "Planner", &CreatePlannerDemo}};
     for (const auto& page : pages) {
         if (registry.Contains(QString::fromLatin1(page.FrameClass)))
             continue;

@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     vorlane::bench::RegisterGridCases();
     vorlane::bench::RegisterPivotCases();
     vorlane::bench::RegisterPrintCases();
+    vorlane::bench::RegisterDBGridCases();
     vorlane::bench::TSummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     vorlane::bench::ReleaseGridWidgets();

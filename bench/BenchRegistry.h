@@ -38,6 +38,7 @@ void RegisterDriverCases();
 void RegisterGridCases();
 void RegisterPivotCases();
 void RegisterPrintCases();
+void RegisterDBGridCases();
 //! Frees the grid cases' widgets; call before the QApplication goes.
 void ReleaseGridWidgets();
 

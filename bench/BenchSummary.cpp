@@ -53,6 +53,8 @@ const TGoal Goals[] = {
     {"C20_", "SQLite", TGoal::PeerSlowerBy, 1},
     {"C21_", "SQLite", TGoal::PeerSlowerBy, 1},
     {"C22_", "full build", TGoal::OursWithin, 0.333},
+    {"C23_", "QTableView", TGoal::PeerSlowerBy, 5},
+    {"C24_", "QSortFilterProxyModel", TGoal::PeerSlowerBy, 20},
     {"C30_", "QPdfWriter", TGoal::OursWithin, 2},
     {"C31_", "QPdfWriter", TGoal::OursWithin, 2},
 };

@@ -452,31 +452,28 @@ void TDBVertGridRowCategoriesVo::SetExpandingGlyphStyle(TDBVertGridGlyphStyleVo 
         FGrid->ParamsChanged(false);
 }
 
-QFont TDBVertGridRowCategoriesVo::Font() const
+QFont TDBVertGridRowCategoriesVo::ParentsFont() const
 {
-    if (!FParentFont || !FGrid)
-        return FFont;
-    QFont font = FGrid->font();
+    QFont font = FGrid ? FGrid->font() : QFont();
     font.setBold(true);
     return font;
 }
 
+QFont TDBVertGridRowCategoriesVo::Font() const
+{
+    return FFont.Get(ParentsFont());
+}
+
 void TDBVertGridRowCategoriesVo::SetFont(const QFont& Value)
 {
-    FFont = Value;
-    FParentFont = false;
+    FFont.Set(Value);
     if (FGrid)
         FGrid->ParamsChanged(true);
 }
 
 void TDBVertGridRowCategoriesVo::SetParentFont(bool Value)
 {
-    if (FParentFont == Value)
-        return;
-    if (!Value)
-        FFont = Font();
-    FParentFont = Value;
-    if (FGrid)
+    if (FFont.SetParent(Value, ParentsFont()) && FGrid)
         FGrid->ParamsChanged(true);
 }
 
@@ -492,7 +489,6 @@ void TDBVertGridRowCategoriesVo::Assign(const TPersistent* Source)
     FColor = src->FColor;
     FExpandingGlyphStyle = src->FExpandingGlyphStyle;
     FFont = src->FFont;
-    FParentFont = src->FParentFont;
     FRowMoveOptions = src->FRowMoveOptions;
     SetActive(src->FActive);
     Changed();

@@ -266,8 +266,8 @@ public:
     //! The grid's font, bold, while ParentFont.
     QFont Font() const;
     void SetFont(const QFont& Value);
-    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
-    bool ParentFont() const { return FParentFont; }
+    Q_INVOKABLE bool IsFontStored() const { return !FFont.Parent(); }
+    bool ParentFont() const { return FFont.Parent(); }
     void SetParentFont(bool Value);
     //! Dragging a field row into another category renames its category; category rows may be
     //! dragged among their siblings.
@@ -280,6 +280,8 @@ public:
 
 private:
     void Changed();
+    //! The grid's font, bold.
+    QFont ParentsFont() const;
 
     TCustomDBVertGridVo* FGrid;
     bool FActive = false;
@@ -287,8 +289,7 @@ private:
     TDBVertGridCategoryPropListVo* FCategoryProps; // Qt child
     TColor FColor = clDefault;
     TDBVertGridGlyphStyleVo FExpandingGlyphStyle = vgtgsDefaultVo;
-    QFont FFont;
-    bool FParentFont = true;
+    TParentedFontVo FFont;
     TDBVGCategoriesRowMoveOptionsVo FRowMoveOptions;
     TDBVertGridCategoryTreeListVo* FTree; // Qt child
 };

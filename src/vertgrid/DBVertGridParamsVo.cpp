@@ -117,24 +117,19 @@ void TDBVertGridLabelColParamVo::SetFillStyle(TDBVertGridFillStyleVo Value)
 
 QFont TDBVertGridLabelColParamVo::Font() const
 {
-    return FParentFont && FGrid ? FGrid->font() : FFont;
+    return FFont.Get(FGrid ? FGrid->font() : QFont());
 }
 
 void TDBVertGridLabelColParamVo::SetFont(const QFont& Value)
 {
-    FFont = Value;
-    FParentFont = false;
+    FFont.Set(Value);
     TellGrid(FGrid, true);
 }
 
 void TDBVertGridLabelColParamVo::SetParentFont(bool Value)
 {
-    if (FParentFont == Value)
-        return;
-    if (!Value && FGrid)
-        FFont = FGrid->font();
-    FParentFont = Value;
-    TellGrid(FGrid, true);
+    if (FFont.SetParent(Value, FGrid ? FGrid->font() : QFont()))
+        TellGrid(FGrid, true);
 }
 
 void TDBVertGridLabelColParamVo::SetHorzLineColor(TColor Value)
@@ -212,7 +207,6 @@ void TDBVertGridLabelColParamVo::Assign(const TPersistent* Source)
     FColor = src->FColor;
     FFillStyle = src->FFillStyle;
     FFont = src->FFont;
-    FParentFont = src->FParentFont;
     FHorzLineColor = src->FHorzLineColor;
     FVertLineColor = src->FVertLineColor;
     FHorzLines = src->FHorzLines;
@@ -252,24 +246,19 @@ void TDBVertGridDataColParamsVo::SetColWidth(int Value) { Set(FColWidth, std::ma
 
 QFont TDBVertGridDataColParamsVo::Font() const
 {
-    return FParentFont && FGrid ? FGrid->font() : FFont;
+    return FFont.Get(FGrid ? FGrid->font() : QFont());
 }
 
 void TDBVertGridDataColParamsVo::SetFont(const QFont& Value)
 {
-    FFont = Value;
-    FParentFont = false;
+    FFont.Set(Value);
     TellGrid(FGrid, true);
 }
 
 void TDBVertGridDataColParamsVo::SetParentFont(bool Value)
 {
-    if (FParentFont == Value)
-        return;
-    if (!Value && FGrid)
-        FFont = FGrid->font();
-    FParentFont = Value;
-    TellGrid(FGrid, true);
+    if (FFont.SetParent(Value, FGrid ? FGrid->font() : QFont()))
+        TellGrid(FGrid, true);
 }
 
 void TDBVertGridDataColParamsVo::SetMaxRowHeight(int Value) { Set(FMaxRowHeight, std::max(0, Value)); }
@@ -294,7 +283,6 @@ void TDBVertGridDataColParamsVo::Assign(const TPersistent* Source)
     FColor = src->FColor;
     FColWidth = src->FColWidth;
     FFont = src->FFont;
-    FParentFont = src->FParentFont;
     FMaxRowHeight = src->FMaxRowHeight;
     FMaxRowLines = src->FMaxRowLines;
     FPersistentAlignment = src->FPersistentAlignment;

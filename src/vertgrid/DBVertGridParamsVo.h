@@ -108,8 +108,8 @@ public:
     //! The grid's font while ParentFont.
     QFont Font() const;
     void SetFont(const QFont& Value);
-    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
-    bool ParentFont() const { return FParentFont; }
+    Q_INVOKABLE bool IsFontStored() const { return !FFont.Parent(); }
+    bool ParentFont() const { return FFont.Parent(); }
     void SetParentFont(bool Value);
     //! clDefault: the grid's fixed line colours.
     TColor HorzLineColor() const { return FHorzLineColor; }
@@ -138,8 +138,7 @@ private:
     TCustomDBVertGridVo* FGrid;
     TColor FColor = clDefault;
     TDBVertGridFillStyleVo FFillStyle = vgfsDefaultVo;
-    QFont FFont;
-    bool FParentFont = true;
+    TParentedFontVo FFont;
     TColor FHorzLineColor = clDefault;
     TColor FVertLineColor = clDefault;
     bool FHorzLines = true;
@@ -185,8 +184,8 @@ public:
     void SetColWidth(int Value);
     QFont Font() const;
     void SetFont(const QFont& Value);
-    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
-    bool ParentFont() const { return FParentFont; }
+    Q_INVOKABLE bool IsFontStored() const { return !FFont.Parent(); }
+    bool ParentFont() const { return FFont.Parent(); }
     void SetParentFont(bool Value);
     //! The cap of fitted heights: MaxRowHeight + MaxRowLines lines (none while both are 0).
     int MaxRowHeight() const { return FMaxRowHeight; }
@@ -210,8 +209,7 @@ private:
     TCustomDBVertGridVo* FGrid;
     TColor FColor = clDefault;
     int FColWidth = 0;
-    QFont FFont;
-    bool FParentFont = true;
+    TParentedFontVo FFont;
     int FMaxRowHeight = 0;
     int FMaxRowLines = 0;
     TPersistentAlignmentVo FPersistentAlignment = palLeftJustifyVo;

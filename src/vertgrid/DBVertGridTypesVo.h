@@ -11,6 +11,7 @@
  */
 #include "platform/core/TSet.h"
 
+#include <QFont>
 #include <QString>
 #include <functional>
 
@@ -79,6 +80,33 @@ using TVertGridConfirmationVo = std::function<bool(QWidget* Parent, const QStrin
 inline QString DeleteRecordQuestionVo() { return QStringLiteral("Delete record?"); }
 //! The caption of the category of rows without a category name.
 inline QString NotAssignedCategoryTextVo() { return QStringLiteral("(Not assigned)"); }
+
+//! A font that follows its parent's font until it is set (the ParentFont rule).
+class TParentedFontVo
+{
+public:
+    QFont Get(const QFont& ParentFont) const { return FParent ? ParentFont : FFont; }
+    void Set(const QFont& Value)
+    {
+        FFont = Value;
+        FParent = false;
+    }
+    bool Parent() const { return FParent; }
+    //! Leaving the parent keeps its font as the own one; false when nothing changed.
+    bool SetParent(bool Value, const QFont& ParentFont)
+    {
+        if (FParent == Value)
+            return false;
+        if (!Value)
+            FFont = ParentFont;
+        FParent = Value;
+        return true;
+    }
+
+private:
+    QFont FFont;
+    bool FParent = true;
+};
 
 //! Registers the member names of the enumerations above for streams (idempotent).
 bool DBVertGridEnumNamesRegistered();

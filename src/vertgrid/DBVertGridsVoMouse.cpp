@@ -143,14 +143,33 @@ bool TCustomDBVertGridVo::EndRowDrag(int& Origin, int& Destination, const QPoint
     TFieldRowVo* target = FieldRowAt(Destination);
     if (!row || !target)
         return false;
-    if (FRowCategories->Active() && target->CategoryName() != row->CategoryName()) {
-        const bool rename = FRowCategories->CategoryGroupingType() == cgtFieldRowCategoryNameVo
-                            && FRowCategories->RowMoveOptions().Contains(crmoFieldRowMoveToOtherCategoryVo);
-        if (!rename)
+    if (Rows()->State() == csDefault) {
+        // Rows the grid made follow the fields' order at every layout: a moved row makes the
+        // rows the user's (the dataset's field order stays as it is).
+        const QString rowField = row->FieldName();
+        const QString targetField = target->FieldName();
+        Rows()->SetState(csCustomized);
+        row = static_cast<TFieldRowVo*>(FindFieldColumn(rowField));
+        target = static_cast<TFieldRowVo*>(FindFieldColumn(targetField));
+        if (!row || !target)
             return false;
-        row->SetCategoryName(target->CategoryName());
     }
-    row->SetIndex(target->Index());
+    const bool otherCategory = FRowCategories->Active() && target->CategoryName() != row->CategoryName();
+    if (otherCategory && (FRowCategories->CategoryGroupingType() != cgtFieldRowCategoryNameVo
+                          || !FRowCategories->RowMoveOptions().Contains(crmoFieldRowMoveToOtherCategoryVo)))
+        return false;
+    // The present order becomes the natural one, so the next layout keeps it.
+    BeginLayout();
+    try {
+        if (otherCategory)
+            row->SetCategoryName(target->CategoryName());
+        row->SetIndex(target->Index());
+        Rows()->RenumberSrcItemIndexes();
+    } catch (...) {
+        EndLayout();
+        throw;
+    }
+    EndLayout();
     if (OnRowMoved)
         OnRowMoved(this, Origin, Destination);
     return false;

@@ -4,6 +4,7 @@
 #include "vertgrid/PrintDBVertGridsVo.h"
 
 #include "common/VorlaneVCL.h"
+#include "grid/ImagePlacementVo.h"
 #include "platform/core/Exceptions.h"
 #include "vertgrid/DBVertGridsVo.h"
 
@@ -11,20 +12,6 @@
 #include <cmath>
 
 namespace vorlane {
-
-namespace {
-
-//! The largest rectangle of Size's shape inside Bounds, centred; never larger than Size.
-QRect FitInside(const QSize& Size, const QRect& Bounds)
-{
-    QSize fitted = Size;
-    if (fitted.width() > Bounds.width() || fitted.height() > Bounds.height())
-        fitted = Size.scaled(Bounds.size(), Qt::KeepAspectRatio);
-    return QRect(Bounds.left() + (Bounds.width() - fitted.width()) / 2,
-                 Bounds.top() + (Bounds.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-}
-
-} // namespace
 
 TCustomDBVertGridPrintServiceVo::TCustomDBVertGridPrintServiceVo(QObject* AOwner) : TBaseGridPrintServiceVo(AOwner) {}
 
@@ -135,7 +122,8 @@ void TCustomDBVertGridPrintServiceVo::PrintDataCell(int ARow, const QRect& ARect
     case ctGraphicData: {
         const TGraphicVo picture = row->GetPictureFromBlobField();
         if (!picture.IsEmpty())
-            canvas.drawImage(FitInside(picture.Image.size(), ARect.adjusted(FPadding, FPadding, -FPadding, -FPadding)),
+            canvas.drawImage(GetDestRectVo(picture.Image.size(), ARect.adjusted(FPadding, FPadding, -FPadding, -FPadding),
+                                           ipReduceFitVo),
                              picture.Image);
         return;
     }

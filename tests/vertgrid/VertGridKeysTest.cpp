@@ -132,3 +132,44 @@ TEST_F(VertGridKeys, TabControlsModeEntersAtTheEndsAndLeavesPastThem)
 
 } // namespace
 } // namespace vorlane::test
+
+namespace vorlane::test {
+namespace {
+
+using VertGridRowMoving = VertGridFixture;
+
+TEST_F(VertGridRowMoving, DraggingALabelMovesItsRowAndTheOrderStays)
+{
+    Grid->SetOptions(Grid->Options() + TDBVHGridOptions{dgvhRowMove});
+    Grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Grid.get()));
+    int fromIndex = -1, toIndex = -1;
+    Grid->OnRowMoved = [&](TCustomDBVertGridVo*, int From, int To) {
+        fromIndex = From;
+        toIndex = To;
+    };
+    auto drag = [this](const char* From, const char* To) {
+        const QPoint start = Grid->CellRect(0, Grid->GridRowOfFieldRow(Row(From))).center();
+        const QPoint end = Grid->CellRect(0, Grid->GridRowOfFieldRow(Row(To))).center();
+        QTest::mousePress(Grid.get(), Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(Grid.get(), end);
+        QTest::mouseRelease(Grid.get(), Qt::LeftButton, Qt::NoModifier, end);
+    };
+    drag("Age", "Id");
+    EXPECT_EQ(Card().mid(0, 3), QStringList({"Age", "Id", "Name"}));
+    EXPECT_EQ(fromIndex, 2);
+    EXPECT_EQ(toIndex, 0);
+    EXPECT_EQ(Data.Table.FieldByName("Age")->Index(), 2) << "the dataset keeps its field order";
+    Data.Table.Next();
+    EXPECT_EQ(Card().mid(0, 3), QStringList({"Age", "Id", "Name"})) << "a layout keeps the move";
+
+    UseCategories(cgtFieldRowCategoryNameVo);
+    Grid->RowCategories()->SetRowMoveOptions({crmoFieldRowMoveToOtherCategoryVo});
+    Row("Id")->SetCategoryName(QStringLiteral("Keys"));
+    Grid->RowCategories()->CategoriesTree()->ExpandAll();
+    drag("Name", "Id");
+    EXPECT_EQ(Row("Name")->CategoryName(), QStringLiteral("Keys")) << "dropped into another category";
+}
+
+} // namespace
+} // namespace vorlane::test

@@ -247,7 +247,8 @@ public:
     void SetRowHeight(int Value) { SetSize(Value); }
 };
 
-class TDayNameVertAreaVo : public TPlannerViewAreaVo
+//! A row of captions above the data: its colour, font, height and visibility.
+class TPlannerCaptionRowAreaVo : public TPlannerViewAreaVo
 {
     Q_OBJECT
     Q_PROPERTY(vorlane::TColor Color READ Color WRITE SetColor)
@@ -263,6 +264,15 @@ public:
     using TPlannerViewAreaVo::TPlannerViewAreaVo;
     int Height() const { return Size(); }
     void SetHeight(int Value) { SetSize(Value); }
+};
+
+//! The row of day names.
+class TDayNameVertAreaVo : public TPlannerCaptionRowAreaVo
+{
+    Q_OBJECT
+
+public:
+    using TPlannerCaptionRowAreaVo::TPlannerCaptionRowAreaVo;
 };
 
 class THoursVertBarAreaVo : public TPlannerViewAreaVo
@@ -285,22 +295,13 @@ public:
     int ActualWidth() const;
 };
 
-class TResourceVertCaptionAreaVo : public TPlannerViewAreaVo
+//! The row of resource captions.
+class TResourceVertCaptionAreaVo : public TPlannerCaptionRowAreaVo
 {
     Q_OBJECT
-    Q_PROPERTY(vorlane::TColor Color READ Color WRITE SetColor)
-    Q_CLASSINFO("Color", "type TColor default clDefault")
-    Q_PROPERTY(QFont Font READ Font WRITE SetFont RESET ResetFont)
-    Q_CLASSINFO("Font", "stored FontStored")
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
-    Q_CLASSINFO("Height", "default 0")
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible RESET ResetVisible)
-    Q_CLASSINFO("Visible", "stored VisibleStored")
 
 public:
-    using TPlannerViewAreaVo::TPlannerViewAreaVo;
-    int Height() const { return Size(); }
-    void SetHeight(int Value) { SetSize(Value); }
+    using TPlannerCaptionRowAreaVo::TPlannerCaptionRowAreaVo;
 };
 
 class TPlannerGridLineParamsVo : public TPlannerParamsVo

@@ -42,7 +42,7 @@ TPlannerItemForm::TPlannerItemForm(QWidget* Parent)
     for (QTimeEdit* E : {FStartTime, FEndTime})
         E->setDisplayFormat(QStringLiteral("HH:mm"));
 
-    auto Pair = [this](QWidget* A, QWidget* B) {
+    auto Pair = [](QWidget* A, QWidget* B) {
         auto* Row = new QHBoxLayout;
         Row->addWidget(A, 1);
         Row->addWidget(B);

@@ -635,6 +635,12 @@ private:
     bool DayOfColumn(int ACol, int& Group, int& Day) const;
     int TimeRowOf(int ARow) const { return ARow - FDataRowsOffset; }
     TGridCoord CellAtLogical(QPoint Pos) const;
+    //! Colours and lines of a time cell of a resource's column on a date.
+    void DataCellParams(const TPlannerResourceVo* Resource, TDateTime Date, int ARow, TPlannerViewCellDrawArgsVo& Args) const;
+    //! The candidates of the three kinds of change.
+    bool TimeSizingCandidate(QPoint Pos, TPlannerDataItemVo* Candidate);
+    bool DaySizingCandidate(QPoint Pos, TPlannerDataItemVo* Candidate);
+    bool MoveCandidate(QPoint Pos, TPlannerDataItemVo* Candidate);
 
     TPlannerBarTimeIntervalVo FBarTimeInterval = pbti30MinVo;
     std::unique_ptr<TDataBarsVertAreaVo> FDataBarsArea;

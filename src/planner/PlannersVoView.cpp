@@ -141,7 +141,7 @@ void TCustomPlannerViewVo::SetActiveMode(bool Value)
     FActiveMode = Value;
     if (Value) {
         FInvalidateTime->Start(60000);
-        RebuildPlannerView();
+        LayoutChanged();
         return;
     }
     EndChangeState();
@@ -151,6 +151,13 @@ void TCustomPlannerViewVo::SetActiveMode(bool Value)
 
 void TCustomPlannerViewVo::LayoutChanged()
 {
+    // Dragging over cells selects a range only when the control asks for it.
+    TGridOptionsVo GridOptions = Options();
+    if (FPlannerControl && FPlannerControl->Options().Contains(pvoRangeSelectVo))
+        GridOptions.Include(goRangeSelectVo);
+    else
+        GridOptions.Exclude(goRangeSelectVo);
+    SetOptions(GridOptions);
     RebuildPlannerView();
 }
 

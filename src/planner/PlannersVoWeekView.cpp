@@ -505,120 +505,129 @@ void TPlannerWeekViewVo::GetDrawCellParams(int ACol, int ARow, TPlannerViewCellD
         Args.BottomLineColor = Lines.ActualDarkColor();
         Args.RightLineColor = Lines.ActualDarkColor();
         break;
-    case pctDataCellVo: {
-        const TPlannerResourceVo* R = DayCol ? ResourceView(Group).Resource : nullptr;
-        const bool Tinted = R && R->Color() != clDefault;
-        const bool HourEnd = (ARow - FDataRowsOffset + 1) % FBarsPerHour == 0;
-        Args.RightLineColor = Tinted ? R->DarkLineColor() : Lines.ActualDarkColor();
-        Args.BottomLineColor = HourEnd ? Args.RightLineColor : (Tinted ? R->BrightLineColor() : Lines.ActualBrightColor());
-        if (Args.Selected || !Control)
-            break;
-        // Free time of the working-time calendar (or outside the control's working hours).
-        bool Working = false;
-        const TDateTime Time = TimeOf(Args.CellTime);
-        if (const TWorkingTimeCalendarVo* Calendar = Control->CurWorkingTimeCalendar()) {
-            if (Calendar->IsWorkday(Date)) {
-                TTimeRangesVo Ranges;
-                Calendar->GetWorkingTime(Date, Ranges);
-                Working = std::any_of(Ranges.begin(), Ranges.end(), [&](const TTimeRangeVo& W) {
-                    return Time + 1e-9 >= W.StartTime && Time + 1e-9 < W.FinishTime;
-                });
-            }
-        } else {
-            Working = Time + 1e-9 >= Control->WorkingTimeStart() && Time + 1e-9 < Control->WorkingTimeEnd();
-        }
-        Args.BackColor = Working ? AreaColor(FDataBarsArea->Color(), clWindow) : Control->GetActualDrawStyle()->FreeTimeColor();
-        break;
-    }
+    case pctDataCellVo: DataCellParams(DayCol ? ResourceView(Group).Resource : nullptr, Date, ARow, Args); break;
     default: break;
     }
+}
+
+void TPlannerWeekViewVo::DataCellParams(const TPlannerResourceVo* Resource, TDateTime Date, int ARow,
+                                        TPlannerViewCellDrawArgsVo& Args) const
+{
+    const TPlannerGridLineParamsVo& Lines = *FGridLineParams;
+    // A resource with a colour draws its columns' lines in its shades.
+    const bool Tinted = Resource && Resource->Color() != clDefault;
+    const bool HourEnd = (ARow - FDataRowsOffset + 1) % FBarsPerHour == 0;
+    Args.RightLineColor = Tinted ? Resource->DarkLineColor() : Lines.ActualDarkColor();
+    Args.BottomLineColor = HourEnd ? Args.RightLineColor : (Tinted ? Resource->BrightLineColor() : Lines.ActualBrightColor());
+    const TPlannerControlVo* Control = PlannerControl();
+    if (Args.Selected || !Control)
+        return;
+    // Free time of the working-time calendar (or outside the control's working hours).
+    bool Working = false;
+    const TDateTime Time = TimeOf(Args.CellTime);
+    auto Within = [Time](TDateTime From, TDateTime To) { return Time + 1e-9 >= From && Time + 1e-9 < To; };
+    if (const TWorkingTimeCalendarVo* Calendar = Control->CurWorkingTimeCalendar()) {
+        if (Calendar->IsWorkday(Date)) {
+            TTimeRangesVo Ranges;
+            Calendar->GetWorkingTime(Date, Ranges);
+            Working = std::any_of(Ranges.begin(), Ranges.end(),
+                                  [&](const TTimeRangeVo& W) { return Within(W.StartTime, W.FinishTime); });
+        }
+    } else {
+        Working = Within(Control->WorkingTimeStart(), Control->WorkingTimeEnd());
+    }
+    Args.BackColor = Working ? AreaColor(FDataBarsArea->Color(), clWindow) : Control->GetActualDrawStyle()->FreeTimeColor();
 }
 
 // --- Candidates of a change -------------------------------------------------------------------
 
 bool TPlannerWeekViewVo::MakeChangeCandidate(QPoint Pos, TPlannerDataItemVo* Candidate)
 {
-    const TPlannerDataItemVo* Original = ChangingItem();
-    if (!Original)
+    if (!ChangingItem())
         return false;
-    const int RowHeight = TimeRowHeight();
     switch (PlannerState()) {
     case psSpanTopSizingVo:
-    case psSpanButtomSizingVo: {
-        TGridCoord C = CellAtLogical(QPoint(Pos.x(), Pos.y() + RowHeight / 2));
-        C.Y = std::max(C.Y, FDataRowsOffset);
-        if (!IsTimeDataCell(C.X, C.Y))
-            return false;
-        const TDateTime T = CellTime(C.X, C.Y);
-        if (PlannerState() == psSpanButtomSizingVo) {
-            if (T <= Candidate->StartTime() || T == Candidate->EndTime())
-                return false;
-            Candidate->SetEndTime(T);
-        } else {
-            if (T >= Candidate->EndTime() || T == Candidate->StartTime())
-                return false;
-            Candidate->SetStartTime(T);
-        }
-        return true;
-    }
+    case psSpanButtomSizingVo: return TimeSizingCandidate(Pos, Candidate);
     case psSpanLeftSizingVo:
-    case psSpanRightSizingVo: {
-        const TGridCoord C = CellAtLogical(Pos);
-        if (!IsTimeDataCell(C.X, C.Y))
-            return false;
-        const TDateTime Date = DateOf(CellTime(C.X, C.Y));
-        if (PlannerState() == psSpanLeftSizingVo) {
-            const TDateTime Start = Date + TimeOf(Candidate->StartTime());
-            if (Start >= Candidate->EndTime() || Start == Candidate->StartTime())
-                return false;
-            Candidate->SetStartTime(Start);
-        } else {
-            const TDateTime Time = TimeOf(Candidate->EndTime());
-            const TDateTime End = Time == 0 ? Date + 1 : Date + Time;
-            if (End <= Candidate->StartTime() || End == Candidate->EndTime())
-                return false;
-            Candidate->SetEndTime(End);
-        }
-        return true;
-    }
+    case psSpanRightSizingVo: return DaySizingCandidate(Pos, Candidate);
     case psSpanMovingVo:
-    case psSpanTestMovingVo: break;
+    case psSpanTestMovingVo: return MoveCandidate(Pos, Candidate);
     default: return false;
     }
-    const QPoint TopLeft = Pos - FPressOffset;
-    // A bar of the all-day row is thin: the pointer itself says where it is taken to.
-    const int ProbeY = FInitedInAllDaysArea ? Pos.y() : TopLeft.y() + RowHeight / 2;
-    const bool OverAllDay = VertAxis()->CellAtClientPos(Pos.y(), true) <= FAllDayRowIndex;
-    TGridCoord C = CellAtLogical(QPoint(Pos.x(), OverAllDay ? Pos.y() : ProbeY));
-    if (OverAllDay)
-        C.Y = FAllDayRowIndex;
-    else
-        C.Y = std::max(C.Y, FDataRowsOffset);
+}
+
+bool TPlannerWeekViewVo::TimeSizingCandidate(QPoint Pos, TPlannerDataItemVo* Candidate)
+{
+    // The row half a row below the pointer: an edge snaps to the nearer row boundary.
+    TGridCoord C = CellAtLogical(QPoint(Pos.x(), Pos.y() + TimeRowHeight() / 2));
+    C.Y = std::max(C.Y, FDataRowsOffset);
     if (!IsTimeDataCell(C.X, C.Y))
         return false;
-    if (OverAllDay) {
-        if (FInitedInAllDaysArea) {
-            // Whole days from the cell the move started on, the times of day kept.
-            const TDateTime From = IsTimeDataCell(FPressCell.X, FAllDayRowIndex) ? CellTime(FPressCell.X, FAllDayRowIndex)
-                                                                                 : DateOf(Original->StartTime());
-            const double Days = CellTime(C.X, C.Y) - From;
-            SetTimes(Candidate, Original->StartTime() + Days, Original->EndTime() + Days);
-            Candidate->SetAllDay(Original->AllDay());
-        } else {
-            SetTimes(Candidate, Original->StartTime(), Original->EndTime());
-            Candidate->SetAllDay(true);
-        }
+    const TDateTime T = CellTime(C.X, C.Y);
+    if (PlannerState() == psSpanButtomSizingVo) {
+        if (T <= Candidate->StartTime() || T == Candidate->EndTime())
+            return false;
+        Candidate->SetEndTime(T);
+        return true;
+    }
+    if (T >= Candidate->EndTime() || T == Candidate->StartTime())
+        return false;
+    Candidate->SetStartTime(T);
+    return true;
+}
+
+bool TPlannerWeekViewVo::DaySizingCandidate(QPoint Pos, TPlannerDataItemVo* Candidate)
+{
+    const TGridCoord C = CellAtLogical(Pos);
+    if (!IsTimeDataCell(C.X, C.Y))
+        return false;
+    const TDateTime Date = DateOf(CellTime(C.X, C.Y));
+    if (PlannerState() == psSpanLeftSizingVo) {
+        const TDateTime Start = Date + TimeOf(Candidate->StartTime());
+        if (Start >= Candidate->EndTime() || Start == Candidate->StartTime())
+            return false;
+        Candidate->SetStartTime(Start);
+        return true;
+    }
+    const TDateTime Time = TimeOf(Candidate->EndTime());
+    const TDateTime End = Time == 0 ? Date + 1 : Date + Time;
+    if (End <= Candidate->StartTime() || End == Candidate->EndTime())
+        return false;
+    Candidate->SetEndTime(End);
+    return true;
+}
+
+bool TPlannerWeekViewVo::MoveCandidate(QPoint Pos, TPlannerDataItemVo* Candidate)
+{
+    const TPlannerDataItemVo* Original = ChangingItem();
+    const QPoint TopLeft = Pos - FPressOffset;
+    // A bar of the all-day row is thin: the pointer itself says where it is taken to.
+    const int ProbeY = FInitedInAllDaysArea ? Pos.y() : TopLeft.y() + TimeRowHeight() / 2;
+    const bool OverAllDay = VertAxis()->CellAtClientPos(Pos.y(), true) <= FAllDayRowIndex;
+    TGridCoord C = CellAtLogical(QPoint(Pos.x(), OverAllDay ? Pos.y() : ProbeY));
+    C.Y = OverAllDay ? FAllDayRowIndex : std::max(C.Y, FDataRowsOffset);
+    if (!IsTimeDataCell(C.X, C.Y))
+        return false;
+    if (OverAllDay && FInitedInAllDaysArea) {
+        // Whole days from the cell the move started on, the times of day kept.
+        const TDateTime From = IsTimeDataCell(FPressCell.X, FAllDayRowIndex) ? CellTime(FPressCell.X, FAllDayRowIndex)
+                                                                             : DateOf(Original->StartTime());
+        const double Days = CellTime(C.X, C.Y) - From;
+        SetTimes(Candidate, Original->StartTime() + Days, Original->EndTime() + Days);
+        Candidate->SetAllDay(Original->AllDay());
+    } else if (OverAllDay) {
+        SetTimes(Candidate, Original->StartTime(), Original->EndTime());
+        Candidate->SetAllDay(true);
+    } else if (FInitedInAllDaysArea) {
+        // From the all-day row into the time rows: one hour from the new start, whichever way
+        // the item moved.
+        const TDateTime T = CellTime(C.X, C.Y);
+        SetTimes(Candidate, T, FromMs(Ms(T) + 60 * MsPerMinute));
+        Candidate->SetAllDay(false);
     } else {
         const TDateTime T = CellTime(C.X, C.Y);
-        if (FInitedInAllDaysArea) {
-            // From the all-day row into the time rows: one hour from the new start, whichever
-            // way the item moved.
-            SetTimes(Candidate, T, FromMs(Ms(T) + 60 * MsPerMinute));
-            Candidate->SetAllDay(false);
-        } else {
-            SetTimes(Candidate, T, FromMs(Ms(T) + Ms(Original->EndTime()) - Ms(Original->StartTime())));
-            Candidate->SetAllDay(Original->AllDay());
-        }
+        SetTimes(Candidate, T, FromMs(Ms(T) + Ms(Original->EndTime()) - Ms(Original->StartTime())));
+        Candidate->SetAllDay(Original->AllDay());
     }
     const TPlannerDataSourceVo* Source = PlannerDataSource();
     TPlannerResourceVo* Resource = CellResource(C.X);

@@ -122,8 +122,10 @@ TEST(PlannerControl, NewItemsCoverTheSelectedRange)
     TPlannerFixtureVo F;
     F.Control->SetOptions(F.Control->Options() + TPlannerViewOptionsVo{pvoRangeSelectVo});
     const int Wed = F.Week->DayColumn(0, 2);
-    F.Week->MoveCurrentCell(Wed, F.Week->DataRowsOffset() + 20, true, false); // 10:00
-    F.Week->MoveAnchorCell(Wed, F.Week->DataRowsOffset() + 22, false);        // 11:00
+    // Pressed at 10:00 and dragged to 11:00: three bars, to 11:30.
+    DragVo(F.Week, F.CellCentre(Wed, F.Week->DataRowsOffset() + 20), F.CellCentre(Wed, F.Week->DataRowsOffset() + 22));
+    EXPECT_EQ(F.Week->SelectedRange().FromDateTime, At(2015, 1, 14, 10));
+    EXPECT_EQ(F.Week->SelectedRange().ToDateTime, At(2015, 1, 14, 11, 30));
     std::vector<TPlannerDataItemVo*> Shown;
     bool Confirm = false;
     F.Control->OnShowPlanItemDialog = [&](TPlannerControlVo*, TCustomPlannerViewVo*, TPlannerDataItemVo* Item, bool Change) {

@@ -289,3 +289,41 @@ TEST(PlannerInteraction, SpansArePaintedOverTheirCells)
     // Outside the span the cell keeps its own colour.
     EXPECT_NE(QColor(Image.pixel(R.left() - 4, R.center().y())), QColor(Qt::red));
 }
+
+TEST(PlannerInteraction, RightToLeftMirrorsWhereItemsAreTaken)
+{
+    TPlannerFixtureVo F;
+    F.Control->setLayoutDirection(Qt::RightToLeft);
+    TPlannerDataItemVo* Item = F.Data.Fetch(QStringLiteral("rtl"), At(2015, 1, 14, 9), At(2015, 1, 14, 10));
+    const QPoint Logical = F.SpanCentre(Item);
+    const QPoint Widget(F.Week->MirrorX(Logical.x()), Logical.y());
+    EXPECT_GT(Widget.x(), F.Week->width() / 2); // Wednesday lies right of the middle
+    // One day column to the left on screen is one day later.
+    DragVo(F.Week, Widget, Widget + QPoint(-F.Week->ColWidths(F.Week->DayColumn(0, 3)), 40));
+    EXPECT_EQ(Item->StartTime(), At(2015, 1, 15, 10));
+}
+
+TEST(PlannerInteraction, SpanHintsTellTheTimesAndCanBeReplaced)
+{
+    TPlannerFixtureVo F;
+    TPlannerDataItemVo* Item = F.Data.Fetch(QStringLiteral("Review"), At(2015, 1, 14, 9), At(2015, 1, 14, 10, 30));
+    Item->SetBody(QStringLiteral("Room 2"));
+    TSpanItemHintShowParamsVo Params;
+    F.Control->DefaultFillSpanItemHintShowParams(F.Week, F.Week->SpanOfItem(Item), Params);
+    EXPECT_EQ(Params.HintText, QStringLiteral("9:00 - 10:30 Review\nRoom 2"));
+    TPlannerDataItemVo* Night = F.Data.Fetch(QStringLiteral("Night"), At(2015, 1, 14, 23), At(2015, 1, 15, 1));
+    F.Control->DefaultFillSpanItemHintShowParams(F.Week, F.Week->SpanOfItem(Night), Params);
+    EXPECT_EQ(Params.HintText, QStringLiteral("14.Jan 23:00 - 15.Jan 1:00 Night"));
+    int Asked = 0;
+    F.Week->OnSpanItemHintShow = [&](TCustomPlannerViewVo*, TTimeSpanDisplayItemVo* Span, TSpanItemHintShowParamsVo& P,
+                                     bool& Processed) {
+        ++Asked;
+        EXPECT_EQ(Span->PlanItem(), Item);
+        P.HintText = QStringLiteral("custom");
+        Processed = true;
+    };
+    const QPoint Where = F.SpanCentre(Item);
+    QHelpEvent Help(QEvent::ToolTip, Where, F.Week->mapToGlobal(Where));
+    QApplication::sendEvent(F.Week, &Help);
+    EXPECT_EQ(Asked, 1);
+}

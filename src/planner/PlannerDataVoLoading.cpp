@@ -63,12 +63,14 @@ void TPlannerDataSourceVo::LoadTimeItems()
 
 // --- By period --------------------------------------------------------------------------------
 
+// A new loaded border is told to the consumers. The items need no new resolving: each found its
+// resource when it got its ID, and a change of the resources resolves them all.
 void TPlannerDataSourceVo::SetLoadedStartDate(TDateTime Value)
 {
     if (FLoadedStartDate == Value)
         return;
     FLoadedStartDate = Value;
-    ResourcesChanged();
+    NotifyChanged();
 }
 
 void TPlannerDataSourceVo::SetLoadedFinishDate(TDateTime Value)
@@ -76,7 +78,7 @@ void TPlannerDataSourceVo::SetLoadedFinishDate(TDateTime Value)
     if (FLoadedFinishDate == Value)
         return;
     FLoadedFinishDate = Value;
-    ResourcesChanged();
+    NotifyChanged();
 }
 
 void TPlannerDataSourceVo::ResetAutoLoadProcess()

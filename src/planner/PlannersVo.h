@@ -293,9 +293,9 @@ class TCustomPlannerViewVo : public TCustomSpreadGridVo
     Q_OBJECT
 
 public:
-    using TDrawCellEvent = std::function<void(TCustomPlannerViewVo* View, int ACol, int ARow, QPainter& Canvas,
+    using TPlannerViewDrawCellEventVo = std::function<void(TCustomPlannerViewVo* View, int ACol, int ARow, QPainter& Canvas,
                                               const QRect& ARect, TPlannerViewCellDrawArgsVo& Args, bool& Processed)>;
-    using TReadPlannerDataItemEvent = std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
+    using TPlannerViewReadDataItemEventVo = std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
                                                          TPlannerDataItemVo* PlanItem, bool& Accept)>;
     using TSpanItemHintShowEvent = std::function<void(TCustomPlannerViewVo* View, TTimeSpanDisplayItemVo* Span,
                                                       TSpanItemHintShowParamsVo& Params, bool& Processed)>;
@@ -394,10 +394,13 @@ public:
     void PaintSpanItems(QPainter& p);
 
     // --- Events ----------------------------------------------------------------------------------
-    TDrawCellEvent OnDrawCell;
-    TReadPlannerDataItemEvent OnReadPlannerDataItem;
+    TPlannerViewDrawCellEventVo OnDrawCell;
+    //! Asked for every item of the period; it must not change the data source's item set.
+    TPlannerViewReadDataItemEventVo OnReadPlannerDataItem;
     std::function<void(TCustomPlannerViewVo*)> OnSelectionChanged;
     TSpanItemHintShowEvent OnSpanItemHintShow;
+    //! A right click outside spans; setting Handled keeps PopupMenu from showing.
+    std::function<void(TCustomPlannerViewVo* View, QPoint GlobalPos, bool& Handled)> OnContextPopup;
     //! Pops up on a right click outside spans; not owned.
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }

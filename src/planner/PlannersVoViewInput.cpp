@@ -434,7 +434,10 @@ void TCustomPlannerViewVo::contextMenuEvent(QContextMenuEvent* event)
         const QPoint Pos = LogicalPoint(event->pos());
         TTimeSpanDisplayItemVo* Span = SpanItemAt(Pos);
         if (!Span) {
-            if (FPopupMenu)
+            bool Handled = false;
+            if (OnContextPopup)
+                OnContextPopup(this, event->globalPos(), Handled);
+            if (!Handled && FPopupMenu)
                 FPopupMenu->popup(event->globalPos());
             return;
         }

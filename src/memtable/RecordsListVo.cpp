@@ -4,6 +4,8 @@
 // RecordsListCachedVo.cpp, the "Data" stream property in RecordsListStreamVo.cpp.
 #include "memtable/RecordsListVo.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -177,16 +179,8 @@ void TRecordsListVo::InsertRecord(int Index, TMemoryRecordVo* Rec)
 
 int TRecordsListVo::FetchRecord(TMemoryRecordVo* Rec)
 {
-    const bool OldCachedUpdates = FCachedUpdates;
-    FCachedUpdates = false;
-    try {
-        const int Index = DoAddRecord(Count(), Rec, TAddModeVo::Fetch);
-        FCachedUpdates = OldCachedUpdates;
-        return Index;
-    } catch (...) {
-        FCachedUpdates = OldCachedUpdates;
-        throw;
-    }
+    const QScopedValueRollback NotCached(FCachedUpdates, false);
+    return DoAddRecord(Count(), Rec, TAddModeVo::Fetch);
 }
 
 int TRecordsListVo::DoAddRecord(int Index, TMemoryRecordVo* Rec, TAddModeVo Mode)

@@ -241,11 +241,12 @@ TEST_F(MTIndexesTest, StructureChangesRebindTheIndexToItsColumns)
     TMTIndexVo* Index = AddIndex(QStringLiteral("Code"), true);
     TMTDataStructVo* S = Data.DataStruct();
     auto Append = [&](int Id, const char* Code) {
-        TMemoryRecordVo* Rec = List()->NewRecord();
+        std::unique_ptr<TMemoryRecordVo> Rec(List()->NewRecord());  // ours until the list takes it
         Rec->SetDataValue(S->FieldIndex("Id"), dvvValueVo, Variant(Id));
         if (S->FieldIndex("Code") >= 0)
             Rec->SetDataValue(S->FieldIndex("Code"), dvvValueVo, Variant(Code));
-        List()->AddRecord(Rec);
+        List()->AddRecord(Rec.get());
+        (void)Rec.release();
     };
     auto Finds = [&](const char* Code, int Id) {
         int RecIndex = -1;

@@ -204,6 +204,8 @@ public:
     TVertGridRowEvent OnLabelColClick;
     TCategoryNodeEvent OnRowCategoriesNodeExpanded;
     TCategoryNodeEvent OnRowCategoriesNodeCollapsed;
+    //! Both run once the current row has changed (through the keys, the mouse, the search,
+    //! SelectGridRow or a layout): first OnRowExit, then OnRowEnter.
     TVertGridNotifyEvent OnRowEnter;
     TVertGridNotifyEvent OnRowExit;
     TRowMovedEvent OnRowMoved;

@@ -130,7 +130,7 @@ int TCustomDBVertGridVo::InplaceEditorButtonHeight(TFieldRowVo* Row) const
     const int rowHeight = RowHeights(GridRowOfFieldRow(Row));
     const int buttonWidth = Row->EditButton()->Width() > 0 ? Row->EditButton()->Width()
                                                              : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return rowHeight > buttonWidth * 3 / 2 ? std::min(rowHeight, buttonWidth) : rowHeight;
+    return rowHeight > buttonWidth * 3 / 2 ? buttonWidth : rowHeight;
 }
 
 int TCustomDBVertGridVo::LabelTreeIndent(int ARow) const

@@ -8,6 +8,7 @@
 
 #include "common/VorlaneVCL.h"
 #include "editors/ImageListVo.h"
+#include "platform/db/Fields.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -63,7 +64,7 @@ void TCustomDBVertGridVo::DrawCellArea(QPainter& p, int ACol, int ARow, const QR
     }
 }
 
-void TCustomDBVertGridVo::HighlightDataCellColor(int ACol, int ARow, TAxisBarVo* Bar, TGridDrawState State,
+void TCustomDBVertGridVo::HighlightDataCellColor(int, int, TAxisBarVo* Bar, TGridDrawState State,
                                                  TColor& Background, QFont& Font)
 {
     auto* row = static_cast<TFieldRowVo*>(Bar);
@@ -71,11 +72,12 @@ void TCustomDBVertGridVo::HighlightDataCellColor(int ACol, int ARow, TAxisBarVo*
         Background = FDataColParams->Color();
     if (!row->IsAssigned(cvFont) && !FDataColParams->ParentFont())
         Font = FDataColParams->Font();
-    bool drawRequired = row->HighlightRequired();
+    TField* field = row->Field();
+    bool drawRequired = row->HighlightRequired() && field && field->Required() && field->IsNull() && DataSetActive();
     if (row->OnCheckDrawRequiredState)
         row->OnCheckDrawRequiredState(this, row, drawRequired);
     if (drawRequired)
-        TCustomDBAxisGridVo::HighlightDataCellColor(ACol, ARow, Bar, State, Background, Font);
+        Background = MixColors(ColorToRGB(Background, palette()), clRed, 48);
     if (OnGetCellParams)
         OnGetCellParams(this, row, Font, Background, State);
 }

@@ -130,7 +130,8 @@ public:
     //! Draws a data cell instead of the grid (Processed = true) or before it.
     using TAdvDrawDataCellEvent = std::function<void(TCustomDBVertGridVo* Grid, TFieldRowVo* Row, QPainter& Canvas,
                                                      const QRect& ARect, TGridDrawState State, bool& Processed)>;
-    //! Decides whether the cell is drawn as an empty required value.
+    //! Decides whether the cell is drawn as an empty required value (DrawState comes in as
+    //! HighlightRequired of an empty required field).
     using TCheckDrawRequiredStateEvent =
         std::function<void(TCustomDBVertGridVo* Grid, TFieldRowVo* Row, bool& DrawState)>;
     //! The tool tip of a cell: HintText may be changed, Processed keeps it from showing.

@@ -57,8 +57,12 @@ TEST_F(VertGridKeys, TabToNextRowWalksTheRowsThenTheRecords)
 TEST_F(VertGridKeys, EnterToNextRowMovesWithinTheRecord)
 {
     Grid->SetOptionsVo(Grid->OptionsVo() + TDBVHGridOptionsVo{dgvhEnterToNextRowVo});
+    QStringList events;
+    Grid->OnRowExit = [&](TCustomDBVertGridVo* G) { events.append("exit " + G->CurrentFieldRow()->FieldName()); };
+    Grid->OnRowEnter = [&](TCustomDBVertGridVo* G) { events.append("enter " + G->CurrentFieldRow()->FieldName()); };
     Key(Qt::Key_Return);
     EXPECT_EQ(Grid->CurrentFieldRow(), Row("Name"));
+    EXPECT_EQ(events, QStringList({"exit Name", "enter Name"})) << "told after the move";
     Key(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(Grid->CurrentFieldRow(), Row("Id"));
     EXPECT_EQ(RecordId(), 1);

@@ -1,6 +1,8 @@
 // Data helpers of the frames.
 #include "FrameData.h"
 
+#include <QApplication>
+
 #include "DemoDataFiles.h"
 #include "dbgrid/DBGridVo.h"
 #include "drivers/ADODataDriverVo.h"
@@ -58,6 +60,16 @@ TDBGridVo* NewDataGrid(QWidget* Parent, TDataSet* DataSet)
     source->SetDataSet(DataSet);
     grid->SetDataSource(source);
     return grid;
+}
+
+TWaitCursorVo::TWaitCursorVo()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursorVo::~TWaitCursorVo()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 QString DisplayedMessage(QString Text)

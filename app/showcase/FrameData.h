@@ -1,10 +1,11 @@
 #pragma once
 /*
- * What the frames share for their data: memory tables filled by a data driver over one of the
+ * What the frames share: memory tables filled by a data driver over one of the
  * form's connection providers (cached updates, every row fetched on open), stored tables read
  * from the demo-data folder, and data grids over a table. Opening reports its errors in the
  * application's error box and leaves the table closed; a provider without its database file
- * (no demo data beside the program) leaves its tables closed and says nothing.
+ * (no demo data beside the program) leaves its tables closed and says nothing. Long reads show
+ * the wait cursor.
  */
 #include <QString>
 
@@ -30,6 +31,16 @@ bool OpenProviderTable(TMemTableVo* Table, TADOConnectionProviderVo* Provider);
 bool LoadStoredTable(TMemTableVo* Table, const QString& FileName);
 //! A data grid in Parent over DataSet (through a data source the grid owns).
 TDBGridVo* NewDataGrid(QWidget* Parent, TDataSet* DataSet);
+//! The wait cursor for the lifetime of the object (frames that read many rows show it).
+class TWaitCursorVo
+{
+public:
+    TWaitCursorVo();
+    ~TWaitCursorVo();
+    TWaitCursorVo(const TWaitCursorVo&) = delete;
+    TWaitCursorVo& operator=(const TWaitCursorVo&) = delete;
+};
+
 //! A message as a box shows it: the "\r" line breaks of the texts become "\n".
 QString DisplayedMessage(QString Text);
 //! "N ms" for an elapsed time.

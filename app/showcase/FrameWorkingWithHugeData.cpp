@@ -1,7 +1,6 @@
 // The huge-data frame.
 #include "FrameWorkingWithHugeData.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,18 +28,11 @@ const QString TableNameMacro = QStringLiteral("%Table_name%");
 template <typename F>
 qint64 Timed(F&& Work)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TWaitCursorVo wait;
     QElapsedTimer timer;
     timer.start();
-    try {
-        Work();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    const qint64 elapsed = timer.elapsed();
-    QApplication::restoreOverrideCursor();
-    return elapsed;
+    Work();
+    return timer.elapsed();
 }
 
 } // namespace

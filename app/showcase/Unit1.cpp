@@ -22,6 +22,7 @@
 #include "Catalogue.h"
 #include "DemoDataFiles.h"
 #include "DemoDataNames.h"
+#include "FrameData.h"
 #include "DemoLanguage.h"
 #include "ShowcaseColors.h"
 #include "dbgrid/DBGridVo.h"
@@ -445,15 +446,11 @@ QWidget* TForm1::ResolveCurrentFrame()
 
 QWidget* TForm1::CreateFrame(const TFrameClassVo* Class)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QWidget* frame = nullptr;
-    try {
+    {
+        const TWaitCursorVo wait; // a frame reads its tables whole
         frame = Class->CreateFrame(this, FPanel1);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     frame->setObjectName(Class->ClassName());
     FPanel1Stack->addWidget(frame);
     if (Class->ClassName() == QLatin1String("TfrMasterDetail"))

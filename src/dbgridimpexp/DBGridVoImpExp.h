@@ -1,0 +1,253 @@
+#pragma once
+/*
+ * Grid export and import: TDBGridVoExport walks what a data grid shows (its selection or all
+ * records, in the order title row, data rows, footer rows) and calls virtual writers that each
+ * file format implements; TDBGridVoImport walks the target records and reads tab-separated text
+ * back into the grid's dataset. The free functions create one object per call, run it and free it.
+ *
+ * Invariants:
+ *  - every walk disables the dataset's controls and saves the grid's bookmark, and restores both
+ *    on every path, failures included (the single-cell export leaves the cursor where it is);
+ *  - the footer sums and counts of an export cover only the exported records; every other footer
+ *    text is the grid's own;
+ *  - writers stream their output: no format holds the whole document twice in memory;
+ *  - a file export goes through a temporary file renamed into place: a failed export leaves
+ *    the old file untouched.
+ */
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dbgrid/DBGridVo.h"
+#include "dbgrid/DBGridVoFooters.h"
+#include "impexp/TextEncodingsVo.h"
+#include "platform/core/Currency.h"
+#include "platform/db/DB.h"
+
+namespace vorlane {
+
+class TDataSet;
+class TField;
+class TStream;
+class TTextStreamWriterVo;
+
+// =================================================================================================
+// What the walk reads from the grid
+// =================================================================================================
+
+//! One footer cell as the export sees it.
+struct TDBGridVoExportFooterVo
+{
+    TFooterValueType ValueType = fvtNon;
+    QString FieldName;     //!< the footer's field name, else the column's
+    QString DisplayFormat; //!< the footer's own display format (may be empty)
+    TAlignment Alignment = taLeftJustify;
+    TColor Color = clWindow;
+    QFont Font;
+    TColor FontColor = clWindowText;
+};
+
+//! The selection and the footers of a grid, as the export and import walks read them. The grid
+//! adapter below answers what the grid exposes; a caller may install its own source.
+class IDBGridVoExportSourceVo
+{
+public:
+    virtual ~IDBGridVoExportSourceVo() = default;
+    virtual TDBGridVoSelectionType SelectionType() const = 0;
+    //! The bookmarks of the selected rows in list order (gstRecordBookmarks).
+    virtual QList<TBookmark> SelectedRows() const = 0;
+    //! The rectangle (gstRectangle): top and bottom row bookmarks, left and right column indexes
+    //! of the grid's Columns.
+    virtual void SelectionRect(TBookmark& TopRow, TBookmark& BottomRow, int& LeftCol, int& RightCol) const = 0;
+    //! The selected columns (gstColumns), in order.
+    virtual QList<TColumnVo*> SelectedColumns() const = 0;
+    //! Clears the selection: its kind becomes gstNon.
+    virtual void ClearSelection() = 0;
+    virtual int FooterRowCount() const = 0;
+    //! The footer of Column in footer row Row; false when the column shows none there.
+    virtual bool UsedFooter(TColumnVo* Column, int Row, TDBGridVoExportFooterVo& Footer) const = 0;
+    //! The text the grid shows in that footer cell.
+    virtual QString GetFooterValue(int Row, TColumnVo* Column) const = 0;
+};
+
+//! The source of a grid that exposes neither a selection nor footers yet: nothing is selected
+//! (the current cell stands for the selection) and there are no footer rows.
+class TDBGridVoExportSourceVo : public IDBGridVoExportSourceVo
+{
+public:
+    explicit TDBGridVoExportSourceVo(TCustomDBGridVo* Grid) : FGrid(Grid) {}
+    TDBGridVoSelectionType SelectionType() const override { return gstNon; }
+    QList<TBookmark> SelectedRows() const override { return {}; }
+    void SelectionRect(TBookmark& TopRow, TBookmark& BottomRow, int& LeftCol, int& RightCol) const override;
+    QList<TColumnVo*> SelectedColumns() const override { return {}; }
+    void ClearSelection() override {}
+    int FooterRowCount() const override { return 0; }
+    bool UsedFooter(TColumnVo*, int, TDBGridVoExportFooterVo&) const override { return false; }
+    QString GetFooterValue(int, TColumnVo*) const override { return {}; }
+
+private:
+    TCustomDBGridVo* FGrid;
+};
+
+//! The cell parameters of one exported data cell: the grid's parameters plus the font colour,
+//! which a QFont does not carry.
+struct TDBGridVoExportCellVo
+{
+    TColCellParamsVo Params;
+    TColor FontColor = clWindowText;
+};
+
+// =================================================================================================
+// Export
+// =================================================================================================
+
+class TDBGridVoExport
+{
+public:
+    using TFooterValues = std::vector<Currency>;
+
+    TDBGridVoExport();
+    virtual ~TDBGridVoExport();
+    TDBGridVoExport(const TDBGridVoExport&) = delete;
+    TDBGridVoExport& operator=(const TDBGridVoExport&) = delete;
+
+    TCustomDBGridVo* DBGridVo() const { return FDBGridVo; }
+    void SetDBGridVo(TCustomDBGridVo* Value) { FDBGridVo = Value; }
+    //! The selection and footers the walk reads; the grid's adapter unless one is set.
+    IDBGridVoExportSourceVo* Source();
+    void SetSource(std::unique_ptr<IDBGridVoExportSourceVo> Value) { FSource = std::move(Value); }
+    //! The exported columns; filled from the selection kind when still empty at the start.
+    QList<TColumnVo*>& ExpCols() { return FExpCols; }
+
+    virtual void ExportToStream(TStream* AStream, bool IsExportAll);
+    virtual void ExportToFile(const QString& FileName, bool IsExportAll);
+
+    //! The export's own accumulators, row-major: footer row × exported columns + position.
+    const TFooterValues& FooterValues() const { return FFooterValues; }
+    //! The text of a sum or count footer from the accumulators (empty for other kinds).
+    QString FormatFooterValue(int Row, int Pos);
+
+protected:
+    virtual void AddFooterValues();
+    virtual void BeginDocument() {}
+    virtual void EndDocument() {}
+    virtual void WriteTitleRow(const QList<TColumnVo*>&) {}
+    virtual void WriteDataRow(const QList<TColumnVo*>& Columns);
+    virtual void WriteValueCell(TColumnVo*, const TDBGridVoExportCellVo&) {}
+    virtual void WriteFooterRow(const QList<TColumnVo*>& Columns, int Row);
+    virtual void WriteFooterValueCell(int /*Pos*/, int /*Row*/, const QString& /*Text*/, TAlignment /*Alignment*/,
+                                      TColor /*Background*/, const QFont& /*Font*/, TColor /*FontColor*/,
+                                      TColumnVo* /*Column*/)
+    {
+    }
+
+    TStream* Stream() const { return FStream; }
+    TDataSet* DataSet() const;
+    //! The field a footer of Column sums or counts, or nullptr.
+    TField* FooterField(TColumnVo* Column, const TDBGridVoExportFooterVo& Footer) const;
+    //! The colour as six upper-case hexadecimal digits, red first; "none" gives "000000".
+    QString ColorCode(TColor Color) const;
+    TColor ResolveColor(TColor Color) const;
+
+private:
+    void ExportCurrentCell();
+    void WalkRows(TDBGridVoSelectionType Kind);
+    void WalkFromFirst();
+    void FillExportColumns(TDBGridVoSelectionType Kind);
+
+    TDBGridVoExportCellVo FColCellParamsVo;
+    TCustomDBGridVo* FDBGridVo = nullptr;
+    QList<TColumnVo*> FExpCols;
+    TStream* FStream = nullptr;
+    TFooterValues FFooterValues;
+    std::unique_ptr<IDBGridVoExportSourceVo> FSource;
+    std::vector<TDBGridVoExportFooterVo> FFooterCache; //!< footer row × position, for one walk
+    std::vector<char> FFooterUsed;
+};
+
+//! Tab-separated text: rows separated by CR LF (none after the last), cells by a tab.
+class TDBGridVoExportAsText : public TDBGridVoExport
+{
+public:
+    TDBGridVoExportAsText();
+    ~TDBGridVoExportAsText() override;
+
+    bool WriteBOM() const { return FWriteBOM; }
+    void SetWriteBOM(bool Value) { FWriteBOM = Value; }
+    //! eieAutoVo: this platform's default text encoding, UTF-8.
+    TExportImportEncodingVo Encoding() const { return FEncoding; }
+    void SetEncoding(TExportImportEncodingVo Value) { FEncoding = Value; }
+
+    void ExportToStream(TStream* AStream, bool IsExportAll) override;
+
+protected:
+    virtual void BeginTextRow();
+    virtual void BeginTextCell();
+    virtual void AppendText(QStringView Text);
+
+    void WriteTitleRow(const QList<TColumnVo*>& Columns) override;
+    void WriteDataRow(const QList<TColumnVo*>& Columns) override;
+    void WriteValueCell(TColumnVo* Column, const TDBGridVoExportCellVo& Cell) override;
+    void WriteFooterRow(const QList<TColumnVo*>& Columns, int Row) override;
+    void WriteFooterValueCell(int Pos, int Row, const QString& Text, TAlignment Alignment, TColor Background,
+                              const QFont& Font, TColor FontColor, TColumnVo* Column) override;
+
+    bool FirstRec = true;
+    bool FirstCell = true;
+
+private:
+    bool FWriteBOM = false;
+    TExportImportEncodingVo FEncoding = eieAutoVo;
+    std::unique_ptr<TTextStreamWriterVo> FStringBuilder;
+};
+
+//! The same layout as UTF-16 little-endian code units, without a byte-order mark.
+class TDBGridVoExportAsUnicodeText : public TDBGridVoExportAsText
+{
+public:
+    TDBGridVoExportAsUnicodeText();
+};
+
+//! Comma-separated values on the text layout: every cell quoted, inner quotes doubled.
+class TDBGridVoExportAsCSV : public TDBGridVoExportAsText
+{
+public:
+    //! NUL: no separator between cells.
+    QChar Separator() const { return FSeparator; }
+    void SetSeparator(QChar Value) { FSeparator = Value; }
+    //! NUL: values written bare.
+    QChar QuoteChar() const { return FQuoteChar; }
+    void SetQuoteChar(QChar Value) { FQuoteChar = Value; }
+
+protected:
+    void BeginTextCell() override;
+    void WriteTitleRow(const QList<TColumnVo*>& Columns) override;
+    void WriteValueCell(TColumnVo* Column, const TDBGridVoExportCellVo& Cell) override;
+    void WriteFooterValueCell(int Pos, int Row, const QString& Text, TAlignment Alignment, TColor Background,
+                              const QFont& Font, TColor FontColor, TColumnVo* Column) override;
+
+private:
+    void AppendQuoted(const QString& Text);
+    QChar FSeparator = QLatin1Char(';');
+    QChar FQuoteChar = QLatin1Char('"');
+};
+
+//! An exporter class: the free functions create one object per call through it.
+using TDBGridVoExportClass = std::function<std::unique_ptr<TDBGridVoExport>()>;
+
+template <typename T>
+TDBGridVoExportClass ExportClass()
+{
+    return [] { return std::unique_ptr<TDBGridVoExport>(std::make_unique<T>()); };
+}
+
+void ExportGridToStream(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* Grid, TStream* Stream,
+                            bool IsExportAll);
+void ExportGridToFile(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* Grid, const QString& FileName,
+                          bool IsExportAll);
+
+} // namespace vorlane

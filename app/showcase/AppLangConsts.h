@@ -13,51 +13,51 @@
 #include "platform/core/Component.h"
 
 // X(Name, English)
-#define VORLANE_APP_TEXTS(X)                                                                       \
-    X(Caption, "Vorlane Main Complex Demo")                                                        \
-    X(StatusBarInfo, "Vorlane Main Demo. Shows All Major Features and Functions of the Library")   \
-    X(MenuFile, "File")                                                                            \
-    X(MenuLanguage, "Language")                                                                    \
-    X(MenuExit, "Exit")                                                                            \
-    X(MenuAbout, "About")                                                                          \
-    X(VCLStyle, "VCL Style")                                                                       \
-    X(VertMenuMainGrid, "Main Grid")                                                               \
-    X(VertMenuMasterDetail, "Master Detail")                                                       \
-    X(VertMenuEditControls, "Edit Controls")                                                       \
-    X(VertMenuEditConrols2, "Edit Conrols2")                                                       \
-    X(VertMenuFishFact, "Fish Fact")                                                               \
-    X(VertMenuVerticalGrid, "Vertical Grid")                                                       \
-    X(VertMenuCellDataIsLink, "Cell Data Is Link")                                                 \
-    X(VertMenuDropDownForms, "DropDown Forms")                                                     \
-    X(VertMenuRowDetailPanel, "Row Detail Panel")                                                  \
-    X(VertMenuRowAsPanel, "Row As Panel")                                                          \
-    X(VertMenuTreeView, "Tree View")                                                               \
-    X(VertMenuDataGrouping, "Data Grouping")                                                       \
-    X(VertMenuBackgroundImages, "Background Images")                                               \
-    X(VertMenuSearchPanel, "Search Panel")                                                         \
-    X(VertMenuMailBox, "Mail Box")                                                                 \
-    X(VertMenuImportExport, "Import/Export")                                                       \
-    X(VertMenuMemTableVo, "MemTableVo")                                                            \
-    X(VertMenuSaveLoadData, "Save/Load Data")                                                      \
-    X(VertMenuLiveRestructure, "Live restructure")                                                 \
-    X(VertMenuWorkingWithHugeData, "Working with huge data")                                       \
-    X(VertMenuPivotGrid, "PivotGrid")                                                              \
-    X(VertMenuPlanner, "Planner")                                                                  \
-    X(VertMenuDataSet, "DataSet")                                                                  \
-    X(VertMenuExportToTextFile, "Export to DataSet Text File")                                     \
-    X(VertMenuImportFromTextFile, "Import from Text File")                                         \
-    X(DBGridVo1VendorNumber, "Vendor of parts|Vendor Number|1")                                    \
-    X(DBGridVo1VendorName, "Vendor of parts|Vendor Name|2")                                        \
-    X(DBGridVo1PartNo, "Parts|PN|3")                                                               \
-    X(DBGridVo1PartDesc, "Parts|Description|4")                                                    \
-    X(DBGridVo1PartCost, "Parts|Cost|5")                                                           \
-    X(DBGridVo1PartQty, "Items|Qry|6")                                                             \
-    X(DBGridVo1Preferred, "Preferred")                                                             \
-    X(DBGridVo1Sum, "Sum")                                                                         \
-    X(AboutWin_AboutInfo, "Vorlane: data-aware components for desktop database applications.")     \
-    X(AboutWin_TechnicalSupport, "Technical Support")                                              \
-    X(AboutWin_EMail, "EMail")                                                                     \
-    X(AboutWin_Forum, "Forum")                                                                     \
+#define VORLANE_APP_TEXTS(X)                                                                                           \
+    X(Caption, "Vorlane Main Complex Demo")                                                                            \
+    X(StatusBarInfo, "Vorlane Main Demo. Shows All Major Features and Functions of the Library")                       \
+    X(MenuFile, "File")                                                                                                \
+    X(MenuLanguage, "Language")                                                                                        \
+    X(MenuExit, "Exit")                                                                                                \
+    X(MenuAbout, "About")                                                                                              \
+    X(VCLStyle, "VCL Style")                                                                                           \
+    X(VertMenuMainGrid, "Main Grid")                                                                                   \
+    X(VertMenuMasterDetail, "Master Detail")                                                                           \
+    X(VertMenuEditControls, "Edit Controls")                                                                           \
+    X(VertMenuEditConrols2, "Edit Conrols2")                                                                           \
+    X(VertMenuFishFact, "Fish Fact")                                                                                   \
+    X(VertMenuVerticalGrid, "Vertical Grid")                                                                           \
+    X(VertMenuCellDataIsLink, "Cell Data Is Link")                                                                     \
+    X(VertMenuDropDownForms, "DropDown Forms")                                                                         \
+    X(VertMenuRowDetailPanel, "Row Detail Panel")                                                                      \
+    X(VertMenuRowAsPanel, "Row As Panel")                                                                              \
+    X(VertMenuTreeView, "Tree View")                                                                                   \
+    X(VertMenuDataGrouping, "Data Grouping")                                                                           \
+    X(VertMenuBackgroundImages, "Background Images")                                                                   \
+    X(VertMenuSearchPanel, "Search Panel")                                                                             \
+    X(VertMenuMailBox, "Mail Box")                                                                                     \
+    X(VertMenuImportExport, "Import/Export")                                                                           \
+    X(VertMenuMemTableVo, "MemTableVo")                                                                                \
+    X(VertMenuSaveLoadData, "Save/Load Data")                                                                          \
+    X(VertMenuLiveRestructure, "Live restructure")                                                                     \
+    X(VertMenuWorkingWithHugeData, "Working with huge data")                                                           \
+    X(VertMenuPivotGrid, "PivotGrid")                                                                                  \
+    X(VertMenuPlanner, "Planner")                                                                                      \
+    X(VertMenuDataSet, "DataSet")                                                                                      \
+    X(VertMenuExportToTextFile, "Export to DataSet Text File")                                                         \
+    X(VertMenuImportFromTextFile, "Import from Text File")                                                             \
+    X(DBGridVo1VendorNumber, "Vendor of parts|Vendor Number|1")                                                        \
+    X(DBGridVo1VendorName, "Vendor of parts|Vendor Name|2")                                                            \
+    X(DBGridVo1PartNo, "Parts|PN|3")                                                                                   \
+    X(DBGridVo1PartDesc, "Parts|Description|4")                                                                        \
+    X(DBGridVo1PartCost, "Parts|Cost|5")                                                                               \
+    X(DBGridVo1PartQty, "Items|Qry|6")                                                                                 \
+    X(DBGridVo1Preferred, "Preferred")                                                                                 \
+    X(DBGridVo1Sum, "Sum")                                                                                             \
+    X(AboutWin_AboutInfo, "Vorlane: data-aware components for desktop database applications.")                         \
+    X(AboutWin_TechnicalSupport, "Technical Support")                                                                  \
+    X(AboutWin_EMail, "EMail")                                                                                         \
+    X(AboutWin_Forum, "Forum")                                                                                         \
     X(AboutWin_Close, "Close")
 
 namespace vorlane::demo {
@@ -66,7 +66,7 @@ enum TApplicationTextId : int {
 #define VORLANE_APP_TEXT_ID(Name, English) atx##Name,
     VORLANE_APP_TEXTS(VORLANE_APP_TEXT_ID)
 #undef VORLANE_APP_TEXT_ID
-    atxCount
+        atxCount
 };
 
 class TApplicationLanguageConsts : public TComponent
@@ -82,9 +82,15 @@ public:
     //! The text of a position; an id outside the list gives an empty text.
     QString Text(int Id) const;
 
-#define VORLANE_APP_TEXT_ACCESSORS(Name, English)                                                 \
-    QString Name() const { return FTexts[atx##Name]; }                                            \
-    void Set##Name(const QString& Value) { FTexts[atx##Name] = Value; }
+#define VORLANE_APP_TEXT_ACCESSORS(Name, English)                                                                      \
+    QString Name() const                                                                                               \
+    {                                                                                                                  \
+        return FTexts[atx##Name];                                                                                      \
+    }                                                                                                                  \
+    void Set##Name(const QString& Value)                                                                               \
+    {                                                                                                                  \
+        FTexts[atx##Name] = Value;                                                                                     \
+    }
     VORLANE_APP_TEXTS(VORLANE_APP_TEXT_ACCESSORS)
 #undef VORLANE_APP_TEXT_ACCESSORS
 

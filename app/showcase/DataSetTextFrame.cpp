@@ -39,8 +39,7 @@ const QString FileFieldLen = QStringLiteral("FileFieldLen");
 
 } // namespace
 
-TDataSetTextFrameVo::TDataSetTextFrameVo(TForm1* Form, const QString& Title, const QString& RunCaption,
-                                         QWidget* Parent)
+TDataSetTextFrameVo::TDataSetTextFrameVo(TForm1* Form, const QString& Title, const QString& RunCaption, QWidget* Parent)
     : TDemoFrameVo(Form, Title, Parent)
 {
     FMemTableVo1 = new TMemTableVo(this);

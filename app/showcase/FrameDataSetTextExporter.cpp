@@ -41,7 +41,8 @@ void TfrDataSetExporter::RunClicked()
     if (name.isEmpty())
         return;
     ExportToFile(name);
-    const QString question = QStringLiteral("File is saved.\rDo you want to open file \"") + name + QStringLiteral("\" ?");
+    const QString question = QStringLiteral("File is saved.\rDo you want to open file \"") + name
+                             + QStringLiteral("\" ?");
     if (QMessageBox::question(this, windowTitle(), DisplayedMessage(question)) == QMessageBox::Yes)
         QDesktopServices::openUrl(QUrl::fromLocalFile(name));
 }

@@ -36,8 +36,8 @@ void TfrDataSetImporter::ImportFromFile(const QString& FileName)
 
 void TfrDataSetImporter::RunClicked()
 {
-    const QString name =
-        QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Text file (*.txt);;Csv file (*.csv)"));
+    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("Text file (*.txt);;Csv file (*.csv)"));
     if (!name.isEmpty())
         ImportFromFile(name);
 }

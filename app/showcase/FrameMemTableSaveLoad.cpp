@@ -71,8 +71,8 @@ void TfrMemTableSaveLoad::LoadFromFile(const QString& FileName)
 
 void TfrMemTableSaveLoad::SaveClicked()
 {
-    const QString start = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                          QString::fromLatin1(demodata::CountryTableFile);
+    const QString start = QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                          + QString::fromLatin1(demodata::CountryTableFile);
     QFileDialog dialog(this, QString(), start, QString::fromLatin1(DfmFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("dfm"));
@@ -80,8 +80,8 @@ void TfrMemTableSaveLoad::SaveClicked()
         return;
     const QString name = dialog.selectedFiles().front();
     SaveToFile(name);
-    const QString question = QStringLiteral("Table is saved.\rDo you want to open file \"") + name +
-                             QStringLiteral("\" in the notepad");
+    const QString question = QStringLiteral("Table is saved.\rDo you want to open file \"") + name
+                             + QStringLiteral("\" in the notepad");
     if (QMessageBox::question(this, windowTitle(), DisplayedMessage(question)) == QMessageBox::Yes)
         QDesktopServices::openUrl(QUrl::fromLocalFile(name));
 }

@@ -56,11 +56,12 @@ TfrWorkingWithHugeData::TfrWorkingWithHugeData(TForm1* Form, QWidget* Parent)
     FDataDriver = static_cast<TADODataDriverVo*>(FMemTableVo1->DataDriver());
     FDataDriver->MacroVars()->SetSpecMacrosUsages(
         {smuUseFilterMacroVo, smuFilterWithANDPrecedingVo, smuSortOrderAsOrderByClauseVo});
-    FDataDriver->MacroVars()->Macros()->CreateDynVar(TableNameMacro, Variant(QString::fromLatin1(demodata::SmallCitiesTable)));
+    FDataDriver->MacroVars()->Macros()->CreateDynVar(TableNameMacro,
+                                                     Variant(QString::fromLatin1(demodata::SmallCitiesTable)));
 
     QWidget* row = AddToolRow();
-    auto* hint = new QLabel(QStringLiteral("To make measuring actual, Run Application in \"Run Without Debuging\" mode"),
-                            row);
+    auto* hint = new QLabel(
+        QStringLiteral("To make measuring actual, Run Application in \"Run Without Debuging\" mode"), row);
     const struct
     {
         const char* Caption;
@@ -117,8 +118,9 @@ void TfrWorkingWithHugeData::OpenClicked(const QString& TableName)
     if (elapsed < 0) {
         // The file is built with the showcase; there is nothing to download.
         const QString path = DemoDataCandidates(QString::fromLatin1(demodata::CitiesFile)).value(1);
-        QMessageBox::warning(this, windowTitle(),
-                             DisplayedMessage(QStringLiteral("Data file: ") + path + QStringLiteral("\r does not exist.")));
+        QMessageBox::warning(
+            this, windowTitle(),
+            DisplayedMessage(QStringLiteral("Data file: ") + path + QStringLiteral("\r does not exist.")));
         return;
     }
     ShowTiming(elapsed);

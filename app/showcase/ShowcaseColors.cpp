@@ -36,7 +36,7 @@ int MoveChannelTruncated(int A, int B, int Amount)
 QColor MoveColorTruncated(const QColor& A, const QColor& B, int Amount)
 {
     return QColor(MoveChannelTruncated(A.red(), B.red(), Amount), MoveChannelTruncated(A.green(), B.green(), Amount),
-                   MoveChannelTruncated(A.blue(), B.blue(), Amount));
+                  MoveChannelTruncated(A.blue(), B.blue(), Amount));
 }
 
 int MoveChannelPercent(int A, int B, int Percent)

@@ -22,8 +22,8 @@
 #include "Catalogue.h"
 #include "DemoDataFiles.h"
 #include "DemoDataNames.h"
-#include "FrameData.h"
 #include "DemoLanguage.h"
+#include "FrameData.h"
 #include "ShowcaseColors.h"
 #include "dbgrid/DBGridVo.h"
 #include "drivers/ADODataDriverVo.h"
@@ -121,12 +121,14 @@ void TForm1::CreateComponents()
     {
         TADOConnectionProviderVo* Provider;
         const char* File;
-    } providers[] = {{FADOConnectionProviderVo1, demodata::DBTestFile}, {FADOConnectionProviderVo2, demodata::BioLifeFile}};
+    } providers[] = {{FADOConnectionProviderVo1, demodata::DBTestFile},
+                     {FADOConnectionProviderVo2, demodata::BioLifeFile}};
     for (const auto& p : providers) {
         p.Provider->InlineConnection()->SetConnectionString(DesktopDatabaseConnectionString(
             QStringLiteral("%PROJECT_PATH%\\..\\Data\\") + QString::fromLatin1(p.File)));
         const char* file = p.File;
-        p.Provider->InlineConnectionBeforeConnect = [this, file](TADOConnectionProviderVo*, TSQLConnection* Connection) {
+        p.Provider->InlineConnectionBeforeConnect = [this, file](TADOConnectionProviderVo*,
+                                                                 TSQLConnection* Connection) {
             ProviderBeforeConnect(Connection, file);
         };
     }
@@ -356,7 +358,8 @@ void TForm1::changeEvent(QEvent* Event)
 void TForm1::ApplyLanguageTexts()
 {
     const TApplicationLanguageConsts& texts = *ApplicationTexts();
-    setWindowTitle(texts.Caption() + QStringLiteral(". ") + ShowcaseVersionText() + QLatin1Char(' ') + ShowcaseBuildText());
+    setWindowTitle(texts.Caption() + QStringLiteral(". ") + ShowcaseVersionText() + QLatin1Char(' ')
+                   + ShowcaseBuildText());
     statusBar()->showMessage(texts.StatusBarInfo());
     FFileMenu->setTitle(texts.MenuFile());
     FLanguageMenu->setTitle(texts.MenuLanguage());
@@ -406,8 +409,7 @@ TFrameClassVo* TForm1::CurrentRowClass() const
 
 void TForm1::DataSource1DataChange()
 {
-    if (!FDataChangeAttached || !FMemTableVo1->Active() || FMemTableVo1->IsEmpty() ||
-        FMemTableVo1->State() != dsBrowse)
+    if (!FDataChangeAttached || !FMemTableVo1->Active() || FMemTableVo1->IsEmpty() || FMemTableVo1->State() != dsBrowse)
         return;
     if (QWidget* frame = ResolveCurrentFrame(); frame && frame != FFrame)
         ShowFrame(frame);

@@ -6,9 +6,9 @@
 
 #include "DemoDropDownForms.h"
 #include "DemoEditors.h"
+#include "DemoPageFrame.h"
 #include "DemoPlanner.h"
 #include "DemoVertGrid.h"
-#include "DemoPageFrame.h"
 #include "Unit1.h"
 #include "platform/core/ExceptionGuard.h"
 

@@ -51,8 +51,7 @@ std::vector<TZoneLine> ReadZoneTab(const QString& Path)
             continue;
         const QStringList parts = line.split(QLatin1Char('\t'));
         TZoneLine zone;
-        if (parts.size() < 3 || parts[0].size() != 2 ||
-            !ParseIsoCoordinates(parts[1], zone.Latitude, zone.Longitude))
+        if (parts.size() < 3 || parts[0].size() != 2 || !ParseIsoCoordinates(parts[1], zone.Latitude, zone.Longitude))
             continue;
         zone.Alpha2 = parts[0];
         zone.Zone = parts[2];
@@ -83,9 +82,11 @@ std::vector<TDemoCountry> ReadCountries(const QString& IsoCodesJson, const std::
         TDemoCountry country;
         country.Alpha2 = entry.value(QLatin1String("alpha_2")).toString();
         country.Alpha3 = entry.value(QLatin1String("alpha_3")).toString();
-        country.Name = entry.value(QLatin1String("common_name")).toString(entry.value(QLatin1String("name")).toString());
+        country.Name =
+            entry.value(QLatin1String("common_name")).toString(entry.value(QLatin1String("name")).toString());
         const auto found = zonesOf.constFind(country.Alpha2);
-        if (country.Name.isEmpty() || country.Alpha2.size() != 2 || found == zonesOf.constEnd() || seen.contains(country.Alpha2))
+        if (country.Name.isEmpty() || country.Alpha2.size() != 2 || found == zonesOf.constEnd()
+            || seen.contains(country.Alpha2))
             continue;
         seen.insert(country.Alpha2);
         const TZoneLine* main = found->front();
@@ -151,7 +152,8 @@ bool ParseIsoCoordinates(const QString& Text, double& Latitude, double& Longitud
             split = i;
             break;
         }
-    return split > 0 && ParseCoordinate(Text.left(split), 2, Latitude) && ParseCoordinate(Text.mid(split), 3, Longitude);
+    return split > 0 && ParseCoordinate(Text.left(split), 2, Latitude)
+           && ParseCoordinate(Text.mid(split), 3, Longitude);
 }
 
 QString ContinentOfZone(const QString& Zone, const QString& Alpha2, double Latitude, double Longitude)

@@ -31,8 +31,9 @@ int RunDemoDataBuilder(const char* ProgramName, const TDemoDataBuildVo& Build)
         const QDir folder(args[1]);
         QDir().mkpath(folder.path());
         bool fallback = false;
-        const std::vector<TDemoCountry> countries = LoadDemoCountries(
-            OptionValue(args, QStringLiteral("--iso-codes")), OptionValue(args, QStringLiteral("--zone-tab")), &fallback);
+        const std::vector<TDemoCountry> countries = LoadDemoCountries(OptionValue(args, QStringLiteral("--iso-codes")),
+                                                                      OptionValue(args, QStringLiteral("--zone-tab")),
+                                                                      &fallback);
         if (fallback)
             std::fprintf(stderr, "%s: ISO country list or time-zone table not found, using the built-in countries\n",
                          ProgramName);

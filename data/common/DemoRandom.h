@@ -4,15 +4,15 @@
  * ranges (the standard distributions differ between libraries), so every machine builds the
  * same files from the same inputs.
  */
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 namespace vorlane::demodata {
 
 class TDemoRandom
 {
 public:
-    explicit TDemoRandom(std::uint64_t Seed) : FState(Seed) {}
+    explicit TDemoRandom(std::uint64_t Seed) : FState(Seed) { }
 
     std::uint64_t Next()
     {

@@ -7,33 +7,35 @@ namespace vorlane::demodata {
 
 namespace {
 
-const char* const FirstNames[] = {"Anna",   "Ben",    "Chiara", "Daniel", "Elena",  "Farid", "Greta", "Hiro",
-                                  "Ines",   "Jonas",  "Kira",   "Luca",   "Maya",   "Nils",  "Olga",  "Pablo",
-                                  "Quinn",  "Rosa",   "Samir",  "Tara",   "Umar",   "Vera",  "Wen",   "Ximena",
-                                  "Yusuf",  "Zoe",    "Amara",  "Bruno",  "Celia",  "Dmitri", "Esme", "Felix"};
-const char* const LastNames[] = {"Adler",  "Baker",   "Costa",  "Dalton", "Eriksen", "Fischer", "Garcia", "Hale",
-                                 "Ivanova", "Jensen", "Kowalski", "Lindqvist", "Moreau", "Novak", "Okafor", "Patel",
-                                 "Quiroga", "Rossi",  "Silva",  "Tanaka", "Uribe",   "Varga",   "Walsh",  "Yilmaz",
-                                 "Zimmer",  "Brandt", "Conti",  "Duarte", "Ekström", "Ferreira", "Haas",  "Iqbal"};
-const char* const CompanyFirst[] = {"Harbour", "Coral",  "Blue",  "Northern", "Silver", "Deep",   "Tidal", "Reef",
-                                    "Pacific", "Anchor", "Lagoon", "Island",  "Marlin", "Seaside", "Kelp", "Current"};
-const char* const CompanySecond[] = {"Light", "Gate",  "Wave",  "Point", "Bay",   "Stone", "Star",   "Ridge",
-                                     "Line",  "Wind",  "Shore", "Crest", "Field", "Cove",  "Harbor", "Rock"};
-const char* const CompanyKinds[] = {"Supply", "Traders", "Outfitters", "Industries", "Imports", "Works",
-                                    "Company", "Partners", "Depot", "Marine", "Equipment", "Systems"};
-const char* const StreetNames[] = {"Mill", "Station", "Church", "Harbour", "Garden", "Market", "Bridge", "Lake",
-                                   "Park", "Forest", "Castle", "Meadow", "Orchard", "River", "Quarry", "Hill"};
+const char* const FirstNames[] = {"Anna",  "Ben",   "Chiara", "Daniel", "Elena", "Farid",  "Greta", "Hiro",
+                                  "Ines",  "Jonas", "Kira",   "Luca",   "Maya",  "Nils",   "Olga",  "Pablo",
+                                  "Quinn", "Rosa",  "Samir",  "Tara",   "Umar",  "Vera",   "Wen",   "Ximena",
+                                  "Yusuf", "Zoe",   "Amara",  "Bruno",  "Celia", "Dmitri", "Esme",  "Felix"};
+const char* const LastNames[] = {"Adler",   "Baker",    "Costa",   "Dalton",   "Eriksen",   "Fischer", "Garcia",
+                                 "Hale",    "Ivanova",  "Jensen",  "Kowalski", "Lindqvist", "Moreau",  "Novak",
+                                 "Okafor",  "Patel",    "Quiroga", "Rossi",    "Silva",     "Tanaka",  "Uribe",
+                                 "Varga",   "Walsh",    "Yilmaz",  "Zimmer",   "Brandt",    "Conti",   "Duarte",
+                                 "Ekström", "Ferreira", "Haas",    "Iqbal"};
+const char* const CompanyFirst[] = {"Harbour", "Coral",  "Blue",   "Northern", "Silver", "Deep",    "Tidal", "Reef",
+                                    "Pacific", "Anchor", "Lagoon", "Island",   "Marlin", "Seaside", "Kelp",  "Current"};
+const char* const CompanySecond[] = {"Light", "Gate", "Wave",  "Point", "Bay",   "Stone", "Star",   "Ridge",
+                                     "Line",  "Wind", "Shore", "Crest", "Field", "Cove",  "Harbor", "Rock"};
+const char* const CompanyKinds[] = {"Supply",  "Traders",  "Outfitters", "Industries", "Imports",   "Works",
+                                    "Company", "Partners", "Depot",      "Marine",     "Equipment", "Systems"};
+const char* const StreetNames[] = {"Mill", "Station", "Church", "Harbour", "Garden",  "Market", "Bridge", "Lake",
+                                   "Park", "Forest",  "Castle", "Meadow",  "Orchard", "River",  "Quarry", "Hill"};
 const char* const StreetKinds[] = {"Street", "Road", "Lane", "Avenue", "Way", "Drive", "Place", "Square"};
 const char* const ProductAdjectives[] = {"Compact", "Deluxe", "Standard", "Heavy", "Light", "Marine", "Pro",
-                                         "Travel",  "Basic",  "Premium",  "Mini",  "Large", "Steel", "Rubber"};
-const char* const ProductNouns[] = {"Dive Light", "Mask",   "Snorkel",  "Fin Set",   "Wet Suit", "Regulator",
-                                    "Gauge",      "Compass", "Knife",   "Tank Valve", "Weight Belt", "Glove Pair",
-                                    "Boot Pair",  "Hood",   "Dry Bag",  "Slate",     "Reel",     "Buoy",
-                                    "Camera Case", "Strobe", "Hose",    "Mouthpiece", "Harness", "Vest"};
-const char* const Words[] = {"the", "new", "order", "report", "meeting", "shipment", "price", "list", "team",
-                             "plan", "update", "review", "budget", "travel", "office", "delivery", "invoice",
-                             "project", "photos", "summary", "reef", "dive", "season", "weekend", "contract",
-                             "schedule", "question", "answer", "draft", "notes", "samples", "stock", "week"};
+                                         "Travel",  "Basic",  "Premium",  "Mini",  "Large", "Steel",  "Rubber"};
+const char* const ProductNouns[] = {"Dive Light",  "Mask",    "Snorkel", "Fin Set",    "Wet Suit",    "Regulator",
+                                    "Gauge",       "Compass", "Knife",   "Tank Valve", "Weight Belt", "Glove Pair",
+                                    "Boot Pair",   "Hood",    "Dry Bag", "Slate",      "Reel",        "Buoy",
+                                    "Camera Case", "Strobe",  "Hose",    "Mouthpiece", "Harness",     "Vest"};
+const char* const Words[] = {"the",    "new",      "order",   "report",   "meeting",  "shipment", "price",
+                             "list",   "team",     "plan",    "update",   "review",   "budget",   "travel",
+                             "office", "delivery", "invoice", "project",  "photos",   "summary",  "reef",
+                             "dive",   "season",   "weekend", "contract", "schedule", "question", "answer",
+                             "draft",  "notes",    "samples", "stock",    "week"};
 
 QString Word(TDemoRandom& Random, const char* const* List, std::size_t Count)
 {
@@ -95,8 +97,8 @@ QString ZipCode(TDemoRandom& Random)
 QString PhoneNumber(TDemoRandom& Random)
 {
     const int middle = Random.Range(100, 199);
-    return QStringLiteral("555-0") + QString::number(middle) + QLatin1Char('-') +
-           QString::number(Random.Range(100, 999));
+    return QStringLiteral("555-0") + QString::number(middle) + QLatin1Char('-')
+           + QString::number(Random.Range(100, 999));
 }
 
 QString ProductName(TDemoRandom& Random)

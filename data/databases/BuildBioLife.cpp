@@ -8,10 +8,10 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "common/DemoRandom.h"
-#include "common/DemoWords.h"
 #include "DemoDatabases.h"
 #include "DemoSqlite.h"
+#include "common/DemoRandom.h"
+#include "common/DemoWords.h"
 
 namespace vorlane::demodata {
 
@@ -110,10 +110,10 @@ QByteArray FishPicture(TDemoRandom& Random)
 QString Notes(const TFish& Fish, TDemoRandom& Random)
 {
     const QString name = QString::fromUtf8(Fish.CommonName);
-    QString notes = name + QStringLiteral(" (") + QString::fromUtf8(Fish.SpeciesName) + QStringLiteral(") is a ") +
-                    QString::fromUtf8(Fish.Category).toLower() + QStringLiteral(" of ") +
-                    QString::fromUtf8(Fish.Habitat) + QStringLiteral(". It grows to about ") +
-                    QString::number(Fish.LengthCm) + QStringLiteral(" cm.");
+    QString notes = name + QStringLiteral(" (") + QString::fromUtf8(Fish.SpeciesName) + QStringLiteral(") is a ")
+                    + QString::fromUtf8(Fish.Category).toLower() + QStringLiteral(" of ")
+                    + QString::fromUtf8(Fish.Habitat) + QStringLiteral(". It grows to about ")
+                    + QString::number(Fish.LengthCm) + QStringLiteral(" cm.");
     return notes + QLatin1Char(' ') + Sentence(Random, 6, 14);
 }
 

@@ -7,17 +7,17 @@
 #include <QDate>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "DemoDataNames.h"
-#include "common/DemoCountries.h"
-#include "common/DemoRandom.h"
 #include "DemoDatabases.h"
 #include "DemoSqlite.h"
+#include "common/DemoCountries.h"
+#include "common/DemoRandom.h"
 
 namespace vorlane::demodata {
 
@@ -30,14 +30,13 @@ struct TSyllable
 };
 
 const TSyllable Syllables[] = {
-    {"ka", "ka"},   {"lo", "lo"},   {"mar", "mar"}, {"ven", "ven"}, {"sa", "sa"},   {"tor", "tor"},
-    {"bel", "bel"}, {"ri", "ri"},   {"no", "no"},   {"dal", "dal"}, {"es", "es"},   {"fa", "fa"},
-    {"gor", "gor"}, {"hu", "hu"},   {"il", "il"},   {"jo", "jo"},   {"ke", "ke"},   {"lin", "lin"},
-    {"mo", "mo"},   {"na", "na"},   {"os", "os"},   {"pe", "pe"},   {"qua", "qua"}, {"ra", "ra"},
-    {"sel", "sel"}, {"ta", "ta"},   {"ur", "ur"},   {"vi", "vi"},   {"wa", "wa"},   {"zan", "zan"},
-    {"bur", "bur"}, {"chi", "chi"}, {"dor", "dor"}, {"gan", "gan"}, {"ham", "ham"}, {"stad", "stad"},
-    {"é", "e"},     {"ö", "o"},     {"ña", "na"},   {"ç", "c"},     {"ü", "u"},     {"à", "a"},
-    {"ø", "o"},     {"ł", "l"},     {"ş", "s"},     {"ã", "a"},     {"ří", "ri"},   {"ő", "o"},
+    {"ka", "ka"},     {"lo", "lo"},   {"mar", "mar"}, {"ven", "ven"}, {"sa", "sa"},   {"tor", "tor"}, {"bel", "bel"},
+    {"ri", "ri"},     {"no", "no"},   {"dal", "dal"}, {"es", "es"},   {"fa", "fa"},   {"gor", "gor"}, {"hu", "hu"},
+    {"il", "il"},     {"jo", "jo"},   {"ke", "ke"},   {"lin", "lin"}, {"mo", "mo"},   {"na", "na"},   {"os", "os"},
+    {"pe", "pe"},     {"qua", "qua"}, {"ra", "ra"},   {"sel", "sel"}, {"ta", "ta"},   {"ur", "ur"},   {"vi", "vi"},
+    {"wa", "wa"},     {"zan", "zan"}, {"bur", "bur"}, {"chi", "chi"}, {"dor", "dor"}, {"gan", "gan"}, {"ham", "ham"},
+    {"stad", "stad"}, {"é", "e"},     {"ö", "o"},     {"ña", "na"},   {"ç", "c"},     {"ü", "u"},     {"à", "a"},
+    {"ø", "o"},       {"ł", "l"},     {"ş", "s"},     {"ã", "a"},     {"ří", "ri"},   {"ő", "o"},
 };
 constexpr int PlainSyllables = 36; // the first ones carry no accent
 
@@ -70,10 +69,10 @@ struct TCountryText
 
 void WriteTable(TSqliteFile& File, const char* Table, int Count, const std::vector<TCountryText>& Countries)
 {
-    File.Exec(std::string("CREATE TABLE ") + Table +
-              " (geonameid INTEGER PRIMARY KEY, name VARCHAR(200), asciiname VARCHAR(200), latitude FLOAT, "
-              "longitude FLOAT, feature_code VARCHAR(10), country_code VARCHAR(2), admin1_code VARCHAR(20), "
-              "population INTEGER, elevation INTEGER, timezone VARCHAR(40), modification_date DATE)");
+    File.Exec(std::string("CREATE TABLE ") + Table
+              + " (geonameid INTEGER PRIMARY KEY, name VARCHAR(200), asciiname VARCHAR(200), latitude FLOAT, "
+                "longitude FLOAT, feature_code VARCHAR(10), country_code VARCHAR(2), admin1_code VARCHAR(20), "
+                "population INTEGER, elevation INTEGER, timezone VARCHAR(40), modification_date DATE)");
     TSqliteInsert insert(File.Db(), std::string("INSERT INTO ") + Table + " VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
     TDemoRandom random(1000);
     std::string name, ascii;

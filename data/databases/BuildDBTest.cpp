@@ -4,11 +4,11 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "DemoDatabases.h"
+#include "DemoSqlite.h"
 #include "common/DemoCountries.h"
 #include "common/DemoRandom.h"
 #include "common/DemoWords.h"
-#include "DemoDatabases.h"
-#include "DemoSqlite.h"
 
 namespace vorlane::demodata {
 

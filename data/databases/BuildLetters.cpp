@@ -4,10 +4,10 @@
 #include <QDateTime>
 
 #include "DemoDataNames.h"
-#include "common/DemoRandom.h"
-#include "common/DemoWords.h"
 #include "DemoDatabases.h"
 #include "DemoSqlite.h"
+#include "common/DemoRandom.h"
+#include "common/DemoWords.h"
 
 namespace vorlane::demodata {
 
@@ -38,10 +38,10 @@ void BuildLetters(const QString& Path)
 {
     TDemoRandom random(4242);
     TSqliteFile file(Path);
-    file.Exec(std::string("CREATE TABLE ") + LettersTable +
-              " (ID INTEGER PRIMARY KEY, Importance INTEGER, Attachment INTEGER, IsRead INTEGER, Marked INTEGER, "
-              "Sender VARCHAR(40), SenderAddress VARCHAR(60), Subject VARCHAR(80), Received DATETIME, "
-              "MessageSize INTEGER, Folder VARCHAR(20), Body MEMO)");
+    file.Exec(std::string("CREATE TABLE ") + LettersTable
+              + " (ID INTEGER PRIMARY KEY, Importance INTEGER, Attachment INTEGER, IsRead INTEGER, Marked INTEGER, "
+                "Sender VARCHAR(40), SenderAddress VARCHAR(60), Subject VARCHAR(80), Received DATETIME, "
+                "MessageSize INTEGER, Folder VARCHAR(20), Body MEMO)");
     TSqliteInsert insert(file.Db(), std::string("INSERT INTO ") + LettersTable + " VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
     static const char* const folders[] = {"Inbox", "Inbox", "Inbox", "Projects", "Orders", "Travel"};
     const QDateTime latest(QDate(2015, 1, 14), QTime(17, 30));

@@ -14,10 +14,11 @@ using namespace vorlane::demodata;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunDemoDataBuilder("vorlane_demo_databases", [](const QDir& Folder, const std::vector<TDemoCountry>& Countries) {
-        BuildDBTest(Folder.filePath(QString::fromLatin1(DBTestFile)), Countries);
-        BuildBioLife(Folder.filePath(QString::fromLatin1(BioLifeFile)));
-        BuildLetters(Folder.filePath(QString::fromLatin1(LettersFile)));
-        BuildCities(Folder.filePath(QString::fromLatin1(CitiesFile)), Countries);
-    });
+    return RunDemoDataBuilder("vorlane_demo_databases",
+                              [](const QDir& Folder, const std::vector<TDemoCountry>& Countries) {
+                                  BuildDBTest(Folder.filePath(QString::fromLatin1(DBTestFile)), Countries);
+                                  BuildBioLife(Folder.filePath(QString::fromLatin1(BioLifeFile)));
+                                  BuildLetters(Folder.filePath(QString::fromLatin1(LettersFile)));
+                                  BuildCities(Folder.filePath(QString::fromLatin1(CitiesFile)), Countries);
+                              });
 }

@@ -50,9 +50,9 @@ void WritePlannerData(const QString& Path)
     table.FieldDefs()->Add(QStringLiteral("ResourceID"), ftInteger);
     table.FieldDefs()->Add(QStringLiteral("InPlanner"), ftBoolean);
     table.CreateDataSet();
-    static const char* const titles[] = {"Team meeting", "Customer call", "Design review", "Lunch with suppliers",
-                                         "Dive course", "Boat check", "Order planning", "Training",
-                                         "Stock count", "Budget review", "Trade fair", "Workshop"};
+    static const char* const titles[] = {"Team meeting", "Customer call", "Design review",  "Lunch with suppliers",
+                                         "Dive course",  "Boat check",    "Order planning", "Training",
+                                         "Stock count",  "Budget review", "Trade fair",     "Workshop"};
     TDemoRandom random(2015);
     const TDateTime firstDay = EncodeDate(2015, 1, 5);
     for (int id = 1; id <= 60; ++id) {

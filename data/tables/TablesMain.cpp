@@ -15,8 +15,9 @@ using namespace vorlane::demodata;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunDemoDataBuilder("vorlane_demo_tables", [](const QDir& Folder, const std::vector<TDemoCountry>& Countries) {
-        WriteCountryTable(Folder.filePath(QString::fromLatin1(CountryTableFile)), Countries);
-        WritePlannerData(Folder.filePath(QString::fromLatin1(PlannerDataFile)));
-    });
+    return RunDemoDataBuilder("vorlane_demo_tables",
+                              [](const QDir& Folder, const std::vector<TDemoCountry>& Countries) {
+                                  WriteCountryTable(Folder.filePath(QString::fromLatin1(CountryTableFile)), Countries);
+                                  WritePlannerData(Folder.filePath(QString::fromLatin1(PlannerDataFile)));
+                              });
 }

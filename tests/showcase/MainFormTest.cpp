@@ -7,9 +7,9 @@
 
 #include "AppLangConsts.h"
 #include "Catalogue.h"
+#include "FrameDataSetTextExporter.h"
 #include "FrameMainGrid.h"
 #include "FrameMemTableSaveLoad.h"
-#include "FrameDataSetTextExporter.h"
 #include "ToDoFrame.h"
 #include "Unit1.h"
 #include "dbgrid/DBGridVo.h"

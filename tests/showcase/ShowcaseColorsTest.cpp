@@ -27,8 +27,8 @@ TEST(ShowcaseColors, ToolBarMoveRoundsHalfToEven)
     {
         int A, B, Percent, Expected;
     } cases[] = {
-        {255, 214, 30, 243}, {214, 255, 30, 226}, // window white
-        {229, 214, 30, 224}, {214, 229, 30, 218}, // 224.5 and 218.5 go to the even neighbour
+        {255, 214, 30, 243}, {214, 255, 30, 226},                 // window white
+        {229, 214, 30, 224}, {214, 229, 30, 218},                 // 224.5 and 218.5 go to the even neighbour
         {0, 255, 100, 255},  {10, 0, 50, 5},      {11, 0, 50, 6}, // 5.5 -> 6
     };
     for (const auto& c : cases)

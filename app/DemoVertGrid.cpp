@@ -130,10 +130,14 @@ private:
             const char* Field;
             const char* Caption;
             const char* Category;
-        } rows[] = {{"Species No", "Species No", "Identification"}, {"Category", "Category", "Identification"},
-                    {"Common_Name", "Common name", "Identification"}, {"Species Name", "Species name", "Identification"},
-                    {"Length (cm)", "Length (cm)", "Size"},           {"Length_In", "Length (in)", "Size"},
-                    {"Notes", "Notes", "Description"},                {"Graphic", "Picture", "Description"}};
+        } rows[] = {{"Species No", "Species No", "Identification"},
+                    {"Category", "Category", "Identification"},
+                    {"Common_Name", "Common name", "Identification"},
+                    {"Species Name", "Species name", "Identification"},
+                    {"Length (cm)", "Length (cm)", "Size"},
+                    {"Length_In", "Length (in)", "Size"},
+                    {"Notes", "Notes", "Description"},
+                    {"Graphic", "Picture", "Description"}};
         for (const auto& r : rows) {
             auto* row = static_cast<TFieldRowVo*>(FGrid->FindFieldColumn(QString::fromLatin1(r.Field)));
             row->RowLabel()->SetCaption(QString::fromLatin1(r.Caption));

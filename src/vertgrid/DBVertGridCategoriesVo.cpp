@@ -25,7 +25,7 @@ TDBVertGridCategoryTreeNodeVo* AsNode(TBaseTreeNodeVo* Node)
 
 // --- Category properties --------------------------------------------------------------------------
 
-TDBVertGridCategoryPropVo::TDBVertGridCategoryPropVo(TCollection* Collection) : TCollectionItem(Collection) {}
+TDBVertGridCategoryPropVo::TDBVertGridCategoryPropVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 void TDBVertGridCategoryPropVo::SetName(const QString& Value)
 {
@@ -85,7 +85,7 @@ void TDBVertGridCategoryPropListVo::Update(TCollectionItem*)
 
 // --- Tree node ------------------------------------------------------------------------------------
 
-TDBVertGridCategoryTreeNodeVo::TDBVertGridCategoryTreeNodeVo(TTreeListVo* AOwner) : TBaseTreeNodeVo(AOwner) {}
+TDBVertGridCategoryTreeNodeVo::TDBVertGridCategoryTreeNodeVo(TTreeListVo* AOwner) : TBaseTreeNodeVo(AOwner) { }
 
 TDBVertGridCategoryTreeListVo* TDBVertGridCategoryTreeNodeVo::Tree() const
 {

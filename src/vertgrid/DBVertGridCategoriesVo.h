@@ -151,10 +151,7 @@ public:
     ~TDBVertGridCategoryTreeListVo() override;
 
     TCustomDBVertGridVo* Grid() const { return FGrid; }
-    TDBVertGridCategoryTreeNodeVo* RootNode() const
-    {
-        return static_cast<TDBVertGridCategoryTreeNodeVo*>(Root());
-    }
+    TDBVertGridCategoryTreeNodeVo* RootNode() const { return static_cast<TDBVertGridCategoryTreeNodeVo*>(Root()); }
     //! Top-level node at Index.
     TDBVertGridCategoryTreeNodeVo* TopNode(int Index) const { return RootNode()->Child(Index); }
     int TopCount() const { return RootNode()->Count(); }
@@ -232,12 +229,14 @@ class TDBVertGridRowCategoriesVo : public TPersistent
     Q_OBJECT
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
     Q_CLASSINFO("Active", "default False")
-    Q_PROPERTY(vorlane::TCategoryGroupingTypeVo CategoryGroupingType READ CategoryGroupingType WRITE SetCategoryGroupingType)
+    Q_PROPERTY(
+        vorlane::TCategoryGroupingTypeVo CategoryGroupingType READ CategoryGroupingType WRITE SetCategoryGroupingType)
     Q_CLASSINFO("CategoryGroupingType", "default cgtFieldRowCategoryNameVo")
     Q_PROPERTY(vorlane::TDBVertGridCategoryPropListVo* CategoryProps READ CategoryProps)
     Q_PROPERTY(int Color READ Color WRITE SetColor)
     Q_CLASSINFO("Color", "type TColor default clDefault")
-    Q_PROPERTY(vorlane::TDBVertGridGlyphStyleVo ExpandingGlyphStyle READ ExpandingGlyphStyle WRITE SetExpandingGlyphStyle)
+    Q_PROPERTY(
+        vorlane::TDBVertGridGlyphStyleVo ExpandingGlyphStyle READ ExpandingGlyphStyle WRITE SetExpandingGlyphStyle)
     Q_CLASSINFO("ExpandingGlyphStyle", "default vgtgsDefaultVo")
     Q_PROPERTY(QFont Font READ Font WRITE SetFont)
     Q_CLASSINFO("Font", "stored IsFontStored")

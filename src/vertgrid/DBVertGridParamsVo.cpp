@@ -242,7 +242,10 @@ void TDBVertGridDataColParamsVo::SetColor(TColor Value)
     TellGrid(FGrid, false);
 }
 
-void TDBVertGridDataColParamsVo::SetColWidth(int Value) { Set(FColWidth, std::max(0, Value)); }
+void TDBVertGridDataColParamsVo::SetColWidth(int Value)
+{
+    Set(FColWidth, std::max(0, Value));
+}
 
 QFont TDBVertGridDataColParamsVo::Font() const
 {
@@ -261,8 +264,14 @@ void TDBVertGridDataColParamsVo::SetParentFont(bool Value)
         TellGrid(FGrid, true);
 }
 
-void TDBVertGridDataColParamsVo::SetMaxRowHeight(int Value) { Set(FMaxRowHeight, std::max(0, Value)); }
-void TDBVertGridDataColParamsVo::SetMaxRowLines(int Value) { Set(FMaxRowLines, std::max(0, Value)); }
+void TDBVertGridDataColParamsVo::SetMaxRowHeight(int Value)
+{
+    Set(FMaxRowHeight, std::max(0, Value));
+}
+void TDBVertGridDataColParamsVo::SetMaxRowLines(int Value)
+{
+    Set(FMaxRowLines, std::max(0, Value));
+}
 void TDBVertGridDataColParamsVo::SetPersistentAlignment(TPersistentAlignmentVo Value)
 {
     if (FPersistentAlignment == Value)
@@ -270,8 +279,14 @@ void TDBVertGridDataColParamsVo::SetPersistentAlignment(TPersistentAlignmentVo V
     FPersistentAlignment = Value;
     TellGrid(FGrid, false);
 }
-void TDBVertGridDataColParamsVo::SetRowHeight(int Value) { Set(FRowHeight, std::max(0, Value)); }
-void TDBVertGridDataColParamsVo::SetRowLines(int Value) { Set(FRowLines, std::max(0, Value)); }
+void TDBVertGridDataColParamsVo::SetRowHeight(int Value)
+{
+    Set(FRowHeight, std::max(0, Value));
+}
+void TDBVertGridDataColParamsVo::SetRowLines(int Value)
+{
+    Set(FRowLines, std::max(0, Value));
+}
 
 void TDBVertGridDataColParamsVo::Assign(const TPersistent* Source)
 {

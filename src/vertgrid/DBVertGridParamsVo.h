@@ -166,7 +166,8 @@ class TDBVertGridDataColParamsVo : public TPersistent
     Q_CLASSINFO("MaxRowLines", "default 0")
     Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
     Q_CLASSINFO("ParentFont", "default True")
-    Q_PROPERTY(vorlane::TPersistentAlignmentVo PersistentAlignment READ PersistentAlignment WRITE SetPersistentAlignment)
+    Q_PROPERTY(
+        vorlane::TPersistentAlignmentVo PersistentAlignment READ PersistentAlignment WRITE SetPersistentAlignment)
     Q_CLASSINFO("PersistentAlignment", "default palLeftJustifyVo")
     Q_PROPERTY(int RowHeight READ RowHeight WRITE SetRowHeight)
     Q_CLASSINFO("RowHeight", "default 0")

@@ -259,7 +259,8 @@ bool TDBVertGridSearchPanelVo::RowPassesFilter(TFieldRowVo* Row) const
     if (FFilterText.isEmpty() || !Row)
         return true;
     const TSearchTextMatchOptionsVo options = MatchOptions();
-    return (FSearchScopes.Contains(vgssLabelColumnVo) && SearchTextHitsVo(Row->RowLabel()->Caption(), FFilterText, options))
+    return (FSearchScopes.Contains(vgssLabelColumnVo)
+            && SearchTextHitsVo(Row->RowLabel()->Caption(), FFilterText, options))
            || (FSearchScopes.Contains(vgssDataColumnVo) && SearchTextHitsVo(Row->DisplayText(), FFilterText, options));
 }
 

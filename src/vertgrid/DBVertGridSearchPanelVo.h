@@ -50,7 +50,12 @@ bool SearchTextHitsVo(const QString& CellText, const QString& SearchText, const 
 
 // --- Settings and search --------------------------------------------------------------------------
 
-enum TDBVertGridSearchPanelMenuItemVo : int { vgsmuSearchScopesVo, vgsmuCaseSensitiveVo, vgsmuWholeWordsVo, vgsmuBeginsWithVo };
+enum TDBVertGridSearchPanelMenuItemVo : int {
+    vgsmuSearchScopesVo,
+    vgsmuCaseSensitiveVo,
+    vgsmuWholeWordsVo,
+    vgsmuBeginsWithVo
+};
 using TDBVertGridSearchPanelMenuItemsVo = TSet<TDBVertGridSearchPanelMenuItemVo>;
 
 class TDBVertGridSearchPanelVo : public TComponent

@@ -7,7 +7,7 @@
 
 namespace vorlane {
 
-TDBVertGridSelectionVo::TDBVertGridSelectionVo(TCustomDBVertGridVo* AGrid) : FGrid(AGrid) {}
+TDBVertGridSelectionVo::TDBVertGridSelectionVo(TCustomDBVertGridVo* AGrid) : FGrid(AGrid) { }
 
 void TDBVertGridSelectionVo::Changed()
 {
@@ -28,7 +28,8 @@ void TDBVertGridSelectionVo::SetType(TDBVertGridSelectionTypeVo Value)
 
 bool TDBVertGridSelectionVo::RowSelected(const TFieldRowVo* Row) const
 {
-    return FSelectionType == vgstAllVo || (FSelectionType == vgstRowsVo && FRows.IndexOf(const_cast<TFieldRowVo*>(Row)) >= 0);
+    return FSelectionType == vgstAllVo
+           || (FSelectionType == vgstRowsVo && FRows.IndexOf(const_cast<TFieldRowVo*>(Row)) >= 0);
 }
 
 void TDBVertGridSelectionVo::SelectRow(TFieldRowVo* Row)

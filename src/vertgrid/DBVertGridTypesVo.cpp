@@ -11,42 +11,41 @@ namespace vorlane {
 
 namespace {
 
-template <typename E>
-void RegisterIfMissing(const char* TypeName, std::initializer_list<const char*> Names)
-{
-    if (!FindEnumTypeInfo(QMetaType::fromType<E>()))
-        RegisterEnumType<E>(QString::fromLatin1(TypeName), Names);
-}
-
+// Once per process, before any stream is read (the enumerations are this library's own).
 const bool EnumNamesRegistered = [] {
     DBAxisGridEnumNamesRegistered();
-    RegisterIfMissing<TDBVHGridOption>("TDBVHGridOption",
-                                       {"dgvhEditing", "dgvhAlwaysShowEditor", "dgvhLabelCol", "dgvhRowResize",
-                                        "dgvhRowMove", "dgvhColLines", "dgvhRowLines", "dgvhTabs",
-                                        "dgvhAlwaysShowSelection", "dgvhConfirmDelete", "dgvhCancelOnExit"});
-    RegisterIfMissing<TDBVHGridOptionVo>("TDBVHGridOptionVo",
-                                         {"dgvhHighlightFocusVo", "dgvhClearSelectionVo", "dgvhEnterToNextRowVo",
-                                          "dgvhTabToNextRowVo", "dgvhHotTrackVo", "dgvhRowsIsTabControlsVo"});
-    RegisterIfMissing<TDBVertGridRowsSortOrderVo>(
-        "TDBVertGridRowsSortOrderVo",
+    RegisterEnumType<TDBVHGridOption>(QStringLiteral("TDBVHGridOption"),
+                                      {"dgvhEditing", "dgvhAlwaysShowEditor", "dgvhLabelCol", "dgvhRowResize",
+                                       "dgvhRowMove", "dgvhColLines", "dgvhRowLines", "dgvhTabs",
+                                       "dgvhAlwaysShowSelection", "dgvhConfirmDelete", "dgvhCancelOnExit"});
+    RegisterEnumType<TDBVHGridOptionVo>(QStringLiteral("TDBVHGridOptionVo"),
+                                        {"dgvhHighlightFocusVo", "dgvhClearSelectionVo", "dgvhEnterToNextRowVo",
+                                         "dgvhTabToNextRowVo", "dgvhHotTrackVo", "dgvhRowsIsTabControlsVo"});
+    RegisterEnumType<TDBVertGridRowsSortOrderVo>(
+        QStringLiteral("TDBVertGridRowsSortOrderVo"),
         {"vgsoByFieldRowIndexVo", "vgsoByFieldRowCaptionAscVo", "vgsoByFieldRowCaptionDescVo"});
-    RegisterIfMissing<TDBVertGridSelectionTypeVo>("TDBVertGridSelectionTypeVo",
-                                                  {"vgstRowsVo", "vgstRectangleVo", "vgstAllVo", "vgstNonVo"});
-    RegisterIfMissing<TCategoryGroupingTypeVo>(
-        "TCategoryGroupingTypeVo", {"cgtFieldRowCategoryNameVo", "cgtEmptyNotEmptyValueVo", "cgtFieldDataTypeVo"});
-    RegisterIfMissing<TDBVGCategoriesRowMoveOptionVo>("TDBVGCategoriesRowMoveOptionVo",
-                                                      {"crmoFieldRowMoveToOtherCategoryVo", "crmoCategoryRowMove"});
-    RegisterIfMissing<TDBVertGridSearchScopeVo>("TDBVertGridSearchScopeVo", {"vgssDataColumnVo", "vgssLabelColumnVo"});
-    RegisterIfMissing<TPersistentAlignmentVo>(
-        "TPersistentAlignmentVo", {"palNoSpecified", "palLeftJustifyVo", "palRightJustifyVo", "palCenterVo"});
-    RegisterIfMissing<TDBVertGridGlyphStyleVo>(
-        "TDBVertGridGlyphStyleVo", {"vgtgsDefaultVo", "vgtgsClassicVo", "vgtgsThemedVo", "vgtgsExplorerThemedVo"});
-    RegisterIfMissing<TDBVertGridFillStyleVo>("TDBVertGridFillStyleVo",
-                                              {"vgfsDefaultVo", "vgfsThemedVo", "vgfsSolidVo", "vgfsGradientVo"});
-    RegisterIfMissing<TDBVertGridEditActionVo>(
-        "TDBVertGridEditActionVo", {"vgeaCutVo", "vgeaCopyVo", "vgeaPasteVo", "vgeaDeleteVo", "vgeaSelectAllVo"});
-    RegisterIfMissing<TDBVertGridSearchPanelMenuItemVo>(
-        "TDBVertGridSearchPanelMenuItemVo",
+    RegisterEnumType<TDBVertGridSelectionTypeVo>(QStringLiteral("TDBVertGridSelectionTypeVo"),
+                                                 {"vgstRowsVo", "vgstRectangleVo", "vgstAllVo", "vgstNonVo"});
+    RegisterEnumType<TCategoryGroupingTypeVo>(
+        QStringLiteral("TCategoryGroupingTypeVo"),
+        {"cgtFieldRowCategoryNameVo", "cgtEmptyNotEmptyValueVo", "cgtFieldDataTypeVo"});
+    RegisterEnumType<TDBVGCategoriesRowMoveOptionVo>(QStringLiteral("TDBVGCategoriesRowMoveOptionVo"),
+                                                     {"crmoFieldRowMoveToOtherCategoryVo", "crmoCategoryRowMove"});
+    RegisterEnumType<TDBVertGridSearchScopeVo>(QStringLiteral("TDBVertGridSearchScopeVo"),
+                                               {"vgssDataColumnVo", "vgssLabelColumnVo"});
+    RegisterEnumType<TPersistentAlignmentVo>(
+        QStringLiteral("TPersistentAlignmentVo"),
+        {"palNoSpecified", "palLeftJustifyVo", "palRightJustifyVo", "palCenterVo"});
+    RegisterEnumType<TDBVertGridGlyphStyleVo>(
+        QStringLiteral("TDBVertGridGlyphStyleVo"),
+        {"vgtgsDefaultVo", "vgtgsClassicVo", "vgtgsThemedVo", "vgtgsExplorerThemedVo"});
+    RegisterEnumType<TDBVertGridFillStyleVo>(QStringLiteral("TDBVertGridFillStyleVo"),
+                                             {"vgfsDefaultVo", "vgfsThemedVo", "vgfsSolidVo", "vgfsGradientVo"});
+    RegisterEnumType<TDBVertGridEditActionVo>(
+        QStringLiteral("TDBVertGridEditActionVo"),
+        {"vgeaCutVo", "vgeaCopyVo", "vgeaPasteVo", "vgeaDeleteVo", "vgeaSelectAllVo"});
+    RegisterEnumType<TDBVertGridSearchPanelMenuItemVo>(
+        QStringLiteral("TDBVertGridSearchPanelMenuItemVo"),
         {"vgsmuSearchScopesVo", "vgsmuCaseSensitiveVo", "vgsmuWholeWordsVo", "vgsmuBeginsWithVo"});
     return true;
 }();

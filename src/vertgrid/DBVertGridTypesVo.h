@@ -44,7 +44,11 @@ enum TDBVHGridOptionVo : int {
 };
 using TDBVHGridOptionsVo = TSet<TDBVHGridOptionVo>;
 
-enum TDBVertGridRowsSortOrderVo : int { vgsoByFieldRowIndexVo, vgsoByFieldRowCaptionAscVo, vgsoByFieldRowCaptionDescVo };
+enum TDBVertGridRowsSortOrderVo : int {
+    vgsoByFieldRowIndexVo,
+    vgsoByFieldRowCaptionAscVo,
+    vgsoByFieldRowCaptionDescVo
+};
 
 enum TDBVertGridSelectionTypeVo : int { vgstRowsVo, vgstRectangleVo, vgstAllVo, vgstNonVo };
 using TDBVertGridAllowedSelectionsVo = TSet<TDBVertGridSelectionTypeVo>;
@@ -77,9 +81,15 @@ using TDBVertGridEditActionsVo = TSet<TDBVertGridEditActionVo>;
 using TVertGridConfirmationVo = std::function<bool(QWidget* Parent, const QString& Question)>;
 
 //! The question asked before a record is deleted.
-inline QString DeleteRecordQuestionVo() { return QStringLiteral("Delete record?"); }
+inline QString DeleteRecordQuestionVo()
+{
+    return QStringLiteral("Delete record?");
+}
 //! The caption of the category of rows without a category name.
-inline QString NotAssignedCategoryTextVo() { return QStringLiteral("(Not assigned)"); }
+inline QString NotAssignedCategoryTextVo()
+{
+    return QStringLiteral("(Not assigned)");
+}
 
 //! A font that follows its parent's font until it is set (the ParentFont rule).
 class TParentedFontVo

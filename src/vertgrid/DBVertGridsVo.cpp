@@ -46,7 +46,7 @@ void SetCoreOption(TGridOptionsVo& Options, TGridOptionVo Option, bool On)
 
 } // namespace
 
-TCustomDBVertGridVo::TCustomDBVertGridVo(QWidget* parent) : TCustomDBVertGridVo(parent, VertGridParts()) {}
+TCustomDBVertGridVo::TCustomDBVertGridVo(QWidget* parent) : TCustomDBVertGridVo(parent, VertGridParts()) { }
 
 TCustomDBVertGridVo::TCustomDBVertGridVo(QWidget* parent, const TDBAxisGridPartsVo& Parts)
     : TCustomDBAxisGridVo(parent, Parts)
@@ -550,10 +550,9 @@ void TCustomDBVertGridVo::RegroupOnRecordChange()
 {
     if (InDestruction())
         return;
-    const bool byValue =
-        FRowCategories->Active() && FRowCategories->CategoryGroupingType() == cgtEmptyNotEmptyValueVo;
-    const bool dataFilter =
-        !FSearchPanel->FilterText().isEmpty() && FSearchPanel->SearchScopes().Contains(vgssDataColumnVo);
+    const bool byValue = FRowCategories->Active() && FRowCategories->CategoryGroupingType() == cgtEmptyNotEmptyValueVo;
+    const bool dataFilter = !FSearchPanel->FilterText().isEmpty()
+                            && FSearchPanel->SearchScopes().Contains(vgssDataColumnVo);
     if (byValue || dataFilter)
         LayoutChanged();
     else if (Rows()->HaveDynamicRowHeight())

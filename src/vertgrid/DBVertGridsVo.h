@@ -42,7 +42,8 @@ class TCustomDBVertGridPrintServiceVo;
 class TCustomDBVertGridVo : public TCustomDBAxisGridVo
 {
     Q_OBJECT
-    Q_PROPERTY(vorlane::TDBVertGridAllowedSelectionsVo AllowedSelections READ AllowedSelections WRITE SetAllowedSelections)
+    Q_PROPERTY(
+        vorlane::TDBVertGridAllowedSelectionsVo AllowedSelections READ AllowedSelections WRITE SetAllowedSelections)
     Q_CLASSINFO("AllowedSelections", "default [vgstRowsVo, vgstRectangleVo, vgstAllVo]")
     Q_PROPERTY(vorlane::TDBVertGridDataColParamsVo* DataColParams READ DataColParams)
     Q_PROPERTY(vorlane::TDBVertGridEditActionsVo EditActions READ EditActions WRITE SetEditActions)
@@ -342,17 +343,17 @@ private:
     static constexpr int MinDataColWidth = 16;
     static constexpr int MinLabelColWidth = 8;
 
-    TDBVHGridOptions FVHOptions{dgvhEditing, dgvhAlwaysShowEditor, dgvhLabelCol, dgvhColLines, dgvhRowLines, dgvhTabs,
-                                dgvhConfirmDelete, dgvhCancelOnExit};
+    TDBVHGridOptions FVHOptions{dgvhEditing, dgvhAlwaysShowEditor, dgvhLabelCol,    dgvhColLines, dgvhRowLines,
+                                dgvhTabs,    dgvhConfirmDelete,    dgvhCancelOnExit};
     TDBVHGridOptionsVo FOptionsVo{dgvhHighlightFocusVo, dgvhClearSelectionVo};
     TDBVertGridAllowedSelectionsVo FAllowedSelections{vgstRowsVo, vgstRectangleVo, vgstAllVo};
     TDBVertGridEditActionsVo FEditActions{vgeaCutVo, vgeaCopyVo, vgeaPasteVo, vgeaDeleteVo, vgeaSelectAllVo};
     TDBVertGridRowsSortOrderVo FRowsSortOrder = vgsoByFieldRowIndexVo;
     int FLabelColWidth = 64;
-    TDBVertGridLabelColParamVo* FLabelColParams = nullptr;  // Qt child
-    TDBVertGridDataColParamsVo* FDataColParams = nullptr;   // Qt child
-    TDBVertGridRowCategoriesVo* FRowCategories = nullptr;   // Qt child
-    TDBVertGridSearchPanelVo* FSearchPanel = nullptr;       // Qt child
+    TDBVertGridLabelColParamVo* FLabelColParams = nullptr;    // Qt child
+    TDBVertGridDataColParamsVo* FDataColParams = nullptr;     // Qt child
+    TDBVertGridRowCategoriesVo* FRowCategories = nullptr;     // Qt child
+    TDBVertGridSearchPanelVo* FSearchPanel = nullptr;         // Qt child
     TCustomDBVertGridPrintServiceVo* FPrintService = nullptr; // Qt child
     std::unique_ptr<TDBVertGridSelectionVo> FSelection;
     TVertGridConfirmationVo FConfirmation;
@@ -360,7 +361,7 @@ private:
     std::vector<TCategoryKeyVo> FCategorySignature;
     bool FCategoriesObsolete = true;
     bool FSettingCellLens = false;
-    int FEditRow = -1;       // the row whose bar answers the editor's questions while it leaves
+    int FEditRow = -1;        // the row whose bar answers the editor's questions while it leaves
     int FLastCurrentRow = -1; // the row the row events were last fired for
     int FRowSelectAnchor = -1;
     bool FLabelSizing = false;
@@ -372,7 +373,7 @@ class TDBVertGridVo : public TCustomDBVertGridVo
     Q_OBJECT
 
 public:
-    explicit TDBVertGridVo(QWidget* parent = nullptr) : TCustomDBVertGridVo(parent) {}
+    explicit TDBVertGridVo(QWidget* parent = nullptr) : TCustomDBVertGridVo(parent) { }
 };
 
 } // namespace vorlane

@@ -104,9 +104,9 @@ int TCustomDBVertGridVo::CalcRowHeight(TFieldRowVo* Row) const
         if (Row->RowLabel()->FitHeightToData()) {
             const TTextWrapVo wrap = RowsDefValues()->RowLabel()->WordWrap() ? twWordBreakVo : twNoneVo;
             const int r = GridRowOfFieldRow(Row);
-            height = std::max(height, CalcTextHeightVo(Row->RowLabel()->Font(), Row->RowLabel()->Caption(),
-                                                       LabelTextWidth(r), wrap)
-                                          + RowExtras());
+            height = std::max(
+                height, CalcTextHeightVo(Row->RowLabel()->Font(), Row->RowLabel()->Caption(), LabelTextWidth(r), wrap)
+                            + RowExtras());
         }
         if (Row->WordWrap() && DataSetActive()) {
             const int margin = Row->Alignment() == taRightJustify ? 5 : 3;
@@ -129,7 +129,7 @@ int TCustomDBVertGridVo::InplaceEditorButtonHeight(TFieldRowVo* Row) const
 {
     const int rowHeight = RowHeights(GridRowOfFieldRow(Row));
     const int buttonWidth = Row->EditButton()->Width() > 0 ? Row->EditButton()->Width()
-                                                             : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+                                                           : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return rowHeight > buttonWidth * 3 / 2 ? buttonWidth : rowHeight;
 }
 

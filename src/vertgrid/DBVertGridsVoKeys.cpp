@@ -221,7 +221,7 @@ void TCustomDBVertGridVo::ExtendSelectionByKey(int Key, Qt::KeyboardModifiers Mo
 {
     const int anchor = FSelection->SelectionType() == vgstRectangleVo ? FSelection->AnchorRowIndex()
                        : FRowSelectAnchor >= 0 && FSelection->SelectionType() == vgstRowsVo ? FRowSelectAnchor
-                                                                                          : Row();
+                                                                                            : Row();
     // The move itself is the core's, without the shift that would make it a range of cells.
     QKeyEvent plain(QEvent::KeyPress, Key, Mods & ~Qt::ShiftModifier);
     TCustomDBAxisGridVo::KeyDown(&plain);

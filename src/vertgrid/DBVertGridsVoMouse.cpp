@@ -155,8 +155,9 @@ bool TCustomDBVertGridVo::EndRowDrag(int& Origin, int& Destination, const QPoint
             return false;
     }
     const bool otherCategory = FRowCategories->Active() && target->CategoryName() != row->CategoryName();
-    if (otherCategory && (FRowCategories->CategoryGroupingType() != cgtFieldRowCategoryNameVo
-                          || !FRowCategories->RowMoveOptions().Contains(crmoFieldRowMoveToOtherCategoryVo)))
+    if (otherCategory
+        && (FRowCategories->CategoryGroupingType() != cgtFieldRowCategoryNameVo
+            || !FRowCategories->RowMoveOptions().Contains(crmoFieldRowMoveToOtherCategoryVo)))
         return false;
     // The present order becomes the natural one, so the next layout keeps it.
     BeginLayout();
@@ -199,13 +200,15 @@ bool TCustomDBVertGridVo::ShowCellHint(QHelpEvent* e)
     QString text;
     if (cell.X == LabelCol()) {
         TRowLabelVo* label = row->RowLabel();
-        const int needed = QFontMetrics(label->Font()).horizontalAdvance(label->Caption()) + LabelTreeIndent(cell.Y) + 4;
+        const int needed = QFontMetrics(label->Font()).horizontalAdvance(label->Caption()) + LabelTreeIndent(cell.Y)
+                           + 4;
         text = !label->Hint().isEmpty()                     ? label->Hint()
                : label->ToolTips() && needed > rect.width() ? label->Caption()
-                                                             : QString();
+                                                            : QString();
     } else if (cell.X == DataCol() && row->ToolTips()) {
         const QString value = row->DisplayText();
-        if (QFontMetrics(DataFont(row)).horizontalAdvance(value) + 4 > rect.width() || value.contains(QLatin1Char('\n')))
+        if (QFontMetrics(DataFont(row)).horizontalAdvance(value) + 4 > rect.width()
+            || value.contains(QLatin1Char('\n')))
             text = value;
         bool processed = false;
         if (row->OnDataHintShow)

@@ -64,8 +64,8 @@ void TCustomDBVertGridVo::DrawCellArea(QPainter& p, int ACol, int ARow, const QR
     }
 }
 
-void TCustomDBVertGridVo::HighlightDataCellColor(int, int, TAxisBarVo* Bar, TGridDrawState State,
-                                                 TColor& Background, QFont& Font)
+void TCustomDBVertGridVo::HighlightDataCellColor(int, int, TAxisBarVo* Bar, TGridDrawState State, TColor& Background,
+                                                 QFont& Font)
 {
     auto* row = static_cast<TFieldRowVo*>(Bar);
     if (!row->IsAssigned(cvColor) && FDataColParams->Color() != clDefault)
@@ -89,9 +89,8 @@ void TCustomDBVertGridVo::FillLabelBackground(QPainter& p, const QRect& ARect, T
         p.fillRect(ARect, base);
         return;
     }
-    const TColor second = FLabelColParams->SecondColor() != clDefault
-                              ? FLabelColParams->SecondColor()
-                              : ColorLighter(ColorToRGB(Color, palette()), 96);
+    const TColor second = FLabelColParams->SecondColor() != clDefault ? FLabelColParams->SecondColor()
+                                                                      : ColorLighter(ColorToRGB(Color, palette()), 96);
     QLinearGradient gradient(ARect.topLeft(), ARect.topRight());
     gradient.setColorAt(0, base);
     gradient.setColorAt(1, ColorToQColor(second, palette()));
@@ -164,7 +163,8 @@ void TCustomDBVertGridVo::DrawExpandGlyph(QPainter& p, const QRect& GlyphRect, b
         QStyleOption option;
         option.initFrom(this);
         option.rect = GlyphRect.adjusted(-3, -3, 3, 3);
-        option.state = QStyle::State_Children | QStyle::State_Item | (Expanded ? QStyle::State_Open : QStyle::State_None);
+        option.state = QStyle::State_Children | QStyle::State_Item
+                       | (Expanded ? QStyle::State_Open : QStyle::State_None);
         style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &p, this);
         return;
     }
@@ -209,13 +209,13 @@ void TCustomDBVertGridVo::DrawCellLines(QPainter& p, int ACol, int ARow, const Q
     const int w = GridLineWidth();
     if (CellHasVertLine(ACol, ARow)) {
         const TColor color = FLabelColParams->VertLineColor() != clDefault ? FLabelColParams->VertLineColor()
-                                                                            : colors.FixedVertColor();
+                                                                           : colors.FixedVertColor();
         const int x = isRightToLeft() ? ARect.left() : ARect.right() - w + 1;
         p.fillRect(QRect(x, ARect.top(), w, ARect.height()), ColorToQColor(color, palette()));
     }
     if (CellHasHorzLine(ACol, ARow)) {
         const TColor color = FLabelColParams->HorzLineColor() != clDefault ? FLabelColParams->HorzLineColor()
-                                                                            : colors.FixedHorzColor();
+                                                                           : colors.FixedHorzColor();
         p.fillRect(QRect(ARect.left(), ARect.bottom() - w + 1, ARect.width(), w), ColorToQColor(color, palette()));
     }
 }
@@ -230,8 +230,8 @@ void TCustomDBVertGridVo::UpdateCellTextBoundsAtPos(int ACol, int ARow)
         return;
     }
     SetMouseCellTextBounds(CalcCellDataLinkBounds(bar, MirrorRect(BoxRect(ACol, ARow, ACol, ARow, false)),
-                                                  bar->DisplayText(),
-                                                  bar->GetCellDataIsLink(), bar->GetCellImageIsLink()));
+                                                  bar->DisplayText(), bar->GetCellDataIsLink(),
+                                                  bar->GetCellImageIsLink()));
 }
 
 QFont TCustomDBVertGridVo::TitleFont() const

@@ -12,7 +12,7 @@ namespace vorlane {
 
 // --- Row label ------------------------------------------------------------------------------------
 
-TRowLabelVo::TRowLabelVo(TFieldRowVo* ARow) : TPersistent(ARow), FRow(ARow) {}
+TRowLabelVo::TRowLabelVo(TFieldRowVo* ARow) : TPersistent(ARow), FRow(ARow) { }
 
 TAxisBarTitleVo* TRowLabelVo::Title() const
 {
@@ -24,12 +24,27 @@ void TRowLabelVo::Changed()
     FRow->BarChanged(true);
 }
 
-TAlignment TRowLabelVo::Alignment() const { return Title()->Alignment(); }
-void TRowLabelVo::SetAlignment(TAlignment Value) { Title()->SetAlignment(Value); }
-void TRowLabelVo::ResetAlignment() { Title()->ResetAlignment(); }
-bool TRowLabelVo::IsAlignmentStored() const { return Title()->IsAlignmentStored(); }
+TAlignment TRowLabelVo::Alignment() const
+{
+    return Title()->Alignment();
+}
+void TRowLabelVo::SetAlignment(TAlignment Value)
+{
+    Title()->SetAlignment(Value);
+}
+void TRowLabelVo::ResetAlignment()
+{
+    Title()->ResetAlignment();
+}
+bool TRowLabelVo::IsAlignmentStored() const
+{
+    return Title()->IsAlignmentStored();
+}
 
-QString TRowLabelVo::Caption() const { return Title()->Caption(); }
+QString TRowLabelVo::Caption() const
+{
+    return Title()->Caption();
+}
 
 void TRowLabelVo::SetCaption(const QString& Value)
 {
@@ -43,7 +58,10 @@ void TRowLabelVo::ResetCaption()
     Changed();
 }
 
-bool TRowLabelVo::IsCaptionStored() const { return Title()->IsCaptionStored(); }
+bool TRowLabelVo::IsCaptionStored() const
+{
+    return Title()->IsCaptionStored();
+}
 
 TColor TRowLabelVo::Color() const
 {
@@ -53,8 +71,14 @@ TColor TRowLabelVo::Color() const
     return grid ? grid->LabelColParams()->ActualColor() : clBtnFace;
 }
 
-void TRowLabelVo::SetColor(TColor Value) { Title()->SetColor(Value); }
-void TRowLabelVo::ResetColor() { Title()->ResetColor(); }
+void TRowLabelVo::SetColor(TColor Value)
+{
+    Title()->SetColor(Value);
+}
+void TRowLabelVo::ResetColor()
+{
+    Title()->ResetColor();
+}
 
 bool TRowLabelVo::IsColorStored() const
 {
@@ -64,10 +88,22 @@ bool TRowLabelVo::IsColorStored() const
     return !grid || Title()->Color() != grid->LabelColParams()->ActualColor();
 }
 
-bool TRowLabelVo::EndEllipsis() const { return Title()->EndEllipsis(); }
-void TRowLabelVo::SetEndEllipsis(bool Value) { Title()->SetEndEllipsis(Value); }
-void TRowLabelVo::ResetEndEllipsis() { Title()->ResetEndEllipsis(); }
-bool TRowLabelVo::IsEndEllipsisStored() const { return Title()->IsEndEllipsisStored(); }
+bool TRowLabelVo::EndEllipsis() const
+{
+    return Title()->EndEllipsis();
+}
+void TRowLabelVo::SetEndEllipsis(bool Value)
+{
+    Title()->SetEndEllipsis(Value);
+}
+void TRowLabelVo::ResetEndEllipsis()
+{
+    Title()->ResetEndEllipsis();
+}
+bool TRowLabelVo::IsEndEllipsisStored() const
+{
+    return Title()->IsEndEllipsisStored();
+}
 
 bool TRowLabelVo::FitHeightToData() const
 {
@@ -94,7 +130,10 @@ void TRowLabelVo::ResetFitHeightToData()
     Changed();
 }
 
-QFont TRowLabelVo::Font() const { return Title()->Font(); }
+QFont TRowLabelVo::Font() const
+{
+    return Title()->Font();
+}
 
 void TRowLabelVo::SetFont(const QFont& Value)
 {
@@ -108,15 +147,42 @@ void TRowLabelVo::ResetFont()
     Changed();
 }
 
-bool TRowLabelVo::IsFontStored() const { return Title()->IsFontStored(); }
-QString TRowLabelVo::Hint() const { return Title()->Hint(); }
-void TRowLabelVo::SetHint(const QString& Value) { Title()->SetHint(Value); }
-int TRowLabelVo::ImageIndex() const { return Title()->ImageIndex(); }
-void TRowLabelVo::SetImageIndex(int Value) { Title()->SetImageIndex(Value); }
-bool TRowLabelVo::ToolTips() const { return Title()->ToolTips(); }
-void TRowLabelVo::SetToolTips(bool Value) { Title()->SetToolTips(Value); }
-void TRowLabelVo::ResetToolTips() { Title()->ResetToolTips(); }
-bool TRowLabelVo::IsToolTipsStored() const { return Title()->IsToolTipsStored(); }
+bool TRowLabelVo::IsFontStored() const
+{
+    return Title()->IsFontStored();
+}
+QString TRowLabelVo::Hint() const
+{
+    return Title()->Hint();
+}
+void TRowLabelVo::SetHint(const QString& Value)
+{
+    Title()->SetHint(Value);
+}
+int TRowLabelVo::ImageIndex() const
+{
+    return Title()->ImageIndex();
+}
+void TRowLabelVo::SetImageIndex(int Value)
+{
+    Title()->SetImageIndex(Value);
+}
+bool TRowLabelVo::ToolTips() const
+{
+    return Title()->ToolTips();
+}
+void TRowLabelVo::SetToolTips(bool Value)
+{
+    Title()->SetToolTips(Value);
+}
+void TRowLabelVo::ResetToolTips()
+{
+    Title()->ResetToolTips();
+}
+bool TRowLabelVo::IsToolTipsStored() const
+{
+    return Title()->IsToolTipsStored();
+}
 
 void TRowLabelVo::Assign(const TPersistent* Source)
 {
@@ -168,9 +234,18 @@ void TFieldRowVo::SetCategoryName(const QString& Value)
         grid->RowCategories()->CategoriesTree()->CategoryNameChanged(this);
 }
 
-void TFieldRowVo::SetRowHeight(int Value) { SetLayoutValue(FRowHeight, std::max(0, Value)); }
-void TFieldRowVo::SetRowLines(int Value) { SetLayoutValue(FRowLines, std::max(0, Value)); }
-void TFieldRowVo::SetFitRowHeightToTextLines(bool Value) { SetLayoutValue(FFitRowHeightToTextLines, Value); }
+void TFieldRowVo::SetRowHeight(int Value)
+{
+    SetLayoutValue(FRowHeight, std::max(0, Value));
+}
+void TFieldRowVo::SetRowLines(int Value)
+{
+    SetLayoutValue(FRowLines, std::max(0, Value));
+}
+void TFieldRowVo::SetFitRowHeightToTextLines(bool Value)
+{
+    SetLayoutValue(FFitRowHeightToTextLines, Value);
+}
 
 bool TFieldRowVo::FitRowHeightToData() const
 {

@@ -115,8 +115,8 @@ class TFieldRowVo : public TAxisBarVo
     // The label stands for the title.
     Q_PROPERTY(vorlane::TAxisBarTitleVo* Title READ Title STORED false)
     Q_PROPERTY(QString CategoryName READ CategoryName WRITE SetCategoryName)
-    Q_PROPERTY(bool FitRowHeightToData READ FitRowHeightToData WRITE SetFitRowHeightToData RESET
-                   ResetFitRowHeightToData)
+    Q_PROPERTY(
+        bool FitRowHeightToData READ FitRowHeightToData WRITE SetFitRowHeightToData RESET ResetFitRowHeightToData)
     Q_CLASSINFO("FitRowHeightToData", "stored FitRowHeightToDataStored")
     Q_PROPERTY(bool FitRowHeightToTextLines READ FitRowHeightToTextLines WRITE SetFitRowHeightToTextLines)
     Q_CLASSINFO("FitRowHeightToTextLines", "default True")

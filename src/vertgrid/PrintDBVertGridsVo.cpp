@@ -13,7 +13,7 @@
 
 namespace vorlane {
 
-TCustomDBVertGridPrintServiceVo::TCustomDBVertGridPrintServiceVo(QObject* AOwner) : TBaseGridPrintServiceVo(AOwner) {}
+TCustomDBVertGridPrintServiceVo::TCustomDBVertGridPrintServiceVo(QObject* AOwner) : TBaseGridPrintServiceVo(AOwner) { }
 
 QPaintDevice* TCustomDBVertGridPrintServiceVo::ControlCanvas() const
 {
@@ -122,8 +122,8 @@ void TCustomDBVertGridPrintServiceVo::PrintDataCell(int ARow, const QRect& ARect
     case ctGraphicData: {
         const TGraphicVo picture = row->GetPictureFromBlobField();
         if (!picture.IsEmpty())
-            canvas.drawImage(GetDestRectVo(picture.Image.size(), ARect.adjusted(FPadding, FPadding, -FPadding, -FPadding),
-                                           ipReduceFitVo),
+            canvas.drawImage(GetDestRectVo(picture.Image.size(),
+                                           ARect.adjusted(FPadding, FPadding, -FPadding, -FPadding), ipReduceFitVo),
                              picture.Image);
         return;
     }
@@ -142,9 +142,7 @@ void TCustomDBVertGridPrintServiceVo::PrintDataCell(int ARow, const QRect& ARect
         }
         return;
     }
-    default:
-        PrintText(ARect, row->DisplayText(), FGrid->DataFont(row), row->Alignment(), row->WordWrap());
-        return;
+    default: PrintText(ARect, row->DisplayText(), FGrid->DataFont(row), row->Alignment(), row->WordWrap()); return;
     }
 }
 
@@ -157,7 +155,8 @@ void TCustomDBVertGridPrintServiceVo::PrintCategoryCell(int ACol, int ARow, cons
     int left = ARect.left();
     if (ACol > FPageStartCol)
         left = PageCellRect(FPageStartCol, ARow - FGrid->FirstDataRow()).left();
-    const int indent = int(std::lround((FGrid->LabelTreeIndent(ARow) + FGrid->GetCellTreeElmentsAreaWidth()) * ScaleX()));
+    const int indent = int(
+        std::lround((FGrid->LabelTreeIndent(ARow) + FGrid->GetCellTreeElmentsAreaWidth()) * ScaleX()));
     QPainter& canvas = *Canvas();
     canvas.save();
     canvas.setClipRect(ARect, Qt::IntersectClip);

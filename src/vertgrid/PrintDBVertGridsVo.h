@@ -60,7 +60,7 @@ class TDBVertGridPrintServiceVo : public TCustomDBVertGridPrintServiceVo
     Q_OBJECT
 
 public:
-    explicit TDBVertGridPrintServiceVo(QObject* AOwner = nullptr) : TCustomDBVertGridPrintServiceVo(AOwner) {}
+    explicit TDBVertGridPrintServiceVo(QObject* AOwner = nullptr) : TCustomDBVertGridPrintServiceVo(AOwner) { }
 };
 
 } // namespace vorlane

@@ -13,8 +13,8 @@ using VertGridCategories = VertGridFixture;
 TEST_F(VertGridCategories, ByNameUnassignedRowsComeLastUnlessAPropertyNamesThem)
 {
     UseCategories(cgtFieldRowCategoryNameVo);
-    for (TFieldRowVo* row : {Row("Id"), Row("Name"), Row("Age"), Row("Notes"), Row("Flag"), Row("Pic"), Row("Joined"),
-                             Row("Key")})
+    for (TFieldRowVo* row :
+         {Row("Id"), Row("Name"), Row("Age"), Row("Notes"), Row("Flag"), Row("Pic"), Row("Joined"), Row("Key")})
         row->SetVisible(row == Row("Id") || row == Row("Name") || row == Row("Age"));
     Row("Id")->SetCategoryName(QString());
     Row("Name")->SetCategoryName(QStringLiteral("B"));
@@ -47,8 +47,23 @@ TEST_F(VertGridCategories, ByFieldTypeNamesTheKindOfEachField)
     Grid->RowCategories()->CategoriesTree()->ExpandAll();
     TFieldRowVo* free = Grid->Rows()->Add();
     free->RowLabel()->SetCaption(QStringLiteral("Free"));
-    EXPECT_EQ(Card(), QStringList({"[Numeric]", "Id", "Age", "Key", "[Text]", "Name", "[(Other)]", "Notes", "[Boolean]",
-                                   "Flag", "[BLOB]", "Pic", "[DateTime]", "Joined", "[(Unknown)]-", }))
+    EXPECT_EQ(Card(), QStringList({
+                          "[Numeric]",
+                          "Id",
+                          "Age",
+                          "Key",
+                          "[Text]",
+                          "Name",
+                          "[(Other)]",
+                          "Notes",
+                          "[Boolean]",
+                          "Flag",
+                          "[BLOB]",
+                          "Pic",
+                          "[DateTime]",
+                          "Joined",
+                          "[(Unknown)]-",
+                      }))
         << "a new category starts collapsed";
     struct Case
     {

@@ -17,13 +17,14 @@ TEST(VertGridSearchHits, FollowCaseWholeWordsAndBeginsWith)
         TSearchTextMatchOptionsVo Options;
         bool Hit;
     };
-    const TSearchTextMatchOptionsVo plain, cased{true, false, false}, words{false, true, false}, begins{false, false, true};
-    for (const Case& c : {Case{"Hello", "ell", plain, true}, Case{"Hello", "ELL", plain, true},
-                          Case{"Hello", "ELL", cased, false}, Case{"the cat.", "cat", words, true},
-                          Case{"(cat)", "cat", words, true}, Case{"concatenate", "cat", words, false},
-                          Case{"cats", "cat", words, false}, Case{"cat cats", "cats", words, true},
-                          Case{"abc", "ab", begins, true}, Case{"cab", "ab", begins, false}, Case{"", "x", plain, false},
-                          Case{"", "", plain, true}, Case{"any", "", words, true}})
+    const TSearchTextMatchOptionsVo plain, cased{true, false, false}, words{false, true, false},
+        begins{false, false, true};
+    for (const Case& c :
+         {Case{"Hello", "ell", plain, true}, Case{"Hello", "ELL", plain, true}, Case{"Hello", "ELL", cased, false},
+          Case{"the cat.", "cat", words, true}, Case{"(cat)", "cat", words, true},
+          Case{"concatenate", "cat", words, false}, Case{"cats", "cat", words, false},
+          Case{"cat cats", "cats", words, true}, Case{"abc", "ab", begins, true}, Case{"cab", "ab", begins, false},
+          Case{"", "x", plain, false}, Case{"", "", plain, true}, Case{"any", "", words, true}})
         EXPECT_EQ(SearchTextHitsVo(QString::fromUtf8(c.Cell), QString::fromUtf8(c.Search), c.Options), c.Hit)
             << c.Cell << " / " << c.Search;
 }

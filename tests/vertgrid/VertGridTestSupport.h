@@ -39,7 +39,8 @@ public:
         Table.AppendRecord({Variant(1), Variant("Ann"), Variant(30), Variant("note"), Variant(true), n,
                             Variant::FromDateTime(EncodeDate(2020, 1, 2)), n});
         Table.AppendRecord({Variant(2), Variant("Bob"), n, n, Variant(false), n, n, n});
-        Table.AppendRecord({Variant(3), Variant("Cid"), Variant(41), Variant("x"), n, n, Variant::FromDateTime(EncodeDate(2021, 5, 6)), n});
+        Table.AppendRecord({Variant(3), Variant("Cid"), Variant(41), Variant("x"), n, n,
+                            Variant::FromDateTime(EncodeDate(2021, 5, 6)), n});
         Table.First();
         Source.SetDataSet(&Table);
     }

@@ -19,6 +19,7 @@
 #include "platform/core/SqlTimeStamp.h"
 #include "platform/streaming/Extended.h"
 #include "platform/streaming/Reader.h"
+#include "platform/streaming/ValueEncoding_p.h"
 #include "platform/streaming/Writer.h"
 
 namespace vorlane {
@@ -130,14 +131,6 @@ bool IsTextVarType(TVarType Type)
     return Type == varString || Type == varUString || Type == varOleStr;
 }
 
-bool IsAsciiText(QStringView Text)
-{
-    for (QChar C : Text)
-        if (C.unicode() > 127)
-            return false;
-    return true;
-}
-
 } // namespace
 
 void TMTDataFieldVo::WriteDataToWriter(const Variant& Value, TWriter* Writer) const
@@ -177,84 +170,34 @@ void TMTDataFieldVo::ReadDataFromReader(Variant& Value, TReader* Reader) const
 
 // ---- The block writer: the bytes TWriter writes for each kind ---------------------------------------
 
-namespace {
-
-template <typename T>
-void PutLE(char* To, T Value)
-{
-    qToLittleEndian(Value, To);
-}
-
-} // namespace
+// The bytes come from the binary form's own value writers, so a block reads back with TReader.
 
 void TRecordsBlockWriterVo::AppendKind(int Kind)
 {
-    *Grow(1) = char(quint8(Kind));
+    valueform::PutKind(Grow(1), TValueType(Kind));
 }
 
 void TRecordsBlockWriterVo::AppendInteger(qint64 Value)
 {
-    if (Value >= -128 && Value <= 127) {
-        char* P = Grow(2);
-        P[0] = char(vaInt8);
-        P[1] = char(qint8(Value));
-    } else if (Value >= -32768 && Value <= 32767) {
-        char* P = Grow(3);
-        P[0] = char(vaInt16);
-        PutLE(P + 1, qint16(Value));
-    } else if (Value >= qint64(INT32_MIN) && Value <= qint64(INT32_MAX)) {
-        char* P = Grow(5);
-        P[0] = char(vaInt32);
-        PutLE(P + 1, qint32(Value));
-    } else {
-        char* P = Grow(9);
-        P[0] = char(vaInt64);
-        PutLE(P + 1, qint64(Value));
-    }
+    valueform::PutInteger(Grow(valueform::IntegerBytes(Value)), Value);
 }
 
 void TRecordsBlockWriterVo::AppendBits64(int Kind, double Value)
 {
-    quint64 Bits = 0;
-    std::memcpy(&Bits, &Value, 8);
-    char* P = Grow(9);
-    P[0] = char(Kind);
-    PutLE(P + 1, Bits);
+    valueform::PutBits64(Grow(valueform::Bits64Bytes), TValueType(Kind), valueform::DoubleBits(Value));
 }
 
 void TRecordsBlockWriterVo::AppendString(QStringView Text)
 {
-    const qsizetype Size = Text.size();
-    if (!IsAsciiText(Text)) {
-        char* P = Grow(5 + 2 * Size);
-        P[0] = char(vaWString);
-        PutLE(P + 1, qint32(Size));
-        qToLittleEndian<quint16>(Text.utf16(), Size, P + 5);
-        return;
-    }
-    char* P;
-    if (Size <= 255) {
-        P = Grow(2 + Size);
-        P[0] = char(vaString);
-        P[1] = char(quint8(Size));
-        P += 2;
-    } else {
-        P = Grow(5 + Size);
-        P[0] = char(vaLString);
-        PutLE(P + 1, qint32(Size));
-        P += 5;
-    }
-    for (qsizetype i = 0; i < Size; ++i)
-        P[i] = char(Text[i].unicode());
+    const bool Ascii = valueform::IsAscii(Text);
+    valueform::PutString(Grow(valueform::StringBytes(Text, Ascii)), Text, Ascii);
 }
 
 void TRecordsBlockWriterVo::AppendBinary(const QByteArray& Bytes)
 {
-    char* P = Grow(5 + Bytes.size());
-    P[0] = char(vaBinary);
-    PutLE(P + 1, qint32(Bytes.size()));
+    char* P = valueform::PutBinaryHead(Grow(valueform::BinaryHeadBytes + Bytes.size()), Bytes.size());
     if (!Bytes.isEmpty())
-        std::memcpy(P + 5, Bytes.constData(), size_t(Bytes.size()));
+        std::memcpy(P, Bytes.constData(), size_t(Bytes.size()));
 }
 
 bool TRecordsBlockWriterVo::AppendValue(const TRecordsColumnVo& Column, const Variant& Value)
@@ -291,29 +234,13 @@ bool TRecordsBlockWriterVo::AppendValue(const TRecordsColumnVo& Column, const Va
         AppendInteger(qint64(U));
         return true;
     }
-    case varSingle: {
-        const float F = float(Value.AsDouble());
-        quint32 Bits = 0;
-        std::memcpy(&Bits, &F, 4);
-        char* P = Grow(5);
-        P[0] = char(vaSingle);
-        PutLE(P + 1, Bits);
+    case varSingle: valueform::PutSingle(Grow(valueform::SingleBytes), float(Value.AsDouble())); return true;
+    case varDouble:
+        valueform::PutExtended(Grow(valueform::ExtendedBytes), static_cast<long double>(Value.AsDouble()));
         return true;
-    }
-    case varDouble: {
-        quint8 Ext[10];
-        LongDoubleToExtended(static_cast<long double>(Value.AsDouble()), Ext);
-        char* P = Grow(11);
-        P[0] = char(vaExtended);
-        std::memcpy(P + 1, Ext, 10);
+    case varCurrency:
+        valueform::PutBits64(Grow(valueform::Bits64Bytes), vaCurrency, quint64(Value.AsCurrency().Raw()));
         return true;
-    }
-    case varCurrency: {
-        char* P = Grow(9);
-        P[0] = char(vaCurrency);
-        PutLE(P + 1, Value.AsCurrency().Raw());
-        return true;
-    }
     case varDate: AppendBits64(vaDate, Value.AsDateTime()); return true;
     case varBoolean: AppendKind(Value.AsBoolean() ? vaTrue : vaFalse); return true;
     case varString:

@@ -1,8 +1,9 @@
 #pragma once
-// Private to component streaming: the bytes of the binary form's values, written at a
-// caller's buffer. TWriter writes every value through these; the text → binary conversion
-// puts them straight into its output block. So both write the same bytes by construction.
-// Each Put… answers the end of what it wrote; the caller provides the room (Max… or …Bytes).
+// Private to the library: the bytes of the binary form's values, written at a caller's buffer.
+// TWriter writes every value through these, the text → binary conversion puts them straight into
+// its output block and the memory table's record block writer into its block. So all of them
+// write the same bytes by construction. Each Put… answers the end of what it wrote; the caller
+// provides the room (Max… or …Bytes).
 #include <QLatin1StringView>
 #include <QStringView>
 #include <QtEndian>
@@ -30,6 +31,16 @@ inline char* PutKind(char* At, TValueType Kind)
 
 //! An integer in the smallest of 8/16/32/64 bits.
 constexpr int MaxIntegerBytes = 9;
+inline int IntegerBytes(qint64 Value)
+{
+    if (Value >= -128 && Value <= 127)
+        return 2;
+    if (Value >= -32768 && Value <= 32767)
+        return 3;
+    if (Value >= qint64(INT32_MIN) && Value <= qint64(INT32_MAX))
+        return 5;
+    return 9;
+}
 inline char* PutInteger(char* At, qint64 Value)
 {
     if (Value >= -128 && Value <= 127)
@@ -99,9 +110,8 @@ inline qsizetype StringBytes(QStringView Value, bool Ascii)
 inline char* PutWideString(char* At, QStringView Value)
 {
     At = PutLE(PutKind(At, vaWString), qint32(Value.size()));
-    for (QChar c : Value)
-        At = PutLE(At, quint16(c.unicode()));
-    return At;
+    qToLittleEndian<quint16>(Value.utf16(), Value.size(), At);
+    return At + 2 * Value.size();
 }
 
 inline char* PutString(char* At, QStringView Value, bool Ascii)
@@ -118,6 +128,13 @@ inline char* PutString(char* At, QStringView Value, bool Ascii)
     for (QChar c : Value)
         *At++ = char(c.unicode());
     return At;
+}
+
+//! Bytes: the kind and the length; the caller copies the Size bytes after them.
+constexpr int BinaryHeadBytes = 5;
+inline char* PutBinaryHead(char* At, qsizetype Size)
+{
+    return PutLE(PutKind(At, vaBinary), qint32(Size));
 }
 
 //! A short string (a name); the caller checks it with CheckName.

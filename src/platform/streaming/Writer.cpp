@@ -391,9 +391,9 @@ void TWriter::WriteSet(const QStringList& Names)
 
 void TWriter::WriteBinary(const QByteArray& Bytes)
 {
-    char head[5];
-    PutLE(PutKind(head, vaBinary), qint32(Bytes.size()));
-    WriteBytes(head, 5);
+    char head[BinaryHeadBytes];
+    PutBinaryHead(head, Bytes.size());
+    WriteBytes(head, BinaryHeadBytes);
     WriteBytes(Bytes.constData(), Bytes.size());
 }
 

@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     vorlane::bench::RegisterPivotCases();
     vorlane::bench::RegisterPrintCases();
     vorlane::bench::RegisterDBGridCases();
+    vorlane::bench::RegisterPlannerCases();
     vorlane::bench::TSummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     vorlane::bench::ReleaseGridWidgets();

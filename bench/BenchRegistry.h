@@ -39,6 +39,7 @@ void RegisterGridCases();
 void RegisterPivotCases();
 void RegisterPrintCases();
 void RegisterDBGridCases();
+void RegisterPlannerCases();
 //! Frees the grid cases' widgets; call before the QApplication goes.
 void ReleaseGridWidgets();
 

@@ -57,6 +57,8 @@ const TGoal Goals[] = {
     {"C24_", "QSortFilterProxyModel", TGoal::PeerSlowerBy, 20},
     {"C30_", "QPdfWriter", TGoal::OursWithin, 2},
     {"C31_", "QPdfWriter", TGoal::OursWithin, 2},
+    {"C70_", "1000 items", TGoal::OursWithin, 2},
+    {"C71_", "1000 items", TGoal::OursWithin, 2},
 };
 constexpr double MaxBytesPerRecord = 200;
 

@@ -4,8 +4,8 @@
  * the 1,000 items of the two weeks measured. Both sources hold exactly those 1,000 items in the
  * measured weeks (500 a week), so both sides lay out the same spans and only the size of the
  * source differs: the period index must keep the big side as fast as the small one.
- *  - C40_PlannerNextWeek: switching to the next week and back (each switch rebuilds the view);
- *  - C41_PlannerDragStep: one mouse-move step of a drag, each step a new candidate and a rebuild.
+ *  - C70_PlannerNextWeek: switching to the next week and back (each switch rebuilds the view);
+ *  - C71_PlannerDragStep: one mouse-move step of a drag, each step a new candidate and a rebuild.
  * Counters: "spans", the spans one rebuild lays out, and "items", the items of the source.
  * The views are not shown; painting is bounded by the visible cells and is not part of the case.
  */
@@ -21,9 +21,6 @@
 #include "platform/core/DateTimeUtils.h"
 
 namespace vorlane::bench {
-
-//! Registers the planner cases (once, however often it is called).
-void RegisterPlannerCases();
 
 namespace {
 
@@ -167,24 +164,17 @@ double DragStep(benchmark::State& State, int Total)
     return S / StepsPerIteration;
 }
 
-// Until the suite's main calls RegisterPlannerCases itself.
-[[maybe_unused]] const bool SelfRegistered = (RegisterPlannerCases(), true);
-
 } // namespace
 
 void RegisterPlannerCases()
 {
-    static bool Registered = false;
-    if (Registered)
-        return;
-    Registered = true;
     const int Iterations = 5;
-    AddTimed("C40_PlannerNextWeek/ours", [](benchmark::State& S) { return NextWeekStep(S, std::max(RecordCount(), MeasuredItems)); },
+    AddTimed("C70_PlannerNextWeek/ours", [](benchmark::State& S) { return NextWeekStep(S, std::max(RecordCount(), MeasuredItems)); },
              Iterations);
-    AddTimed("C40_PlannerNextWeek/1000 items", [](benchmark::State& S) { return NextWeekStep(S, MeasuredItems); }, Iterations);
-    AddTimed("C41_PlannerDragStep/ours", [](benchmark::State& S) { return DragStep(S, std::max(RecordCount(), MeasuredItems)); },
+    AddTimed("C70_PlannerNextWeek/1000 items", [](benchmark::State& S) { return NextWeekStep(S, MeasuredItems); }, Iterations);
+    AddTimed("C71_PlannerDragStep/ours", [](benchmark::State& S) { return DragStep(S, std::max(RecordCount(), MeasuredItems)); },
              Iterations);
-    AddTimed("C41_PlannerDragStep/1000 items", [](benchmark::State& S) { return DragStep(S, MeasuredItems); }, Iterations);
+    AddTimed("C71_PlannerDragStep/1000 items", [](benchmark::State& S) { return DragStep(S, MeasuredItems); }, Iterations);
 }
 
 } // namespace vorlane::bench

@@ -37,10 +37,10 @@ TColumnFooterVo::TColumnFooterVo(TCollection* Collection) : TCollectionItem(Coll
     DBGridFootersEnumNamesRegistered();
 }
 
-TColumnFooterVo::TColumnFooterVo(TColumnVo* Column) : TCollectionItem(nullptr), FColumn(Column)
+TColumnFooterVo::TColumnFooterVo(TColumnVo* AColumn) : TCollectionItem(nullptr), FColumn(AColumn)
 {
     DBGridFootersEnumNamesRegistered();
-    setParent(Column);
+    setParent(AColumn);
 }
 
 TColumnFooterVo::~TColumnFooterVo()
@@ -79,11 +79,11 @@ TAlignment TColumnFooterVo::Alignment() const
     return Field ? Field->Alignment() : taLeftJustify;
 }
 
-void TColumnFooterVo::SetAlignment(TAlignment Value)
+void TColumnFooterVo::SetAlignment(TAlignment AValue)
 {
-    if (FAlignmentAssigned && FAlignment == Value)
+    if (FAlignmentAssigned && FAlignment == AValue)
         return;
-    FAlignment = Value;
+    FAlignment = AValue;
     FAlignmentAssigned = true;
     Changed();
 }
@@ -102,11 +102,11 @@ TColor TColumnFooterVo::Color() const
     return H && H->FooterParams() ? H->FooterParams()->Color() : clWindow;
 }
 
-void TColumnFooterVo::SetColor(TColor Value)
+void TColumnFooterVo::SetColor(TColor AValue)
 {
-    if (FColorAssigned && FColor == Value)
+    if (FColorAssigned && FColor == AValue)
         return;
-    FColor = Value;
+    FColor = AValue;
     FColorAssigned = true;
     Changed();
 }
@@ -128,11 +128,11 @@ QFont TColumnFooterVo::Font() const
     return Col ? Col->Font() : QFont();
 }
 
-void TColumnFooterVo::SetFont(const QFont& Value)
+void TColumnFooterVo::SetFont(const QFont& AValue)
 {
-    if (FFontAssigned && FFont == Value)
+    if (FFontAssigned && FFont == AValue)
         return;
-    FFont = Value;
+    FFont = AValue;
     FFontAssigned = true;
     Changed();
 }
@@ -151,9 +151,9 @@ bool TColumnFooterVo::ToolTips() const
     return H && H->FooterToolTipsDefault();
 }
 
-void TColumnFooterVo::SetToolTips(bool Value)
+void TColumnFooterVo::SetToolTips(bool AValue)
 {
-    FToolTips = Value;
+    FToolTips = AValue;
     FToolTipsAssigned = true;
 }
 
@@ -162,35 +162,35 @@ void TColumnFooterVo::ResetToolTips()
     FToolTipsAssigned = false;
 }
 
-void TColumnFooterVo::SetEndEllipsis(bool Value)
+void TColumnFooterVo::SetEndEllipsis(bool AValue)
 {
-    if (FEndEllipsis == Value)
+    if (FEndEllipsis == AValue)
         return;
-    FEndEllipsis = Value;
+    FEndEllipsis = AValue;
     Changed();
 }
 
-void TColumnFooterVo::SetWordWrap(bool Value)
+void TColumnFooterVo::SetWordWrap(bool AValue)
 {
-    if (FWordWrap == Value)
+    if (FWordWrap == AValue)
         return;
-    FWordWrap = Value;
+    FWordWrap = AValue;
     Changed();
 }
 
-void TColumnFooterVo::SetDisplayFormat(const QString& Value)
+void TColumnFooterVo::SetDisplayFormat(const QString& AValue)
 {
-    if (FDisplayFormat == Value)
+    if (FDisplayFormat == AValue)
         return;
-    FDisplayFormat = Value;
+    FDisplayFormat = AValue;
     Changed();
 }
 
-void TColumnFooterVo::SetFieldName(const QString& Value)
+void TColumnFooterVo::SetFieldName(const QString& AValue)
 {
-    if (FFieldName == Value)
+    if (FFieldName == AValue)
         return;
-    FFieldName = Value;
+    FFieldName = AValue;
     EnsureSumValue();
     Changed();
 }
@@ -203,19 +203,19 @@ QString TColumnFooterVo::ActualFieldName() const
     return Col->FieldName();
 }
 
-void TColumnFooterVo::SetValue(const QString& Value)
+void TColumnFooterVo::SetValue(const QString& AValue)
 {
-    if (FValue == Value)
+    if (FValue == AValue)
         return;
-    FValue = Value;
+    FValue = AValue;
     Changed();
 }
 
-void TColumnFooterVo::SetValueType(TFooterValueType Value)
+void TColumnFooterVo::SetValueType(TFooterValueType AValue)
 {
-    if (FValueType == Value)
+    if (FValueType == AValue)
         return;
-    FValueType = Value;
+    FValueType = AValue;
     EnsureSumValue();
     Changed();
 }
@@ -225,12 +225,16 @@ void TColumnFooterVo::EnsureSumValue()
     TGroupOperation Operation = goSum;
     QString Field;
     switch (FValueType) {
-    case fvtSum: Operation = goSum; Field = ActualFieldName(); break;
-    case fvtAvg: Operation = goAvg; Field = ActualFieldName(); break;
+    case fvtSum:
+        Operation = goSum;
+        Field = ActualFieldName();
+        break;
+    case fvtAvg:
+        Operation = goAvg;
+        Field = ActualFieldName();
+        break;
     case fvtCount: Operation = goCount; break;
-    default:
-        delete FDBSum.data();
-        return;
+    default: delete FDBSum.data(); return;
     }
     const IDBGridFooterHostVo* H = Host();
     TDBSumCollection* Sums = H && H->SumList() ? H->SumList()->SumCollection() : nullptr;
@@ -238,8 +242,7 @@ void TColumnFooterVo::EnsureSumValue()
         delete FDBSum.data();
     if (!Sums)
         return;
-    if (FDBSum && FDBSum->GroupOperation() == Operation
-        && FDBSum->FieldName().compare(Field, Qt::CaseInsensitive) == 0)
+    if (FDBSum && FDBSum->GroupOperation() == Operation && FDBSum->FieldName().compare(Field, Qt::CaseInsensitive) == 0)
         return;
     // One update: a single recalculation for the new item and its settings (which may raise,
     // for a field the dataset does not have).
@@ -299,8 +302,8 @@ QString TColumnFooterVo::DisplayName() const
 // TColumnFootersVo
 // =================================================================================================
 
-TColumnFootersVo::TColumnFootersVo(TColumnVo* Column)
-    : TCollection(TCollectionItemClass::Of<TColumnFooterVo>(), Column), FColumn(Column)
+TColumnFootersVo::TColumnFootersVo(TColumnVo* AColumn)
+    : TCollection(TCollectionItemClass::Of<TColumnFooterVo>(), AColumn), FColumn(AColumn)
 {
 }
 
@@ -525,8 +528,7 @@ void DrawFooterCellVo(QPainter& Canvas, const QRect& CellRect, const TFooterCell
 // TDBGridVoSumList
 // =================================================================================================
 
-TDBGridVoSumList::TDBGridVoSumList(IDBGridFooterHostVo* Host, QObject* Owner)
-    : TDBSumListProducer(Owner), FHost(Host)
+TDBGridVoSumList::TDBGridVoSumList(IDBGridFooterHostVo* AHost, QObject* Owner) : TDBSumListProducer(Owner), FHost(AHost)
 {
     SetDesignTimeWork(true);
     Deactivate(false);

@@ -91,7 +91,7 @@ public:
     //! An item of a column's Footers.
     Q_INVOKABLE explicit TColumnFooterVo(TCollection* Collection = nullptr);
     //! A column's single Footer (a Qt child of the column).
-    explicit TColumnFooterVo(TColumnVo* Column);
+    explicit TColumnFooterVo(TColumnVo* AColumn);
     ~TColumnFooterVo() override;
 
     //! The column of the collection the footer is in, else the column of a single Footer.
@@ -102,44 +102,44 @@ public:
     // --- Look ------------------------------------------------------------------------------------
     //! The field's alignment unless set (left without field).
     TAlignment Alignment() const;
-    void SetAlignment(TAlignment Value);
+    void SetAlignment(TAlignment AValue);
     void ResetAlignment();
     Q_INVOKABLE bool IsAlignmentStored() const { return FAlignmentAssigned; }
     //! The grid's footer colour unless set (window colour without grid).
     TColor Color() const;
-    void SetColor(TColor Value);
+    void SetColor(TColor AValue);
     void ResetColor();
     Q_INVOKABLE bool IsColorStored() const { return FColorAssigned; }
     //! The grid's footer font unless set, else the column's font.
     QFont Font() const;
-    void SetFont(const QFont& Value);
+    void SetFont(const QFont& AValue);
     void ResetFont();
     Q_INVOKABLE bool IsFontStored() const { return FFontAssigned; }
     //! ColumnDefValues.Footer.ToolTips unless set.
     bool ToolTips() const;
-    void SetToolTips(bool Value);
+    void SetToolTips(bool AValue);
     void ResetToolTips();
     Q_INVOKABLE bool IsToolTipsStored() const { return FToolTipsAssigned; }
     bool EndEllipsis() const { return FEndEllipsis; }
-    void SetEndEllipsis(bool Value);
+    void SetEndEllipsis(bool AValue);
     bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool Value);
+    void SetWordWrap(bool AValue);
 
     // --- Content ---------------------------------------------------------------------------------
     //! FormatFloat syntax for sums, averages and counts; for field values the format of the
     //! field's kind (numbers, dates).
     const QString& DisplayFormat() const { return FDisplayFormat; }
-    void SetDisplayFormat(const QString& Value);
+    void SetDisplayFormat(const QString& AValue);
     //! Empty: the column's field.
     const QString& FieldName() const { return FFieldName; }
-    void SetFieldName(const QString& Value);
+    void SetFieldName(const QString& AValue);
     //! The field name sums and field values use (FieldName, else the column's).
     QString ActualFieldName() const;
     //! The text of fvtStaticText.
     const QString& Value() const { return FValue; }
-    void SetValue(const QString& Value);
+    void SetValue(const QString& AValue);
     TFooterValueType ValueType() const { return FValueType; }
-    void SetValueType(TFooterValueType Value);
+    void SetValueType(TFooterValueType AValue);
 
     //! Keeps the footer's sum item in step with ValueType and the field (see the class notes).
     void EnsureSumValue();
@@ -186,7 +186,7 @@ class TColumnFootersVo : public TCollection
     Q_OBJECT
 
 public:
-    explicit TColumnFootersVo(TColumnVo* Column);
+    explicit TColumnFootersVo(TColumnVo* AColumn);
 
     TColumnVo* Column() const { return FColumn; }
     TColumnFooterVo* Add() { return static_cast<TColumnFooterVo*>(TCollection::Add()); }
@@ -333,7 +333,7 @@ class TDBGridVoSumList : public TDBSumListProducer
 
 public:
     //! Host may be nullptr; Owner is the Qt parent (the grid).
-    explicit TDBGridVoSumList(IDBGridFooterHostVo* Host, QObject* Owner = nullptr);
+    explicit TDBGridVoSumList(IDBGridFooterHostVo* AHost, QObject* Owner = nullptr);
 
     IDBGridFooterHostVo* Host() const { return FHost; }
     //! The grid is going: no more calls into it, no more dataset events.

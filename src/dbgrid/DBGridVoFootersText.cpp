@@ -20,11 +20,17 @@ namespace {
 bool ShowsInFieldFormat(TFieldType Type)
 {
     switch (Type) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftLongWord:
-    case ftShortint: case ftByte: case ftExtended: case ftSingle:
-        return true;
-    default:
-        return false;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftExtended:
+    case ftSingle: return true;
+    default: return false;
     }
 }
 
@@ -105,11 +111,11 @@ QString TColumnFooterVo::SumText() const
     const Variant Result = GetSumValue();
     if (Result.IsNull())
         return FDBSum ? QString() : QStringLiteral("0"); // overflowed: no wrapped number
-    const Currency Value = Result.AsCurrency();
+    const Currency Amount = Result.AsCurrency();
     if (!FDisplayFormat.isEmpty())
-        return FormatCurr(FDisplayFormat, Value);
+        return FormatCurr(FDisplayFormat, Amount);
     const TField* Field = FooterField();
-    return Field ? SumTextForField(Field, Value) : CurrToStr(Value);
+    return Field ? SumTextForField(Field, Amount) : CurrToStr(Amount);
 }
 
 QString TColumnFooterVo::CountText() const

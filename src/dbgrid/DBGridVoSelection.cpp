@@ -118,8 +118,9 @@ TGridRect TDBGridVoSelectionRect::SelectionToGridRect() const
     if (IsEmpty() || !Host)
         return NoGridRect;
     TGridRect Result;
-    if (!GridRowsWhere(Host, [this](const TBookmark& Mark) { return DataCellSelected(LeftCol(), Mark); }, Result.Top,
-                       Result.Bottom))
+    if (!GridRowsWhere(
+            Host, [this](const TBookmark& Mark) { return DataCellSelected(LeftCol(), Mark); }, Result.Top,
+            Result.Bottom))
         return NoGridRect;
     Result.Left = Host->SelectionGridColOf(LeftCol());
     Result.Right = Host->SelectionGridColOf(RightCol());
@@ -298,9 +299,11 @@ void TDBGridVoSelectionCols::Assign(const TDBGridVoSelectionCols& Source)
 // The selection
 // =================================================================================================
 
-TDBGridVoSelection::TDBGridVoSelection(IDBGridSelectionHostVo* Host)
-    : FHost(Host), FRows(std::make_unique<TBookmarkListVo>(this)),
-      FRect(std::make_unique<TDBGridVoSelectionRect>(this)), FColumns(std::make_unique<TDBGridVoSelectionCols>(this))
+TDBGridVoSelection::TDBGridVoSelection(IDBGridSelectionHostVo* AHost)
+    : FHost(AHost),
+      FRows(std::make_unique<TBookmarkListVo>(this)),
+      FRect(std::make_unique<TDBGridVoSelectionRect>(this)),
+      FColumns(std::make_unique<TDBGridVoSelectionCols>(this))
 {
 }
 
@@ -319,17 +322,13 @@ bool TDBGridVoSelection::Allowed(TDBGridVoSelectionType Kind) const
 bool TDBGridVoSelection::DataCellSelected(int DataCol, const TBookmark& DataRow) const
 {
     switch (FSelectionType) {
-    case gstRecordBookmarks:
-        return FRows->Contains(DataRow);
-    case gstRectangle:
-        return FRect->DataCellSelected(DataCol, DataRow);
+    case gstRecordBookmarks: return FRows->Contains(DataRow);
+    case gstRectangle: return FRect->DataCellSelected(DataCol, DataRow);
     case gstColumns:
         return DataCol >= 0 && FHost && DataCol < FHost->SelectionDataColCount()
                && FColumns->IndexOf(FHost->SelectionDataColumn(DataCol)) >= 0;
-    case gstAll:
-        return true;
-    case gstNon:
-        break;
+    case gstAll: return true;
+    case gstNon: break;
     }
     return false;
 }
@@ -418,24 +417,21 @@ TGridRect TDBGridVoSelection::SelectionToGridRect() const
     case gstRecordBookmarks: {
         TGridRect Result;
         if (!FHost || FHost->SelectionDataColCount() == 0
-            || !GridRowsWhere(FHost, [this](const TBookmark& Mark) { return FRows->Contains(Mark); }, Result.Top,
-                              Result.Bottom))
+            || !GridRowsWhere(
+                FHost, [this](const TBookmark& Mark) { return FRows->Contains(Mark); }, Result.Top, Result.Bottom))
             return NoGridRect;
         Result.Left = FHost->SelectionGridColOf(0);
         Result.Right = FHost->SelectionGridColOf(FHost->SelectionDataColCount() - 1);
         return Result;
     }
-    case gstRectangle:
-        return FRect->SelectionToGridRect();
-    case gstColumns:
-        return FColumns->SelectionToGridRect();
+    case gstRectangle: return FRect->SelectionToGridRect();
+    case gstColumns: return FColumns->SelectionToGridRect();
     case gstAll:
         if (!FHost || FHost->SelectionDataColCount() == 0 || FHost->SelectionFirstDataGridRow() < 0)
             return NoGridRect;
         return {FHost->SelectionGridColOf(0), FHost->SelectionFirstDataGridRow(),
                 FHost->SelectionGridColOf(FHost->SelectionDataColCount() - 1), FHost->SelectionLastDataGridRow()};
-    case gstNon:
-        break;
+    case gstNon: break;
     }
     return NoGridRect;
 }
@@ -447,9 +443,7 @@ void TDBGridVoSelection::Assign(const TDBGridVoSelection& Source)
     if (Source.FSelectionType != FSelectionType)
         Clear();
     switch (Source.FSelectionType) {
-    case gstRecordBookmarks:
-        FRows->CopyFrom(*Source.FRows);
-        break;
+    case gstRecordBookmarks: FRows->CopyFrom(*Source.FRows); break;
     case gstRectangle:
         SwitchTo(gstRectangle);
         FRect->Assign(*Source.FRect);
@@ -458,12 +452,8 @@ void TDBGridVoSelection::Assign(const TDBGridVoSelection& Source)
         SwitchTo(gstColumns);
         FColumns->Assign(*Source.FColumns);
         break;
-    case gstAll:
-        SelectAll();
-        break;
-    case gstNon:
-        Clear();
-        break;
+    case gstAll: SelectAll(); break;
+    case gstNon: Clear(); break;
     }
     FSelectionType = Source.FSelectionType;
     PartChanged();

@@ -126,7 +126,7 @@ public:
 
 protected:
     //! The list changed (once per outermost update block).
-    virtual void DoChanged() {}
+    virtual void DoChanged() { }
     //! Raises the closed-dataset error unless linked to an open dataset.
     TDataSet* CheckedDataSet() const;
 
@@ -164,7 +164,7 @@ private:
 class TBookmarkListVo : public TBMListVo
 {
 public:
-    explicit TBookmarkListVo(TDBGridVoSelection* Selection) : FSelection(Selection) {}
+    explicit TBookmarkListVo(TDBGridVoSelection* Selection) : FSelection(Selection) { }
     TDataSet* DataSet() const override;
 
 protected:
@@ -188,7 +188,7 @@ public:
         TBookmark Row;
     };
 
-    explicit TDBGridVoSelectionRect(TDBGridVoSelection* Owner) : FOwner(Owner) {}
+    explicit TDBGridVoSelectionRect(TDBGridVoSelection* Owner) : FOwner(Owner) { }
 
     //! Without AddSel the anchor moves to the cell too; the kind becomes gstRectangle.
     void Select(int ACol, const TBookmark& ARow, bool AddSel);
@@ -223,7 +223,7 @@ private:
 class TDBGridVoSelectionCols : public TColumnsVoList
 {
 public:
-    explicit TDBGridVoSelectionCols(TDBGridVoSelection* Owner) : FOwner(Owner) {}
+    explicit TDBGridVoSelectionCols(TDBGridVoSelection* Owner) : FOwner(Owner) { }
 
     //! Clears another kind; without AddSel empties the list first; the column becomes the anchor.
     void Select(TColumnVo* ACol, bool AddSel);
@@ -263,7 +263,7 @@ class TDBGridVoSelection
 {
 public:
     //! Host may be nullptr: the rows then work on Rows()->SetDataSet's dataset.
-    explicit TDBGridVoSelection(IDBGridSelectionHostVo* Host);
+    explicit TDBGridVoSelection(IDBGridSelectionHostVo* AHost);
     ~TDBGridVoSelection();
     TDBGridVoSelection(const TDBGridVoSelection&) = delete;
     TDBGridVoSelection& operator=(const TDBGridVoSelection&) = delete;

@@ -34,26 +34,26 @@ TDBSum::TDBSum(TCollection* Collection) : TCollectionItem(Collection)
     DBSumLstEnumNamesRegistered();
 }
 
-void TDBSum::SetFieldName(const QString& Value)
+void TDBSum::SetFieldName(const QString& AValue)
 {
-    if (FFieldName == Value)
+    if (FFieldName == AValue)
         return;
-    FFieldName = Value;
+    FFieldName = AValue;
     FField = nullptr;
     Changed(false);
 }
 
-void TDBSum::SetGroupOperation(TGroupOperation Value)
+void TDBSum::SetGroupOperation(TGroupOperation AValue)
 {
-    if (FGroupOperation == Value)
+    if (FGroupOperation == AValue)
         return;
-    FGroupOperation = Value;
+    FGroupOperation = AValue;
     Changed(false);
 }
 
-void TDBSum::SetSumValue(Currency Value)
+void TDBSum::SetSumValue(Currency AValue)
 {
-    FSumValue = Value;
+    FSumValue = AValue;
     FOverflowed = false;
 }
 
@@ -84,12 +84,21 @@ TField* TDBSum::Field(TDataSet* DataSet)
 bool TDBSum::SummableField(const TField* Field)
 {
     switch (Field->DataType()) {
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
-    case ftLargeint: case ftFMTBcd: case ftLongWord: case ftShortint: case ftByte: case ftExtended:
-    case ftSingle:
-        return true;
-    default:
-        return false;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFMTBcd:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftExtended:
+    case ftSingle: return true;
+    default: return false;
     }
 }
 
@@ -137,9 +146,7 @@ void TDBSum::ChangeRecord(const TDBSumRecordAmountVo& Before, const TDBSumRecord
                 FNotNullRecordCount += int(After.Counted) - int(Before.Counted);
             break;
         }
-        case goCount:
-            FSumValue += Currency(int(After.Counted) - int(Before.Counted));
-            break;
+        case goCount: FSumValue += Currency(int(After.Counted) - int(Before.Counted)); break;
         }
     } catch (const EMathError&) {
         FOverflowed = true;
@@ -192,8 +199,7 @@ TDBSum* TDBSumCollection::GetSumByOpAndFName(TGroupOperation AGroupOperation, co
 {
     for (int i = 0; i < Count(); ++i) {
         TDBSum* Sum = Items(i);
-        if (Sum->GroupOperation() == AGroupOperation
-            && Sum->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
+        if (Sum->GroupOperation() == AGroupOperation && Sum->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
             return Sum;
     }
     return nullptr;
@@ -260,7 +266,7 @@ int TSLBookmarkListVo::InsertInOrder(TDataSet* DataSet, const TBookmark& Bookmar
 class TDBSumListProducer::TViewReceiver : public IMTEventReceiverVo
 {
 public:
-    explicit TViewReceiver(TDBSumListProducer* Producer) : FProducer(Producer) {}
+    explicit TViewReceiver(TDBSumListProducer* Producer) : FProducer(Producer) { }
     void MTViewDataEvent(int, TMTViewEventTypeVo Event, int) override
     {
         if (Event == mtViewDataChangedVo)
@@ -369,7 +375,8 @@ void TDBSumListProducer::SetDataSetEvents()
     using THook = TDataSetEventHookVo;
     auto Hook = [this](TDataSet* Target, THook::TEventSlot Slot, void (TDBSumListProducer::*Method)(TDataSet*),
                        THook::TOrder Order) {
-        FHooks.emplace_back(Target, Slot, [this, Method](TDataSet* Sender) { (this->*Method)(Sender); }, Order);
+        FHooks.emplace_back(
+            Target, Slot, [this, Method](TDataSet* Sender) { (this->*Method)(Sender); }, Order);
     };
     // The application's handler runs last for these…
     Hook(Data, &TDataSet::AfterCancel, &TDBSumListProducer::DataSetAfterCancel, THook::hoBeforeOwnHandler);
@@ -385,7 +392,8 @@ void TDBSumListProducer::SetDataSetEvents()
     Hook(Data, &TDataSet::BeforeDelete, &TDBSumListProducer::DataSetBeforeDelete, THook::hoAfterOwnHandler);
     const int MasterIndex = Data->metaObject()->indexOfProperty("MasterSource");
     if (MasterIndex >= 0) {
-        auto* Source = qobject_cast<TDataSource*>(Data->metaObject()->property(MasterIndex).read(Data).value<QObject*>());
+        auto* Source = qobject_cast<TDataSource*>(
+            Data->metaObject()->property(MasterIndex).read(Data).value<QObject*>());
         FMasterDataset = Source ? Source->DataSet() : nullptr;
         if (FMasterDataset)
             Hook(FMasterDataset.data(), &TDataSet::AfterScroll, &TDBSumListProducer::MasterDataSetAfterScroll,
@@ -594,7 +602,7 @@ void TDBSumListProducer::DataSetAfterClose(TDataSet*)
     DoSumListChanged();
 }
 
-void TDBSumListProducer::DataSetAfterScroll(TDataSet* DataSet)
+void TDBSumListProducer::DataSetAfterScroll(TDataSet* ADataSet)
 {
     if (!FActive || FChanging)
         return;
@@ -603,7 +611,7 @@ void TDBSumListProducer::DataSetAfterScroll(TDataSet* DataSet)
         RecalcAll();
         return;
     }
-    if (DataSet->Filtered() != FFiltered || (DataSet->Filtered() && DataSet->Filter() != FFilter))
+    if (ADataSet->Filtered() != FFiltered || (ADataSet->Filtered() && ADataSet->Filter() != FFilter))
         RecalcAll();
 }
 
@@ -626,8 +634,8 @@ void TDBSumListProducer::ViewDataChanged()
         return;
     // A new order changes no sum; a change of the visible records does (extra filters, bulk
     // loads and clearing bypass the per-record events).
-    const bool FilterChanged =
-        FDataSet->Filtered() != FFiltered || (FDataSet->Filtered() && FDataSet->Filter() != FFilter);
+    const bool FilterChanged = FDataSet->Filtered() != FFiltered
+                               || (FDataSet->Filtered() && FDataSet->Filter() != FFilter);
     if (FilterChanged || CurrentKnownCount() != FKnownCount)
         RecalcAll();
 }
@@ -683,7 +691,8 @@ bool TDBSumListProducer::IsSequenced() const
     TDataSet* Data = FDataSet.data();
     if (!Data)
         return false;
-    return Data->IsSequenced() || (FVirtualRecords && FVirtualRecList.Count() > 0) || (Data->Active() && Data->IsEmpty());
+    return Data->IsSequenced() || (FVirtualRecords && FVirtualRecList.Count() > 0)
+           || (Data->Active() && Data->IsEmpty());
 }
 
 bool TDBSumListProducer::BookmarkInVisibleView(const TBookmark& Bookmark) const

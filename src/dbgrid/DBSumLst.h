@@ -64,15 +64,15 @@ public:
 
     //! Empty for a count of every record.
     const QString& FieldName() const { return FFieldName; }
-    void SetFieldName(const QString& Value);
+    void SetFieldName(const QString& AValue);
     TGroupOperation GroupOperation() const { return FGroupOperation; }
-    void SetGroupOperation(TGroupOperation Value);
+    void SetGroupOperation(TGroupOperation AValue);
 
     // --- Results -------------------------------------------------------------------------------
     //! The sum, the average or the count.
     Currency SumValue() const { return FSumValue; }
     //! For ExternalRecalc: the application sets the results it computed.
-    void SetSumValue(Currency Value);
+    void SetSumValue(Currency AValue);
     //! SumValue as a variant; Null while overflowed.
     Variant ResultValue() const;
     //! The last amount did not fit the currency range; cleared by the next full recalculation.
@@ -254,20 +254,20 @@ protected:
     // --- Hooks, in slot order ------------------------------------------------------------------
     //! The virtual record index of Bookmark, or -1.
     virtual int FindVirtualRecordIndex(const TBookmark& Bookmark);
-    virtual void DataSetAfterCancel(TDataSet* DataSet);
-    virtual void DataSetAfterClose(TDataSet* DataSet);
-    virtual void DataSetAfterEdit(TDataSet* DataSet);
-    virtual void DataSetAfterInsert(TDataSet* DataSet);
-    virtual void DataSetAfterOpen(TDataSet* DataSet);
-    virtual void DataSetAfterPost(TDataSet* DataSet);
-    virtual void DataSetAfterScroll(TDataSet* DataSet);
-    virtual void DataSetBeforeDelete(TDataSet* DataSet);
+    virtual void DataSetAfterCancel(TDataSet* ADataSet);
+    virtual void DataSetAfterClose(TDataSet* ADataSet);
+    virtual void DataSetAfterEdit(TDataSet* ADataSet);
+    virtual void DataSetAfterInsert(TDataSet* ADataSet);
+    virtual void DataSetAfterOpen(TDataSet* ADataSet);
+    virtual void DataSetAfterPost(TDataSet* ADataSet);
+    virtual void DataSetAfterScroll(TDataSet* ADataSet);
+    virtual void DataSetBeforeDelete(TDataSet* ADataSet);
     //! Restores the dataset's own handlers.
     virtual void ReturnEvents();
     //! Applies a delete remembered by DataSetBeforeDelete.
-    virtual void DataSetAfterDelete(TDataSet* DataSet);
-    virtual void MasterDataSetAfterScroll(TDataSet* DataSet);
-    virtual void DataSetAfterRefresh(TDataSet* DataSet);
+    virtual void DataSetAfterDelete(TDataSet* ADataSet);
+    virtual void MasterDataSetAfterScroll(TDataSet* ADataSet);
+    virtual void DataSetAfterRefresh(TDataSet* ADataSet);
 
     //! Hooks the dataset's (and the master's) events.
     virtual void SetDataSetEvents();

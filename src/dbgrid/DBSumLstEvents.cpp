@@ -129,9 +129,9 @@ TDataSetEventChainVo* InstalledChain(const TDataSetNotifyEvent& Slot)
 
 } // namespace
 
-TDataSetEventHookVo::TDataSetEventHookVo(TDataSet* DataSet, TEventSlot Event, TDataSetNotifyEvent Handler,
+TDataSetEventHookVo::TDataSetEventHookVo(TDataSet* ADataSet, TEventSlot Event, TDataSetNotifyEvent Handler,
                                          TOrder Order)
-    : FDataSet(DataSet), FEvent(Event), FHandler(std::move(Handler)), FOrder(Order)
+    : FDataSet(ADataSet), FEvent(Event), FHandler(std::move(Handler)), FOrder(Order)
 {
     Join();
 }
@@ -164,10 +164,10 @@ TDataSetEventHookVo& TDataSetEventHookVo::operator=(TDataSetEventHookVo&& Other)
 
 void TDataSetEventHookVo::Join()
 {
-    TDataSet* DataSet = FDataSet.data();
-    if (!Usable(DataSet) || !FEvent)
+    TDataSet* Data = FDataSet.data();
+    if (!Usable(Data) || !FEvent)
         return;
-    TDataSetNotifyEvent& Slot = DataSet->*FEvent;
+    TDataSetNotifyEvent& Slot = Data->*FEvent;
     if (const TChainCallVo* Call = Slot.target<TChainCallVo>()) {
         FChain = Call->Chain;
     } else {
@@ -185,10 +185,10 @@ void TDataSetEventHookVo::Reset()
     const std::shared_ptr<TDataSetEventChainVo> Chain = std::move(FChain);
     FChain.reset();
     Chain->Remove(FId);
-    TDataSet* DataSet = FDataSet.data();
-    if (!Chain->Empty() || !Usable(DataSet))
+    TDataSet* Data = FDataSet.data();
+    if (!Chain->Empty() || !Usable(Data))
         return;
-    TDataSetNotifyEvent& Slot = DataSet->*FEvent;
+    TDataSetNotifyEvent& Slot = Data->*FEvent;
     if (InstalledChain(Slot) == Chain.get())
         Slot = Chain->Own;
 }

@@ -36,7 +36,7 @@ public:
     using TEventSlot = TDataSetNotifyEvent TDataSet::*;
 
     TDataSetEventHookVo() = default;
-    TDataSetEventHookVo(TDataSet* DataSet, TEventSlot Event, TDataSetNotifyEvent Handler, TOrder Order);
+    TDataSetEventHookVo(TDataSet* ADataSet, TEventSlot Event, TDataSetNotifyEvent Handler, TOrder Order);
     ~TDataSetEventHookVo();
     TDataSetEventHookVo(TDataSetEventHookVo&& Other) noexcept;
     TDataSetEventHookVo& operator=(TDataSetEventHookVo&& Other) noexcept;

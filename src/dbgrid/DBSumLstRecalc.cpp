@@ -19,11 +19,16 @@ namespace {
 bool SumsExactlyInStore(const TField* Field)
 {
     switch (Field->DataType()) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftLongWord:
-    case ftShortint: case ftByte: case ftBCD:
-        return true;
-    default:
-        return false;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftBCD: return true;
+    default: return false;
     }
 }
 
@@ -127,7 +132,8 @@ void TDBSumListProducer::RecalcAllForIntMemTable(IMemTableVo* MemTable)
             continue;
         }
         TAggrResultArrVo Result;
-        const TAggrFunctionsVo Functions = Count ? TAggrFunctionsVo{agfCountVo} : TAggrFunctionsVo{agfSumVo, agfCountVo};
+        const TAggrFunctionsVo Functions = Count ? TAggrFunctionsVo{agfCountVo}
+                                                 : TAggrFunctionsVo{agfSumVo, agfCountVo};
         MemTable->GetAggregatedValuesForRange(TBookmark(), TBookmark(), Sum->FieldName(), Result, Functions);
         const int NotNull = Result[agfCountVo].IsNullOrEmpty() ? 0 : Result[agfCountVo].AsInteger();
         if (Count) {

@@ -1,7 +1,7 @@
 // Footers of the data grid driven through a small grid that serves them the way the data grid
 // does (IDBGridFooterHostVo), over a memory table of Amount (float), Qty (integer), Name (text).
-#include "dbgrid/DBGridVo.h"
 #include "dbgrid/DBGridVoFooters.h"
+#include "dbgrid/DBGridVo.h"
 #include "memtable/MemTableVo.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/db/DataSource.h"
@@ -22,7 +22,7 @@ namespace {
 class TFooterGrid : public TDBGridVo, public IDBGridFooterHostVo
 {
 public:
-    TFooterGrid() : FParams(new TDBGridFooterParamsVo(this, this)), FSums(new TDBGridVoSumList(this, this)) {}
+    TFooterGrid() : FParams(new TDBGridFooterParamsVo(this, this)), FSums(new TDBGridVoSumList(this, this)) { }
     ~TFooterGrid() override { FSums->DetachHost(); }
 
     TDBGridFooterParamsVo* FooterParams() const override { return FParams; }
@@ -99,9 +99,9 @@ TEST_F(FootersTest, FooterTexts)
         {"Amount", fvtCount, "", "", "3"},
         {"Amount", fvtSum, "", "#,##0.00", "30.00"},
         {"Amount", fvtCount, "", "0 'rows'", "3 rows"},
-        {"Name", fvtSum, "Amount", "", "30"},     // the footer's own field
+        {"Name", fvtSum, "Amount", "", "30"}, // the footer's own field
         {"Qty", fvtAvg, "", "", "2"},
-        {"Name", fvtSum, "", "", "0"},            // not numeric: nothing adds up
+        {"Name", fvtSum, "", "", "0"}, // not numeric: nothing adds up
         {"Amount", fvtFieldValue, "", "", "10"},
         {"Amount", fvtFieldValue, "", "0.0", "10.0"},
         {"Name", fvtFieldValue, "", "", "a"},
@@ -260,8 +260,7 @@ TEST(FooterCellTest, TextRectangles)
         {true, true, Cell.adjusted(1, 1, -1, -1)},
     };
     for (const TCase& Case : Cases)
-        EXPECT_EQ(FooterCellTextRectVo(Cell, Case.Footer3D, Case.Flat), Case.Expected)
-            << Case.Footer3D << Case.Flat;
+        EXPECT_EQ(FooterCellTextRectVo(Cell, Case.Footer3D, Case.Flat), Case.Expected) << Case.Footer3D << Case.Flat;
 }
 
 TEST(FooterCellTest, PaintsBackgroundAndText)

@@ -37,16 +37,13 @@ protected:
 class TSelectionHost : public IDBGridSelectionHostVo
 {
 public:
-    TSelectionHost(TDataSet* Data, TDBGridVo* Owner) : FData(Data), FOwner(Owner) {}
+    TSelectionHost(TDataSet* Data, TDBGridVo* Owner) : FData(Data), FOwner(Owner) { }
 
     TDataSet* SelectionDataSet() const override { return FData->Active() ? FData : nullptr; }
     TDBGridVoAllowedSelections AllowedSelections() const override { return Allowed; }
     int SelectionDataColCount() const override { return FOwner->VisibleColumns().Count(); }
     TColumnVo* SelectionDataColumn(int DataCol) const override { return FOwner->VisibleColumns().Items(DataCol); }
-    bool SelectionOwnsColumn(const TColumnVo* Column) const override
-    {
-        return FOwner->Columns()->IndexOf(Column) >= 0;
-    }
+    bool SelectionOwnsColumn(const TColumnVo* Column) const override { return FOwner->Columns()->IndexOf(Column) >= 0; }
     int SelectionGridColOf(int DataCol) const override { return DataCol + 1; }
     int SelectionFirstDataGridRow() const override { return Window.isEmpty() ? -1 : 1; }
     int SelectionLastDataGridRow() const override { return int(Window.size()); }
@@ -329,10 +326,8 @@ TEST_F(SelectionTest, RowGestures)
         bool Shift, Toggle;
         QList<int> Expected;
     } Steps[] = {
-        {3, false, false, {3}},
-        {5, false, true, {3, 5}},
-        {3, false, true, {5}},
-        {8, true, false, {5, 6, 7, 8}}, // from the current record 5, which is selected
+        {3, false, false, {3}}, {5, false, true, {3, 5}},
+        {3, false, true, {5}},  {8, true, false, {5, 6, 7, 8}}, // from the current record 5, which is selected
         {2, false, false, {2}},
     };
     int Current = 5;

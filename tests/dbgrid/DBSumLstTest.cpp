@@ -136,24 +136,69 @@ TEST_P(SumListTest, IncrementalChangesAgreeWithARescan)
         std::function<void(TTestTable*)> Change;
         const char* Expected;
     } Cases[] = {
-        {"edit 10 to null", [](TTestTable* T) { T->Edit(); T->FieldByName("Amount")->Clear(); T->Post(); },
+        {"edit 10 to null",
+         [](TTestTable* T) {
+             T->Edit();
+             T->FieldByName("Amount")->Clear();
+             T->Post();
+         },
          "20 20 3 1"},
-        {"edit null to 4", [](TTestTable* T) { T->Last(); T->Edit(); T->FieldByName("Amount")->SetAsFloat(4); T->Post(); },
+        {"edit null to 4",
+         [](TTestTable* T) {
+             T->Last();
+             T->Edit();
+             T->FieldByName("Amount")->SetAsFloat(4);
+             T->Post();
+         },
          "34 11.3333 3 3"},
-        {"edit 10 to 12.5", [](TTestTable* T) { T->Edit(); T->FieldByName("Amount")->SetAsFloat(12.5); T->Post(); },
+        {"edit 10 to 12.5",
+         [](TTestTable* T) {
+             T->Edit();
+             T->FieldByName("Amount")->SetAsFloat(12.5);
+             T->Post();
+         },
          "32.5 16.25 3 2"},
-        {"insert and post 5", [](TTestTable* T) { T->Insert(); T->FieldByName("Id")->SetAsInteger(9);
-                                                  T->FieldByName("Amount")->SetAsFloat(5); T->Post(); },
+        {"insert and post 5",
+         [](TTestTable* T) {
+             T->Insert();
+             T->FieldByName("Id")->SetAsInteger(9);
+             T->FieldByName("Amount")->SetAsFloat(5);
+             T->Post();
+         },
          "35 11.6667 4 3"},
-        {"insert and cancel", [](TTestTable* T) { T->Insert(); T->FieldByName("Amount")->SetAsFloat(5); T->Cancel(); },
+        {"insert and cancel",
+         [](TTestTable* T) {
+             T->Insert();
+             T->FieldByName("Amount")->SetAsFloat(5);
+             T->Cancel();
+         },
          "30 15 3 2"},
-        {"edit and cancel", [](TTestTable* T) { T->Edit(); T->FieldByName("Amount")->SetAsFloat(99); T->Cancel(); },
+        {"edit and cancel",
+         [](TTestTable* T) {
+             T->Edit();
+             T->FieldByName("Amount")->SetAsFloat(99);
+             T->Cancel();
+         },
          "30 15 3 2"},
-        {"append 0.00006", [](TTestTable* T) { T->AppendRecord({Variant(9), Variant(0.00006)}); },
+        {"append 0.00006",
+         [](TTestTable* T) {
+             T->AppendRecord({Variant(9), Variant(0.00006)});
+         },
          "30.0001 10 4 3"},
         {"delete 10", [](TTestTable* T) { T->Delete(); }, "20 20 2 1"},
-        {"delete null", [](TTestTable* T) { T->Last(); T->Delete(); }, "30 15 2 2"},
-        {"scroll", [](TTestTable* T) { T->Next(); T->Last(); T->First(); }, "30 15 3 2"},
+        {"delete null",
+         [](TTestTable* T) {
+             T->Last();
+             T->Delete();
+         },
+         "30 15 2 2"},
+        {"scroll",
+         [](TTestTable* T) {
+             T->Next();
+             T->Last();
+             T->First();
+         },
+         "30 15 3 2"},
     };
     for (const TCase& Case : Cases) {
         Build({Variant(10), Variant(20), N});
@@ -225,7 +270,9 @@ TEST_P(SumListTest, OverflowIsReportedNotWrapped)
     const Variant Big(9.0e14);
     Build({Variant(1)});
     Table->AppendRecord({Variant(2), Big});
-    EXPECT_EQ(ErrorMessageOf<EOverflow>([this] { Table->AppendRecord({Variant(3), Variant(9.0e14)}); }),
+    EXPECT_EQ(ErrorMessageOf<EOverflow>([this] {
+                  Table->AppendRecord({Variant(3), Variant(9.0e14)});
+              }),
               QStringLiteral("Floating point overflow"));
     EXPECT_TRUE(Item(0)->Overflowed());
     EXPECT_TRUE(Item(0)->ResultValue().IsNull());
@@ -265,8 +312,7 @@ class SumListScanTest : public SumListTest
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, SumListScanTest, ::testing::Values(ByScan),
-                         [](const auto&) { return "Scan"; });
+INSTANTIATE_TEST_SUITE_P(Paths, SumListScanTest, ::testing::Values(ByScan), [](const auto&) { return "Scan"; });
 
 TEST_P(SumListScanTest, VirtualRecordNumbersOnADatasetWithoutThem)
 {

@@ -1118,8 +1118,20 @@ public:
     // --- Records ---------------------------------------------------------------------------------
     bool Bof() const;
     bool Eof() const;
-    //! Data rows of the window (at least 1).
+    //! Data rows of the grid (at least 1): the buffered window, or one per view record in
+    //! view-scroll mode.
     int DataRowCount() const;
+    //! Records behind the data rows: the link's buffered records, or the view's records.
+    int DataRecordCount() const;
+    //! Data rows that fit the client area (the page of the scroll commands).
+    int VisibleDataRowCount() const;
+    //! Over a memory table (TryUseMemTableInt) with the behaviour's TryUseViewScroll on: one grid
+    //! row per view record, read by instant reads.
+    bool ViewScrollActive() const;
+    //! View-scroll mode with UseExtendedScrollingForMemTable: the bar scrolls pixels.
+    bool ExtendedScrolling() const;
+    bool TryUseMemTableInt() const { return FTryUseMemTableInt; }
+    void SetTryUseMemTableInt(bool Value);
     //! The data row of the current record (0-based), −1 without an active link; also while a
     //! paint pass reads other records of the window.
     int CurrentDataRow() const;
@@ -1211,8 +1223,29 @@ protected:
     void EditingChanged() override;
     void GetDataForVertScrollBar(std::int64_t& APosition, std::int64_t& AMin, std::int64_t& AMax,
                                  std::int64_t& APageSize) override;
-    //! A vertical scroll-bar command: moves the dataset.
+    //! A vertical scroll-bar command: moves the dataset (or scrolls pixels with extended scrolling).
     virtual void VertScrollCommand(int ScrollCode, int Pos);
+    //! The dataset scrolled by fewer records than the visible rows: the data area moves by
+    //! Pixels (negative: up) and only what is uncovered is repainted.
+    virtual void ScrollDataArea(int Pixels);
+    //! The dataset jumped: the data area is repainted whole.
+    virtual void InvalidateDataArea();
+    //! Makes data row DataRow the record that field reads see until the scope ends.
+    class TRowReadScopeVo
+    {
+    public:
+        TRowReadScopeVo(TCustomDBGridVo* Grid, int DataRow);
+        ~TRowReadScopeVo();
+        TRowReadScopeVo(const TRowReadScopeVo&) = delete;
+        TRowReadScopeVo& operator=(const TRowReadScopeVo&) = delete;
+
+    private:
+        TCustomDBGridVo* FGrid;
+        int FOldActive;
+        int FOldInstantRow;
+    };
+    //! Points field reads at DataRow (the paint pass keeps it until its scope ends).
+    void ReadDataRow(int DataRow);
     bool SelectCell(int ACol, int ARow) override;
 
     // --- Painting (DBGridVoPaint.cpp, DBGridVoTitles.cpp) ----------------------------------------
@@ -1284,6 +1317,15 @@ private:
     bool CheckFrozenCols(int Value) const;
     bool ColumnsCustomizedOrActive() const;
     void SyncCurrentRowFromLink();
+    void UpdateViewScrollRowCount();
+    void UpdateStandardRowCount();
+    int BufferCountForClient() const;
+    int FixedRowsHeight() const;
+    void SetInstantReadRow(int DataRow);
+    void ScrolledBy(int Distance);
+    void InvalidateGridRow(int ARow);
+    QRect DataAreaRect();
+    void MoveByFivePositionRule(int Pos);
     void MoveToDataRow(int DataRow);
     bool TitleCellAt(QPoint Pos, int& ACol) const;
     bool InMultiTitleGroupArea(int ACol, QPoint Pos) const;
@@ -1359,6 +1401,11 @@ private:
     int FPaintFirstRecNo = 0;
     bool FSortMarkingPending = false;
     int FPaintActiveRecord = -1;
+    bool FTryUseMemTableInt = true;
+    int FInstantReadRow = -1; // the view row an instant read holds, −1 for none
+    int FSelRow = -1;         // grid row of the previously current record
+    int FLastVertScrollPos = 1;
+    std::function<void(int, int)> FCoreVertScroll;
 };
 
 //! The data grid with its properties published.

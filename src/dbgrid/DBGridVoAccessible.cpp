@@ -124,7 +124,7 @@ public:
     int rowCount() const override
     {
         TCustomDBGridVo* grid = Grid();
-        return grid->DataSetActive() ? grid->DataLink()->RecordCount() : 0;
+        return grid->DataRecordCount();
     }
     QString columnDescription(int Column) const override
     {

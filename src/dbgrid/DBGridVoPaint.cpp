@@ -15,6 +15,8 @@
  */
 #include "dbgrid/DBGridVo.h"
 
+#include "platform/core/ScopeExit.h"
+
 #include "common/VorlaneVCL.h"
 #include "editors/ImageListVo.h"
 #include "platform/core/ExceptionGuard.h"
@@ -53,15 +55,18 @@ int QtAlignment(TAlignment Alignment)
 
 void TCustomDBGridVo::paintEvent(QPaintEvent* event)
 {
-    TDataLink* link = DataLink();
-    const int active = link->ActiveRecord();
-    FPaintFirstRecNo = 0;
-    FPaintActiveRecord = DataSetActive() ? active : -1;
-    if (TDataSet* ds = DataSet(); ds && DataSetActive() && ds->IsSequenced())
-        FPaintFirstRecNo = std::max(0, ds->RecNo() - 1 - active);
-    TCustomDBAxisGridVo::paintEvent(event);
-    link->SetActiveRecord(active);
     FPaintActiveRecord = -1;
+    const int active = CurrentDataRow();
+    FPaintFirstRecNo = 0;
+    if (TDataSet* ds = DataSet(); ds && DataSetActive() && ds->IsSequenced() && !ViewScrollActive())
+        FPaintFirstRecNo = std::max(0, ds->RecNo() - 1 - active);
+    {
+        // Cells point field reads at their own record; the scope puts the current one back.
+        TRowReadScopeVo scope(this, ViewScrollActive() ? -1 : DataLink()->ActiveRecord());
+        FPaintActiveRecord = active;
+        const auto done = MakeScopeExit([this] { FPaintActiveRecord = -1; });
+        TCustomDBAxisGridVo::paintEvent(event);
+    }
     if (FEmptyDataInfo->Showing()) {
         QPainter p(this);
         const QRect data(HorzAxis()->GridClientStart(), VertAxis()->FixedBoundary(), HorzAxis()->GridClientLen(),
@@ -173,7 +178,7 @@ void TCustomDBGridVo::DrawCellLines(QPainter& p, int ACol, int ARow, const QRect
 
 QString TCustomDBGridVo::CellDisplayText(TColumnVo* Column, int DataRow)
 {
-    DataLink()->SetActiveRecord(DataRow);
+    ReadDataRow(DataRow);
     return Column->DisplayText();
 }
 
@@ -225,7 +230,7 @@ void TCustomDBGridVo::DrawDataCell(QPainter& p, int ACol, int ARow, const QRect&
 {
     TColumnVo* col = ColumnOfGridCol(ACol);
     const int dataRow = ARow - FTopDataOffset;
-    if (!col || !DataSetActive() || dataRow < 0 || dataRow >= DataLink()->RecordCount()
+    if (!col || !DataSetActive() || dataRow < 0 || dataRow >= DataRecordCount()
         || (DataSet()->Bof() && DataSet()->Eof())) {
         // The paint pass filled the cell with the grid's colour already.
         return;
@@ -290,7 +295,7 @@ void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaP
     if (Column->HideDuplicates()) {
         hideText = HideDuplicateAbove(Column, dataRow, Params.Text);
         eraseBottomLine = FOptions.Contains(dgRowLines) && HideDuplicateBelow(Column, dataRow, Params.Text);
-        DataLink()->SetActiveRecord(dataRow);
+        ReadDataRow(dataRow);
     }
     // 4. Background: the paint pass filled the area with the grid's colour already.
     if (Params.Background != ColorToRGB(Color(), palette()) || BackgroundData()->Showing())
@@ -392,7 +397,7 @@ bool TCustomDBGridVo::HideDuplicateAbove(TColumnVo* Column, int DataRow, const Q
 
 bool TCustomDBGridVo::HideDuplicateBelow(TColumnVo* Column, int DataRow, const QString& Text)
 {
-    if (DataRow + 1 >= DataLink()->RecordCount())
+    if (DataRow + 1 >= DataRecordCount())
         return false;
     QString below = CellDisplayText(Column, DataRow + 1);
     if (Column->OnGetHideDuplicatesValue) {
@@ -461,20 +466,10 @@ QString TCustomDBGridVo::DataCellText(int DataRow, int VisibleCol)
 {
     const TColumnsVoList& visible = VisibleColumns();
     if (!DataSetActive() || VisibleCol < 0 || VisibleCol >= visible.Count() || DataRow < 0
-        || DataRow >= DataLink()->RecordCount() || (DataSet()->Bof() && DataSet()->Eof()))
+        || DataRow >= DataRecordCount() || (DataSet()->Bof() && DataSet()->Eof()))
         return QString();
-    TDataLink* link = DataLink();
-    const int active = link->ActiveRecord();
-    link->SetActiveRecord(DataRow);
-    QString text;
-    try {
-        text = visible.Items(VisibleCol)->DisplayText();
-    } catch (...) {
-        link->SetActiveRecord(active);
-        throw;
-    }
-    link->SetActiveRecord(active);
-    return text;
+    TRowReadScopeVo scope(this, DataRow);
+    return visible.Items(VisibleCol)->DisplayText();
 }
 
 // --- Bars under cells ----------------------------------------------------------------------------
@@ -490,15 +485,15 @@ void TCustomDBGridVo::UpdateCellTextBoundsAtPos(int ACol, int ARow)
 {
     TColumnVo* col = static_cast<TColumnVo*>(AxisBarAt(ACol, ARow));
     const int dataRow = ARow - FTopDataOffset;
-    if (!col || !DataSetActive() || dataRow < 0 || dataRow >= DataLink()->RecordCount()) {
+    if (!col || !DataSetActive() || dataRow < 0 || dataRow >= DataRecordCount()) {
         SetMouseCellTextBounds({});
         return;
     }
-    TDataLink* link = DataLink();
-    const int active = link->ActiveRecord();
-    link->SetActiveRecord(dataRow);
-    const QString text = col->DisplayText();
-    link->SetActiveRecord(active);
+    QString text;
+    {
+        TRowReadScopeVo scope(this, dataRow);
+        text = col->DisplayText();
+    }
     SetMouseCellTextBounds(CalcCellDataLinkBounds(col, MirrorRect(CellRect(ACol, ARow)), text, col->GetCellDataIsLink(),
                                                   col->GetCellImageIsLink()));
 }

@@ -14,6 +14,7 @@
 #include "grid/GridPanelsVo.h"
 #include "memtable/IMemTableVo.h"
 #include "platform/db/DataSet.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/Fields.h"
 
 #include <QKeyEvent>
@@ -83,35 +84,90 @@ bool TCustomDBGridVo::Eof() const
     return DataLink()->Eof();
 }
 
+bool TCustomDBGridVo::ViewScrollActive() const
+{
+    return FTryUseMemTableInt && IntMemTable() && DataSetActive() && Center()->TryUseViewScroll;
+}
+
+bool TCustomDBGridVo::ExtendedScrolling() const
+{
+    return ViewScrollActive() && Center()->UseExtendedScrollingForMemTable;
+}
+
+void TCustomDBGridVo::SetTryUseMemTableInt(bool Value)
+{
+    if (FTryUseMemTableInt == Value)
+        return;
+    FTryUseMemTableInt = Value;
+    Guarded([this] { UpdateRowCount(); });
+    update();
+}
+
 int TCustomDBGridVo::DataRowCount() const
 {
-    return std::max(1, RowCount() - FTopDataOffset);
+    return std::max(1, RowCount() - FTopDataOffset - ContraRowCount());
+}
+
+int TCustomDBGridVo::DataRecordCount() const
+{
+    if (!DataSetActive())
+        return 0;
+    return ViewScrollActive() ? IntMemTable()->InstantReadRowCount() : DataLink()->RecordCount();
 }
 
 int TCustomDBGridVo::CurrentDataRow() const
 {
     if (!DataSetActive())
         return -1;
-    return FPaintActiveRecord >= 0 ? FPaintActiveRecord : DataLink()->ActiveRecord();
+    if (FPaintActiveRecord >= 0)
+        return FPaintActiveRecord;
+    return ViewScrollActive() ? IntMemTable()->InstantReadCurRow() : DataLink()->ActiveRecord();
+}
+
+int TCustomDBGridVo::FixedRowsHeight() const
+{
+    // The title row, then the filter rows under it at the data row height.
+    const int titles = FOptions.Contains(dgTitles) ? 1 : 0;
+    return (titles ? FTitleRowHeight : 0) + (FTopDataOffset - titles) * FStdDefaultRowHeight;
+}
+
+int TCustomDBGridVo::BufferCountForClient() const
+{
+    int avail = ClientRect().height() - FixedRowsHeight();
+    if (HorzScrollBarIsShowing())
+        avail -= HorzScrollBar()->ActualScrollBarBoxSize();
+    if (const int footers = FullFooterRowCount(); footers > 0)
+        avail -= footers * FStdDefaultRowHeight + GridLineWidth();
+    return std::max(1, avail / std::max(1, FStdDefaultRowHeight));
+}
+
+int TCustomDBGridVo::VisibleDataRowCount() const
+{
+    return BufferCountForClient();
 }
 
 void TCustomDBGridVo::UpdateRowCount()
 {
+    const int oldRows = RowCount();
     SetFixedRowCount(FTopDataOffset);
-    int rows = 1;
-    if (DataSetActive()) {
-        int avail = ClientRect().height() - FTitleRowHeight;
-        if (HorzScrollBarIsShowing())
-            avail -= HorzScrollBar()->ActualScrollBarBoxSize();
-        // Seam: the footer rows take their room here.
-        DataLink()->SetBufferCount(std::max(1, avail / std::max(1, FStdDefaultRowHeight)));
-        rows = std::max(1, DataLink()->RecordCount());
+    const int footers = FullFooterRowCount();
+    int records = 1;
+    if (ViewScrollActive()) {
+        DataLink()->SetBufferCount(1);
+        records = std::max(1, IntMemTable()->InstantReadRowCount());
+    } else if (DataSetActive()) {
+        DataLink()->SetBufferCount(BufferCountForClient());
+        records = std::max(1, DataLink()->RecordCount());
     }
-    SetRowCount(FTopDataOffset + rows);
-    if (FTopDataOffset > 0)
+    SetContraRowCount(0);
+    SetRowCount(FTopDataOffset + records + footers);
+    SetContraRowCount(footers);
+    if (FOptions.Contains(dgTitles))
         SetRowHeights(0, FTitleRowHeight);
-    VertAxis()->FillRolCelLens(0, rows, FStdDefaultRowHeight);
+    VertAxis()->FillRolCelLens(0, records, FStdDefaultRowHeight);
     UpdateCurrentRow();
+    if (RowCount() != oldRows)
+        update();
 }
 
 void TCustomDBGridVo::UpdateCurrentRow()
@@ -123,13 +179,28 @@ void TCustomDBGridVo::UpdateCurrentRow()
 
 void TCustomDBGridVo::SyncCurrentRowFromLink()
 {
-    const int row = std::min(RowCount() - 1, FTopDataOffset + std::max(0, CurrentDataRow()));
+    const int last = std::max(FTopDataOffset, RowCount() - ContraRowCount() - 1);
+    const int current = CurrentDataRow();
+    const int row = std::min(last, FTopDataOffset + std::max(0, current));
     const int col = std::max(Col(), FirstDataCol());
     if (row == Row() && col == Col())
         return;
+    InvalidateGridRow(Row());
+    FSelRow = Row();
     FSyncingCurrentRow = true;
-    MoveCurrentCell(col, row, true, false);
-    FSyncingCurrentRow = false;
+    const auto done = MakeScopeExit([this] { FSyncingCurrentRow = false; });
+    // Over a view every record has its row: the current one is scrolled into view.
+    MoveCurrentCell(col, row, true, ViewScrollActive());
+    InvalidateGridRow(row);
+}
+
+void TCustomDBGridVo::InvalidateGridRow(int ARow)
+{
+    if (ARow < 0 || ARow >= RowCount())
+        return;
+    const QRect cell = CellRect(std::max(0, Col()), ARow);
+    if (!cell.isEmpty())
+        update(QRect(0, cell.top(), width(), cell.height()));
 }
 
 bool TCustomDBGridVo::SelectCell(int ACol, int ARow)
@@ -145,15 +216,60 @@ void TCustomDBGridVo::MoveToDataRow(int DataRow)
     TDataSet* ds = DataSet();
     if (!ds || !DataSetActive())
         return;
-    const int distance = DataRow - DataLink()->ActiveRecord();
+    const int distance = DataRow - CurrentDataRow();
     if (distance != 0)
         ds->MoveBy(distance);
+}
+
+// --- Reading other rows --------------------------------------------------------------------------
+
+void TCustomDBGridVo::SetInstantReadRow(int DataRow)
+{
+    if (FInstantReadRow == DataRow)
+        return;
+    IMemTableVo* mt = IntMemTable();
+    if (FInstantReadRow >= 0) {
+        FInstantReadRow = -1;
+        if (mt)
+            mt->InstantReadLeave();
+    }
+    if (DataRow >= 0 && mt) {
+        mt->InstantReadEnter(DataRow);
+        FInstantReadRow = DataRow;
+    }
+}
+
+void TCustomDBGridVo::ReadDataRow(int DataRow)
+{
+    if (ViewScrollActive())
+        SetInstantReadRow(DataRow);
+    else
+        DataLink()->SetActiveRecord(DataRow);
+}
+
+TCustomDBGridVo::TRowReadScopeVo::TRowReadScopeVo(TCustomDBGridVo* Grid, int DataRow)
+    : FGrid(Grid), FOldActive(Grid->DataLink()->ActiveRecord()), FOldInstantRow(Grid->FInstantReadRow)
+{
+    FGrid->ReadDataRow(DataRow);
+}
+
+TCustomDBGridVo::TRowReadScopeVo::~TRowReadScopeVo()
+{
+    try {
+        FGrid->SetInstantReadRow(FOldInstantRow);
+    } catch (...) {
+        // The row the outer reader held is gone: it reads the current record again.
+        FGrid->FInstantReadRow = -1;
+    }
+    if (FGrid->DataLink()->Active())
+        FGrid->DataLink()->SetActiveRecord(FOldActive);
 }
 
 // --- Link events ---------------------------------------------------------------------------------
 
 void TCustomDBGridVo::LinkActive(bool Value)
 {
+    FInstantReadRow = -1;
     TCustomDBAxisGridVo::LinkActive(Value);
     UpdateRowCount();
 }
@@ -174,12 +290,11 @@ void TCustomDBGridVo::RecordChanged(TField* Field)
 void TCustomDBGridVo::Scroll(int Distance)
 {
     TCustomDBAxisGridVo::Scroll(Distance);
-    const int rows = DataRowCount();
-    if (DataLink()->RecordCount() != rows)
-        UpdateRowCount();
-    else
+    if (ViewScrollActive()) {
         UpdateCurrentRow();
-    update();
+        return;
+    }
+    ScrolledBy(Distance);
 }
 
 void TCustomDBGridVo::EditingChanged()
@@ -188,11 +303,59 @@ void TCustomDBGridVo::EditingChanged()
     update();
 }
 
+void TCustomDBGridVo::ScrolledBy(int Distance)
+{
+    if (FTopDataOffset + DataLink()->ActiveRecord() >= RowCount() - ContraRowCount()
+        || DataLink()->RecordCount() != DataRowCount())
+        UpdateRowCount();
+    else
+        UpdateCurrentRow();
+    if (BackgroundData()->Showing()) {
+        update();
+        return;
+    }
+    if (Distance == 0)
+        return;
+    HideInplaceEditor();
+    if (std::abs(Distance) > VisibleDataRowCount()) {
+        InvalidateDataArea();
+    } else {
+        const int rowHeight = FStdDefaultRowHeight;
+        ScrollDataArea(-Distance * rowHeight);
+        InvalidateGridRow(Row());
+        InvalidateGridRow(FSelRow - Distance);
+    }
+    if (FOptions.Contains(dgAlwaysShowEditor))
+        ShowInplaceEditor();
+}
+
+QRect TCustomDBGridVo::DataAreaRect()
+{
+    const int top = VertAxis()->FixedBoundary();
+    const int footers = ContraRowCount();
+    const int bottom = footers > 0 ? CellRect(0, RowCount() - footers).top() : VertAxis()->GridClientStop();
+    return QRect(0, top, width(), std::max(0, bottom - top));
+}
+
+void TCustomDBGridVo::ScrollDataArea(int Pixels)
+{
+    scroll(0, Pixels, DataAreaRect());
+}
+
+void TCustomDBGridVo::InvalidateDataArea()
+{
+    update(DataAreaRect());
+}
+
 // --- Vertical scroll bar -------------------------------------------------------------------------
 
 void TCustomDBGridVo::GetDataForVertScrollBar(std::int64_t& APosition, std::int64_t& AMin, std::int64_t& AMax,
                                               std::int64_t& APageSize)
 {
+    if (ExtendedScrolling()) {
+        TCustomDBAxisGridVo::GetDataForVertScrollBar(APosition, AMin, AMax, APageSize);
+        return;
+    }
     TDataSet* ds = DataSet();
     if (!DataSetActive() || !ds) {
         APosition = 0;
@@ -202,11 +365,13 @@ void TCustomDBGridVo::GetDataForVertScrollBar(std::int64_t& APosition, std::int6
         return;
     }
     if (ds->IsSequenced()) {
-        // The core's Max is the last content position: the last record number.
         AMin = 1;
-        APageSize = DataRowCount();
-        AMax = std::max(1, ds->RecordCount());
-        APosition = std::max(1, ds->RecNo());
+        APageSize = VisibleDataRowCount();
+        AMax = std::int64_t(ds->RecordCount()) + APageSize - 1;
+        // While a record is being inserted it has no number yet: the thumb stays.
+        if (ds->State() != dsInsert && ds->State() <= dsEdit)
+            FLastVertScrollPos = std::max(1, ds->RecNo());
+        APosition = std::clamp<std::int64_t>(FLastVertScrollPos, AMin, std::max<std::int64_t>(AMin, AMax));
         return;
     }
     AMin = 0;
@@ -215,13 +380,41 @@ void TCustomDBGridVo::GetDataForVertScrollBar(std::int64_t& APosition, std::int6
     APosition = ds->Bof() ? 0 : ds->Eof() ? 4 : 2;
 }
 
+void TCustomDBGridVo::MoveByFivePositionRule(int Pos)
+{
+    TDataSet* ds = DataSet();
+    const int page = VisibleDataRowCount();
+    switch (Pos) {
+    case 0:
+        ds->First();
+        break;
+    case 1:
+        ds->MoveBy(-page);
+        break;
+    case 3:
+        ds->MoveBy(page);
+        break;
+    case 4:
+        ds->Last();
+        break;
+    default:
+        // The middle stands for "somewhere inside": nothing to move to.
+        break;
+    }
+}
+
 void TCustomDBGridVo::VertScrollCommand(int ScrollCode, int Pos)
 {
+    if (ExtendedScrolling()) {
+        if (FCoreVertScroll)
+            FCoreVertScroll(ScrollCode, Pos);
+        return;
+    }
     TDataSet* ds = DataSet();
     if (!DataSetActive() || !ds)
         return;
     TDataLink* link = DataLink();
-    const int page = DataRowCount();
+    const int page = VisibleDataRowCount();
     const bool sequenced = ds->IsSequenced();
     switch (ScrollCode) {
     case scLineUpVo:
@@ -239,19 +432,18 @@ void TCustomDBGridVo::VertScrollCommand(int ScrollCode, int Pos)
     case scPositionVo:
         if (sequenced)
             ds->SetRecNo(Pos);
-        else if (Pos <= 0)
-            ds->First();
-        else if (Pos == 1)
-            ds->MoveBy(-page);
-        else if (Pos == 3)
-            ds->MoveBy(page);
-        else if (Pos >= 4)
-            ds->Last();
+        else
+            MoveByFivePositionRule(Pos);
         break;
     case scTrackVo:
-        // Tracking needs record numbers: on other datasets the thumb only jumps when dropped.
-        if (sequenced && VertScrollBar()->Tracking())
+        if (!VertScrollBar()->Tracking())
+            break;
+        // Without record numbers the thumb position is no record number: only the five
+        // positions mean something.
+        if (sequenced)
             ds->MoveBy(Pos - ds->RecNo());
+        else
+            MoveByFivePositionRule(Pos);
         break;
     case scTopVo:
         ds->First();
@@ -283,7 +475,7 @@ void TCustomDBGridVo::KeyDown(QKeyEvent* event)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (active)
-            ds->MoveBy(event->key() == Qt::Key_PageUp ? -DataRowCount() : DataRowCount());
+            ds->MoveBy(event->key() == Qt::Key_PageUp ? -VisibleDataRowCount() : VisibleDataRowCount());
         event->accept();
         return;
     case Qt::Key_Home:
@@ -380,8 +572,11 @@ void TCustomDBGridVo::HookVertScrollBar()
 {
     // The vertical bar moves the dataset, not the rows.
     if (auto* bar = findChild<TGridScrollBarPanelControlVo*>(QStringLiteral("VertScrollBarPanelControl"),
-                                                             Qt::FindDirectChildrenOnly))
+                                                             Qt::FindDirectChildrenOnly)) {
+        // The core's pixel scrolling stays at hand for extended scrolling.
+        FCoreVertScroll = bar->OnScroll;
         bar->OnScroll = [this](int code, int pos) { Guarded([&] { VertScrollCommand(code, pos); }); };
+    }
 }
 
 void TCustomDBGridVo::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos, bool DoubleClick)

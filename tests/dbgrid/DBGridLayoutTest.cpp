@@ -156,6 +156,7 @@ TEST_F(DBGridLayout, RecordWindowHoldsTheRecordsThatFit)
             rows.append({Variant(i), Variant(QStringLiteral("N%1").arg(i)), Variant("X"), Variant(1.0), Null()});
         return rows;
     }());
+    Grid->SetTryUseMemTableInt(false);
     Grid->SetDataSource(many.Source.get());
     const int expected = (Grid->ClientRect().height() - Grid->TitleRowHeight()
                           - (Grid->HorzScrollBarIsShowing() ? Grid->HorzScrollBar()->ActualScrollBarBoxSize() : 0))

@@ -56,12 +56,13 @@ TEST_F(DBGridRecords, VerticalScrollBarFollowsRecordNumbers)
     };
     auto probeGrid = std::make_unique<TProbe>();
     probeGrid->resize(400, 200);
+    probeGrid->SetTryUseMemTableInt(false);
     probeGrid->SetDataSource(Data->Source.get());
     TProbe* probe = probeGrid.get();
     Data->Table->Last();
     probe->GetDataForVertScrollBar(pos, min, max, page);
     EXPECT_EQ(min, 1);
-    EXPECT_EQ(max, 3);
+    EXPECT_EQ(max, 3 + page - 1);
     EXPECT_EQ(pos, 3);
     probe->VertScrollCommand(scTopVo, 0);
     EXPECT_EQ(Data->Table->RecNo(), 1);
@@ -102,6 +103,7 @@ TEST_F(DBGridRecords, CtrlQuoteCopiesTheValueOfThePreviousRecord)
 
 TEST_F(DBGridRecords, BookmarkAndKeyValuesRestoreThePosition)
 {
+    Grid->SetTryUseMemTableInt(false);
     Data->Table->Last();
     Grid->SaveBookmark();
     Grid->SaveVertPos(QStringLiteral("Id"));

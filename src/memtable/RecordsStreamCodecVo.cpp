@@ -14,6 +14,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Streams.h"
 #include "platform/streaming/Filer.h"
+#include "platform/streaming/ValueEncoding_p.h"
 #include "platform/streaming/Writer.h"
 
 namespace vorlane {
@@ -195,11 +196,16 @@ public:
         if (!Need(1))
             return false;
         const quint8 Kind = quint8(FBytes[FPos++]);
+        const valueform::TPayloadShapeVo Shape = valueform::PayloadOf(Kind);
+        switch (Shape.Form) {
+        case valueform::TPayloadFormVo::None: return true;
+        case valueform::TPayloadFormVo::Fixed: return Skip(Shape.Size);
+        case valueform::TPayloadFormVo::ShortCounted: return Need(1) && Skip(1 + quint8(FBytes[FPos]));
+        case valueform::TPayloadFormVo::Counted: return CountedSkip(Shape.Size);
+        case valueform::TPayloadFormVo::Unknown: return false;
+        case valueform::TPayloadFormVo::Nested: break;
+        }
         switch (Kind) {
-        case vaNull:
-        case vaFalse:
-        case vaTrue:
-        case vaNil: return true;
         case vaList:
             if (!Enter())
                 return false;
@@ -207,21 +213,6 @@ public:
                 if (!Value())
                     return false;
             return ListEnd() && Leave();
-        case vaInt8: return Skip(1);
-        case vaInt16: return Skip(2);
-        case vaInt32:
-        case vaSingle: return Skip(4);
-        case vaExtended: return Skip(10);
-        case vaInt64:
-        case vaDouble:
-        case vaCurrency:
-        case vaDate: return Skip(8);
-        case vaString:
-        case vaIdent: return Need(1) && Skip(1 + quint8(FBytes[FPos]));
-        case vaBinary:
-        case vaLString:
-        case vaUTF8String: return CountedSkip(1);
-        case vaWString: return CountedSkip(2);
         case vaSet: {
             QByteArrayView Name;
             do {

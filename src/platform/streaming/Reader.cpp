@@ -14,6 +14,7 @@
 #include "platform/core/Streams.h"
 #include "platform/core/Variant.h"
 #include "platform/streaming/Extended.h"
+#include "platform/streaming/ValueEncoding_p.h"
 #include "platform/streaming/Writer.h"
 
 namespace vorlane {
@@ -364,11 +365,22 @@ void TReader::SkipValue()
         Need(n);
         FPos += n;
     };
+    const valueform::TPayloadShapeVo shape = valueform::PayloadOf(quint8(kind));
+    switch (shape.Form) {
+    case valueform::TPayloadFormVo::None: return;
+    case valueform::TPayloadFormVo::Fixed: skip(shape.Size); return;
+    case valueform::TPayloadFormVo::ShortCounted: skip(ReadByte()); return;
+    case valueform::TPayloadFormVo::Counted: {
+        const qint32 n = ReadLE<qint32>();
+        if (n < 0 || n > (FEnd - FPos) / shape.Size)
+            ReadError();
+        skip(qint64(n) * shape.Size);
+        return;
+    }
+    case valueform::TPayloadFormVo::Nested:
+    case valueform::TPayloadFormVo::Unknown: break;
+    }
     switch (kind) {
-    case vaNull:
-    case vaFalse:
-    case vaTrue:
-    case vaNil: return;
     case vaList:
         Enter();
         while (!EndOfList())
@@ -376,27 +388,6 @@ void TReader::SkipValue()
         ReadListEnd();
         Leave();
         return;
-    case vaInt8: skip(1); return;
-    case vaInt16: skip(2); return;
-    case vaInt32:
-    case vaSingle: skip(4); return;
-    case vaExtended: skip(10); return;
-    case vaInt64:
-    case vaDouble:
-    case vaCurrency:
-    case vaDate: skip(8); return;
-    case vaString:
-    case vaIdent: skip(ReadByte()); return;
-    case vaBinary:
-    case vaLString:
-    case vaUTF8String: skip(ReadLE<qint32>()); return;
-    case vaWString: {
-        const qint32 n = ReadLE<qint32>();
-        if (n < 0 || n > (FEnd - FPos) / 2)
-            ReadError();
-        skip(qint64(n) * 2);
-        return;
-    }
     case vaSet:
         while (ReadByte() != 0) {
             --FPos;
@@ -404,6 +395,7 @@ void TReader::SkipValue()
         }
         return;
     case vaCollection: ValidateCollection(); return;
+    default: return;
     }
 }
 

@@ -29,6 +29,44 @@ inline char* PutKind(char* At, TValueType Kind)
     return At + 1;
 }
 
+//! How the payload after a kind byte is laid out: what a reader needs to skip or size a value.
+//! Fixed: Size bytes. Counted: a 32-bit count of Size-byte units. ShortCounted: an 8-bit count
+//! of bytes. Nested kinds (list, set, collection) are walked by the reader itself.
+enum class TPayloadFormVo : quint8 { None, Fixed, ShortCounted, Counted, Nested, Unknown };
+struct TPayloadShapeVo
+{
+    TPayloadFormVo Form;
+    int Size;
+};
+constexpr TPayloadShapeVo PayloadOf(quint8 Kind)
+{
+    switch (Kind) {
+    case vaNull:
+    case vaFalse:
+    case vaTrue:
+    case vaNil: return {TPayloadFormVo::None, 0};
+    case vaInt8: return {TPayloadFormVo::Fixed, 1};
+    case vaInt16: return {TPayloadFormVo::Fixed, 2};
+    case vaInt32:
+    case vaSingle: return {TPayloadFormVo::Fixed, 4};
+    case vaExtended: return {TPayloadFormVo::Fixed, 10};
+    case vaInt64:
+    case vaDouble:
+    case vaCurrency:
+    case vaDate: return {TPayloadFormVo::Fixed, 8};
+    case vaString:
+    case vaIdent: return {TPayloadFormVo::ShortCounted, 1};
+    case vaBinary:
+    case vaLString:
+    case vaUTF8String: return {TPayloadFormVo::Counted, 1};
+    case vaWString: return {TPayloadFormVo::Counted, 2};
+    case vaList:
+    case vaSet:
+    case vaCollection: return {TPayloadFormVo::Nested, 0};
+    default: return {TPayloadFormVo::Unknown, 0};
+    }
+}
+
 //! An integer in the smallest of 8/16/32/64 bits.
 constexpr int MaxIntegerBytes = 9;
 inline int IntegerBytes(qint64 Value)

@@ -17,6 +17,7 @@
     X(DBGrid, "Data grid")                                                                        \
     X(Grid, "Grid core")                                                                          \
     X(Editors, "Edit controls")                                                                   \
+    X(VertGrid, "Vertical grid")                                                                  \
     X(DropDownForms, "Drop-down forms")                                                           \
     X(Planner, "Planner")                                                                         \
     X(Print, "Printing")

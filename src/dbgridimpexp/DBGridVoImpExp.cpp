@@ -61,6 +61,28 @@ QString TDBGridVoExport::ColorCode(TColor Color) const
     return hex2(rgb) + hex2(rgb >> 8) + hex2(rgb >> 16);
 }
 
+int TDBGridVoExport::FontPoints(const QFont& Font) const
+{
+    if (Font.pointSize() > 0)
+        return Font.pointSize();
+    const int dpi = FDBGridVo ? FDBGridVo->logicalDpiY() : 96;
+    return Font.pixelSize() > 0 && dpi > 0 ? qRound(Font.pixelSize() * 72.0 / dpi) : 8;
+}
+
+std::vector<const TDBGridMultiTitleNodeVo*> TDBGridVoExport::MultiTitleLeaves(const QList<TColumnVo*>& Columns) const
+{
+    std::vector<const TDBGridMultiTitleNodeVo*> leaves;
+    if (!FDBGridVo || !FDBGridVo->UseMultiTitle())
+        return leaves;
+    for (TColumnVo* column : Columns) {
+        const TDBGridMultiTitleNodeVo* leaf = FDBGridVo->HeadTree().LeafOfColumn(column);
+        if (!leaf)
+            return {};
+        leaves.push_back(leaf);
+    }
+    return leaves;
+}
+
 void TDBGridVoExport::ExportToFile(const QString& FileName, bool IsExportAll)
 {
     SaveToFileSafely(FileName, [&](TStream& Stream) { ExportToStream(&Stream, IsExportAll); });

@@ -15,6 +15,7 @@
  *    the old file untouched.
  */
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -152,6 +153,11 @@ protected:
     //! The colour as six upper-case hexadecimal digits, red first; "none" gives "000000".
     QString ColorCode(TColor Color) const;
     TColor ResolveColor(TColor Color) const;
+    //! The font's size in points (pixel-sized fonts converted at the grid's resolution).
+    int FontPoints(const QFont& Font) const;
+    //! The leaves of the grid's title tree for Columns, or empty when the grid shows no
+    //! multi-title or a column has no leaf.
+    std::vector<const TDBGridMultiTitleNodeVo*> MultiTitleLeaves(const QList<TColumnVo*>& Columns) const;
 
 private:
     void ExportCurrentCell();
@@ -234,6 +240,82 @@ private:
     void AppendQuoted(const QString& Text);
     QChar FSeparator = QLatin1Char(';');
     QChar FQuoteChar = QLatin1Char('"');
+};
+
+//! HTML 3.2: one table, UTF-8 without a byte-order mark.
+class TDBGridVoExportAsHTML : public TDBGridVoExport
+{
+public:
+    TDBGridVoExportAsHTML();
+    ~TDBGridVoExportAsHTML() override;
+    void ExportToStream(TStream* AStream, bool IsExportAll) override;
+
+    //! Cell text as the document writes it: "&" "<" ">" and the double quote as the short
+    //! entities "&amp" "&lt" "&gt" "&quot" (no semicolon); an empty text is "&nbsp".
+    static QString EscapeText(const QString& Text);
+
+protected:
+    void BeginDocument() override;
+    void EndDocument() override;
+    void WriteTitleRow(const QList<TColumnVo*>& Columns) override;
+    void WriteDataRow(const QList<TColumnVo*>& Columns) override;
+    void WriteValueCell(TColumnVo* Column, const TDBGridVoExportCellVo& Cell) override;
+    void WriteFooterRow(const QList<TColumnVo*>& Columns, int Row) override;
+    void WriteFooterValueCell(int Pos, int Row, const QString& Text, TAlignment Alignment, TColor Background,
+                              const QFont& Font, TColor FontColor, TColumnVo* Column) override;
+
+private:
+    void Put(QStringView Text);
+    void Line(QStringView Text);
+    void TextRun(const QString& Text, const QFont& Font, TColor FontColor);
+    void WriteMultiTitle(const QList<TColumnVo*>& Columns);
+    std::unique_ptr<TTextStreamWriterVo> FWriter;
+};
+
+//! Rich text: a table of one row per grid row; the colour and font tables come first, so the
+//! body is collected before them.
+class TDBGridVoExportAsRTF : public TDBGridVoExport
+{
+public:
+    TDBGridVoExportAsRTF();
+    ~TDBGridVoExportAsRTF() override;
+    void ExportToStream(TStream* AStream, bool IsExportAll) override;
+
+    //! Text as a run writes it: "\\", "\{" and "\}" escaped, characters from 128 on as
+    //! "\u" + their signed 16-bit code unit + "?".
+    static QString EscapeText(const QString& Text);
+
+protected:
+    void EndDocument() override;
+    void WriteTitleRow(const QList<TColumnVo*>& Columns) override;
+    void WriteDataRow(const QList<TColumnVo*>& Columns) override;
+    void WriteFooterRow(const QList<TColumnVo*>& Columns, int Row) override;
+    void WriteValueCell(TColumnVo* Column, const TDBGridVoExportCellVo& Cell) override;
+    void WriteFooterValueCell(int Pos, int Row, const QString& Text, TAlignment Alignment, TColor Background,
+                              const QFont& Font, TColor FontColor, TColumnVo* Column) override;
+
+private:
+    struct TCellLookVo
+    {
+        TColor Shading;
+        bool Left = true, Top = true, Bottom = true, Right = true;
+    };
+    void Put(QStringView Text);
+    void Line(QStringView Text);
+    int ColorIndex(TColor Color);
+    int FontIndex(const QString& Name);
+    int Twips(int Pixels) const;
+    void BeginRow(const QList<TColumnVo*>& Columns, const std::vector<TCellLookVo>& Looks);
+    void EndRow() { Line(u"\\pard\\intbl\\row}"); }
+    void CellLine(TAlignment Alignment, const QString& Margin, const QString& Text, const QFont& Font,
+                  TColor FontColor, TColor Background);
+    void WriteMultiTitle(const QList<TColumnVo*>& Columns);
+    QString Margin() const;
+
+    QByteArray FCacheStream;
+    QStringList ColorTblList;
+    QStringList FontTblList;
+    QHash<QString, int> FColorIndex;
 };
 
 //! An exporter class: the free functions create one object per call through it.

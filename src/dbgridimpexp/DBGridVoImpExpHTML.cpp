@@ -1,0 +1,199 @@
+/*
+ * The HTML export: an HTML 3.2 document holding one table with the title rows (multi-title
+ * spans included), the data rows and the footer rows, each cell with its width, alignment,
+ * background and font.
+ *
+ * Invariants: every text that reaches the document is escaped (cell texts, titles, footers,
+ * the grid's name, font names), so data cannot add markup; the output is UTF-8, streamed.
+ */
+#include "dbgridimpexp/DBGridVoImpExp.h"
+
+#include "dbgridimpexp/DBGridVoExportTitleLevels.h"
+#include "dbgrid/DBGridVoMultiTitle.h"
+#include "impexp/TextEncodingsVo.h"
+
+namespace vorlane {
+namespace {
+
+QString AlignWord(TAlignment Alignment)
+{
+    switch (Alignment) {
+    case taRightJustify: return QStringLiteral("RIGHT");
+    case taCenter: return QStringLiteral("CENTER");
+    default: return QStringLiteral("LEFT");
+    }
+}
+
+//! A value inside a double-quoted attribute: full entities, as attributes need them.
+QString EscapeAttribute(const QString& Text)
+{
+    return Text.toHtmlEscaped();
+}
+
+} // namespace
+
+TDBGridVoExportAsHTML::TDBGridVoExportAsHTML() = default;
+TDBGridVoExportAsHTML::~TDBGridVoExportAsHTML() = default;
+
+QString TDBGridVoExportAsHTML::EscapeText(const QString& Text)
+{
+    if (Text.isEmpty())
+        return QStringLiteral("&nbsp");
+    QString out;
+    out.reserve(Text.size() + 8);
+    for (QChar ch : Text) {
+        switch (ch.unicode()) {
+        case '&': out += QLatin1String("&amp"); break;
+        case '<': out += QLatin1String("&lt"); break;
+        case '>': out += QLatin1String("&gt"); break;
+        case '"': out += QLatin1String("&quot"); break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+void TDBGridVoExportAsHTML::ExportToStream(TStream* AStream, bool IsExportAll)
+{
+    FWriter = std::make_unique<TTextStreamWriterVo>(AStream, eieUTF8Vo, false);
+    TDBGridVoExport::ExportToStream(AStream, IsExportAll);
+    FWriter->Close();
+    FWriter.reset();
+}
+
+void TDBGridVoExportAsHTML::Put(QStringView Text)
+{
+    FWriter->Write(Text);
+}
+
+void TDBGridVoExportAsHTML::Line(QStringView Text)
+{
+    FWriter->Write(Text);
+    FWriter->Write(u"\r\n");
+}
+
+void TDBGridVoExportAsHTML::BeginDocument()
+{
+    Line(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
+    Line(u"<html>");
+    Line(u"<head>");
+    Line(u"<title>");
+    Line(EscapeText(DBGridVo()->objectName()));
+    Line(u"</title>");
+    Line(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+    Line(u"</head>");
+    Line(u"<body>");
+    const TDBGridOptions options = DBGridVo()->Options();
+    QString tag = QStringLiteral("<table ");
+    if (!options.Contains(dgColLines) && !options.Contains(dgRowLines))
+        tag += QLatin1String("BORDER=0 CELLSPACING=0 CELLPADDING=");
+    else if (!DBGridVo()->Flat())
+        tag += QLatin1String("BORDER=1 CELLSPACING=0 CELLPADDING=");
+    else
+        tag += QLatin1String("BORDER=0 CELLSPACING=1 CELLPADDING=");
+    tag += DBGridVo()->Flat() ? QLatin1String("1") : QLatin1String("2");
+    tag += QLatin1String(" BGCOLOR=#") + ColorCode(DBGridVo()->FixedColor()) + QLatin1String(">\r\n");
+    Line(tag);
+}
+
+void TDBGridVoExportAsHTML::EndDocument()
+{
+    Line(u"</table>");
+    Line(u"</body>");
+    Line(u"</html>");
+}
+
+void TDBGridVoExportAsHTML::TextRun(const QString& Text, const QFont& Font, TColor FontColor)
+{
+    Put(QLatin1String("<FONT STYLE=\"font-family: ") + EscapeAttribute(Font.family()) +
+        QLatin1String("; font-size: ") + QString::number(FontPoints(Font)) + QLatin1String("pt; color: #") +
+        ColorCode(FontColor) + QLatin1String("\">"));
+    const bool styles[] = {Font.bold(), Font.italic(), Font.underline(), Font.strikeOut()};
+    static const char16_t* const open[] = {u"<B>", u"<I>", u"<U>", u"<STRIKE>"};
+    static const char16_t* const close[] = {u"</B>", u"</I>", u"</U>", u"</STRIKE>"};
+    for (int i = 0; i < 4; ++i)
+        if (styles[i])
+            Put(open[i]);
+    Put(EscapeText(Text));
+    for (int i = 0; i < 4; ++i)
+        if (styles[i])
+            Put(close[i]);
+    Put(u"</FONT>");
+}
+
+void TDBGridVoExportAsHTML::WriteTitleRow(const QList<TColumnVo*>& Columns)
+{
+    if (!MultiTitleLeaves(Columns).empty()) {
+        WriteMultiTitle(Columns);
+        return;
+    }
+    Line(u"<TR>");
+    for (TColumnVo* column : Columns) {
+        Put(QLatin1String("  <TD WIDTH=") + QString::number(column->Width()) + QLatin1String(" ALIGN=\"") +
+            AlignWord(column->Title()->Alignment()) + QLatin1String("\">"));
+        TextRun(column->Title()->Caption(), column->Title()->Font(), clWindowText);
+        Line(u"</TD>");
+    }
+    Line(u"</TR>");
+}
+
+void TDBGridVoExportAsHTML::WriteMultiTitle(const QList<TColumnVo*>& Columns)
+{
+    const TDBGridVoTitleLevelsVo levels(MultiTitleLeaves(Columns));
+    for (int level = levels.LevelCount() - 1; level >= 0; --level) {
+        Line(u"<TR>");
+        for (int col = 0; col < levels.ColCount(); ++col) {
+            const TDBGridVoTitleLevelCellVo& cell = levels.Cell(level, col);
+            if (!cell.IsOwner())
+                continue;
+            QString open = QStringLiteral("  <TD");
+            if (level == 0)
+                open += QLatin1String(" WIDTH=") + QString::number(Columns[col]->Width());
+            open += QLatin1String(" ALIGN=\"CENTER\"");
+            if (cell.ColSpan() > 1)
+                open += QLatin1String(" COLSPAN = \"") + QString::number(cell.ColSpan()) + QLatin1Char('"');
+            if (cell.RowSpan() > 1)
+                open += QLatin1String(" ROWSPAN = \"") + QString::number(cell.RowSpan()) + QLatin1Char('"');
+            Put(open + QLatin1Char('>'));
+            const QFont font = level == 0 ? Columns[col]->Title()->Font() : DBGridVo()->TitleFont();
+            TextRun(cell.Node ? cell.Node->Text() : QString(), font, clWindowText);
+            Line(u"</TD>");
+        }
+        Line(u"</TR>");
+    }
+}
+
+void TDBGridVoExportAsHTML::WriteDataRow(const QList<TColumnVo*>& Columns)
+{
+    Line(u"<TR>");
+    TDBGridVoExport::WriteDataRow(Columns);
+    Line(u"</TR>");
+}
+
+void TDBGridVoExportAsHTML::WriteValueCell(TColumnVo* Column, const TDBGridVoExportCellVo& Cell)
+{
+    Put(QLatin1String("  <TD WIDTH=") + QString::number(Column->Width()) + QLatin1String(" ALIGN=\"") +
+        AlignWord(Cell.Params.Alignment) + QLatin1String("\" BGCOLOR=#") + ColorCode(Cell.Params.Background) +
+        QLatin1Char('>'));
+    TextRun(Cell.Params.Text, Cell.Params.Font, Cell.FontColor);
+    Line(u"</TD>");
+}
+
+void TDBGridVoExportAsHTML::WriteFooterRow(const QList<TColumnVo*>& Columns, int Row)
+{
+    Line(u"<TR>");
+    TDBGridVoExport::WriteFooterRow(Columns, Row);
+    Line(u"</TR>");
+}
+
+void TDBGridVoExportAsHTML::WriteFooterValueCell(int, int, const QString& Text, TAlignment Alignment,
+                                                 TColor Background, const QFont& Font, TColor FontColor,
+                                                 TColumnVo* Column)
+{
+    Put(QLatin1String("  <TD WIDTH=") + QString::number(Column->Width()) + QLatin1String(" ALIGN=\"") +
+        AlignWord(Alignment) + QLatin1String("\" BGCOLOR=#") + ColorCode(Background) + QLatin1Char('>'));
+    TextRun(Text, Font, FontColor);
+    Line(u"</TD>");
+}
+
+} // namespace vorlane

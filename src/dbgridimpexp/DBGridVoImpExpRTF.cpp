@@ -1,0 +1,262 @@
+/*
+ * The RTF export: a table of one RTF row per grid row, with borders, shading, alignment and a
+ * text run per cell. The body is collected first while the colours and fonts it uses are
+ * numbered; the header with the colour and font tables is written before it.
+ *
+ * Invariants: the colour table always starts with black, white and the button face (indices
+ * 0, 1, 2); every text (titles, cells, footers, font names) has "\", "{" and "}" escaped, so
+ * data cannot add control words or groups; the output is plain ASCII.
+ */
+#include "dbgridimpexp/DBGridVoImpExp.h"
+
+#include "dbgridimpexp/DBGridVoExportTitleLevels.h"
+#include "dbgrid/DBGridVoMultiTitle.h"
+#include "platform/core/Streams.h"
+
+namespace vorlane {
+namespace {
+
+QString AlignWord(TAlignment Alignment)
+{
+    switch (Alignment) {
+    case taRightJustify: return QStringLiteral("\\qr");
+    case taCenter: return QStringLiteral("\\qc");
+    default: return QStringLiteral("\\ql");
+    }
+}
+
+} // namespace
+
+TDBGridVoExportAsRTF::TDBGridVoExportAsRTF() = default;
+TDBGridVoExportAsRTF::~TDBGridVoExportAsRTF() = default;
+
+QString TDBGridVoExportAsRTF::EscapeText(const QString& Text)
+{
+    QString out;
+    out.reserve(Text.size() + 8);
+    for (QChar ch : Text) {
+        const char16_t u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += QLatin1Char('\\');
+            out += ch;
+        } else if (u >= 128) {
+            out += QLatin1String("\\u") + QString::number(int(qint16(u))) + QLatin1Char('?');
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+void TDBGridVoExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll)
+{
+    FCacheStream.clear();
+    ColorTblList.clear();
+    FontTblList.clear();
+    FColorIndex.clear();
+    ColorIndex(clBlack);
+    ColorIndex(clWhite);
+    ColorIndex(clBtnFace);
+    struct TClear
+    {
+        TDBGridVoExportAsRTF* Self;
+        ~TClear() { Self->FCacheStream = QByteArray(); }
+    } clear{this};
+    TDBGridVoExport::ExportToStream(nullptr, IsExportAll);
+    if (FCacheStream.isEmpty())
+        return;
+    QString head = QStringLiteral("{\\rtf0\\ansi\r\n{\\colortbl");
+    for (const QString& entry : ColorTblList)
+        head += entry;
+    head += QLatin1String("}\r\n{\\fonttbl");
+    for (int i = 0; i < FontTblList.size(); ++i)
+        head += QLatin1String("\\f") + QString::number(i) + QLatin1String("\\fnil ") + EscapeText(FontTblList[i]) +
+                QLatin1Char(';');
+    head += QLatin1String("}\r\n");
+    AStream->WriteBytes(head.toLatin1());
+    AStream->WriteBytes(FCacheStream);
+}
+
+void TDBGridVoExportAsRTF::Put(QStringView Text)
+{
+    FCacheStream += Text.toLatin1();
+}
+
+void TDBGridVoExportAsRTF::Line(QStringView Text)
+{
+    Put(Text);
+    FCacheStream += "\r\n";
+}
+
+void TDBGridVoExportAsRTF::EndDocument()
+{
+    Put(u"}");
+}
+
+int TDBGridVoExportAsRTF::ColorIndex(TColor Color)
+{
+    const quint32 rgb = quint32(ResolveColor(Color == clNone ? clWhite : Color));
+    const int r = int(rgb & 0xFF), g = int((rgb >> 8) & 0xFF), b = int((rgb >> 16) & 0xFF);
+    const QString key = QString::asprintf("%3d%3d%3d", r, g, b);
+    auto it = FColorIndex.constFind(key);
+    if (it != FColorIndex.constEnd())
+        return *it;
+    ColorTblList.append(QStringLiteral("\\red%1\\green%2\\blue%3;").arg(r).arg(g).arg(b));
+    FColorIndex.insert(key, int(ColorTblList.size()) - 1);
+    return int(ColorTblList.size()) - 1;
+}
+
+int TDBGridVoExportAsRTF::FontIndex(const QString& Name)
+{
+    int index = int(FontTblList.indexOf(Name));
+    if (index < 0) {
+        FontTblList.append(Name);
+        index = int(FontTblList.size()) - 1;
+    }
+    return index;
+}
+
+int TDBGridVoExportAsRTF::Twips(int Pixels) const
+{
+    const int ppi = DBGridVo()->logicalDpiX() > 0 ? DBGridVo()->logicalDpiX() : 96;
+    return int(double(Pixels) / ppi * 1440);
+}
+
+QString TDBGridVoExportAsRTF::Margin() const
+{
+    return DBGridVo()->Flat() ? QStringLiteral("12") : QStringLiteral("24");
+}
+
+void TDBGridVoExportAsRTF::BeginRow(const QList<TColumnVo*>& Columns, const std::vector<TCellLookVo>& Looks)
+{
+    Put(u"\\trowd");
+    Line(u"\\trgaph40");
+    int boundary = 0;
+    for (int i = 0; i < Columns.size(); ++i) {
+        const TCellLookVo& look = Looks[size_t(i)];
+        const bool sides[] = {look.Left, look.Top, look.Bottom, look.Right};
+        static const char16_t* const names[] = {u"\\clbrdrl", u"\\clbrdrt", u"\\clbrdrb", u"\\clbrdrr"};
+        for (int s = 0; s < 4; ++s)
+            if (sides[s]) {
+                Put(names[s]);
+                Put(u"\\brdrs");
+                Line(u"\\brdrcf0");
+            }
+        Put(QLatin1String("\\clshdng10000\\clcfpat") + QString::number(ColorIndex(look.Shading)));
+        boundary += Twips(Columns[i]->Width());
+        Line(QLatin1String("\\cellx") + QString::number(boundary));
+    }
+    Line(u"{\\trrh0");
+}
+
+void TDBGridVoExportAsRTF::CellLine(TAlignment Alignment, const QString& Margin, const QString& Text, const QFont& Font,
+                                    TColor FontColor, TColor Background)
+{
+    QString line = QLatin1String("\\pard\\intbl{") + AlignWord(Alignment) + QLatin1String("\\sb") + Margin +
+                   QLatin1String("\\sa") + Margin + QLatin1String("\\fs") + QString::number(2 * FontPoints(Font));
+    if (Font.bold())
+        line += QLatin1String("\\b");
+    if (Font.italic())
+        line += QLatin1String("\\i");
+    if (Font.strikeOut())
+        line += QLatin1String("\\strike");
+    if (Font.underline())
+        line += QLatin1String("\\ul");
+    line += QLatin1String("\\f") + QString::number(FontIndex(Font.family())) + QLatin1String("\\cf") +
+            QString::number(ColorIndex(FontColor)) + QLatin1String("\\cb") + QString::number(ColorIndex(Background)) +
+            QLatin1Char(' ') + EscapeText(Text) + QLatin1String("\\cell}");
+    Line(line);
+}
+
+void TDBGridVoExportAsRTF::WriteTitleRow(const QList<TColumnVo*>& Columns)
+{
+    if (!MultiTitleLeaves(Columns).empty()) {
+        WriteMultiTitle(Columns);
+        return;
+    }
+    std::vector<TCellLookVo> looks(size_t(Columns.size()));
+    for (int i = 0; i < Columns.size(); ++i)
+        looks[size_t(i)].Shading = Columns[i]->Title()->Color();
+    BeginRow(Columns, looks);
+    for (TColumnVo* column : Columns)
+        CellLine(column->Title()->Alignment(), Margin(), column->Title()->Caption(), column->Title()->Font(),
+                 clWindowText, column->Title()->Color());
+    EndRow();
+}
+
+void TDBGridVoExportAsRTF::WriteMultiTitle(const QList<TColumnVo*>& Columns)
+{
+    const TDBGridVoTitleLevelsVo levels(MultiTitleLeaves(Columns));
+    const int ppi = DBGridVo()->logicalDpiX() > 0 ? DBGridVo()->logicalDpiX() : 96;
+    const QString upperMargin = QString::number(int(DBGridVo()->VTitleMargin() / 2.0 / ppi * 1440 - 20));
+    for (int level = levels.LevelCount() - 1; level >= 0; --level) {
+        std::vector<TCellLookVo> looks(size_t(Columns.size()));
+        for (int col = 0; col < levels.ColCount(); ++col) {
+            const TDBGridVoTitleLevelCellVo& cell = levels.Cell(level, col);
+            TCellLookVo& look = looks[size_t(col)];
+            look.Shading = level == 0 ? Columns[col]->Title()->Color() : DBGridVo()->FixedColor();
+            look.Left = col == cell.FirstCol;
+            look.Right = col == cell.LastCol;
+            look.Top = level == cell.TopLevel;
+            look.Bottom = level == cell.BottomLevel;
+        }
+        BeginRow(Columns, looks);
+        for (int col = 0; col < levels.ColCount(); ++col) {
+            const TDBGridVoTitleLevelCellVo& cell = levels.Cell(level, col);
+            if (!cell.IsOwner()) {
+                Line(u"\\pard\\intbl{\\qc \\cell}");
+                continue;
+            }
+            const QString text = cell.Node ? cell.Node->Text() : QString();
+            if (level == 0)
+                CellLine(taCenter, Margin(), text, Columns[col]->Title()->Font(), clWindowText,
+                         Columns[col]->Title()->Color());
+            else
+                CellLine(taCenter, upperMargin, text, DBGridVo()->TitleFont(), clWindowText, DBGridVo()->FixedColor());
+        }
+        EndRow();
+    }
+}
+
+void TDBGridVoExportAsRTF::WriteDataRow(const QList<TColumnVo*>& Columns)
+{
+    std::vector<TCellLookVo> looks(size_t(Columns.size()));
+    for (int i = 0; i < Columns.size(); ++i) {
+        TColor background = Columns[i]->Color();
+        if (DBGridVo()->OnGetCellParams) {
+            QFont font = Columns[i]->Font();
+            TColor fontColor = clWindowText;
+            DBGridVo()->OnGetCellParams(DBGridVo(), Columns[i], font, fontColor, background, TGridDrawState());
+        }
+        looks[size_t(i)].Shading = background;
+    }
+    BeginRow(Columns, looks);
+    TDBGridVoExport::WriteDataRow(Columns);
+    EndRow();
+}
+
+void TDBGridVoExportAsRTF::WriteValueCell(TColumnVo*, const TDBGridVoExportCellVo& Cell)
+{
+    CellLine(Cell.Params.Alignment, Margin(), Cell.Params.Text, Cell.Params.Font, Cell.FontColor,
+             Cell.Params.Background);
+}
+
+void TDBGridVoExportAsRTF::WriteFooterRow(const QList<TColumnVo*>& Columns, int Row)
+{
+    std::vector<TCellLookVo> looks(size_t(Columns.size()));
+    for (int i = 0; i < Columns.size(); ++i) {
+        TDBGridVoExportFooterVo footer;
+        looks[size_t(i)].Shading = Source()->UsedFooter(Columns[i], Row, footer) ? footer.Color : clWindow;
+    }
+    BeginRow(Columns, looks);
+    TDBGridVoExport::WriteFooterRow(Columns, Row);
+    EndRow();
+}
+
+void TDBGridVoExportAsRTF::WriteFooterValueCell(int, int, const QString& Text, TAlignment Alignment,
+                                                TColor Background, const QFont& Font, TColor FontColor, TColumnVo*)
+{
+    CellLine(Alignment, Margin(), Text, Font, FontColor, Background);
+}
+
+} // namespace vorlane

@@ -9,6 +9,7 @@
 #include "dbgrid/DBGridVoFilterListVo.h"
 #include "drivers/DataDriverVo.h"
 #include "drivers/ServerSpecOperationsVo.h"
+#include "memtable/DataSetExprParserVo.h"
 #include "memtable/MemTableFiltersVo.h"
 #include "memtable/MemTableVo.h"
 #include "platform/core/Exceptions.h"
@@ -121,6 +122,57 @@ void SetDataSetFilter(TDataSet* DataSet, const QString& Text, bool Filtered)
     }
 }
 
+//! One link of a dataset's OnFilterRecord chain made here: a compiled filter text of one kind,
+//! asked after the handler that was there before it.
+struct TExprFilterHandlerVo
+{
+    int Kind = 0;
+    std::shared_ptr<TDataSetExprParserVo> Expr;
+    TFilterRecordEvent Previous;
+    //! Filtered as the dataset had it before the first link was made.
+    bool PreviousFiltered = false;
+
+    void operator()(TDataSet* DataSet, bool& Accept) const
+    {
+        if (Previous) {
+            Previous(DataSet, Accept);
+            if (!Accept)
+                return;
+        }
+        const Variant verdict = Expr->Evaluate(nullptr, 0);
+        Accept = !verdict.IsNullOrEmpty() && verdict.AsBoolean();
+    }
+};
+
+void SetChainedFilterText(TDataSet* DataSet, int Kind, const QString& Text)
+{
+    std::shared_ptr<TDataSetExprParserVo> expr;
+    if (!Text.trimmed().isEmpty()) {
+        expr = std::make_shared<TDataSetExprParserVo>(DataSet, dsptFilterVo);
+        expr->ParseExpression(Text);
+    }
+    // Unwrap the links made here down to the dataset's own handler.
+    QList<TExprFilterHandlerVo> links;
+    TFilterRecordEvent own = DataSet->OnFilterRecord;
+    bool ownFiltered = DataSet->Filtered();
+    while (const TExprFilterHandlerVo* link = own.target<TExprFilterHandlerVo>()) {
+        links.prepend(*link);
+        ownFiltered = link->PreviousFiltered;
+        own = link->Previous;
+    }
+    links.removeIf([Kind](const TExprFilterHandlerVo& Link) { return Link.Kind == Kind; });
+    if (expr)
+        links.append({Kind, expr, {}, ownFiltered});
+    TFilterRecordEvent chain = own;
+    for (TExprFilterHandlerVo& link : links) {
+        link.Previous = chain;
+        link.PreviousFiltered = ownFiltered;
+        chain = link;
+    }
+    DataSet->SetOnFilterRecord(chain);
+    DataSet->SetFiltered(links.isEmpty() ? ownFiltered : true);
+}
+
 //! The local builder of datasets whose filter may not know LIKE.
 class TLocalFilterTextBuilderVo : public TSTFilterTextBuilderVo
 {
@@ -141,8 +193,12 @@ void TDatasetFilterFeaturesVo::ApplyFilter(const TSTGridFilterVo& Grid, TDataSet
 
 void TDatasetFilterFeaturesVo::ApplyGridLocalFilter(const TSTGridFilterVo& Grid, TDataSet* DataSet)
 {
-    const QString text = GetGridFilterAslFilterString(Grid, DataSet);
-    SetDataSetFilter(DataSet, text, !text.isEmpty());
+    SetLocalFilterText(DataSet, lfkGridFilterVo, GetGridFilterAslFilterString(Grid, DataSet));
+}
+
+void TDatasetFilterFeaturesVo::SetLocalFilterText(TDataSet* DataSet, TLocalFilterKindVo Kind, const QString& Text)
+{
+    SetChainedFilterText(DataSet, Kind, Text);
 }
 
 QString TDatasetFilterFeaturesVo::GetGridFilterAslFilterString(const TSTGridFilterVo& Grid, TDataSet* DataSet,
@@ -234,11 +290,8 @@ QString TDatasetFilterFeaturesVo::SimpleTextFilterString(TDataSet* DataSet, cons
 void TDatasetFilterFeaturesVo::ApplySimpleTextFilter(TDataSet* DataSet, const QString& FieldNames,
                                                      const QString& FilterText, TListSourceAutoFilterTypeVo Operation)
 {
-    if (FilterText.isEmpty()) {
-        SetDataSetFilter(DataSet, QString(), false);
-        return;
-    }
-    SetDataSetFilter(DataSet, SimpleTextFilterString(DataSet, FieldNames, FilterText, Operation), true);
+    SetLocalFilterText(DataSet, lfkTextSearchVo,
+                       FilterText.isEmpty() ? QString() : SimpleTextFilterString(DataSet, FieldNames, FilterText, Operation));
 }
 
 // =================================================================================================
@@ -309,6 +362,7 @@ TSQLFilterServerVo TSQLDatasetFeaturesVo::SQLServerOf(TDataSet* DataSet) const
                 return AnsiIdentifier(Name);
             return Name.contains(u'.') ? live->QuoteName(Name) : live->Dialect().QuoteIdentifier(Name);
         };
+        server.LikeEscape = QStringLiteral("\\");
     }
     if (DateValueToSQLString)
         server.DateValueToSQLString = [this, DataSet](TDateTime Value, TFieldType Type) {
@@ -385,31 +439,37 @@ TDataDriverVo* DataDriverOf(TCustomMemTableVo* Table)
     return qobject_cast<TDataDriverVo*>(Table->DataDriverComponent());
 }
 
-//! Opens Table again so it reads its records with the driver's new texts.
-void ReopenTable(TCustomMemTableVo* Table, bool WasActive)
-{
-    if (!WasActive)
-        return;
-    if (Table->Active())
-        Table->Close();
-    Table->Open();
-}
-
-//! Runs Change on the driver, reopens the table, and on failure runs Undo and reopens again.
-void ChangeDriverAndReopen(TCustomMemTableVo* Table, const std::function<void()>& Change, const std::function<void()>& Undo)
+//! Runs Change on the driver and has the table read its records again; on failure runs Undo
+//! and reopens the table as it was. ReopensItself: the change already reopens an open table (a
+//! new select text rebuilds its structure).
+void ChangeDriverAndReopen(TCustomMemTableVo* Table, bool ReopensItself, const std::function<void()>& Change,
+                           const std::function<void()>& Undo)
 {
     const bool wasActive = Table->Active();
-    Change();
     try {
-        ReopenTable(Table, wasActive);
+        Change();
+        if (wasActive && !ReopensItself && Table->Active())
+            Table->Close();
+        if (wasActive && !Table->Active())
+            Table->Open();
     } catch (...) {
         try {
             Undo();
-            ReopenTable(Table, wasActive);
+            if (wasActive && !Table->Active())
+                Table->Open();
         } catch (...) {
         }
         throw;
     }
+}
+
+//! Has an open table read its records again (its driver's provider changed).
+void RereadTable(TCustomMemTableVo* Table)
+{
+    if (!Table->Active())
+        return;
+    Table->Close();
+    Table->Open();
 }
 
 } // namespace
@@ -452,6 +512,11 @@ void TMTEDatasetFilterFeaturesVo::ApplyGridLocalFilter(const TSTGridFilterVo& Gr
     }
 }
 
+void TMTEDatasetFilterFeaturesVo::SetLocalFilterText(TDataSet* DataSet, TLocalFilterKindVo, const QString& Text)
+{
+    SetDataSetFilter(DataSet, Text, !Text.isEmpty());
+}
+
 TSQLFilterServerVo TMTEDatasetFilterFeaturesVo::SQLServerOfDriver(TCustomSQLDataDriverVo* Driver)
 {
     TSQLFilterServerVo server;
@@ -466,6 +531,8 @@ TSQLFilterServerVo TMTEDatasetFilterFeaturesVo::SQLServerOfDriver(TCustomSQLData
             return AnsiIdentifier(Name);
         return Name.contains(u'.') ? driver->QuoteTableName(Name) : driver->QuoteIdentifier(Name);
     };
+    if (Driver->ConnectionDialect())
+        server.LikeEscape = QStringLiteral("\\");
     return server;
 }
 
@@ -481,7 +548,7 @@ void TMTEDatasetFilterFeaturesVo::ApplyDriverFilter(const TSTGridFilterVo& Grid,
         TSTGridFilterVo providerGrid = Grid;
         providerGrid.Link = nullptr; // the grid's extra filter stays with its own table
         features->ApplyFilter(providerGrid, provider, IsReopen);
-        ReopenTable(Table, Table->Active());
+        RereadTable(Table);
         return;
     }
     auto* sql = qobject_cast<TCustomSQLDataDriverVo*>(driver);
@@ -491,7 +558,7 @@ void TMTEDatasetFilterFeaturesVo::ApplyDriverFilter(const TSTGridFilterVo& Grid,
         TSQLFilterTextBuilderVo(SQLServerOfDriver(sql)).GetGridFilterAslFilterString(Grid.Conditions(IsFilterUseFieldOrigin()));
     if (sql->FilterTextSupported()) {
         // The macro's previous text is not readable here; undoing clears it.
-        ChangeDriverAndReopen(Table, [&] { sql->ApplyFilterText(text); }, [&] { sql->ApplyFilterText(QString()); });
+        ChangeDriverAndReopen(Table, false, [&] { sql->ApplyFilterText(text); }, [&] { sql->ApplyFilterText(QString()); });
         return;
     }
     const QString oldSelect = sql->SelectSQL();
@@ -500,7 +567,7 @@ void TMTEDatasetFilterFeaturesVo::ApplyDriverFilter(const TSTGridFilterVo& Grid,
     if (!ReplaceSQLLineStartingWithVo(select, marker, SQLFilterMarkerLineVo(marker, QStringLiteral(" and "), text)))
         return;
     if (select != oldSelect)
-        ChangeDriverAndReopen(Table, [&] { sql->SetSelectSQL(select); }, [&] { sql->SetSelectSQL(oldSelect); });
+        ChangeDriverAndReopen(Table, true, [&] { sql->SetSelectSQL(select); }, [&] { sql->SetSelectSQL(oldSelect); });
 }
 
 void TMTEDatasetFilterFeaturesVo::ApplySorting(TCustomDBGridVo* Grid, TDataSet* DataSet, bool IsReopen)
@@ -524,20 +591,20 @@ void TMTEDatasetFilterFeaturesVo::ApplyDriverSorting(TCustomDBGridVo* Grid, TCus
         TDatasetFeaturesVo* features = GetDatasetFeaturesForDataSet(provider);
         if (features && features->CanApplySorting(Grid, provider)) {
             features->ApplySorting(Grid, provider, true);
-            ReopenTable(Table, Table->Active());
+            RereadTable(Table);
             return;
         }
     } else if (auto* sql = qobject_cast<TCustomSQLDataDriverVo*>(driver)) {
         const QString order = BuildSQLOrderTextVo(GridSortColumnsVo(Grid), true, SQLServerOfDriver(sql).QuoteName);
         if (sql->OrderByTextSupported()) {
-            ChangeDriverAndReopen(Table, [&] { sql->ApplyOrderByText(order); }, [&] { sql->ApplyOrderByText(QString()); });
+            ChangeDriverAndReopen(Table, false, [&] { sql->ApplyOrderByText(order); }, [&] { sql->ApplyOrderByText(QString()); });
             return;
         }
         const QString oldSelect = sql->SelectSQL();
         QString select = oldSelect;
         RewriteSQLOrderByVo(select, order);
         if (select != oldSelect)
-            ChangeDriverAndReopen(Table, [&] { sql->SetSelectSQL(select); }, [&] { sql->SetSelectSQL(oldSelect); });
+            ChangeDriverAndReopen(Table, true, [&] { sql->SetSelectSQL(select); }, [&] { sql->SetSelectSQL(oldSelect); });
         return;
     }
     // A driver that cannot sort on its server: the records are sorted here.

@@ -96,11 +96,18 @@ class TDatasetFilterFeaturesVo : public TDatasetFeaturesVo
 {
 public:
     // --- Filtering -------------------------------------------------------------------------------
+    //! What a local filter text is for: the grid's column filters or a text search.
+    enum TLocalFilterKindVo : int { lfkGridFilterVo, lfkTextSearchVo };
+
     //! Applies the grid's column filters to DataSet (here: its local filter).
     virtual void ApplyFilter(const TSTGridFilterVo& Grid, TDataSet* DataSet, bool IsReopen);
-    //! The dataset's Filter becomes the grid's filter text, and Filtered follows whether there is
-    //! one.
+    //! DataSet filters by the grid's filter text (see SetLocalFilterText).
     virtual void ApplyGridLocalFilter(const TSTGridFilterVo& Grid, TDataSet* DataSet);
+    //! Filters DataSet by Text (empty: no longer) for Kind. The datasets of the dataset layer do
+    //! not read their Filter text, so here a compiled Text is asked in OnFilterRecord after the
+    //! handler the dataset had (which stays in force, and comes back with Filtered as it was once
+    //! no text is left). Raises the parse error of a malformed Text and changes nothing then.
+    virtual void SetLocalFilterText(TDataSet* DataSet, TLocalFilterKindVo Kind, const QString& Text);
     //! The dataset-layer filter text of the grid's column filters, Except left out.
     QString GetGridFilterAslFilterString(const TSTGridFilterVo& Grid, TDataSet* DataSet,
                                          const TSTColumnFilterVo* Except = nullptr) const;
@@ -129,8 +136,8 @@ public:
     //! "[A], [B] DESC" (see BuildSortingStringVo).
     virtual QString BuildSortingString(const QList<TSTSortColumnVo>& Columns) const;
     //! The search panel's filter: every listed text field (all with "*" or an empty list) like
-    //! the text (contained in it with lsftContainsVo), joined by OR; an empty text clears the
-    //! dataset's filter.
+    //! the text (contained in it with lsftContainsVo), joined by OR (see SetLocalFilterText); an
+    //! empty text ends it.
     virtual void ApplySimpleTextFilter(TDataSet* DataSet, const QString& FieldNames, const QString& FilterText,
                                        TListSourceAutoFilterTypeVo Operation);
     //! Text, memo, GUID and interval fields take part in a simple text filter.
@@ -207,6 +214,8 @@ public:
     //! The grid's extra filter takes the filter text (added when missing, removed without a
     //! filter); without a link the table's Filter takes it.
     void ApplyGridLocalFilter(const TSTGridFilterVo& Grid, TDataSet* DataSet) override;
+    //! A memory table reads its Filter text: it takes Text, and Filtered follows.
+    void SetLocalFilterText(TDataSet* DataSet, TLocalFilterKindVo Kind, const QString& Text) override;
     //! The provider dataset's features filter it; an SQL driver takes the WHERE text directly
     //! when it has a filter macro, else its select command's marker line becomes marker +
     //! " and (" + the text + ")".

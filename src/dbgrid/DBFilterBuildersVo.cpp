@@ -167,7 +167,7 @@ QString TSTFilterTextBuilderVo::ColumnOperatorValueToFilterStrValue(TSTFilterOpe
         throw Exception(QStringLiteral("Operand should not be an Array"));
     // Like patterns stay the text the user typed, whatever the column's kind.
     if (Operator == foLike || Operator == foNotLike)
-        return VarValueToFilterStrValue(VarToStr(Value));
+        return LikePatternToFilterStrValue(VarToStr(Value));
     return ExpressionValueToFilterStrValue(Value, FieldType);
 }
 
@@ -208,6 +208,11 @@ QString TSTFilterTextBuilderVo::DateTimeValueToFilterStrValue(TDateTime Value, T
 QString TSTFilterTextBuilderVo::VarValueToFilterStrValue(const QString& Value) const
 {
     return QuotedStr(Value);
+}
+
+QString TSTFilterTextBuilderVo::LikePatternToFilterStrValue(const QString& Pattern) const
+{
+    return VarValueToFilterStrValue(Pattern);
 }
 
 QString TSTFilterTextBuilderVo::BooleanValueToFilterStrValue(bool Value) const
@@ -288,6 +293,15 @@ QString TSQLFilterTextBuilderVo::VarValueToFilterStrValue(const QString& Value) 
     if (FServer.QuoteString)
         return FServer.QuoteString(Value);
     return TSQLDialect::QuoteStringForAnyServer(Value);
+}
+
+QString TSQLFilterTextBuilderVo::LikePatternToFilterStrValue(const QString& Pattern) const
+{
+    if (FServer.LikeEscape.isEmpty())
+        return VarValueToFilterStrValue(Pattern);
+    QString escaped = Pattern;
+    escaped.replace(FServer.LikeEscape, FServer.LikeEscape + FServer.LikeEscape);
+    return VarValueToFilterStrValue(escaped) + QStringLiteral(" ESCAPE ") + VarValueToFilterStrValue(FServer.LikeEscape);
 }
 
 QString TSQLFilterTextBuilderVo::BooleanValueToFilterStrValue(bool Value) const

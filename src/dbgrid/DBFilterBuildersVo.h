@@ -58,6 +58,8 @@ public:
     virtual QString DateTimeValueToFilterStrValue(TDateTime Value, TFieldType FieldType) const;
     //! A string literal with quotes doubled.
     virtual QString VarValueToFilterStrValue(const QString& Value) const;
+    //! A LIKE pattern as typed ("%" and "_" are the wildcards); here the string literal.
+    virtual QString LikePatternToFilterStrValue(const QString& Pattern) const;
     //! TRUE / FALSE.
     virtual QString BooleanValueToFilterStrValue(bool Value) const;
     //! The current date and time (for the word NOW typed into a date column): GETDATE().
@@ -90,6 +92,10 @@ struct TSQLFilterServerVo
     std::function<QString(const QString&)> QuoteName;
     //! Replaces the date literal of the server type when set.
     std::function<QString(TDateTime Value, TFieldType FieldType)> DateValueToSQLString;
+    //! The escape character LIKE patterns are written with (empty: none). Servers that read a
+    //! backslash in a pattern as an escape get "\\": a typed backslash is doubled and the
+    //! pattern says ESCAPE, so it matches itself on every server.
+    QString LikeEscape;
 };
 
 //! A server's WHERE text: names quoted for the server, numbers with ".", dates as the server's
@@ -105,6 +111,8 @@ public:
     //! quoted.
     QString DateTimeValueToFilterStrValue(TDateTime Value, TFieldType FieldType) const override;
     QString VarValueToFilterStrValue(const QString& Value) const override;
+    //! With LikeEscape: the escape character doubled in the pattern, and " ESCAPE " + it.
+    QString LikePatternToFilterStrValue(const QString& Pattern) const override;
     //! 1 / 0 where the server has no Boolean literal (MSSQL, ORACLE), else TRUE / FALSE.
     QString BooleanValueToFilterStrValue(bool Value) const override;
     //! CURRENT_TIMESTAMP (Now() on MSACCESS).

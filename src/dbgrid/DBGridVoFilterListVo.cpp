@@ -117,7 +117,10 @@ QStringList TSTFilterListItemsVo::CheckedValues() const
 void TSTFilterListItemsVo::CheckValuesOf(const TSTFilterExpressionVo& Expression)
 {
     std::fill(FChecked.begin(), FChecked.end(), false);
-    if (Expression.Relation != foNon || (Expression.Operator1 != foEqual && Expression.Operator1 != foIn))
+    // A like pattern without wildcards names one value as "=" does.
+    const bool exactLike = Expression.Operator1 == foLike && !VarToStr(Expression.Operand1).contains(u'%')
+                           && !VarToStr(Expression.Operand1).contains(u'_');
+    if (Expression.Relation != foNon || (Expression.Operator1 != foEqual && Expression.Operator1 != foIn && !exactLike))
         return;
     QHash<QString, int> index;
     index.reserve(FValues.size());

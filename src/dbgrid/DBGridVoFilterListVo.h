@@ -66,8 +66,8 @@ public:
     void SetRangeChecked(int From, int To, bool Value);
     int CheckedCount() const;
     QStringList CheckedValues() const;
-    //! Checks the listed values an expression of one "=" or in-list condition names, so a list
-    //! opens showing the current filter.
+    //! Checks the listed values an expression of one "=", in-list or wildcard-free like condition
+    //! names, so a list opens showing the current filter.
     void CheckValuesOf(const TSTFilterExpressionVo& Expression);
     //! The column expression of the checks (see STFilterValuesExpressionTextVo); empty with none.
     QString CheckedExpressionText(TSTOperandTypeVo Type) const;

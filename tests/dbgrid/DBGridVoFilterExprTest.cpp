@@ -261,7 +261,9 @@ TEST(STFilterList, CommandItemsAndCheckedValuesMakeTheColumnExpression)
     // The list opens with the values of the current filter checked.
     items.CheckValuesOf(ParseSTFilterExpressionVo(items.CheckedExpressionText(botString), {botString, fdoAuto}));
     EXPECT_EQ(items.CheckedCount(), 3);
-    items.CheckValuesOf(ParseSTFilterExpressionVo(QStringLiteral("~ 'Ann'"), {botString, fdoAuto}));
+    items.CheckValuesOf(ParseSTFilterExpressionVo(QStringLiteral("Ann"), {botString, fdoAuto}));
+    EXPECT_EQ(items.CheckedValues(), QStringList{"Ann"});
+    items.CheckValuesOf(ParseSTFilterExpressionVo(QStringLiteral("~ 'A%'"), {botString, fdoAuto}));
     EXPECT_EQ(items.CheckedCount(), 0);
     EXPECT_EQ(STFilterValuesExpressionTextVo({QString(), QStringLiteral("2")}, botNumber), QStringLiteral("in (Null,'2')"));
 }

@@ -1,6 +1,7 @@
 // TDataSet: searching (Locate, Lookup, the Find family), the record filter hook and the
 // calculated/lookup field pass. The generic Locate and Lookup scan the dataset with controls
 // disabled and put the cursor back; datasets with indexes or instant reads override them.
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
@@ -163,17 +164,13 @@ bool TDataSet::FilterAccepts(TRecordBuffer* Buffer)
     TRecordBuffer* const savedBuffer = FFilterBuffer;
     const TDataSetState saved = SetTempState(dsFilter);
     FFilterBuffer = Buffer;
-    bool accept = true;
-    try {
-        GetCalcFields(Buffer);
-        OnFilterRecord(this, accept);
-    } catch (...) {
+    const auto Restore = MakeScopeExit([&] {
         FFilterBuffer = savedBuffer;
         RestoreState(saved);
-        throw;
-    }
-    FFilterBuffer = savedBuffer;
-    RestoreState(saved);
+    });
+    bool accept = true;
+    GetCalcFields(Buffer);
+    OnFilterRecord(this, accept);
     return accept;
 }
 
@@ -202,15 +199,11 @@ void TDataSet::GetCalcFields(TRecordBuffer* Buffer)
         return;
     TRecordBuffer* const savedBuffer = FCalcBuffer;
     const TDataSetState saved = SetTempState(dsCalcFields);
-    try {
-        CalculateFields(Buffer);
-    } catch (...) {
+    const auto Restore = MakeScopeExit([&] {
         FCalcBuffer = savedBuffer;
         RestoreState(saved);
-        throw;
-    }
-    FCalcBuffer = savedBuffer;
-    RestoreState(saved);
+    });
+    CalculateFields(Buffer);
 }
 
 } // namespace vorlane

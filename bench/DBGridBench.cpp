@@ -9,10 +9,18 @@
  *    as the memory table compares).
  *  - C25: best fit of the text column's width, bounded by the behaviour object's waiting time,
  *    beside QTableView::resizeColumnToContents.
+ *  - C26: Ctrl+End, Ctrl+Home and a thumb drag to the middle, each with the repaint after it,
+ *    at 1 000 records and at the run's record count: over a memory table the grid has a row per
+ *    record and reads only the visible ones, so the cost must not grow with the records.
+ *  - C27: opening an SQL query over an SQLite table in a grid and painting the first page, at
+ *    1 000 rows and at the run's record count: only the rows shown may be fetched.
  * Each side's widget is made on its first iteration and freed after its last, so nothing
  * outlives the shared fixtures or the application.
  */
 #include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
@@ -26,8 +34,11 @@
 #include "BenchData.h"
 #include "BenchRegistry.h"
 #include "dbgrid/DBGridVo.h"
+#include "grid/GridPanelsVo.h"
 #include "memtable/MemTableVo.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlQuery.h"
 
 namespace vorlane::bench {
 
@@ -88,12 +99,30 @@ struct TOurGridSide
     }
     void PageDown()
     {
-        if (Data.Table->MoveBy(Grid.DataRowCount()) == 0)
+        if (Data.Table->MoveBy(Grid.VisibleDataRowCount()) == 0)
             Data.Table->First();
     }
     TTableSide Data;
     TDBGridVo Grid;
 };
+
+void SendKey(QWidget& Widget, int Key, Qt::KeyboardModifiers Modifiers)
+{
+    QKeyEvent Press(QEvent::KeyPress, Key, Modifiers);
+    QApplication::sendEvent(&Widget, &Press);
+}
+
+//! Drops the vertical thumb in the middle of its range, as a drag there ends.
+void ThumbToMiddle(TDBGridVo& Grid)
+{
+    auto* Bar = Grid.findChild<TGridScrollBarPanelControlVo*>(QStringLiteral("VertScrollBarPanelControl"),
+                                                              Qt::FindDirectChildrenOnly);
+    int Pos = 0, Min = 0, Max = 0, Page = 0;
+    Bar->GetParams(Pos, Min, Max, Page);
+    const int Middle = Min + (Max - Min - std::max(0, Page - 1)) / 2;
+    Bar->OnScroll(scTrackVo, Middle);
+    Bar->OnScroll(scPositionVo, Middle);
+}
 
 struct TPeerViewSide
 {
@@ -110,6 +139,7 @@ struct TPeerViewSide
         Proxy.setSourceModel(Model);
         View.horizontalHeader()->setDefaultSectionSize(180);
         View.setModel(&Proxy);
+        View.setCurrentIndex(Proxy.index(0, 0));
         ShowAt(View);
     }
     void PageDown()
@@ -163,6 +193,93 @@ void RegisterPaintCases(int Rows)
                            [](TPeerViewSide& S) { return Seconds([&] { S.PageDown(); }) + PaintSeconds(S.View); });
 }
 
+//! One move of C26: Reset puts the widget where the move starts (untimed), Move is timed with
+//! the repaint after it.
+struct TMoveCase
+{
+    const char* Name;
+    std::function<void(TOurGridSide&)> ResetOurs, MoveOurs;
+    std::function<void(TPeerViewSide&)> ResetPeer, MovePeer;
+};
+
+void RegisterMoveCases(int Rows)
+{
+    const std::string Suffix = "/" + std::to_string(Rows);
+    auto ours = [](int Key, Qt::KeyboardModifiers M) { return [=](TOurGridSide& S) { SendKey(S.Grid, Key, M); }; };
+    auto peer = [](int Key, Qt::KeyboardModifiers M) { return [=](TPeerViewSide& S) { SendKey(S.View, Key, M); }; };
+    const TMoveCase Cases[] = {
+        {"C26_DBGridCtrlEnd", ours(Qt::Key_Home, Qt::ControlModifier), ours(Qt::Key_End, Qt::ControlModifier),
+         peer(Qt::Key_Home, Qt::ControlModifier), peer(Qt::Key_End, Qt::ControlModifier)},
+        {"C26_DBGridCtrlHome", ours(Qt::Key_End, Qt::ControlModifier), ours(Qt::Key_Home, Qt::ControlModifier),
+         peer(Qt::Key_End, Qt::ControlModifier), peer(Qt::Key_Home, Qt::ControlModifier)},
+        {"C26_DBGridThumbMiddle", ours(Qt::Key_Home, Qt::ControlModifier), [](TOurGridSide& S) { ThumbToMiddle(S.Grid); },
+         peer(Qt::Key_Home, Qt::ControlModifier),
+         [](TPeerViewSide& S) {
+             QScrollBar* Bar = S.View.verticalScrollBar();
+             Bar->setSliderPosition(Bar->maximum() / 2);
+         }},
+    };
+    for (const TMoveCase& C : Cases) {
+        AddSide<TOurGridSide>(C.Name + Suffix + "/ours", Rows, PaintIterations, [C](TOurGridSide& S) {
+            C.ResetOurs(S);
+            S.Grid.repaint();
+            return Seconds([&] {
+                C.MoveOurs(S);
+                S.Grid.repaint();
+            });
+        });
+        if (Rows > RecordCount())
+            continue;
+        AddSide<TPeerViewSide>(C.Name + Suffix + "/QTableView", Rows, PaintIterations, [C](TPeerViewSide& S) {
+            C.ResetPeer(S);
+            S.View.repaint();
+            return Seconds([&] {
+                C.MovePeer(S);
+                S.View.repaint();
+            });
+        });
+    }
+}
+
+//! An SQLite file of Rows bench records, made once per size, and a grid opening a query on it.
+struct TSqlGridSide
+{
+    explicit TSqlGridSide(int Rows)
+    {
+        {
+            TSqliteDb Db(Dir.filePath(QStringLiteral("grid.db")));
+            Db.CreateAndFill(GenerateRecords(Rows));
+        }
+        Connection.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + Dir.filePath("grid.db"));
+        Connection.Open();
+        Query.SetConnection(&Connection);
+        Query.SetSQL(QStringLiteral("SELECT * FROM t"));
+        Source.SetDataSet(&Query);
+        Grid.SetDataSource(&Source);
+        ShowAt(Grid);
+    }
+    double OpenAndPaint()
+    {
+        Query.Close();
+        Grid.repaint();
+        return Seconds([&] {
+            Query.Open();
+            Grid.repaint();
+        });
+    }
+    QTemporaryDir Dir;
+    TSQLConnection Connection;
+    TSQLQuery Query;
+    TDataSource Source;
+    TDBGridVo Grid;
+};
+
+void RegisterSqlOpenCases(int Rows)
+{
+    AddSide<TSqlGridSide>("C27_DBGridSqlOpen/" + std::to_string(Rows) + "/ours", Rows, PaintIterations,
+                          [](TSqlGridSide& S) { return S.OpenAndPaint(); });
+}
+
 void RegisterSortCases()
 {
     const int Rows = RecordCount();
@@ -208,6 +325,13 @@ void RegisterDBGridCases()
         Sizes.push_back(RecordCount() * 10);
     for (int Rows : Sizes)
         RegisterPaintCases(Rows);
+    std::vector<int> MoveSizes{1'000};
+    if (RecordCount() > 1'000)
+        MoveSizes.push_back(RecordCount());
+    for (int Rows : MoveSizes) {
+        RegisterMoveCases(Rows);
+        RegisterSqlOpenCases(Rows);
+    }
     RegisterSortCases();
     RegisterBestFitCases();
 }

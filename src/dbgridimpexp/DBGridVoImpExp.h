@@ -34,6 +34,7 @@ namespace vorlane {
 class TDataSet;
 class TField;
 class TStream;
+class TTextStreamReaderVo;
 class TTextStreamWriterVo;
 
 // =================================================================================================
@@ -331,5 +332,114 @@ void ExportGridToStream(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* G
                             bool IsExportAll);
 void ExportGridToFile(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* Grid, const QString& FileName,
                           bool IsExportAll);
+
+// =================================================================================================
+// Import
+// =================================================================================================
+
+enum TImportTextSreamState : int { itssChar, itssTab, itssNewLine, itssEof };
+
+//! The answers to "Ignore error?" after a value could not be assigned.
+enum TDBGridVoImportErrorAnswerVo : int { ieaYesVo, ieaNoVo, ieaAllVo };
+//! Asks the user about an import error; Message is the whole question.
+using TDBGridVoImportErrorPromptVo = std::function<TDBGridVoImportErrorAnswerVo(const QString& Message)>;
+//! The prompt importers use: a message box with Yes, No and All unless one is installed.
+//! Installing nullptr brings the message box back; answers the previous prompt.
+TDBGridVoImportErrorPromptVo SetDBGridVoImportErrorPrompt(TDBGridVoImportErrorPromptVo Prompt);
+
+class TDBGridVoImport
+{
+public:
+    TDBGridVoImport();
+    virtual ~TDBGridVoImport();
+    TDBGridVoImport(const TDBGridVoImport&) = delete;
+    TDBGridVoImport& operator=(const TDBGridVoImport&) = delete;
+
+    TCustomDBGridVo* DBGridVo() const { return FDBGridVo; }
+    void SetDBGridVo(TCustomDBGridVo* Value) { FDBGridVo = Value; }
+    IDBGridVoExportSourceVo* Source();
+    void SetSource(std::unique_ptr<IDBGridVoExportSourceVo> Value) { FSource = std::move(Value); }
+
+    virtual void ImportFromStream(TStream* AStream, bool IsImportAll);
+    virtual void ImportFromFile(const QString& FileName, bool IsImportAll);
+
+protected:
+    virtual void ReadPrefix() {}
+    virtual void ReadClosing() {}
+    virtual void ReadGridRow(const QList<TColumnVo*>& Columns);
+    virtual void ReadGridCell(TColumnVo*) {}
+
+    TDataSet* DataSet() const;
+    TStream* FStream = nullptr;
+    QList<TColumnVo*> FImpCols;
+    bool Eos = false;
+
+private:
+    void FillImportColumns(TDBGridVoSelectionType Kind);
+    //! The rows of the selection kind; answers whether the remaining rows are appended after them.
+    bool ReadSelectedRows(TDBGridVoSelectionType Kind, int& Counter, bool& AppendMode, bool& InsertMode);
+    void AppendRemainingRows(int Counter, bool AppendMode);
+    static void PostIfEditing(TDataSet* DataSet);
+
+    TCustomDBGridVo* FDBGridVo = nullptr;
+    std::unique_ptr<IDBGridVoExportSourceVo> FSource;
+};
+
+//! Tab-separated text in an encoding (this platform's default, UTF-8, unless set); a leading
+//! byte-order mark names the encoding instead.
+class TDBGridVoImportAsText : public TDBGridVoImport
+{
+public:
+    TDBGridVoImportAsText();
+    ~TDBGridVoImportAsText() override;
+    TExportImportEncodingVo Encoding() const { return FEncoding; }
+    void SetEncoding(TExportImportEncodingVo Value) { FEncoding = Value; }
+
+    void ImportFromStream(TStream* AStream, bool IsImportAll) override;
+
+protected:
+    void ReadPrefix() override;
+    void ReadClosing() override;
+    void ReadGridRow(const QList<TColumnVo*>& Columns) override;
+    void ReadGridCell(TColumnVo* Column) override;
+    //! The class name the invalid-format error starts with.
+    virtual QString ErrorPrefix() const;
+
+    void CheckState();
+    void ReadCellText();
+
+    QChar FLastChar;
+    TImportTextSreamState FLastState = itssNewLine;
+    QString FLastString;
+    bool FIgnoreAll = false;
+    std::unique_ptr<TTextStreamReaderVo> FStringStream;
+
+private:
+    void AssignCell(TColumnVo* Column, const QString& Text);
+    TExportImportEncodingVo FEncoding = eieAutoVo;
+};
+
+//! UTF-16 little-endian text with the same token rules.
+class TDBGridVoImportAsUnicodeText : public TDBGridVoImportAsText
+{
+public:
+    TDBGridVoImportAsUnicodeText() { SetEncoding(eieUnicodeVo); }
+
+protected:
+    QString ErrorPrefix() const override;
+};
+
+using TDBGridVoImportClass = std::function<std::unique_ptr<TDBGridVoImport>()>;
+
+template <typename T>
+TDBGridVoImportClass ImportClass()
+{
+    return [] { return std::unique_ptr<TDBGridVoImport>(std::make_unique<T>()); };
+}
+
+void ImportGridFromStream(const TDBGridVoImportClass& ImpClass, TCustomDBGridVo* Grid, TStream* Stream,
+                          bool IsImportAll);
+void ImportGridFromFile(const TDBGridVoImportClass& ImpClass, TCustomDBGridVo* Grid, const QString& FileName,
+                        bool IsImportAll);
 
 } // namespace vorlane

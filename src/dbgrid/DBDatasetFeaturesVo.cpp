@@ -300,19 +300,28 @@ void TDatasetFilterFeaturesVo::ApplySimpleTextFilter(TDataSet* DataSet, const QS
 
 void TSQLDatasetFeaturesVo::ApplyFilter(const TSTGridFilterVo& Grid, TDataSet* DataSet, bool)
 {
-    if (Grid.Local)
+    // A grid switched between the two ways takes its filter off the other one.
+    if (Grid.Local) {
+        if (HasSQLText(DataSet))
+            ApplyServerFilterText(DataSet, QString());
         ApplyGridLocalFilter(Grid, DataSet);
-    else
+    } else {
+        SetLocalFilterText(DataSet, lfkGridFilterVo, QString());
         ApplyGridServerFilter(Grid, DataSet);
+    }
 }
 
 void TSQLDatasetFeaturesVo::ApplyGridServerFilter(const TSTGridFilterVo& Grid, TDataSet* DataSet)
 {
+    ApplyServerFilterText(DataSet, GetServerFilterString(Grid, DataSet));
+}
+
+void TSQLDatasetFeaturesVo::ApplyServerFilterText(TDataSet* DataSet, const QString& Filter)
+{
     QString sql = GetSQLText(DataSet);
     const QString marker = GetSQLFilterMarker();
-    if (!ReplaceSQLLineStartingWithVo(sql, marker, SQLFilterMarkerLineVo(marker, QStringLiteral(" "), GetServerFilterString(Grid, DataSet))))
-        return;
-    SetSQLText(DataSet, sql, true);
+    if (ReplaceSQLLineStartingWithVo(sql, marker, SQLFilterMarkerLineVo(marker, QStringLiteral(" "), Filter)))
+        SetSQLText(DataSet, sql, true);
 }
 
 QString TSQLDatasetFeaturesVo::GetServerFilterString(const TSTGridFilterVo& Grid, TDataSet* DataSet) const
@@ -329,6 +338,11 @@ void TSQLDatasetFeaturesVo::ApplySorting(TCustomDBGridVo* Grid, TDataSet* DataSe
 }
 
 bool TSQLDatasetFeaturesVo::CanApplySorting(TCustomDBGridVo*, TDataSet* DataSet) const
+{
+    return HasSQLText(DataSet);
+}
+
+bool TSQLDatasetFeaturesVo::HasSQLText(TDataSet* DataSet) const
 {
     return DataSet && DataSet->property(SQLPropName.toLatin1().constData()).isValid();
 }
@@ -541,6 +555,9 @@ void TMTEDatasetFilterFeaturesVo::ApplyDriverFilter(const TSTGridFilterVo& Grid,
     TDataDriverVo* driver = DataDriverOf(Table);
     if (!driver)
         throw Exception(QStringLiteral("MemTableVo.DataDriver is empty"));
+    // A grid that filtered on the client before leaves that to the server now.
+    if (Grid.Link)
+        Grid.Link->Reset();
     if (TDataSet* provider = driver->ProviderDataSet()) {
         TDatasetFilterFeaturesVo* features = GetFilterDatasetFeaturesForDataSet(provider);
         if (!features)

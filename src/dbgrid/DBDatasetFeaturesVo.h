@@ -156,12 +156,15 @@ public:
 class TSQLDatasetFeaturesVo : public TDatasetFilterFeaturesVo
 {
 public:
-    //! The local filter when the grid filters locally, else the server filter.
+    //! The local filter when the grid filters locally, else the server filter; the other one is
+    //! cleared.
     void ApplyFilter(const TSTGridFilterVo& Grid, TDataSet* DataSet, bool IsReopen) override;
     //! Marker + " (" + the server filter + ")" ("1=1" without one) replaces the marker line; the
     //! dataset is closed, takes the text, and opens again when it was open. Without a marker line
     //! nothing changes. Raises "<class> is not SQL based dataset" without an SQL text.
     virtual void ApplyGridServerFilter(const TSTGridFilterVo& Grid, TDataSet* DataSet);
+    //! Marker + " (" + Filter + ")" ("1=1" for none) replaces the marker line (see above).
+    void ApplyServerFilterText(TDataSet* DataSet, const QString& Filter);
     //! The server's WHERE text of the grid's column filters.
     QString GetServerFilterString(const TSTGridFilterVo& Grid, TDataSet* DataSet) const;
 
@@ -191,6 +194,8 @@ public:
     virtual TSQLFilterServerVo SQLServerOf(TDataSet* DataSet) const;
     std::unique_ptr<TSTFilterTextBuilderVo> CreateLocalFilterTextBuilder(TDataSet* DataSet) const override;
 
+    //! DataSet has the SQL property.
+    bool HasSQLText(TDataSet* DataSet) const;
     //! The SQL text of DataSet; raises "<class> is not SQL based dataset" without one.
     QString GetSQLText(TDataSet* DataSet) const;
     //! Closes DataSet, stores Text and reopens when it was open (and Reopen is set).

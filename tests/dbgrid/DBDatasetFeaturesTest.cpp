@@ -10,6 +10,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
 #include "platform/db/SqlConnection.h"
@@ -233,6 +234,37 @@ TEST_F(MemTableFilters, ValueListsFollowTheOtherColumnsFilters)
               QStringLiteral("A List of Field Values feature is not supported for \r\n DataSet class: TMemTableVo"));
 }
 
+TEST_F(MemTableFilters, AListSourcesTextsStandForItsKeys)
+{
+    TMemTableVo kinds;
+    kinds.FieldDefs()->Add(QStringLiteral("KindId"), ftInteger);
+    kinds.FieldDefs()->Add(QStringLiteral("Title"), ftWideString, 20);
+    kinds.CreateDataSet();
+    kinds.AppendRecord({1, "Retail"});
+    kinds.AppendRecord({2, "Wholesale"});
+    TDataSource source;
+    source.SetDataSet(&kinds);
+    TSTColumnFilterVo& kind = FRow->Filter(4);
+    kind.SetListSource(&source);
+    kind.SetListField(QStringLiteral("Title"));
+    kind.SetKeyField(QStringLiteral("KindId"));
+
+    FRow->SetTexts({});
+    kind.SetExpressionStr(QStringLiteral("Wholesale"));
+    EXPECT_EQ(kind.ExpressionStr(), QStringLiteral("= 'Wholesale'"));
+    EXPECT_EQ(kind.KeyCommaText(), QStringLiteral("2"));
+    FFeatures->ApplyFilter(FRow->Grid(true), &FTable, false);
+    EXPECT_EQ(Ids(FTable), (QList<int>{2, 4}));
+
+    TSTFilterListItemsVo items;
+    FFeatures->FillSTFilterListDataValues(FRow->Grid(true), kind, &FTable, items);
+    EXPECT_EQ(items.Values(), (QStringList{"Retail", "Wholesale"}));
+    EXPECT_EQ(items.CheckedValues(), QStringList{"Wholesale"});
+    kind.SetKeyListValues({Variant(1), Variant(2)});
+    EXPECT_EQ(kind.ExpressionStr(), QStringLiteral("In ('Retail','Wholesale')"));
+    kind.SetListSource(nullptr);
+}
+
 TEST_F(MemTableFilters, SimpleTextFilterOverTheTextFields)
 {
     FFeatures->ApplySimpleTextFilter(&FTable, QStringLiteral("*"), QStringLiteral("o"), lsftContainsVo);
@@ -348,6 +380,13 @@ TYPED_TEST(ServerFilters, TypedFiltersReturnOnlyTheirRowsOnTheServerAndLocally)
     this->FFeatures->ApplyFilter(this->FRow->Grid(false), &this->FQuery, true);
     EXPECT_EQ(Ids(this->FQuery), QList<int>{4});
     EXPECT_TRUE(this->FQuery.SQL().contains(QStringLiteral("\n/*FILTER*/ (")));
+    // Switching to the client takes the filter off the server, and back.
+    this->FFeatures->ApplyFilter(this->FRow->Grid(true), &this->FQuery, true);
+    EXPECT_TRUE(this->FQuery.SQL().contains(QStringLiteral("\n/*FILTER*/ (1=1)\n")));
+    EXPECT_EQ(Ids(this->FQuery), QList<int>{4});
+    this->FRow->SetTexts({"", "~ %sh%"});
+    this->FFeatures->ApplyFilter(this->FRow->Grid(false), &this->FQuery, true);
+    EXPECT_EQ(Ids(this->FQuery), (QList<int>{4, 6}));
     // Texts that read back otherwise once the session's literal rules change still match only themselves.
     TypeParam::ChangeLiteralMode(this->FConnection);
     EXPECT_EQ(this->Filtered(1, "~ back\\%", false), QList<int>{4});

@@ -40,8 +40,10 @@
 #include "dbgrid/DBGridVoTypes.h"
 #include "editors/EmptyDataInfoVo.h"
 #include "platform/core/Component.h"
+#include "platform/core/Clock.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QSet>
 #include <functional>
@@ -1142,6 +1144,25 @@ public:
     //! The same through the values of key fields (';'-separated names).
     void SaveVertPos(const QString& KeyFieldNames);
     void RestoreVertPos(const QString& KeyFieldNames);
+    //! Where cell (ACol, ARow) lies; AreaCol and AreaRow count from the start of that area.
+    //! Raises for a row between the filter rows and the data that the layout does not know.
+    TCellAreaTypeVo GetCellAreaType(int ACol, int ARow, int& AreaRow, int& AreaCol) const;
+
+    // --- Loading status (DBGridVoLoading.cpp) ----------------------------------------------------
+    //! Covers the grid with the loading picture, fading to it over RenderDuration ms (−1: the
+    //! style's). Calls nest: only the outermost pair acts.
+    void StartLoadingStatus(const QString& LoadingCaption = QString(), int RenderDuration = -1,
+                            bool ShowCaption = true);
+    //! Ends one StartLoadingStatus; the last fades back to the grid. Raises without a start.
+    void FinishLoadingStatus(int RenderDuration = -1);
+    //! Nesting depth of the loading status (0: not loading).
+    int LoadingStatusDepth() const { return FLoadingStatusDepth; }
+    //! The caption the loading picture shows (empty when not loading).
+    QString LoadingStatusCaption() const { return FLoadingCaption; }
+    //! Weight (0..255) of the picture being faded to; 255 when no fade runs.
+    int LoadingFadeWeight() const;
+    bool LoadingFadeRunning() const;
+
     //! The text a data cell shows: record DataRow of the window, visible column VisibleCol;
     //! empty outside the records.
     QString DataCellText(int DataRow, int VisibleCol);
@@ -1326,6 +1347,12 @@ private:
     void InvalidateGridRow(int ARow);
     QRect DataAreaRect();
     void MoveByFivePositionRule(int Pos);
+    //! Paints the loading picture or the fade instead of the grid; false when not loading.
+    bool PaintLoadingStatus(QPainter& p);
+    QImage GridImage();
+    void StartFade(QImage From, QImage To, int Duration, bool Finishing);
+    void FadeTick();
+    void DrawRecNoArea(QPainter& p, int ARow, const QRect& Area);
     void MoveToDataRow(int DataRow);
     bool TitleCellAt(QPoint Pos, int& ACol) const;
     bool InMultiTitleGroupArea(int ACol, QPoint Pos) const;
@@ -1406,6 +1433,16 @@ private:
     int FSelRow = -1;         // grid row of the previously current record
     int FLastVertScrollPos = 1;
     std::function<void(int, int)> FCoreVertScroll;
+    // Loading status
+    int FLoadingStatusDepth = 0;
+    QString FLoadingCaption;
+    QImage FLoadingPicture;
+    QImage FFadeFrom;
+    QImage FFadeTo;
+    qint64 FFadeStart = 0;
+    int FFadeDuration = 0;
+    bool FFadeFinishing = false;
+    std::unique_ptr<ITimerVo> FFadeTimer;
 };
 
 //! The data grid with its properties published.

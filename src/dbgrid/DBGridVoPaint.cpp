@@ -55,6 +55,11 @@ int QtAlignment(TAlignment Alignment)
 
 void TCustomDBGridVo::paintEvent(QPaintEvent* event)
 {
+    {
+        QPainter p(this);
+        if (PaintLoadingStatus(p))
+            return;
+    }
     FPaintActiveRecord = -1;
     const int active = CurrentDataRow();
     FPaintFirstRecNo = 0;

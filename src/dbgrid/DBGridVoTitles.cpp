@@ -207,12 +207,20 @@ void TCustomDBGridVo::DrawIndicatorCell(QPainter& p, int ACol, int ARow, const Q
     const QRect content = CellContentRect(ACol, ARow, ARect);
     const TColor color = FIndicatorParams->Color() != clDefault ? FIndicatorParams->Color() : FTitleParams->Color();
     ActualStyle()->DrawFixedCellBackground(p, this, content, color, color, FIndicatorParams->FillStyle(), false);
-    if (ARow < FTopDataOffset || !FOptions.Contains(dgIndicator) || !DataSetActive())
+    if (ARow < FTopDataOffset || !DataSetActive())
         return;
-    if (ARow - FTopDataOffset != CurrentDataRow())
+    // From the right: the mark area, the row-select check boxes, the record numbers.
+    const bool marks = FOptions.Contains(dgIndicator);
+    const int markWidth = marks ? (FOptionsVo.Contains(dghShowRecNo) ? 9 : 11) : 0;
+    const int checkWidth = FIndicatorOptions.Contains(gioShowRowselCheckboxesVo)
+                               ? QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')) + 13
+                               : 0;
+    QRect numbers = content;
+    numbers.setRight(content.right() - markWidth - checkWidth);
+    DrawRecNoArea(p, ARow, numbers);
+    if (!marks || ARow - FTopDataOffset != CurrentDataRow() || ARow >= RowCount() - ContraRowCount())
         return;
-    // Seam: the edit, insert and search marks, record numbers and check boxes of the indicator.
-    const QRect mark(content.right() - 10, content.top(), 10, content.height());
+    const QRect mark(content.right() - markWidth + 1, content.top(), markWidth - 1, content.height());
     const int cx = mark.left() + 3;
     const int cy = mark.center().y();
     QPolygon arrow;

@@ -119,6 +119,22 @@ using TDBGridVoIndicatorTitleMenusVo = TSet<TDBGridVoIndicatorTitleMenuVo>;
 //! The kinds of multi-title nodes: column titles (leaves), the root and the groups above titles.
 enum TDBGridMultiTitleNodeTypeVo : int { gmtnColumnTitleVo, gmtnRootVo, gmtnGroupVo };
 
+//! Where a cell lies: left of the data box or in it, and in the titles, the rows under them
+//! (the filter row), the data rows or the footer rows.
+enum THorzCellAreaTypeVo : int { hctIndicatorVo, hctDataVo };
+enum TVertCellAreaTypeVo : int { vctTitleVo, vctSubTitleVo, vctDataVo, vctAboveFooterVo, vctFooterVo };
+struct TCellAreaTypeVo
+{
+    THorzCellAreaTypeVo HorzType = hctDataVo;
+    TVertCellAreaTypeVo VertType = vctDataVo;
+    bool operator==(const TCellAreaTypeVo&) const = default;
+};
+
+//! The indicator's label for record RecNo (1-based) with numbers shown every Step records: the
+//! number for the first, the last (LastRecNo) and the current record (CurrentRecNo) and every
+//! multiple of Step; between them "-" half-way for an even step and a middle dot elsewhere.
+QString RecNoLabelVo(int RecNo, int Step, int LastRecNo, int CurrentRecNo);
+
 //! Registers the member names of the enumerations above for streams (idempotent).
 bool DBGridEnumNamesRegistered();
 

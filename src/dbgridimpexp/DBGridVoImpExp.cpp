@@ -56,9 +56,15 @@ QString TDBGridVoExport::ColorCode(TColor Color) const
 {
     if (Color == clNone)
         return QStringLiteral("000000");
+    // Cells mostly repeat the colour of the cell before.
+    if (FLastCodeValid && Color == FLastCodeColor)
+        return FLastCode;
     const quint32 rgb = quint32(ResolveColor(Color));
     const auto hex2 = [](quint32 v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
-    return hex2(rgb) + hex2(rgb >> 8) + hex2(rgb >> 16);
+    FLastCode = hex2(rgb) + hex2(rgb >> 8) + hex2(rgb >> 16);
+    FLastCodeColor = Color;
+    FLastCodeValid = true;
+    return FLastCode;
 }
 
 int TDBGridVoExport::FontPoints(const QFont& Font) const
@@ -101,6 +107,7 @@ void TDBGridVoExport::ExportToStream(TStream* AStream, bool IsExportAll)
         return;
     }
     FillExportColumns(kind);
+    FLooks.clear();
     TDataSet* ds = DataSet();
     const int footerRows = Source()->FooterRowCount();
     const int cols = int(FExpCols.size());
@@ -221,17 +228,33 @@ void TDBGridVoExport::ExportCurrentCell()
 
 // --- Data cells ----------------------------------------------------------------------------------
 
+TDBGridVoExport::TColumnLookVo TDBGridVoExport::ColumnLook(TColumnVo* Column)
+{
+    return {Column->Font(), Column->Color(), Column->Alignment(), Column->GetBarType()};
+}
+
 void TDBGridVoExport::WriteDataRow(const QList<TColumnVo*>& Columns)
 {
+    // A column's font, colour, alignment and kind stay the same for the whole walk: they are
+    // read once for the export columns.
+    if (&Columns == &FExpCols && FLooks.size() != size_t(FExpCols.size())) {
+        FLooks.clear();
+        for (TColumnVo* column : FExpCols)
+            FLooks.push_back(ColumnLook(column));
+    }
     TColCellParamsVo& params = FColCellParamsVo.Params;
-    for (TColumnVo* column : Columns) {
+    for (int i = 0; i < Columns.size(); ++i) {
+        TColumnVo* column = Columns[i];
+        const TColumnLookVo look = &Columns == &FExpCols ? FLooks[size_t(i)] : ColumnLook(column);
         params = TColCellParamsVo();
-        params.Font = column->Font();
-        params.Background = column->Color();
-        params.Alignment = column->Alignment();
-        params.ImageIndex = column->GetImageIndex();
+        params.Font = look.Font;
+        params.Background = look.Color;
+        params.Alignment = look.Alignment;
+        if (look.Type == ctKeyImageList)
+            params.ImageIndex = column->GetImageIndex();
         params.Text = column->DisplayText();
-        params.CheckboxState = column->CheckboxState();
+        if (look.Type == ctCheckboxes)
+            params.CheckboxState = column->CheckboxState();
         FColCellParamsVo.FontColor = clWindowText;
         if (FDBGridVo->OnGetCellParams)
             FDBGridVo->OnGetCellParams(FDBGridVo, column, params.Font, FColCellParamsVo.FontColor, params.Background,

@@ -161,6 +161,14 @@ protected:
     std::vector<const TDBGridMultiTitleNodeVo*> MultiTitleLeaves(const QList<TColumnVo*>& Columns) const;
 
 private:
+    struct TColumnLookVo
+    {
+        QFont Font;
+        TColor Color;
+        TAlignment Alignment;
+        TAxisBarVoType Type;
+    };
+    static TColumnLookVo ColumnLook(TColumnVo* Column);
     void ExportCurrentCell();
     void WalkRows(TDBGridVoSelectionType Kind);
     void WalkFromFirst();
@@ -174,6 +182,10 @@ private:
     std::unique_ptr<IDBGridVoExportSourceVo> FSource;
     std::vector<TDBGridVoExportFooterVo> FFooterCache; //!< footer row × position, for one walk
     std::vector<char> FFooterUsed;
+    std::vector<TColumnLookVo> FLooks; //!< per export column, for one walk
+    mutable TColor FLastCodeColor = clNone;
+    mutable QString FLastCode;
+    mutable bool FLastCodeValid = false;
 };
 
 //! Tab-separated text: rows separated by CR LF (none after the last), cells by a tab.
@@ -271,6 +283,11 @@ private:
     void TextRun(const QString& Text, const QFont& Font, TColor FontColor);
     void WriteMultiTitle(const QList<TColumnVo*>& Columns);
     std::unique_ptr<TTextStreamWriterVo> FWriter;
+    //! The opening and closing of the last run's font, reused while the font stays.
+    QFont FRunFont;
+    TColor FRunColor = clNone;
+    QString FRunOpen, FRunClose;
+    bool FRunValid = false;
 };
 
 //! Rich text: a table of one row per grid row; the colour and font tables come first, so the
@@ -316,7 +333,10 @@ private:
     QByteArray FCacheStream;
     QStringList ColorTblList;
     QStringList FontTblList;
-    QHash<QString, int> FColorIndex;
+    QHash<quint32, int> FColorIndex; //!< RGB → position in ColorTblList
+    int FPixelsPerInch = 96;
+    QString FLastFontName;
+    int FLastFontIndex = -1;
 };
 
 //! An exporter class: the free functions create one object per call through it.

@@ -8,6 +8,8 @@
  */
 #include "dbgridimpexp/DBGridVoImpExp.h"
 
+#include <QRegularExpression>
+
 #include "dbgridimpexp/DBGridVoExportTitleLevels.h"
 #include "dbgrid/DBGridVoMultiTitle.h"
 #include "impexp/TextEncodingsVo.h"
@@ -105,20 +107,30 @@ void TDBGridVoExportAsHTML::EndDocument()
 
 void TDBGridVoExportAsHTML::TextRun(const QString& Text, const QFont& Font, TColor FontColor)
 {
-    Put(QLatin1String("<FONT STYLE=\"font-family: ") + EscapeAttribute(Font.family()) +
-        QLatin1String("; font-size: ") + QString::number(FontPoints(Font)) + QLatin1String("pt; color: #") +
-        ColorCode(FontColor) + QLatin1String("\">"));
-    const bool styles[] = {Font.bold(), Font.italic(), Font.underline(), Font.strikeOut()};
-    static const char16_t* const open[] = {u"<B>", u"<I>", u"<U>", u"<STRIKE>"};
-    static const char16_t* const close[] = {u"</B>", u"</I>", u"</U>", u"</STRIKE>"};
-    for (int i = 0; i < 4; ++i)
-        if (styles[i])
-            Put(open[i]);
-    Put(EscapeText(Text));
-    for (int i = 0; i < 4; ++i)
-        if (styles[i])
-            Put(close[i]);
-    Put(u"</FONT>");
+    if (!FRunValid || FontColor != FRunColor || Font != FRunFont) {
+        FRunOpen = QLatin1String("<FONT STYLE=\"font-family: ") + EscapeAttribute(Font.family()) +
+                   QLatin1String("; font-size: ") + QString::number(FontPoints(Font)) +
+                   QLatin1String("pt; color: #") + ColorCode(FontColor) + QLatin1String("\">");
+        FRunClose.clear();
+        const bool styles[] = {Font.bold(), Font.italic(), Font.underline(), Font.strikeOut()};
+        static const char* const names[] = {"B", "I", "U", "STRIKE"};
+        for (int i = 0; i < 4; ++i)
+            if (styles[i]) {
+                FRunOpen += QLatin1Char('<') + QLatin1String(names[i]) + QLatin1Char('>');
+                FRunClose += QLatin1String("</") + QLatin1String(names[i]) + QLatin1Char('>');
+            }
+        FRunClose += QLatin1String("</FONT>");
+        FRunFont = Font;
+        FRunColor = FontColor;
+        FRunValid = true;
+    }
+    Put(FRunOpen);
+    static const QRegularExpression special(QStringLiteral("[&<>\"]"));
+    if (!Text.isEmpty() && !Text.contains(special))
+        Put(Text);
+    else
+        Put(EscapeText(Text));
+    Put(FRunClose);
 }
 
 void TDBGridVoExportAsHTML::WriteTitleRow(const QList<TColumnVo*>& Columns)

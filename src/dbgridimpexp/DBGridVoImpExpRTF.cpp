@@ -9,6 +9,8 @@
  */
 #include "dbgridimpexp/DBGridVoImpExp.h"
 
+#include <algorithm>
+
 #include "dbgridimpexp/DBGridVoExportTitleLevels.h"
 #include "dbgrid/DBGridVoMultiTitle.h"
 #include "platform/core/Streams.h"
@@ -32,6 +34,11 @@ TDBGridVoExportAsRTF::~TDBGridVoExportAsRTF() = default;
 
 QString TDBGridVoExportAsRTF::EscapeText(const QString& Text)
 {
+    const bool plain = std::all_of(Text.begin(), Text.end(), [](QChar ch) {
+        return ch.unicode() < 128 && ch != QLatin1Char('\\') && ch != QLatin1Char('{') && ch != QLatin1Char('}');
+    });
+    if (plain)
+        return Text;
     QString out;
     out.reserve(Text.size() + 8);
     for (QChar ch : Text) {
@@ -54,6 +61,8 @@ void TDBGridVoExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll)
     ColorTblList.clear();
     FontTblList.clear();
     FColorIndex.clear();
+    FLastFontIndex = -1;
+    FPixelsPerInch = DBGridVo() && DBGridVo()->logicalDpiX() > 0 ? DBGridVo()->logicalDpiX() : 96;
     ColorIndex(clBlack);
     ColorIndex(clWhite);
     ColorIndex(clBtnFace);
@@ -79,7 +88,12 @@ void TDBGridVoExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll)
 
 void TDBGridVoExportAsRTF::Put(QStringView Text)
 {
-    FCacheStream += Text.toLatin1();
+    // Everything written is ASCII by now (EscapeText): one byte per character.
+    const qsizetype at = FCacheStream.size();
+    FCacheStream.resize(at + Text.size());
+    char* out = FCacheStream.data() + at;
+    for (QChar ch : Text)
+        *out++ = char(ch.unicode());
 }
 
 void TDBGridVoExportAsRTF::Line(QStringView Text)
@@ -95,31 +109,33 @@ void TDBGridVoExportAsRTF::EndDocument()
 
 int TDBGridVoExportAsRTF::ColorIndex(TColor Color)
 {
-    const quint32 rgb = quint32(ResolveColor(Color == clNone ? clWhite : Color));
-    const int r = int(rgb & 0xFF), g = int((rgb >> 8) & 0xFF), b = int((rgb >> 16) & 0xFF);
-    const QString key = QString::asprintf("%3d%3d%3d", r, g, b);
-    auto it = FColorIndex.constFind(key);
+    const quint32 rgb = quint32(ResolveColor(Color == clNone ? clWhite : Color)) & 0xFFFFFF;
+    auto it = FColorIndex.constFind(rgb);
     if (it != FColorIndex.constEnd())
         return *it;
+    const int r = int(rgb & 0xFF), g = int((rgb >> 8) & 0xFF), b = int((rgb >> 16) & 0xFF);
     ColorTblList.append(QStringLiteral("\\red%1\\green%2\\blue%3;").arg(r).arg(g).arg(b));
-    FColorIndex.insert(key, int(ColorTblList.size()) - 1);
+    FColorIndex.insert(rgb, int(ColorTblList.size()) - 1);
     return int(ColorTblList.size()) - 1;
 }
 
 int TDBGridVoExportAsRTF::FontIndex(const QString& Name)
 {
+    if (FLastFontIndex >= 0 && Name == FLastFontName)
+        return FLastFontIndex;
     int index = int(FontTblList.indexOf(Name));
     if (index < 0) {
         FontTblList.append(Name);
         index = int(FontTblList.size()) - 1;
     }
+    FLastFontName = Name;
+    FLastFontIndex = index;
     return index;
 }
 
 int TDBGridVoExportAsRTF::Twips(int Pixels) const
 {
-    const int ppi = DBGridVo()->logicalDpiX() > 0 ? DBGridVo()->logicalDpiX() : 96;
-    return int(double(Pixels) / ppi * 1440);
+    return int(double(Pixels) / FPixelsPerInch * 1440);
 }
 
 QString TDBGridVoExportAsRTF::Margin() const
@@ -187,8 +203,7 @@ void TDBGridVoExportAsRTF::WriteTitleRow(const QList<TColumnVo*>& Columns)
 void TDBGridVoExportAsRTF::WriteMultiTitle(const QList<TColumnVo*>& Columns)
 {
     const TDBGridVoTitleLevelsVo levels(MultiTitleLeaves(Columns));
-    const int ppi = DBGridVo()->logicalDpiX() > 0 ? DBGridVo()->logicalDpiX() : 96;
-    const QString upperMargin = QString::number(int(DBGridVo()->VTitleMargin() / 2.0 / ppi * 1440 - 20));
+    const QString upperMargin = QString::number(int(DBGridVo()->VTitleMargin() / 2.0 / FPixelsPerInch * 1440 - 20));
     for (int level = levels.LevelCount() - 1; level >= 0; --level) {
         std::vector<TCellLookVo> looks(size_t(Columns.size()));
         for (int col = 0; col < levels.ColCount(); ++col) {

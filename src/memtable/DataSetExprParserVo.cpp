@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 #include "memtable/FilterProgramVo.h"
 #include "memtable/MemoryRecordVo.h"
 #include "platform/core/DateTimeUtils.h"

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <thread>
 
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MemoryRecordVo.h"
 #include "memtable/RecordsListVo.h"

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MTIndexesVo.h"
 #include "memtable/MemTableDataVo.h"

@@ -2,7 +2,7 @@
 // tree, and the tree-wide operations of the dataset (collapse, expand, locate).
 #include "memtable/MemTableTreeListVo.h"
 
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 #include "memtable/MemTableDataVo.h"
 #include "memtable/MemTableVo.h"
 #include "platform/db/Fields.h"

@@ -1,6 +1,6 @@
 // TCustomMemTableVo: searching records (Locate, Lookup, through an index when one covers the key
 // fields, else by comparing stored values or field texts) and aggregates over a range of rows.
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 #include "memtable/MTIndexesVo.h"
 #include "memtable/MemTableDataVo.h"
 #include "memtable/MemTableVo.h"

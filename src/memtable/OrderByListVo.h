@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DB.h"
 

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 #include "memtable/MTDataStructVo.h"
 #include "memtable/MemoryRecordVo.h"
 #include "memtable/OrderByListVo.h"

@@ -1,7 +1,7 @@
 // TRefObjectField: object references in and out of the dataset as wrapping interface variants.
 #include "memtable/RefObjectFieldVo.h"
 
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 
 namespace vorlane {
 

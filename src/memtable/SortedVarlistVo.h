@@ -4,7 +4,7 @@
 // master values whose detail records it has already fetched.
 // Invariants: items are always sorted; Add inserts at the search position, so equal values stay
 // in insertion order; searching with a value that does not compare with a key raises.
-#include "common/VorlaneVCL.h"
+#include "common/VorlaneVCLCore.h"
 #include "platform/core/Variant.h"
 
 namespace vorlane {

@@ -30,6 +30,18 @@ void TDBGridVoExportSourceVo::SelectionRect(TBookmark& TopRow, TBookmark& Bottom
     LeftCol = RightCol = FGrid ? FGrid->SelectedIndex() : -1;
 }
 
+QList<TColumnVo*> DBGridVoVisibleColumnsBetween(TCustomDBGridVo* Grid, int Left, int Right)
+{
+    QList<TColumnVo*> list;
+    TDBGridColumnsVo* all = Grid->Columns();
+    for (int i = std::max(0, Left); i <= Right && i < all->Count(); ++i) {
+        auto* column = static_cast<TColumnVo*>(all->Items(i));
+        if (column->Visible())
+            list.append(column);
+    }
+    return list;
+}
+
 // -------------------------------------------------------------------------------------------------
 
 TDBGridVoExport::TDBGridVoExport() = default;
@@ -151,12 +163,7 @@ void TDBGridVoExport::FillExportColumns(TDBGridVoSelectionType Kind)
         TBookmark top, bottom;
         int left = 0, right = -1;
         Source()->SelectionRect(top, bottom, left, right);
-        TDBGridColumnsVo* all = FDBGridVo->Columns();
-        for (int i = std::max(0, left); i <= right && i < all->Count(); ++i) {
-            auto* column = static_cast<TColumnVo*>(all->Items(i));
-            if (column->Visible())
-                FExpCols.append(column);
-        }
+        FExpCols = DBGridVoVisibleColumnsBetween(FDBGridVo, left, right);
     } else {
         for (int i = 0; i < visible.Count(); ++i)
             FExpCols.append(visible.Items(i));

@@ -95,6 +95,9 @@ private:
     TCustomDBGridVo* FGrid;
 };
 
+//! The visible columns of Grid whose indexes in its Columns run from Left to Right.
+QList<TColumnVo*> DBGridVoVisibleColumnsBetween(TCustomDBGridVo* Grid, int Left, int Right);
+
 //! The cell parameters of one exported data cell: the grid's parameters plus the font colour,
 //! which a QFont does not carry.
 struct TDBGridVoExportCellVo

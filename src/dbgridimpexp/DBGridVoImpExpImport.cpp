@@ -97,12 +97,7 @@ void TDBGridVoImport::FillImportColumns(TDBGridVoSelectionType Kind)
         TBookmark top, bottom;
         int left = 0, right = -1;
         Source()->SelectionRect(top, bottom, left, right);
-        TDBGridColumnsVo* all = FDBGridVo->Columns();
-        for (int i = std::max(0, left); i <= right && i < all->Count(); ++i) {
-            auto* column = static_cast<TColumnVo*>(all->Items(i));
-            if (column->Visible())
-                FImpCols.append(column);
-        }
+        FImpCols = DBGridVoVisibleColumnsBetween(FDBGridVo, left, right);
     } else {
         const int from = Kind == gstNon ? std::max(0, FDBGridVo->SelectedIndex()) : 0;
         for (int i = from; i < visible.Count(); ++i)

@@ -1179,6 +1179,26 @@ public:
     //! The grid cell at a logical client point, with the column's title under it.
     TGridCoord MouseCoord(QPoint Pos);
 
+    // --- Menus (DBGridVoMenus.cpp) ---------------------------------------------------------------
+    //! The grid's own context menu (not owned).
+    QMenu* PopupMenu() const { return FPopupMenu.data(); }
+    void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
+    //! Builds the indicator title menu in place of the default.
+    std::function<void(TCustomDBGridVo* Grid, QMenu* Menu)> OnBuildIndicatorTitleMenu;
+    //! The indicator press: may mark the press processed before the default runs.
+    std::function<void(TCustomDBGridVo* Grid, TGridCoord Cell, bool& Processed)> OnIndicatorTitleMouseDown;
+    //! The shared indicator title menu, built afresh (owned by the grid).
+    QMenu* IndicatorTitleMenu();
+    //! Visible columns (captions with "|" as " - "), then cut, copy, paste, delete, select all
+    //! and the indicator title's own drop-down items.
+    void DefaultBuildIndicatorTitleMenu(QMenu* Menu);
+    //! The menu a context request on Cell shows (nullptr: none); with BuildMenuOnPopup the
+    //! shared global menu holding a copy of it.
+    QMenu* GetCellPopupMenu(TGridCoord Cell);
+    bool CanExecuteEditAction(TGridEditActionVo Action) const;
+    //! Runs an edit action of the menus on the current cell or record.
+    void ExecuteEditAction(TGridEditActionVo Action);
+
     // --- Painting hooks --------------------------------------------------------------------------
     //! Whether a column's cell of a data row shows its edit button (AlwaysShowEditButton and
     //! every member of EditButtonsShowOptions).
@@ -1312,6 +1332,17 @@ protected:
     bool BeginColumnDrag(int& Origin, int& Destination, const QPoint& MousePt) override;
     bool CheckColumnDrag(int& Origin, int& Destination, const QPoint& MousePt) override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
+    //! The menu of Cell by precedence: title menus in the title rows, the column's, the grid's,
+    //! then the indicator menu when the grid uses it.
+    virtual QMenu* InternalGetCellPopupMenu(TGridCoord Cell);
+    //! Adds the cell-dependent items to the global menu being built on popup.
+    virtual void BuildCellPopupMenu(TGridCoord Cell, QMenu* Menu);
+    virtual void ShowCellPopupMenu(QMenu* Menu, QPoint Pos);
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    //! The indicator title press after the events: pops the indicator title menu up.
+    virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell);
+    //! Seam: the selection model selects everything for the menu's "Select All".
+    virtual void SelectAllByMenu() {}
     //! Seam: the selection model's selected columns; a block of them moves as one. Empty here.
     virtual QList<TColumnVo*> SelectedColumnsForMove() const { return {}; }
 public:
@@ -1347,6 +1378,9 @@ private:
     void InvalidateGridRow(int ARow);
     QRect DataAreaRect();
     void MoveByFivePositionRule(int Pos);
+    static QString ColumnMenuCaption(TColumnVo* Column);
+    void ToggleColumnVisible(TColumnVo* Column);
+    void CopyMenuItems(QMenu* From, QMenu* To);
     //! Paints the loading picture or the fade instead of the grid; false when not loading.
     bool PaintLoadingStatus(QPainter& p);
     QImage GridImage();
@@ -1433,6 +1467,11 @@ private:
     int FSelRow = -1;         // grid row of the previously current record
     int FLastVertScrollPos = 1;
     std::function<void(int, int)> FCoreVertScroll;
+    // Menus
+    QPointer<QMenu> FPopupMenu;
+    QPointer<QMenu> FIndicatorTitleMenu; // Qt child
+    QPointer<QMenu> FGlobalPopupMenu;    // Qt child
+    bool FIndicatorTitleDown = false;
     // Loading status
     int FLoadingStatusDepth = 0;
     QString FLoadingCaption;

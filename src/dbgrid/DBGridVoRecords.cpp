@@ -597,6 +597,14 @@ void TCustomDBGridVo::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Sh
         TCustomDBAxisGridVo::MouseDown(Button, Shift, Pos, DoubleClick);
         return;
     }
+    if (row >= 0 && row < FTopDataOffset && col >= 0 && col < FIndicatorOffset) {
+        bool processed = false;
+        if (OnIndicatorTitleMouseDown)
+            OnIndicatorTitleMouseDown(this, {col, row}, processed);
+        if (!processed)
+            DefaultIndicatorTitleMouseDown({col, row});
+        return;
+    }
     if (row >= 0 && row < FTopDataOffset && col >= FIndicatorOffset && col < FullColCount()
         && !InMultiTitleGroupArea(col, Pos)) {
         FTitlePressed = true;

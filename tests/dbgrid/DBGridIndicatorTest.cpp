@@ -5,6 +5,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Exceptions.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 
 namespace vorlane::test {
@@ -168,6 +171,118 @@ TEST_F(DBGridLoading, FadeFollowsTheClockAndNeverBlocksInput)
     EXPECT_EQ(Data->Table->RecNo(), 2);
     FClock.Advance(320);
     EXPECT_FALSE(Grid->LoadingFadeRunning());
+}
+
+//! Records the menu a context request shows instead of popping it up.
+class TMenuGrid : public TDBGridVo
+{
+public:
+    QMenu* Shown = nullptr;
+    QPoint ShownAt;
+
+protected:
+    void ShowCellPopupMenu(QMenu* Menu, QPoint Pos) override
+    {
+        Shown = Menu;
+        ShownAt = Pos;
+    }
+};
+
+class DBGridMenus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Grid.resize(500, 250);
+        Grid.SetDataSource(Data.Source.get());
+        Grid.show();
+    }
+    TColumnVo* Column(const char* Name)
+    {
+        return static_cast<TColumnVo*>(Grid.FindFieldColumn(QString::fromLatin1(Name)));
+    }
+    QMenu* RightClick(QPoint Pos)
+    {
+        Grid.Shown = nullptr;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, Pos, Grid.mapToGlobal(Pos));
+        QApplication::sendEvent(&Grid, &event);
+        return Grid.Shown;
+    }
+    TPeopleTable Data;
+    TMenuGrid Grid;
+};
+
+TEST_F(DBGridMenus, IndicatorMenuListsColumnsAndKeepsTheLastVisible)
+{
+    Column("Name")->Title()->SetCaption(QStringLiteral("Group|Name"));
+    QMenu* menu = Grid.IndicatorTitleMenu();
+    QStringList top;
+    for (QAction* a : menu->actions())
+        top << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(top, QStringList({"Visible columns", "-", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+    QMenu* columns = menu->actions().first()->menu();
+    ASSERT_NE(columns, nullptr);
+    QStringList captions;
+    for (QAction* a : columns->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({"Id", "Group - Name", "City", "Price", "Pic"}));
+    // Hiding every column through the menu leaves the last one shown.
+    for (int round = 0; round < 2; ++round)
+        for (QAction* a : Grid.IndicatorTitleMenu()->actions().first()->menu()->actions())
+            if (a->isChecked())
+                a->trigger();
+    EXPECT_EQ(Grid.VisibleColumns().Count(), 1);
+    // The edit items follow the grid's edit actions.
+    EXPECT_FALSE(Grid.IndicatorTitleMenu()->actions().at(3)->isEnabled());
+    Grid.SetEditActions({geaCopyVo});
+    EXPECT_TRUE(Grid.IndicatorTitleMenu()->actions().at(3)->isEnabled());
+}
+
+TEST_F(DBGridMenus, ContextMenuPrecedence)
+{
+    QMenu titleMenu, titleParamsMenu, columnMenu, gridMenu;
+    const int nameCol = Grid.GridColOfColumn(Column("Name"));
+    const int cityCol = Grid.GridColOfColumn(Column("City"));
+    const QPoint nameTitle = Grid.CellRect(nameCol, 0).center();
+    const QPoint cityTitle = Grid.CellRect(cityCol, 0).center();
+    const QPoint nameData = Grid.CellRect(nameCol, Grid.TopDataOffset() + 1).center();
+    const QPoint cityData = Grid.CellRect(cityCol, Grid.TopDataOffset() + 1).center();
+    EXPECT_EQ(RightClick(nameData), nullptr);
+    Grid.SetPopupMenu(&gridMenu);
+    Column("Name")->Title()->SetPopupMenu(&titleMenu);
+    Column("Name")->SetPopupMenu(&columnMenu);
+    struct Case
+    {
+        QPoint At;
+        QMenu* Expected;
+    } cases[] = {
+        {nameTitle, &titleMenu}, {nameData, &columnMenu}, {cityTitle, &gridMenu}, {cityData, &gridMenu}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RightClick(c.At), c.Expected);
+    Grid.TitleParams()->SetPopupMenu(&titleParamsMenu);
+    EXPECT_EQ(RightClick(cityTitle), &titleParamsMenu);
+    EXPECT_EQ(RightClick(nameTitle), &titleMenu);
+    // Built on popup: a copy in the shared menu, whose items trigger the originals.
+    int clicks = 0;
+    QObject::connect(columnMenu.addAction(QStringLiteral("Mine")), &QAction::triggered, [&] { ++clicks; });
+    Grid.PopupMenuParams()->SetBuildMenuOnPopup(true);
+    QMenu* built = RightClick(nameData);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->objectName(), QStringLiteral("DBGridVoGlobalPopupMenu"));
+    ASSERT_EQ(built->actions().size(), 1);
+    built->actions().first()->trigger();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DBGridMenus, KeyboardRequestOpensAtTheCurrentCellCentre)
+{
+    QMenu gridMenu;
+    Grid.SetPopupMenu(&gridMenu);
+    Data.Table->Next();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), Grid.mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(&Grid, &event);
+    EXPECT_EQ(Grid.Shown, &gridMenu);
+    EXPECT_EQ(Grid.ShownAt, Grid.CellRect(Grid.Col(), Grid.Row()).center());
 }
 
 } // namespace

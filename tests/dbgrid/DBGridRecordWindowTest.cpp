@@ -5,6 +5,8 @@
 #include "DBGridTestSupport.h"
 
 #include "grid/GridPanelsVo.h"
+#include "platform/core/ExceptionGuard.h"
+#include "platform/core/Exceptions.h"
 
 #include <QTest>
 
@@ -294,6 +296,58 @@ TEST_F(DBGridRecordWindow, ScrollSmallerThanTheWindowMovesPixels)
         }
         EXPECT_EQ(Grid->Row(), Grid->TopDataOffset() + Grid->DataLink()->ActiveRecord());
     }
+}
+
+//! A table whose record reads fail while Broken is set, as a dropped server connection does.
+class TBreakingTable : public TMemTableVo
+{
+public:
+    bool Broken = false;
+
+protected:
+    TGetResult GetRecord(TRecordBuffer* Buffer, TGetMode GetMode, bool DoCheck) override
+    {
+        if (Broken)
+            throw EDatabaseError(QStringLiteral("connection lost"));
+        return TMemTableVo::GetRecord(Buffer, GetMode, DoCheck);
+    }
+};
+
+TEST_F(DBGridRecordWindow, FailingFetchIsReportedOnceAndTheGridRecovers)
+{
+    QStringList messages;
+    TExceptionHandlerScope handler([&](const QString&, const QString& msg) { messages << msg; });
+    TBreakingTable table;
+    TPeopleTable shape;
+    table.FieldDefs()->Assign(shape.Table->FieldDefs());
+    table.CreateDataSet();
+    for (const QList<Variant>& row : ManyRows(100))
+        table.AppendRecord(row);
+    table.First();
+    TDataSource source;
+    source.SetDataSet(&table);
+    MakeGrid(&source, ClientFor(10));
+    Grid->show();
+    const int rows = Grid->RowCount();
+    auto* bar = Grid->findChild<TGridScrollBarPanelControlVo*>(QStringLiteral("VertScrollBarPanelControl"),
+                                                               Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    table.Broken = true;
+    // Scroll commands, a resize and painting meet the failure; none lets it escape.
+    EXPECT_NO_THROW(bar->OnScroll(scPageDownVo, 0));
+    EXPECT_EQ(messages, QStringList({"connection lost"}));
+    EXPECT_NO_THROW(Grid->resize(Grid->width(), Grid->height() + 40));
+    QImage image(Grid->size(), QImage::Format_ARGB32);
+    EXPECT_NO_THROW(Grid->render(&image));
+    EXPECT_GE(Grid->RowCount(), Grid->TopDataOffset() + 1);
+    EXPECT_EQ(rows, Grid->TopDataOffset() + 10);
+    table.Broken = false;
+    table.Close();
+    table.Open();
+    Grid->resize(Grid->width(), Grid->height() - 40);
+    EXPECT_EQ(Grid->RowCount(), rows);
+    EXPECT_EQ(Grid->DataCellText(0, 1), QStringLiteral("N1"));
+    Grid.reset();
 }
 
 } // namespace

@@ -35,25 +35,13 @@ void RegisterFilterCases();
 
 namespace {
 
-//! A grid column over a field of the table, as the filter row sees it.
-class TBenchColumn : public ISTColumnFilterHostVo
-{
-public:
-    TBenchColumn(TDataSet* DataSet, const QString& FieldName) : FDataSet(DataSet), FFieldName(FieldName) {}
-    TField* STFilterColumnField() const override { return FDataSet->FindField(FFieldName); }
-
-private:
-    TDataSet* FDataSet;
-    QString FFieldName;
-};
-
 //! A filter row of some columns over a table, with the grid's link to its extra filter.
 struct TBenchFilterRow
 {
     TBenchFilterRow(TDataSet* DataSet, const QStringList& FieldNames)
     {
         for (const QString& name : FieldNames) {
-            Columns.push_back(std::make_unique<TBenchColumn>(DataSet, name));
+            Columns.push_back(std::make_unique<TSTDataSetFieldHostVo>(DataSet, name));
             Filters.push_back(std::make_unique<TSTColumnFilterVo>(Columns.back().get()));
         }
     }
@@ -67,7 +55,7 @@ struct TBenchFilterRow
         return grid;
     }
 
-    std::vector<std::unique_ptr<TBenchColumn>> Columns;
+    std::vector<std::unique_ptr<TSTDataSetFieldHostVo>> Columns;
     std::vector<std::unique_ptr<TSTColumnFilterVo>> Filters;
     TSTGridFilterLinkVo Link;
 };

@@ -13,6 +13,18 @@
 
 namespace vorlane {
 
+TSTDataSetFieldHostVo::TSTDataSetFieldHostVo(TDataSet* DataSet, const QString& FieldName)
+    : FDataSet(DataSet), FFieldName(FieldName)
+{
+}
+
+TSTDataSetFieldHostVo::~TSTDataSetFieldHostVo() = default;
+
+TField* TSTDataSetFieldHostVo::STFilterColumnField() const
+{
+    return FDataSet ? FDataSet->FindField(FFieldName) : nullptr;
+}
+
 TSTColumnFilterVo::TSTColumnFilterVo(ISTColumnFilterHostVo* Host, QObject* Parent) : TPersistent(Parent), FHost(Host)
 {
 }

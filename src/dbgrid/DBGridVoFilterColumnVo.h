@@ -44,6 +44,33 @@ public:
     }
 };
 
+//! A host for a field of a dataset found by name on every call (a dataset may make new fields
+//! when it opens again): filters of a dataset outside a grid, and tests.
+class TSTDataSetFieldHostVo : public ISTColumnFilterHostVo
+{
+public:
+    TSTDataSetFieldHostVo(TDataSet* DataSet, const QString& FieldName);
+    ~TSTDataSetFieldHostVo() override;
+    TField* STFilterColumnField() const override;
+    const TStrings* STFilterKeyList() const override { return FKeyList; }
+    const TStrings* STFilterPickList() const override { return FPickList; }
+    TSTFilterDefaultOperatorVo STFilterDefaultOperator(TSTOperandTypeVo Type) const override
+    {
+        return FDefaultOperators[Type];
+    }
+    //! Not owned; nullptr for none.
+    void SetKeyList(const TStrings* Value) { FKeyList = Value; }
+    void SetPickList(const TStrings* Value) { FPickList = Value; }
+    void SetDefaultOperator(TSTOperandTypeVo Type, TSTFilterDefaultOperatorVo Value) { FDefaultOperators[Type] = Value; }
+
+private:
+    QPointer<TDataSet> FDataSet;
+    QString FFieldName;
+    const TStrings* FKeyList = nullptr;
+    const TStrings* FPickList = nullptr;
+    TSTFilterDefaultOperatorVo FDefaultOperators[botBoolean + 1] = {fdoAuto, fdoAuto, fdoAuto, fdoAuto, fdoAuto};
+};
+
 class TSTColumnFilterVo : public TPersistent
 {
     Q_OBJECT

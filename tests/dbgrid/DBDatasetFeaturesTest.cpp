@@ -49,21 +49,17 @@ public:
     }
 };
 
-//! A column over a field of a dataset, found by name on every call (queries make new fields
-//! when they reopen).
-class TFieldColumn : public ISTColumnFilterHostVo
+//! A column of the filter row with its own key and pick lists.
+class TFieldColumn : public TSTDataSetFieldHostVo
 {
 public:
-    TFieldColumn(TDataSet* DataSet, const QString& FieldName) : FDataSet(DataSet), FFieldName(FieldName) {}
-    TField* STFilterColumnField() const override { return FDataSet->FindField(FFieldName); }
-    const TStrings* STFilterKeyList() const override { return KeyList.Count() ? &KeyList : nullptr; }
-    const TStrings* STFilterPickList() const override { return PickList.Count() ? &PickList : nullptr; }
+    TFieldColumn(TDataSet* DataSet, const QString& FieldName) : TSTDataSetFieldHostVo(DataSet, FieldName)
+    {
+        SetKeyList(&KeyList);
+        SetPickList(&PickList);
+    }
     TStringList KeyList;
     TStringList PickList;
-
-private:
-    TDataSet* FDataSet;
-    QString FFieldName;
 };
 
 //! The filter row of a grid over DataSet: one column filter per field name.

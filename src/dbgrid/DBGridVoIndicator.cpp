@@ -24,6 +24,30 @@ QString RecNoLabelVo(int RecNo, int Step, int LastRecNo, int CurrentRecNo)
     return QString(QChar(0x00B7));
 }
 
+TTitleSortLayoutVo LayoutTitleSortVo(const QRect& TextArea, bool HasMarker, int IndexWidth, int MinTextWidth)
+{
+    constexpr int MarkerArea = 16;
+    constexpr int MarkerWidth = 14;
+    TTitleSortLayoutVo layout;
+    layout.TextRect = TextArea;
+    if (!HasMarker)
+        return layout;
+    const int indexArea = IndexWidth > 0 ? IndexWidth + 2 : 0;
+    layout.ShowMarker = TextArea.width() - MarkerArea - indexArea >= MinTextWidth;
+    layout.ShowIndex = indexArea > 0 && TextArea.width() - (layout.ShowMarker ? MarkerArea : 0) - indexArea >= MinTextWidth;
+    int right = TextArea.right();
+    if (layout.ShowMarker) {
+        layout.MarkerRect = QRect(right - MarkerWidth, TextArea.top(), MarkerWidth, TextArea.height());
+        right -= MarkerArea;
+    }
+    if (layout.ShowIndex) {
+        layout.IndexRect = QRect(right - IndexWidth, TextArea.top(), IndexWidth, TextArea.height());
+        right -= indexArea;
+    }
+    layout.TextRect.setRight(right);
+    return layout;
+}
+
 TCellAreaTypeVo TCustomDBGridVo::GetCellAreaType(int ACol, int ARow, int& AreaRow, int& AreaCol) const
 {
     TCellAreaTypeVo area;

@@ -8,6 +8,8 @@
  */
 #include "dbgrid/DBGridVo.h"
 
+#include "editors/ImageListVo.h"
+
 #include "common/VorlaneVCL.h"
 #include "platform/db/DataSet.h"
 #include "settings/VorlaneLangConsts.h"
@@ -187,17 +189,46 @@ void TCustomDBGridVo::DrawTitleCell(QPainter& p, int ACol, int ARow, const QRect
         }
     }
     ActualStyle()->DrawTitleCellBackground(p, this, leafRect, col->Title()->Color(), false);
-    const QRect textRect = TitleTextRect(leafRect, col, windent);
+    // A pressed title moves its content right and down.
+    const bool pressed = FTitlePressed && FPressedCol == ACol && leafRect.contains(FPressedPos);
+    const int shift = !pressed ? 0 : (UseMultiTitle() || TitleHeight() > 0 || TitleLines() > 0) ? 2 : 1;
+    const QRect shifted = leafRect.translated(shift, shift);
+    const TSortMarkerVo marker = col->Title()->SortMarker();
+    QFont indexFont = col->Title()->Font();
+    indexFont.setPointSizeF(std::max(1.0, indexFont.pointSizeF() - 2));
+    const bool showIndex = marker != smNoneVo && FSortMarkedColumns.Count() > 1 && col->Title()->SortIndex() > 0;
+    const QString index = showIndex ? QString::number(col->Title()->SortIndex()) : QString();
+    const int indexWidth = showIndex ? QFontMetrics(indexFont).horizontalAdvance(index) : 0;
+    TImageListVo* images = TitleImages();
+    const int image = images ? col->Title()->ImageIndex() : -1;
+    const bool hasImage = image >= 0 && image < images->Count();
+    const TTitleSortLayoutVo layout = LayoutTitleSortVo(shifted.adjusted(0, 0, -1, 0), marker != smNoneVo, indexWidth,
+                                                        hasImage ? images->Width() + 1 : 0);
+    QRect textRect = TitleTextRect(shifted, col, windent);
+    textRect.setRight(std::min(textRect.right(), layout.TextRect.right()));
+    if (hasImage) {
+        const int y = textRect.top() + (textRect.height() - images->Height()) / 2;
+        if (col->Title()->ShowImageAndText()) {
+            images->Draw(p, textRect.left(), y, image);
+            textRect.setLeft(textRect.left() + images->Width() + 1);
+        } else {
+            images->Draw(p, textRect.left() + (textRect.width() - images->Width()) / 2, y, image);
+            textRect = QRect();
+        }
+    }
     p.setFont(col->Title()->Font());
     p.setPen(Q(clBtnText, palette()));
     const bool multiLine = UseMultiTitle() || TitleLines() > 1;
-    DrawTextVo(p, text, textRect,
-               {col->Title()->Alignment(), tlCenter, multiLine ? twWordBreakVo : twSingleLineVo, true, false});
-    const TSortMarkerVo marker = col->Title()->SortMarker();
-    if (marker != smNoneVo) {
-        const QRect markerRect(leafRect.right() - 15, leafRect.top(), 14, leafRect.height());
-        ActualStyle()->DrawSortMarker(p, this, FTitleParams->SortMarkerStyle(), markerRect, marker, false);
+    if (textRect.isValid())
+        DrawTextVo(p, text, textRect,
+                   {col->Title()->Alignment(), tlCenter, multiLine ? twWordBreakVo : twSingleLineVo, true, false});
+    if (layout.ShowIndex) {
+        p.setFont(indexFont);
+        p.setPen(Q(cl3DDkShadow, palette()));
+        p.drawText(layout.IndexRect, int(Qt::AlignRight | Qt::AlignVCenter), index);
     }
+    if (layout.ShowMarker)
+        ActualStyle()->DrawSortMarker(p, this, FTitleParams->SortMarkerStyle(), layout.MarkerRect, marker, false);
 }
 
 // --- Indicator cells -----------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include "dbaxisgrid/DBAxisGridTypesVo.h"
 #include "platform/core/TSet.h"
 
+#include <QRect>
+#include <QString>
+
 namespace vorlane {
 
 // --- Option sets ----------------------------------------------------------------------------------
@@ -134,6 +137,19 @@ struct TCellAreaTypeVo
 //! number for the first, the last (LastRecNo) and the current record (CurrentRecNo) and every
 //! multiple of Step; between them "-" half-way for an even step and a middle dot elsewhere.
 QString RecNoLabelVo(int RecNo, int Step, int LastRecNo, int CurrentRecNo);
+
+//! Where a title's sort marker and sort index go: the marker (14 pixels) at the right edge and
+//! the index left of it; when the text would get narrower than MinTextWidth the marker goes
+//! first, then the index.
+struct TTitleSortLayoutVo
+{
+    bool ShowMarker = false;
+    bool ShowIndex = false;
+    QRect TextRect;
+    QRect MarkerRect;
+    QRect IndexRect;
+};
+TTitleSortLayoutVo LayoutTitleSortVo(const QRect& TextArea, bool HasMarker, int IndexWidth, int MinTextWidth);
 
 //! Registers the member names of the enumerations above for streams (idempotent).
 bool DBGridEnumNamesRegistered();

@@ -35,6 +35,37 @@ TEST(DBGridRecNoLabels, StepsShowNumbersDashesAndDots)
     }
 }
 
+TEST(DBGridTitleSort, NarrowTitleDropsTheMarkerThenTheIndex)
+{
+    struct Case
+    {
+        int Width;
+        bool HasMarker;
+        int IndexWidth;
+        int MinText;
+        bool Marker, Index;
+        int TextRight;
+    } cases[] = {
+        {100, true, 8, 0, true, true, 73},  // 99 − 16 − (8 + 2)
+        {30, true, 8, 16, false, true, 19}, // marker gone, index at the edge
+        {20, true, 8, 16, false, false, 19},
+        {30, true, 0, 10, true, false, 13},
+        {100, false, 8, 0, false, false, 99},
+    };
+    for (const Case& c : cases) {
+        const TTitleSortLayoutVo l = LayoutTitleSortVo(QRect(0, 0, c.Width, 20), c.HasMarker, c.IndexWidth, c.MinText);
+        EXPECT_EQ(l.ShowMarker, c.Marker) << c.Width << "/" << c.MinText;
+        EXPECT_EQ(l.ShowIndex, c.Index) << c.Width << "/" << c.MinText;
+        EXPECT_EQ(l.TextRect.right(), c.TextRight) << c.Width << "/" << c.MinText;
+        if (l.ShowMarker) {
+            EXPECT_EQ(l.MarkerRect.right(), c.Width - 2);
+        }
+        if (l.ShowIndex) {
+            EXPECT_LT(l.IndexRect.right(), l.ShowMarker ? l.MarkerRect.left() : c.Width);
+        }
+    }
+}
+
 //! Footer and filter rows on demand, for the area types.
 class TAreaGrid : public TDBGridVo
 {

@@ -253,15 +253,18 @@ void TDBGridVoExport::WriteDataRow(const QList<TColumnVo*>& Columns)
     for (int i = 0; i < Columns.size(); ++i) {
         TColumnVo* column = Columns[i];
         const TColumnLookVo look = &Columns == &FExpCols ? FLooks[size_t(i)] : ColumnLook(column);
-        params = TColCellParamsVo();
+        // Field by field: a fresh parameter object would build a default font per cell.
+        params.Row = params.Col = -1;
+        params.State = TGridDrawState();
         params.Font = look.Font;
         params.Background = look.Color;
         params.Alignment = look.Alignment;
-        if (look.Type == ctKeyImageList)
-            params.ImageIndex = column->GetImageIndex();
+        params.ImageIndex = look.Type == ctKeyImageList ? column->GetImageIndex() : -1;
         params.Text = column->DisplayText();
-        if (look.Type == ctCheckboxes)
-            params.CheckboxState = column->CheckboxState();
+        params.CheckboxState = look.Type == ctCheckboxes ? column->CheckboxState() : Qt::Unchecked;
+        params.ReadOnly = false;
+        params.TextEditing = true;
+        params.TextIsLink = params.ImageIsLink = false;
         FColCellParamsVo.FontColor = clWindowText;
         if (FDBGridVo->OnGetCellParams)
             FDBGridVo->OnGetCellParams(FDBGridVo, column, params.Font, FColCellParamsVo.FontColor, params.Background,

@@ -284,6 +284,8 @@ private:
     void Put(QStringView Text);
     void Line(QStringView Text);
     void TextRun(const QString& Text, const QFont& Font, TColor FontColor);
+    void WriteCell(TColumnVo* Column, TAlignment Alignment, TColor Background, const QString& Text, const QFont& Font,
+                   TColor FontColor);
     void WriteMultiTitle(const QList<TColumnVo*>& Columns);
     std::unique_ptr<TTextStreamWriterVo> FWriter;
     //! The opening and closing of the last run's font, reused while the font stays.
@@ -322,6 +324,7 @@ private:
         bool Left = true, Top = true, Bottom = true, Right = true;
     };
     void Put(QStringView Text);
+    void PutNumber(int Value);
     void Line(QStringView Text);
     int ColorIndex(TColor Color);
     int FontIndex(const QString& Name);

@@ -9,6 +9,7 @@
 #include "dbgridimpexp/DBGridVoImpExp.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "dbgridimpexp/DBGridVoExportTitleLevels.h"
 #include "dbgrid/DBGridVoMultiTitle.h"
@@ -17,12 +18,12 @@
 namespace vorlane {
 namespace {
 
-QString AlignWord(TAlignment Alignment)
+QStringView AlignWord(TAlignment Alignment)
 {
     switch (Alignment) {
-    case taRightJustify: return QStringLiteral("RIGHT");
-    case taCenter: return QStringLiteral("CENTER");
-    default: return QStringLiteral("LEFT");
+    case taRightJustify: return u"RIGHT";
+    case taCenter: return u"CENTER";
+    default: return u"LEFT";
     }
 }
 
@@ -142,7 +143,7 @@ void TDBGridVoExportAsHTML::WriteTitleRow(const QList<TColumnVo*>& Columns)
     Line(u"<TR>");
     for (TColumnVo* column : Columns) {
         Put(QLatin1String("  <TD WIDTH=") + QString::number(column->Width()) + QLatin1String(" ALIGN=\"") +
-            AlignWord(column->Title()->Alignment()) + QLatin1String("\">"));
+            AlignWord(column->Title()->Alignment()).toString() + QLatin1String("\">"));
         TextRun(column->Title()->Caption(), column->Title()->Font(), clWindowText);
         Line(u"</TD>");
     }
@@ -184,10 +185,26 @@ void TDBGridVoExportAsHTML::WriteDataRow(const QList<TColumnVo*>& Columns)
 
 void TDBGridVoExportAsHTML::WriteValueCell(TColumnVo* Column, const TDBGridVoExportCellVo& Cell)
 {
-    Put(QLatin1String("  <TD WIDTH=") + QString::number(Column->Width()) + QLatin1String(" ALIGN=\"") +
-        AlignWord(Cell.Params.Alignment) + QLatin1String("\" BGCOLOR=#") + ColorCode(Cell.Params.Background) +
-        QLatin1Char('>'));
-    TextRun(Cell.Params.Text, Cell.Params.Font, Cell.FontColor);
+    WriteCell(Column, Cell.Params.Alignment, Cell.Params.Background, Cell.Params.Text, Cell.Params.Font,
+              Cell.FontColor);
+}
+
+void TDBGridVoExportAsHTML::WriteCell(TColumnVo* Column, TAlignment Alignment, TColor Background, const QString& Text,
+                                      const QFont& Font, TColor FontColor)
+{
+    Put(u"  <TD WIDTH=");
+    char16_t digits[12];
+    char16_t* end = digits + 12;
+    char16_t* at = end;
+    for (unsigned width = unsigned(std::max(0, Column->Width())); at == end || width; width /= 10)
+        *--at = char16_t(u'0' + width % 10);
+    Put(QStringView(at, end));
+    Put(u" ALIGN=\"");
+    Put(AlignWord(Alignment));
+    Put(u"\" BGCOLOR=#");
+    Put(ColorCode(Background));
+    Put(u">");
+    TextRun(Text, Font, FontColor);
     Line(u"</TD>");
 }
 
@@ -202,10 +219,7 @@ void TDBGridVoExportAsHTML::WriteFooterValueCell(int, int, const QString& Text, 
                                                  TColor Background, const QFont& Font, TColor FontColor,
                                                  TColumnVo* Column)
 {
-    Put(QLatin1String("  <TD WIDTH=") + QString::number(Column->Width()) + QLatin1String(" ALIGN=\"") +
-        AlignWord(Alignment) + QLatin1String("\" BGCOLOR=#") + ColorCode(Background) + QLatin1Char('>'));
-    TextRun(Text, Font, FontColor);
-    Line(u"</TD>");
+    WriteCell(Column, Alignment, Background, Text, Font, FontColor);
 }
 
 } // namespace vorlane

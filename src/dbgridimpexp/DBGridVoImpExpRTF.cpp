@@ -18,12 +18,12 @@
 namespace vorlane {
 namespace {
 
-QString AlignWord(TAlignment Alignment)
+QStringView AlignWord(TAlignment Alignment)
 {
     switch (Alignment) {
-    case taRightJustify: return QStringLiteral("\\qr");
-    case taCenter: return QStringLiteral("\\qc");
-    default: return QStringLiteral("\\ql");
+    case taRightJustify: return u"\\qr";
+    case taCenter: return u"\\qc";
+    default: return u"\\ql";
     }
 }
 
@@ -143,45 +143,72 @@ QString TDBGridVoExportAsRTF::Margin() const
     return DBGridVo()->Flat() ? QStringLiteral("12") : QStringLiteral("24");
 }
 
+void TDBGridVoExportAsRTF::PutNumber(int Value)
+{
+    char digits[12];
+    char* end = digits + 12;
+    char* at = end;
+    const bool negative = Value < 0;
+    unsigned rest = negative ? 0u - unsigned(Value) : unsigned(Value);
+    do {
+        *--at = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    if (negative)
+        *--at = '-';
+    FCacheStream.append(at, end - at);
+}
+
 void TDBGridVoExportAsRTF::BeginRow(const QList<TColumnVo*>& Columns, const std::vector<TCellLookVo>& Looks)
 {
-    Put(u"\\trowd");
-    Line(u"\\trgaph40");
+    FCacheStream += "\\trowd\\trgaph40\r\n";
     int boundary = 0;
     for (int i = 0; i < Columns.size(); ++i) {
         const TCellLookVo& look = Looks[size_t(i)];
         const bool sides[] = {look.Left, look.Top, look.Bottom, look.Right};
-        static const char16_t* const names[] = {u"\\clbrdrl", u"\\clbrdrt", u"\\clbrdrb", u"\\clbrdrr"};
-        for (int s = 0; s < 4; ++s)
-            if (sides[s]) {
-                Put(names[s]);
-                Put(u"\\brdrs");
-                Line(u"\\brdrcf0");
-            }
-        Put(QLatin1String("\\clshdng10000\\clcfpat") + QString::number(ColorIndex(look.Shading)));
+        static const char* const borders[] = {"\\clbrdrl\\brdrs\\brdrcf0\r\n", "\\clbrdrt\\brdrs\\brdrcf0\r\n",
+                                              "\\clbrdrb\\brdrs\\brdrcf0\r\n", "\\clbrdrr\\brdrs\\brdrcf0\r\n"};
+        for (int side = 0; side < 4; ++side)
+            if (sides[side])
+                FCacheStream += borders[side];
+        FCacheStream += "\\clshdng10000\\clcfpat";
+        PutNumber(ColorIndex(look.Shading));
         boundary += Twips(Columns[i]->Width());
-        Line(QLatin1String("\\cellx") + QString::number(boundary));
+        FCacheStream += "\\cellx";
+        PutNumber(boundary);
+        FCacheStream += "\r\n";
     }
-    Line(u"{\\trrh0");
+    FCacheStream += "{\\trrh0\r\n";
 }
 
 void TDBGridVoExportAsRTF::CellLine(TAlignment Alignment, const QString& Margin, const QString& Text, const QFont& Font,
                                     TColor FontColor, TColor Background)
 {
-    QString line = QLatin1String("\\pard\\intbl{") + AlignWord(Alignment) + QLatin1String("\\sb") + Margin +
-                   QLatin1String("\\sa") + Margin + QLatin1String("\\fs") + QString::number(2 * FontPoints(Font));
+    FCacheStream += "\\pard\\intbl{";
+    Put(AlignWord(Alignment));
+    FCacheStream += "\\sb";
+    Put(Margin);
+    FCacheStream += "\\sa";
+    Put(Margin);
+    FCacheStream += "\\fs";
+    PutNumber(2 * FontPoints(Font));
     if (Font.bold())
-        line += QLatin1String("\\b");
+        FCacheStream += "\\b";
     if (Font.italic())
-        line += QLatin1String("\\i");
+        FCacheStream += "\\i";
     if (Font.strikeOut())
-        line += QLatin1String("\\strike");
+        FCacheStream += "\\strike";
     if (Font.underline())
-        line += QLatin1String("\\ul");
-    line += QLatin1String("\\f") + QString::number(FontIndex(Font.family())) + QLatin1String("\\cf") +
-            QString::number(ColorIndex(FontColor)) + QLatin1String("\\cb") + QString::number(ColorIndex(Background)) +
-            QLatin1Char(' ') + EscapeText(Text) + QLatin1String("\\cell}");
-    Line(line);
+        FCacheStream += "\\ul";
+    FCacheStream += "\\f";
+    PutNumber(FontIndex(Font.family()));
+    FCacheStream += "\\cf";
+    PutNumber(ColorIndex(FontColor));
+    FCacheStream += "\\cb";
+    PutNumber(ColorIndex(Background));
+    FCacheStream += ' ';
+    Put(EscapeText(Text));
+    FCacheStream += "\\cell}\r\n";
 }
 
 void TDBGridVoExportAsRTF::WriteTitleRow(const QList<TColumnVo*>& Columns)

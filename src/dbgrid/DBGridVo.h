@@ -1318,6 +1318,7 @@ protected:
 
     // --- Mouse and keys (DBGridVoRecords.cpp, DBGridVoTitles.cpp) --------------------------------
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos, bool DoubleClick) override;
+    void MouseMove(Qt::KeyboardModifiers Shift, QPoint Pos) override;
     void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
     void KeyDown(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -1343,6 +1344,12 @@ protected:
     virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell);
     //! Seam: the selection model selects everything for the menu's "Select All".
     virtual void SelectAllByMenu() {}
+    //! Seam: the selection model tells whether a data row's record is selected (its check box).
+    virtual bool DataRowSelected(int) const { return false; }
+    //! Seam: the selection model toggles a data row's record (a click on its check box).
+    virtual void ToggleDataRowSelected(int) {}
+    //! The row-select check box of grid row ARow as painted (empty without one).
+    QRect RowSelCheckBoxRect(int ARow);
     //! Seam: the selection model's selected columns; a block of them moves as one. Empty here.
     virtual QList<TColumnVo*> SelectedColumnsForMove() const { return {}; }
 public:
@@ -1378,6 +1385,12 @@ private:
     void InvalidateGridRow(int ARow);
     QRect DataAreaRect();
     void MoveByFivePositionRule(int Pos);
+    struct TIndicatorAreasVo
+    {
+        QRect Mark, CheckBox, Numbers;
+    };
+    TIndicatorAreasVo IndicatorAreas(const QRect& Content) const;
+    void DrawRowSelCheckBox(QPainter& p, const QRect& Box, bool Checked, bool Hot);
     static QString ColumnMenuCaption(TColumnVo* Column);
     void ToggleColumnVisible(TColumnVo* Column);
     void CopyMenuItems(QMenu* From, QMenu* To);
@@ -1472,6 +1485,7 @@ private:
     QPointer<QMenu> FIndicatorTitleMenu; // Qt child
     QPointer<QMenu> FGlobalPopupMenu;    // Qt child
     bool FIndicatorTitleDown = false;
+    int FHotCheckBoxRow = -1;
     // Loading status
     int FLoadingStatusDepth = 0;
     QString FLoadingCaption;

@@ -597,6 +597,11 @@ void TCustomDBGridVo::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Sh
         TCustomDBAxisGridVo::MouseDown(Button, Shift, Pos, DoubleClick);
         return;
     }
+    if (const QRect box = RowSelCheckBoxRect(row); col == 0 && box.contains(Pos)) {
+        ToggleDataRowSelected(row - FTopDataOffset);
+        InvalidateGridRow(row);
+        return;
+    }
     if (row >= 0 && row < FTopDataOffset && col >= 0 && col < FIndicatorOffset) {
         bool processed = false;
         if (OnIndicatorTitleMouseDown)
@@ -626,6 +631,18 @@ void TCustomDBGridVo::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Sh
         return;
     }
     TCustomDBAxisGridVo::MouseDown(Button, Shift, Pos, DoubleClick);
+}
+
+void TCustomDBGridVo::MouseMove(Qt::KeyboardModifiers Shift, QPoint Pos)
+{
+    TCustomDBAxisGridVo::MouseMove(Shift, Pos);
+    const int row = VertAxis()->CellAtClientPos(Pos.y(), true);
+    const int hot = RowSelCheckBoxRect(row).contains(Pos) ? row : -1;
+    if (hot == FHotCheckBoxRow)
+        return;
+    InvalidateGridRow(FHotCheckBoxRow);
+    FHotCheckBoxRow = hot;
+    InvalidateGridRow(hot);
 }
 
 void TCustomDBGridVo::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos)

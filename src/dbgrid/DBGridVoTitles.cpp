@@ -16,6 +16,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace vorlane {
 
@@ -233,6 +235,46 @@ void TCustomDBGridVo::DrawTitleCell(QPainter& p, int ACol, int ARow, const QRect
 
 // --- Indicator cells -----------------------------------------------------------------------------
 
+TCustomDBGridVo::TIndicatorAreasVo TCustomDBGridVo::IndicatorAreas(const QRect& Content) const
+{
+    // From the right: the mark area, the row-select check boxes, the record numbers.
+    TIndicatorAreasVo areas;
+    const int markWidth = FOptions.Contains(dgIndicator) ? (FOptionsVo.Contains(dghShowRecNo) ? 9 : 11) : 0;
+    areas.Mark = QRect(Content.right() - markWidth + 1, Content.top(), markWidth, Content.height());
+    int right = Content.right() - markWidth;
+    if (FIndicatorOptions.Contains(gioShowRowselCheckboxesVo)) {
+        const int width = QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')) + 13;
+        const int box = std::min(13, Content.height() - 2);
+        const QRect area(right - width + 1, Content.top(), width, Content.height());
+        // The hot zone is this very box, wherever the record numbers leave it.
+        areas.CheckBox = QRect(0, 0, box, box);
+        areas.CheckBox.moveCenter(area.center());
+        right -= width;
+    }
+    areas.Numbers = QRect(Content.left(), Content.top(), std::max(0, right - Content.left() + 1), Content.height());
+    return areas;
+}
+
+void TCustomDBGridVo::DrawRowSelCheckBox(QPainter& p, const QRect& Box, bool Checked, bool Hot)
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.rect = Box;
+    option.state = QStyle::State_Enabled | (Checked ? QStyle::State_On : QStyle::State_Off);
+    if (Hot)
+        option.state |= QStyle::State_MouseOver;
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
+}
+
+QRect TCustomDBGridVo::RowSelCheckBoxRect(int ARow)
+{
+    if (!FIndicatorOptions.Contains(gioShowRowselCheckboxesVo) || ARow < FTopDataOffset
+        || ARow >= RowCount() - ContraRowCount() || FIndicatorOffset == 0)
+        return {};
+    const QRect cell = CellRect(0, ARow);
+    return cell.isEmpty() ? QRect() : IndicatorAreas(CellContentRect(0, ARow, cell)).CheckBox;
+}
+
 void TCustomDBGridVo::DrawIndicatorCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState)
 {
     const QRect content = CellContentRect(ACol, ARow, ARect);
@@ -240,19 +282,15 @@ void TCustomDBGridVo::DrawIndicatorCell(QPainter& p, int ACol, int ARow, const Q
     ActualStyle()->DrawFixedCellBackground(p, this, content, color, color, FIndicatorParams->FillStyle(), false);
     if (ARow < FTopDataOffset || !DataSetActive())
         return;
-    // From the right: the mark area, the row-select check boxes, the record numbers.
-    const bool marks = FOptions.Contains(dgIndicator);
-    const int markWidth = marks ? (FOptionsVo.Contains(dghShowRecNo) ? 9 : 11) : 0;
-    const int checkWidth = FIndicatorOptions.Contains(gioShowRowselCheckboxesVo)
-                               ? QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')) + 13
-                               : 0;
-    QRect numbers = content;
-    numbers.setRight(content.right() - markWidth - checkWidth);
-    DrawRecNoArea(p, ARow, numbers);
-    if (!marks || ARow - FTopDataOffset != CurrentDataRow() || ARow >= RowCount() - ContraRowCount())
+    const TIndicatorAreasVo areas = IndicatorAreas(content);
+    DrawRecNoArea(p, ARow, areas.Numbers);
+    const bool dataRow = ARow < RowCount() - ContraRowCount() && ARow - FTopDataOffset < DataRecordCount();
+    if (dataRow && !areas.CheckBox.isEmpty())
+        DrawRowSelCheckBox(p, areas.CheckBox, DataRowSelected(ARow - FTopDataOffset), ARow == FHotCheckBoxRow);
+    if (!FOptions.Contains(dgIndicator) || ARow - FTopDataOffset != CurrentDataRow() || !dataRow)
         return;
-    const QRect mark(content.right() - markWidth + 1, content.top(), markWidth - 1, content.height());
-    const int cx = mark.left() + 3;
+    const QRect mark = areas.Mark;
+    const int cx = mark.left() + mark.width() / 2 - 2;
     const int cy = mark.center().y();
     QPolygon arrow;
     TDataSet* ds = DataSet();

@@ -140,6 +140,52 @@ TEST(DBGridIndicator, RecordNumbersPaintInTheIndicator)
     EXPECT_GT(indicatorInk(true), 3);
 }
 
+//! Counts the check-box toggles the selection model would get.
+class TCheckGrid : public TDBGridVo
+{
+public:
+    QList<int> Toggled;
+    using TDBGridVo::RowSelCheckBoxRect;
+
+protected:
+    void ToggleDataRowSelected(int DataRow) override { Toggled << DataRow; }
+};
+
+TEST(DBGridIndicator, CheckBoxHotZoneIsTheDrawnBox)
+{
+    TPeopleTable data;
+    for (bool numbers : {false, true}) {
+        TCheckGrid grid;
+        grid.resize(400, 200);
+        grid.SetIndicatorOptions(grid.IndicatorOptions() + TGridIndicatorOptionsVo{gioShowRowselCheckboxesVo});
+        if (numbers)
+            grid.SetOptionsVo(grid.OptionsVo() + TDBGridVoOptions{dghShowRecNo});
+        grid.SetDataSource(data.Source.get());
+        grid.show();
+        const int row = grid.TopDataOffset() + 1;
+        const QRect box = grid.RowSelCheckBoxRect(row);
+        ASSERT_FALSE(box.isEmpty()) << numbers;
+        // The box lies inside the indicator cell, left of the mark area.
+        const QRect cell = grid.CellRect(0, row);
+        EXPECT_TRUE(cell.contains(box)) << numbers;
+        EXPECT_LT(box.right(), cell.right() - 8) << numbers;
+        struct Click
+        {
+            QPoint At;
+            bool Toggles;
+        } clicks[] = {{box.center(), true},
+                      {box.topLeft(), true},
+                      {box.bottomRight(), true},
+                      {box.topLeft() - QPoint(2, 0), false},
+                      {box.topRight() + QPoint(2, 0), false}};
+        for (const Click& c : clicks) {
+            grid.Toggled.clear();
+            QTest::mouseClick(&grid, Qt::LeftButton, {}, c.At);
+            EXPECT_EQ(grid.Toggled.size(), c.Toggles ? 1 : 0) << numbers << " at " << c.At.x() << "," << c.At.y();
+        }
+    }
+}
+
 class DBGridLoading : public DBGridFixture
 {
 protected:

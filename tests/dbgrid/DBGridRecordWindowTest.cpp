@@ -7,6 +7,9 @@
 #include "grid/GridPanelsVo.h"
 #include "platform/core/ExceptionGuard.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTestBackends.h"
 
 #include <QTest>
 
@@ -347,6 +350,43 @@ TEST_F(DBGridRecordWindow, FailingFetchIsReportedOnceAndTheGridRecovers)
     Grid->resize(Grid->width(), Grid->height() - 40);
     EXPECT_EQ(Grid->RowCount(), rows);
     EXPECT_EQ(Grid->DataCellText(0, 1), QStringLiteral("N1"));
+    Grid.reset();
+}
+
+TEST_F(DBGridRecordWindow, SqlQueryOverSQLiteUsesTheStandardWindow)
+{
+    TSQLiteBackend backend;
+    ASSERT_TRUE(backend.Available());
+    TSQLConnection connection;
+    connection.SetConnectionString(backend.ConnectionString());
+    connection.Open();
+    connection.Execute(QStringLiteral("CREATE TABLE people (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
+    connection.BeginTrans();
+    for (int i = 1; i <= 60; ++i)
+        connection.Execute(QStringLiteral("INSERT INTO people (Id, Name) VALUES (%1, 'N%1')").arg(i));
+    connection.CommitTrans();
+    TSQLQuery query;
+    query.SetConnection(&connection);
+    query.SetSQL(QStringLiteral("SELECT Id, Name FROM people ORDER BY Id"));
+    query.Open();
+    TDataSource source;
+    source.SetDataSet(&query);
+    MakeGrid(&source, ClientFor(10), true);
+    EXPECT_FALSE(Grid->ViewScrollActive());
+    EXPECT_EQ(Grid->DataLink()->BufferCount(), 10);
+    EXPECT_EQ(Grid->RowCount(), Grid->TopDataOffset() + 10);
+    EXPECT_EQ(Grid->DataCellText(9, 1), QStringLiteral("N10"));
+    struct Case
+    {
+        int Code;
+        int ExpectedRecNo;
+    } cases[] = {{scPageDownVo, 11}, {scLineDownVo, 12}, {scBottomVo, 60}, {scTopVo, 1}}; // window 2 .. 11 after the page
+    for (const Case& c : cases) {
+        Grid->VertScrollCommand(c.Code, 0);
+        EXPECT_EQ(query.RecNo(), c.ExpectedRecNo) << c.Code;
+        EXPECT_EQ(Grid->Row(), Grid->TopDataOffset() + Grid->DataLink()->ActiveRecord());
+    }
+    EXPECT_EQ(Params(), (TScrollParams{1, 1, 10, 69}));
     Grid.reset();
 }
 

@@ -30,6 +30,38 @@ void TDBGridVoExportSourceVo::SelectionRect(TBookmark& TopRow, TBookmark& Bottom
     LeftCol = RightCol = FGrid ? FGrid->SelectedIndex() : -1;
 }
 
+QList<TBookmark> TDBGridVoSelectionSourceVo::SelectedRows() const
+{
+    QList<TBookmark> rows;
+    TBookmarkListVo* list = FSelection->Rows();
+    for (int i = 0; i < list->Count(); ++i)
+        rows.append(list->Items(i));
+    return rows;
+}
+
+void TDBGridVoSelectionSourceVo::SelectionRect(TBookmark& TopRow, TBookmark& BottomRow, int& LeftCol,
+                                               int& RightCol) const
+{
+    TDBGridVoSelectionRect* rect = FSelection->Rect();
+    TopRow = rect->TopRow();
+    BottomRow = rect->BottomRow();
+    const TColumnsVoList& visible = FGrid->VisibleColumns();
+    const auto index = [&](int Pos) {
+        return Pos >= 0 && Pos < visible.Count() ? visible.Items(Pos)->Index() : -1;
+    };
+    LeftCol = index(rect->LeftCol());
+    RightCol = index(rect->RightCol());
+}
+
+QList<TColumnVo*> TDBGridVoSelectionSourceVo::SelectedColumns() const
+{
+    QList<TColumnVo*> columns;
+    TDBGridVoSelectionCols* list = FSelection->Columns();
+    for (int i = 0; i < list->Count(); ++i)
+        columns.append(list->Items(i));
+    return columns;
+}
+
 QList<TColumnVo*> DBGridVoVisibleColumnsBetween(TCustomDBGridVo* Grid, int Left, int Right)
 {
     QList<TColumnVo*> list;

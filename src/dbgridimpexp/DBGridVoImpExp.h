@@ -25,6 +25,7 @@
 
 #include "dbgrid/DBGridVo.h"
 #include "dbgrid/DBGridVoFooters.h"
+#include "dbgrid/DBGridVoSelection.h"
 #include "impexp/TextEncodingsVo.h"
 #include "platform/core/Currency.h"
 #include "platform/db/DB.h"
@@ -93,6 +94,27 @@ public:
 
 private:
     TCustomDBGridVo* FGrid;
+};
+
+//! The source over a grid selection object (the grid does not hand its own out yet): the
+//! selected records, rectangle or columns; no footer rows. The rectangle's corners are
+//! visible-column positions, turned into indexes of the grid's Columns here.
+class TDBGridVoSelectionSourceVo : public TDBGridVoExportSourceVo
+{
+public:
+    TDBGridVoSelectionSourceVo(TCustomDBGridVo* Grid, TDBGridVoSelection* Selection)
+        : TDBGridVoExportSourceVo(Grid), FGrid(Grid), FSelection(Selection)
+    {
+    }
+    TDBGridVoSelectionType SelectionType() const override { return FSelection->SelectionType(); }
+    QList<TBookmark> SelectedRows() const override;
+    void SelectionRect(TBookmark& TopRow, TBookmark& BottomRow, int& LeftCol, int& RightCol) const override;
+    QList<TColumnVo*> SelectedColumns() const override;
+    void ClearSelection() override { FSelection->Clear(); }
+
+private:
+    TCustomDBGridVo* FGrid;
+    TDBGridVoSelection* FSelection;
 };
 
 //! The visible columns of Grid whose indexes in its Columns run from Left to Right.

@@ -151,3 +151,27 @@ TEST_F(GridTextExport, FileExportKeepsTheOldFileOnFailure)
 
 } // namespace
 } // namespace vorlane::test
+
+namespace vorlane::test {
+namespace {
+
+TEST_F(GridTextExport, ExportsTheRecordsAndColumnsOfASelectionObject)
+{
+    Build({{"a", "b", 1}, {"c", "d", 2}, {"e", "f", 3}});
+    TDBGridVoSelection selection(nullptr);
+    selection.Rows()->SetDataSet(Table.get());
+    Table->Last();
+    selection.Rows()->SetCurrentRowSelected(true);
+    Table->First();
+    selection.Rows()->SetCurrentRowSelected(true);
+    ASSERT_EQ(selection.SelectionType(), gstRecordBookmarks);
+    EXPECT_EQ(Export<TDBGridVoExportAsText>(false, {}, std::make_unique<TDBGridVoSelectionSourceVo>(Grid.get(), &selection)),
+              QByteArray("T1\tT2\r\na\tb\r\ne\tf"));
+    selection.Columns()->Select(Column(1), false);
+    ASSERT_EQ(selection.SelectionType(), gstColumns);
+    EXPECT_EQ(Export<TDBGridVoExportAsText>(false, {}, std::make_unique<TDBGridVoSelectionSourceVo>(Grid.get(), &selection)),
+              QByteArray("T2\r\nb\r\nd\r\nf"));
+}
+
+} // namespace
+} // namespace vorlane::test

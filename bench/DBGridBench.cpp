@@ -19,14 +19,14 @@
  */
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -161,19 +161,22 @@ void AddSide(const std::string& Name, int Rows, int Iterations, std::function<do
 {
     auto Holder = std::make_shared<std::unique_ptr<TSide>>();
     auto Done = std::make_shared<int>(0);
-    AddTimed(Name, [=](benchmark::State&) {
-        try {
-            if (!*Holder)
-                *Holder = std::make_unique<TSide>(Rows);
-            const double S = Step(**Holder);
-            if (++*Done >= Iterations)
+    AddTimed(
+        Name,
+        [=](benchmark::State&) {
+            try {
+                if (!*Holder)
+                    *Holder = std::make_unique<TSide>(Rows);
+                const double S = Step(**Holder);
+                if (++*Done >= Iterations)
+                    Holder->reset();
+                return S;
+            } catch (...) {
                 Holder->reset();
-            return S;
-        } catch (...) {
-            Holder->reset();
-            throw;
-        }
-    }, Iterations);
+                throw;
+            }
+        },
+        Iterations);
 }
 
 void RegisterPaintCases(int Rows)
@@ -181,9 +184,8 @@ void RegisterPaintCases(int Rows)
     const std::string Suffix = "/" + std::to_string(Rows);
     AddSide<TOurGridSide>("C23_DBGridPaint" + Suffix + "/ours", Rows, PaintIterations,
                           [](TOurGridSide& S) { return PaintSeconds(S.Grid); });
-    AddSide<TOurGridSide>("C23_DBGridPageDown" + Suffix + "/ours", Rows, PaintIterations, [](TOurGridSide& S) {
-        return Seconds([&] { S.PageDown(); }) + PaintSeconds(S.Grid);
-    });
+    AddSide<TOurGridSide>("C23_DBGridPageDown" + Suffix + "/ours", Rows, PaintIterations,
+                          [](TOurGridSide& S) { return Seconds([&] { S.PageDown(); }) + PaintSeconds(S.Grid); });
     // The peer's model holds every cell; ten million of them would not fit beside ours.
     if (Rows > RecordCount())
         return;
@@ -212,8 +214,8 @@ void RegisterMoveCases(int Rows)
          peer(Qt::Key_Home, Qt::ControlModifier), peer(Qt::Key_End, Qt::ControlModifier)},
         {"C26_DBGridCtrlHome", ours(Qt::Key_End, Qt::ControlModifier), ours(Qt::Key_Home, Qt::ControlModifier),
          peer(Qt::Key_End, Qt::ControlModifier), peer(Qt::Key_Home, Qt::ControlModifier)},
-        {"C26_DBGridThumbMiddle", ours(Qt::Key_Home, Qt::ControlModifier), [](TOurGridSide& S) { ThumbToMiddle(S.Grid); },
-         peer(Qt::Key_Home, Qt::ControlModifier),
+        {"C26_DBGridThumbMiddle", ours(Qt::Key_Home, Qt::ControlModifier),
+         [](TOurGridSide& S) { ThumbToMiddle(S.Grid); }, peer(Qt::Key_Home, Qt::ControlModifier),
          [](TPeerViewSide& S) {
              QScrollBar* Bar = S.View.verticalScrollBar();
              Bar->setSliderPosition(Bar->maximum() / 2);
@@ -292,14 +294,13 @@ void RegisterSortCases()
             S.Grid.repaint();
         });
     });
-    AddSide<TPeerViewSide>("C24_DBGridTitleSort/QSortFilterProxyModel", Rows, HeavyIterations(),
-                           [](TPeerViewSide& S) {
-                               S.Proxy.sort(-1);
-                               return Seconds([&] {
-                                   S.View.sortByColumn(bcName, Qt::AscendingOrder);
-                                   S.View.repaint();
-                               });
-                           });
+    AddSide<TPeerViewSide>("C24_DBGridTitleSort/QSortFilterProxyModel", Rows, HeavyIterations(), [](TPeerViewSide& S) {
+        S.Proxy.sort(-1);
+        return Seconds([&] {
+            S.View.sortByColumn(bcName, Qt::AscendingOrder);
+            S.View.repaint();
+        });
+    });
 }
 
 void RegisterBestFitCases()
@@ -309,9 +310,8 @@ void RegisterBestFitCases()
         TColumnVo* Name = static_cast<TColumnVo*>(S.Grid.FindFieldColumn(QString::fromLatin1(ColumnNames[bcName])));
         return Seconds([&] { Name->OptimizeWidth(); });
     });
-    AddSide<TPeerViewSide>("C25_DBGridBestFit/QTableView", Rows, HeavyIterations(), [](TPeerViewSide& S) {
-        return Seconds([&] { S.View.resizeColumnToContents(bcName); });
-    });
+    AddSide<TPeerViewSide>("C25_DBGridBestFit/QTableView", Rows, HeavyIterations(),
+                           [](TPeerViewSide& S) { return Seconds([&] { S.View.resizeColumnToContents(bcName); }); });
 }
 
 } // namespace

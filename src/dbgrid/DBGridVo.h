@@ -39,8 +39,8 @@
 #include "dbgrid/DBGridVoSortMarking.h"
 #include "dbgrid/DBGridVoTypes.h"
 #include "editors/EmptyDataInfoVo.h"
-#include "platform/core/Component.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Component.h"
 
 #include <QFont>
 #include <QImage>
@@ -181,14 +181,14 @@ private:
 //! What OnAdvDrawDataCell and the default painting of a data cell work with.
 struct TGridDrawAreaParamsVo
 {
-    TGridCoord Cell;          //!< the grid cell
-    TGridCoord AreaCell;      //!< (visible column, data row)
-    QRect CellRect;           //!< the whole cell, lines excluded
+    TGridCoord Cell;     //!< the grid cell
+    TGridCoord AreaCell; //!< (visible column, data row)
+    QRect CellRect;      //!< the whole cell, lines excluded
     TGridDrawState State;
-    bool BlankCell = false;   //!< paints no data: fixed colour and frame
+    bool BlankCell = false; //!< paints no data: fixed colour and frame
     bool SuppressActiveCellColor = false;
-    bool Processed = false;   //!< set by a drawing event that painted the cell itself
-    bool Highlighted = false; //!< the highlight rules chose the colours
+    bool Processed = false;     //!< set by a drawing event that painted the cell itself
+    bool Highlighted = false;   //!< the highlight rules chose the colours
     TColor FontColor = clBlack; //!< the text colour (RGB)
     //! The colours before the highlight rules, which SuppressActiveCellColor paints with.
     TColor PlainBackground = clWhite;
@@ -216,8 +216,7 @@ class TColumnVo : public TBaseColumnVo
 public:
     using TAdvDrawDataCellEvent = std::function<void(TCustomDBGridVo* Sender, TGridDrawAreaParamsVo& Area,
                                                      TColumnVo* Column, TColCellParamsVo& Params)>;
-    using TCheckDrawRequiredStateEvent =
-        std::function<void(TColumnVo* Sender, const QString& Text, bool& DrawState)>;
+    using TCheckDrawRequiredStateEvent = std::function<void(TColumnVo* Sender, const QString& Text, bool& DrawState)>;
     using TGetHideDuplicatesValueEvent = std::function<void(TColumnVo* Sender, TColumnVo* Column, Variant& KeyValue)>;
 
     Q_INVOKABLE explicit TColumnVo(TCollection* Collection = nullptr);
@@ -288,7 +287,7 @@ class TDBGridColumnVo : public TColumnVo
     Q_OBJECT
 
 public:
-    Q_INVOKABLE explicit TDBGridColumnVo(TCollection* Collection = nullptr) : TColumnVo(Collection) {}
+    Q_INVOKABLE explicit TDBGridColumnVo(TCollection* Collection = nullptr) : TColumnVo(Collection) { }
 };
 
 //! An ordered, non-owning list of columns (the visible columns, the sort-marked ones,
@@ -313,10 +312,7 @@ public:
     TColumnVo* operator[](int Index) const { return Items(Index); }
     //! A new stored column at the end.
     TColumnVo* Add() { return static_cast<TColumnVo*>(TGridAxisBarsVo::Add()); }
-    TColumnVo* FindColumnByName(const QString& Name) const
-    {
-        return static_cast<TColumnVo*>(FindBarByName(Name));
-    }
+    TColumnVo* FindColumnByName(const QString& Name) const { return static_cast<TColumnVo*>(FindBarByName(Name)); }
 
     // --- Zones of the visible columns (nullptr when the zone is empty) ---------------------------
     TColumnVo* FirstScrollVisibleColumn() const { return FFirstScrollVisibleColumn; }
@@ -671,8 +667,8 @@ private:
 class TDBGridLineParamsVo : public TDBAxisGridLineParamsVo
 {
     Q_OBJECT
-    Q_PROPERTY(vorlane::TDrawEmptyHorzSpaceStyle HorzEmptySpaceStyle READ HorzEmptySpaceStyle WRITE
-                   SetHorzEmptySpaceStyle)
+    Q_PROPERTY(
+        vorlane::TDrawEmptyHorzSpaceStyle HorzEmptySpaceStyle READ HorzEmptySpaceStyle WRITE SetHorzEmptySpaceStyle)
     Q_CLASSINFO("HorzEmptySpaceStyle", "default deshNonVo")
 
 public:
@@ -720,8 +716,8 @@ class TDBGridVoStyle : public TComponent
     Q_OBJECT
     Q_PROPERTY(int DataCellHorzOffset READ DataCellHorzOffset WRITE SetDataCellHorzOffset)
     Q_CLASSINFO("DataCellHorzOffset", "default -1")
-    Q_PROPERTY(vorlane::TSortMarkerStyleVo DefaultSortMarkerStyle READ DefaultSortMarkerStyle WRITE
-                   SetDefaultSortMarkerStyle)
+    Q_PROPERTY(
+        vorlane::TSortMarkerStyleVo DefaultSortMarkerStyle READ DefaultSortMarkerStyle WRITE SetDefaultSortMarkerStyle)
     Q_CLASSINFO("DefaultSortMarkerStyle", "default smstFrameVo")
     Q_PROPERTY(vorlane::TSortMarkerStyleVo SortMarkerStyle READ SortMarkerStyle WRITE SetSortMarkerStyle)
     Q_CLASSINFO("SortMarkerStyle", "default smstDefaultVo")
@@ -731,8 +727,8 @@ class TDBGridVoStyle : public TComponent
     Q_PROPERTY(int StartLoadingStatusRenderDuration READ StartLoadingStatusRenderDuration WRITE
                    SetStartLoadingStatusRenderDuration)
     Q_CLASSINFO("StartLoadingStatusRenderDuration", "default 300")
-    Q_PROPERTY(bool GradientEnabledInClassicTheme READ GradientEnabledInClassicTheme WRITE
-                   SetGradientEnabledInClassicTheme)
+    Q_PROPERTY(
+        bool GradientEnabledInClassicTheme READ GradientEnabledInClassicTheme WRITE SetGradientEnabledInClassicTheme)
     Q_CLASSINFO("GradientEnabledInClassicTheme", "default False")
     Q_PROPERTY(bool IsDrawFocusRect READ IsDrawFocusRect WRITE SetIsDrawFocusRect)
     Q_CLASSINFO("IsDrawFocusRect", "stored IsDrawFocusRectStored")
@@ -816,16 +812,16 @@ public:
     // --- Data cell highlight ---------------------------------------------------------------------
     //! The highlight rules for one data cell with its colour and font colour (RGB); answers
     //! whether it is highlighted and changes the colours accordingly.
-    bool HighlightDataCellColor(TCustomDBGridVo* Grid, int ACol, int ARow, TGridDrawState State,
-                                TColor& Background, TColor& FontColor) const;
+    bool HighlightDataCellColor(TCustomDBGridVo* Grid, int ACol, int ARow, TGridDrawState State, TColor& Background,
+                                TColor& FontColor) const;
 
     // --- Sort markers ----------------------------------------------------------------------------
     //! smstDefaultVo resolves to DefaultSortMarkerStyle; smstThemeDefinedVo draws as the frame.
     TSortMarkerStyleVo ActualSortMarkerStyle(TSortMarkerStyleVo Style) const;
     QSize GetSortMarkerSize(TSortMarkerStyleVo Style) const;
     //! Fill, dark frame and bright frame colours (RGB; clNone when the style has none).
-    void GetSortMarkerColors(TCustomDBGridVo* Grid, TSortMarkerStyleVo Style, TColor& FillColor,
-                             TColor& FrameDarkColor, TColor& FrameBrightColor, bool Selected) const;
+    void GetSortMarkerColors(TCustomDBGridVo* Grid, TSortMarkerStyleVo Style, TColor& FillColor, TColor& FrameDarkColor,
+                             TColor& FrameBrightColor, bool Selected) const;
     //! A triangle pointing up for ascending (smUpVo), down for descending, centred in Rect.
     void DrawSortMarker(QPainter& Canvas, TCustomDBGridVo* Grid, TSortMarkerStyleVo Style, const QRect& Rect,
                         TSortMarkerVo Direction, bool Selected) const;
@@ -885,8 +881,8 @@ public:
     TDBGridVoCenter& operator=(const TDBGridVoCenter&) = delete;
 
     // --- Settings --------------------------------------------------------------------------------
-    TDBGridVoIndicatorTitleMenusVo IndicatorTitleMenus{itmVisibleColumnsVo, itmCut,    itmCopy,
-                                                       itmPaste,            itmDelete, itmSelectAll};
+    TDBGridVoIndicatorTitleMenusVo IndicatorTitleMenus{itmVisibleColumnsVo, itmCut,      itmCopy, itmPaste,
+                                                       itmDelete,           itmSelectAll};
     bool UseExtendedScrollingForMemTable = true;
     //! The longest a best fit of column widths may read records, in milliseconds.
     int ColWidthsOptimizationMaxWaitingTime = 2000;
@@ -907,9 +903,9 @@ public:
     //! A cell click: the grid's OnCellMouseClick, else DefaultCellMouseClick (no action).
     virtual void CellMouseClick(TCustomDBGridVo* Grid, TGridCoord Cell, Qt::MouseButton Button,
                                 Qt::KeyboardModifiers Shift);
-    virtual void DefaultCellMouseClick(TCustomDBGridVo*, TGridCoord, Qt::MouseButton, Qt::KeyboardModifiers) {}
+    virtual void DefaultCellMouseClick(TCustomDBGridVo*, TGridCoord, Qt::MouseButton, Qt::KeyboardModifiers) { }
     //! Hooks for the application's cell and title parameters (no action).
-    virtual void GetColCellParams(TCustomDBGridVo*, TColumnVo*, TColCellParamsVo&) {}
+    virtual void GetColCellParams(TCustomDBGridVo*, TColumnVo*, TColCellParamsVo&) { }
     //! The width of the record-number area of the indicator for RecordCount records.
     virtual int CalcIndicatorRowNumAreaWidth(TCustomDBGridVo* Grid, int RecordCount);
 
@@ -1219,8 +1215,8 @@ public:
     TNotifyEvent OnSortMarkingChanged;
     TTitleBtnClickEvent OnTitleBtnClick;
     TColumnEvent OnTitleClick;
-    std::function<void(TCustomDBGridVo* Sender, TGridCoord Cell, Qt::MouseButton Button,
-                       Qt::KeyboardModifiers Shift)> OnCellMouseClick;
+    std::function<void(TCustomDBGridVo* Sender, TGridCoord Cell, Qt::MouseButton Button, Qt::KeyboardModifiers Shift)>
+        OnCellMouseClick;
 
     // --- Axis host -------------------------------------------------------------------------------
     void BarsChanged(TAxisBarVo* Bar) override;
@@ -1343,15 +1339,16 @@ protected:
     //! The indicator title press after the events: pops the indicator title menu up.
     virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell);
     //! Seam: the selection model selects everything for the menu's "Select All".
-    virtual void SelectAllByMenu() {}
+    virtual void SelectAllByMenu() { }
     //! Seam: the selection model tells whether a data row's record is selected (its check box).
     virtual bool DataRowSelected(int) const { return false; }
     //! Seam: the selection model toggles a data row's record (a click on its check box).
-    virtual void ToggleDataRowSelected(int) {}
+    virtual void ToggleDataRowSelected(int) { }
     //! The row-select check box of grid row ARow as painted (empty without one).
     QRect RowSelCheckBoxRect(int ARow);
     //! Seam: the selection model's selected columns; a block of them moves as one. Empty here.
     virtual QList<TColumnVo*> SelectedColumnsForMove() const { return {}; }
+
 public:
     //! Moves the columns of Block (in their column order) as one block to the data column
     //! position ToIndex: after the nearest unselected column at or before the target.
@@ -1504,7 +1501,7 @@ class TDBGridVo : public TCustomDBGridVo
     Q_OBJECT
 
 public:
-    explicit TDBGridVo(QWidget* parent = nullptr) : TCustomDBGridVo(parent) {}
+    explicit TDBGridVo(QWidget* parent = nullptr) : TCustomDBGridVo(parent) { }
 };
 
 } // namespace vorlane

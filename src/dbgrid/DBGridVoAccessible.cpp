@@ -22,7 +22,9 @@ class TDBGridAccessibleVo;
 class TDBGridCellAccessibleVo : public QAccessibleInterface, public QAccessibleTableCellInterface
 {
 public:
-    TDBGridCellAccessibleVo(TDBGridAccessibleVo* Table, int Row, int Column) : FTable(Table), FRow(Row), FColumn(Column) {}
+    TDBGridCellAccessibleVo(TDBGridAccessibleVo* Table, int Row, int Column) : FTable(Table), FRow(Row), FColumn(Column)
+    {
+    }
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
@@ -32,7 +34,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
+    void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override;
     QAccessible::Role role() const override { return FRow < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
     QAccessible::State state() const override;
@@ -60,7 +62,7 @@ private:
 class TDBGridAccessibleVo : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit TDBGridAccessibleVo(TCustomDBGridVo* Grid) : QAccessibleWidget(Grid, QAccessible::Table) {}
+    explicit TDBGridAccessibleVo(TCustomDBGridVo* Grid) : QAccessibleWidget(Grid, QAccessible::Table) { }
     ~TDBGridAccessibleVo() override
     {
         for (QAccessible::Id id : std::as_const(FCells))
@@ -152,7 +154,7 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
     mutable QHash<qint64, QAccessible::Id> FCells;

@@ -34,7 +34,8 @@ TTitleSortLayoutVo LayoutTitleSortVo(const QRect& TextArea, bool HasMarker, int 
         return layout;
     const int indexArea = IndexWidth > 0 ? IndexWidth + 2 : 0;
     layout.ShowMarker = TextArea.width() - MarkerArea - indexArea >= MinTextWidth;
-    layout.ShowIndex = indexArea > 0 && TextArea.width() - (layout.ShowMarker ? MarkerArea : 0) - indexArea >= MinTextWidth;
+    layout.ShowIndex = indexArea > 0
+                       && TextArea.width() - (layout.ShowMarker ? MarkerArea : 0) - indexArea >= MinTextWidth;
     int right = TextArea.right();
     if (layout.ShowMarker) {
         layout.MarkerRect = QRect(right - MarkerWidth, TextArea.top(), MarkerWidth, TextArea.height());

@@ -116,10 +116,13 @@ void TCustomDBGridVo::DefaultIndicatorTitleMouseDown(TGridCoord Cell)
         return;
     FIndicatorTitleDown = true;
     update();
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-        FIndicatorTitleDown = false;
-        update();
-    }, Qt::SingleShotConnection);
+    connect(
+        menu, &QMenu::aboutToHide, this,
+        [this] {
+            FIndicatorTitleDown = false;
+            update();
+        },
+        Qt::SingleShotConnection);
     ShowCellPopupMenu(menu, CellRect(Cell.X, Cell.Y).bottomLeft());
 }
 
@@ -131,16 +134,13 @@ bool TCustomDBGridVo::CanExecuteEditAction(TGridEditActionVo Action) const
         return false;
     TColumnVo* column = SelectedColumn();
     switch (Action) {
-    case geaCopyVo:
-        return column && column->Field();
+    case geaCopyVo: return column && column->Field();
     case geaCutVo:
-    case geaPasteVo:
-        return column && column->Field() && !ReadOnly() && column->CanModify(false);
+    case geaPasteVo: return column && column->Field() && !ReadOnly() && column->CanModify(false);
     case geaDeleteVo:
         return !ReadOnly() && DataSet()->CanModify() && AllowedOperations().Contains(alopDeleteVo)
                && !(DataSet()->Bof() && DataSet()->Eof());
-    case geaSelectAllVo:
-        return FOptions.Contains(dgMultiSelect);
+    case geaSelectAllVo: return FOptions.Contains(dgMultiSelect);
     }
     return false;
 }
@@ -151,22 +151,14 @@ void TCustomDBGridVo::ExecuteEditAction(TGridEditActionVo Action)
         return;
     TColumnVo* column = SelectedColumn();
     switch (Action) {
-    case geaCopyVo:
-        QApplication::clipboard()->setText(column->DisplayText());
-        break;
+    case geaCopyVo: QApplication::clipboard()->setText(column->DisplayText()); break;
     case geaCutVo:
         QApplication::clipboard()->setText(column->DisplayText());
         column->SetValueAsVariant(Null());
         break;
-    case geaPasteVo:
-        column->SetValueAsText(QApplication::clipboard()->text());
-        break;
-    case geaDeleteVo:
-        DataSet()->Delete();
-        break;
-    case geaSelectAllVo:
-        SelectAllByMenu();
-        break;
+    case geaPasteVo: column->SetValueAsText(QApplication::clipboard()->text()); break;
+    case geaDeleteVo: DataSet()->Delete(); break;
+    case geaSelectAllVo: SelectAllByMenu(); break;
     }
 }
 
@@ -253,7 +245,7 @@ void TCustomDBGridVo::contextMenuEvent(QContextMenuEvent* event)
 {
     Guarded([&] {
         const QPoint point = event->reason() == QContextMenuEvent::Keyboard ? CellRect(Col(), Row()).center()
-                                                                           : event->pos();
+                                                                            : event->pos();
         const TGridCoord cell = MouseCoord(point);
         if (cell.X < 0 || cell.Y < 0)
             return;

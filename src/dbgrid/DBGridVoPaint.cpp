@@ -40,12 +40,9 @@ QColor Q(TColor Color, const QPalette& Palette)
 int QtAlignment(TAlignment Alignment)
 {
     switch (Alignment) {
-    case taRightJustify:
-        return Qt::AlignRight;
-    case taCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
+    case taRightJustify: return Qt::AlignRight;
+    case taCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
     }
 }
 
@@ -211,7 +208,7 @@ bool TCustomDBGridVo::GetCellParams(TColumnVo* Column, int DataRow, TGridDrawSta
         Area->PlainFontColor = FontColor;
     }
     const bool highlighted = ActualStyle()->HighlightDataCellColor(this, Params.Col, Params.Row, State, background,
-                                                                    FontColor);
+                                                                   FontColor);
     if (highlighted)
         Params.State.Include(gdSelected);
     Params.Background = background;
@@ -277,8 +274,8 @@ void TCustomDBGridVo::DrawDataCell(QPainter& p, int ACol, int ARow, const QRect&
         DrawFocusRectFor(p, ARect, area.Highlighted);
 }
 
-void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaParamsVo& Area,
-                                                TColCellParamsVo& Params, TColumnVo* Column)
+void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaParamsVo& Area, TColCellParamsVo& Params,
+                                                TColumnVo* Column)
 {
     QRect rect = Area.CellRect;
     const int dataRow = Area.AreaCell.Y;
@@ -318,11 +315,13 @@ void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaP
             QStyleOptionButton opt;
             opt.initFrom(this);
             const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-            opt.rect = QRect(rect.left() + (rect.width() - size) / 2, rect.top() + (rect.height() - size) / 2, size, size);
+            opt.rect = QRect(rect.left() + (rect.width() - size) / 2, rect.top() + (rect.height() - size) / 2, size,
+                             size);
             const Qt::CheckState state = Column->GetCheckboxState();
-            opt.state = QStyle::State_Enabled | (state == Qt::Checked     ? QStyle::State_On
-                                                 : state == Qt::Unchecked ? QStyle::State_Off
-                                                                          : QStyle::State_NoChange);
+            opt.state = QStyle::State_Enabled
+                        | (state == Qt::Checked     ? QStyle::State_On
+                           : state == Qt::Unchecked ? QStyle::State_Off
+                                                    : QStyle::State_NoChange);
             Canvas.save();
             Canvas.setClipRect(rect, Qt::IntersectClip);
             style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &Canvas, this);
@@ -346,7 +345,8 @@ void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaP
                 if (TImageListVo* images = Column->ImageList()) {
                     const int index = Column->GetImageIndex();
                     if (index >= 0)
-                        images->Draw(Canvas, rect.left() + 2, rect.top() + (rect.height() - images->Height()) / 2, index);
+                        images->Draw(Canvas, rect.left() + 2, rect.top() + (rect.height() - images->Height()) / 2,
+                                     index);
                     textRect.setLeft(textRect.left() + images->Width() + 4 + 1);
                 }
             DrawColumnText(Canvas, textRect, Column, Params, Area.FontColor);
@@ -363,8 +363,8 @@ void TCustomDBGridVo::DefaultDrawColumnDataCell(QPainter& Canvas, TGridDrawAreaP
         OnDrawColumnCell(this, Area.CellRect, Area.AreaCell.X, Column, Area.State);
 }
 
-void TCustomDBGridVo::DrawColumnText(QPainter& p, const QRect& ARect, TColumnVo* Column,
-                                     const TColCellParamsVo& Params, TColor FontColor)
+void TCustomDBGridVo::DrawColumnText(QPainter& p, const QRect& ARect, TColumnVo* Column, const TColCellParamsVo& Params,
+                                     TColor FontColor)
 {
     if (Params.Text.isEmpty())
         return;
@@ -377,7 +377,8 @@ void TCustomDBGridVo::DrawColumnText(QPainter& p, const QRect& ARect, TColumnVo*
     if (p.pen().color() != color)
         p.setPen(color);
     if (Column->CurLineWordWrap()) {
-        DrawTextVo(p, Params.Text, r, {Params.Alignment, Column->Layout(), twWordBreakVo, Column->EndEllipsis(), false});
+        DrawTextVo(p, Params.Text, r,
+                   {Params.Alignment, Column->Layout(), twWordBreakVo, Column->EndEllipsis(), false});
         return;
     }
     const int flags = QtAlignment(Params.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine;

@@ -13,8 +13,8 @@
 
 #include "grid/GridPanelsVo.h"
 #include "memtable/IMemTableVo.h"
-#include "platform/db/DataSet.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 
 #include <QKeyEvent>
@@ -385,18 +385,10 @@ void TCustomDBGridVo::MoveByFivePositionRule(int Pos)
     TDataSet* ds = DataSet();
     const int page = VisibleDataRowCount();
     switch (Pos) {
-    case 0:
-        ds->First();
-        break;
-    case 1:
-        ds->MoveBy(-page);
-        break;
-    case 3:
-        ds->MoveBy(page);
-        break;
-    case 4:
-        ds->Last();
-        break;
+    case 0: ds->First(); break;
+    case 1: ds->MoveBy(-page); break;
+    case 3: ds->MoveBy(page); break;
+    case 4: ds->Last(); break;
     default:
         // The middle stands for "somewhere inside": nothing to move to.
         break;
@@ -417,18 +409,10 @@ void TCustomDBGridVo::VertScrollCommand(int ScrollCode, int Pos)
     const int page = VisibleDataRowCount();
     const bool sequenced = ds->IsSequenced();
     switch (ScrollCode) {
-    case scLineUpVo:
-        ds->MoveBy(-(link->ActiveRecord() + 1));
-        break;
-    case scLineDownVo:
-        ds->MoveBy(link->RecordCount() - link->ActiveRecord());
-        break;
-    case scPageUpVo:
-        ds->MoveBy(-page);
-        break;
-    case scPageDownVo:
-        ds->MoveBy(page);
-        break;
+    case scLineUpVo: ds->MoveBy(-(link->ActiveRecord() + 1)); break;
+    case scLineDownVo: ds->MoveBy(link->RecordCount() - link->ActiveRecord()); break;
+    case scPageUpVo: ds->MoveBy(-page); break;
+    case scPageDownVo: ds->MoveBy(page); break;
     case scPositionVo:
         if (sequenced)
             ds->SetRecNo(Pos);
@@ -445,14 +429,9 @@ void TCustomDBGridVo::VertScrollCommand(int ScrollCode, int Pos)
         else
             MoveByFivePositionRule(Pos);
         break;
-    case scTopVo:
-        ds->First();
-        break;
-    case scBottomVo:
-        ds->Last();
-        break;
-    default:
-        break;
+    case scTopVo: ds->First(); break;
+    case scBottomVo: ds->Last(); break;
+    default: break;
     }
     UpdateScrollBars();
 }
@@ -512,8 +491,7 @@ void TCustomDBGridVo::KeyDown(QKeyEvent* event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     TCustomDBAxisGridVo::KeyDown(event);
 }
@@ -587,8 +565,8 @@ void TCustomDBGridVo::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Sh
     const bool sizing = CalcSizingState(Pos, state, index, sizingPos, sizingOfs);
     const int col = HorzAxis()->CellAtClientPos(Pos.x(), false);
     const int row = VertAxis()->CellAtClientPos(Pos.y(), true);
-    if (DoubleClick && sizing && state == gsColSizingVo && FOptionsVo.Contains(dghDblClickOptimizeColWidth)
-        && row >= 0 && row < FTopDataOffset) {
+    if (DoubleClick && sizing && state == gsColSizingVo && FOptionsVo.Contains(dghDblClickOptimizeColWidth) && row >= 0
+        && row < FTopDataOffset) {
         if (TColumnVo* column = ColumnOfGridCol(index))
             OptimizeColsWidth({column}, -1, Center()->ColWidthsOptimizationMaxWaitingTime);
         return;

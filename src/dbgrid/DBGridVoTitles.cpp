@@ -134,9 +134,11 @@ void TCustomDBGridVo::DrawMultiTitleGroups(QPainter& p, TColumnVo* Column, const
     const bool hlines = FTitleParams->HorzLines();
     const TDBGridLineParamsVo* lines = GridLineParams();
     const QColor vcolor = Q(FTitleParams->VertLineColor() != clDefault ? FTitleParams->VertLineColor()
-                                                                       : lines->GetFixedVertColor(), palette());
+                                                                       : lines->GetFixedVertColor(),
+                            palette());
     const QColor hcolor = Q(FTitleParams->HorzLineColor() != clDefault ? FTitleParams->HorzLineColor()
-                                                                       : lines->GetFixedHorzColor(), palette());
+                                                                       : lines->GetFixedHorzColor(),
+                            palette());
     const int lw = GridLineWidth();
     p.save();
     p.setClipRect(ARect, Qt::IntersectClip);
@@ -151,8 +153,7 @@ void TCustomDBGridVo::DrawMultiTitleGroups(QPainter& p, TColumnVo* Column, const
         ActualStyle()->DrawTitleCellBackground(p, this, inner, FTitleParams->Color(), false);
         p.setPen(Q(clBtnText, palette()));
         p.setFont(TitleFont());
-        DrawTextVo(p, node->Text(), inner.adjusted(2, 0, -2, 0),
-                   {taCenter, tlCenter, twWordBreakVo, true, false});
+        DrawTextVo(p, node->Text(), inner.adjusted(2, 0, -2, 0), {taCenter, tlCenter, twWordBreakVo, true, false});
         if (hlines)
             p.fillRect(QRect(r.left(), r.bottom() - lw + 1, r.width(), lw), hcolor);
         if (vlines)

@@ -109,14 +109,7 @@ enum TDrawEmptyHorzSpaceStyle : int { deshNonVo, deshExtendTitleWideSpaceVo, des
 
 enum TGridTreeViewGlyphStyleVo : int { tvgsDefaultVo, tvgsClassicVo, tvgsThemedVo, tvgsExplorerThemedVo };
 
-enum TDBGridVoIndicatorTitleMenuVo : int {
-    itmVisibleColumnsVo,
-    itmCut,
-    itmCopy,
-    itmPaste,
-    itmDelete,
-    itmSelectAll
-};
+enum TDBGridVoIndicatorTitleMenuVo : int { itmVisibleColumnsVo, itmCut, itmCopy, itmPaste, itmDelete, itmSelectAll };
 using TDBGridVoIndicatorTitleMenusVo = TSet<TDBGridVoIndicatorTitleMenuVo>;
 
 //! The kinds of multi-title nodes: column titles (leaves), the root and the groups above titles.

@@ -48,9 +48,7 @@ TEST(DBGridTitleSort, NarrowTitleDropsTheMarkerThenTheIndex)
     } cases[] = {
         {100, true, 8, 0, true, true, 73},  // 99 − 16 − (8 + 2)
         {30, true, 8, 16, false, true, 19}, // marker gone, index at the edge
-        {20, true, 8, 16, false, false, 19},
-        {30, true, 0, 10, true, false, 13},
-        {100, false, 8, 0, false, false, 99},
+        {20, true, 8, 16, false, false, 19}, {30, true, 0, 10, true, false, 13}, {100, false, 8, 0, false, false, 99},
     };
     for (const Case& c : cases) {
         const TTitleSortLayoutVo l = LayoutTitleSortVo(QRect(0, 0, c.Width, 20), c.HasMarker, c.IndexWidth, c.MinText);
@@ -332,8 +330,7 @@ TEST_F(DBGridMenus, ContextMenuPrecedence)
     {
         QPoint At;
         QMenu* Expected;
-    } cases[] = {
-        {nameTitle, &titleMenu}, {nameData, &columnMenu}, {cityTitle, &gridMenu}, {cityData, &gridMenu}};
+    } cases[] = {{nameTitle, &titleMenu}, {nameData, &columnMenu}, {cityTitle, &gridMenu}, {cityData, &gridMenu}};
     for (const Case& c : cases)
         EXPECT_EQ(RightClick(c.At), c.Expected);
     Grid.TitleParams()->SetPopupMenu(&titleParamsMenu);

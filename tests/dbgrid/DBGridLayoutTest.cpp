@@ -46,7 +46,8 @@ TEST_F(DBGridLayout, DefaultsOfTheOptionSets)
     EXPECT_EQ(fresh.Options(), DefaultDBGridOptionsVo());
     EXPECT_EQ(fresh.OptionsVo(), DefaultDBGridVoOptionsVo());
     EXPECT_EQ(fresh.IndicatorOptions(), TGridIndicatorOptionsVo{gioShowRowIndicatorVo});
-    EXPECT_EQ(fresh.AllowedSelections(), (TDBGridVoAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll}));
+    EXPECT_EQ(fresh.AllowedSelections(),
+              (TDBGridVoAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll}));
     EXPECT_EQ(fresh.TitleParams()->VTitleMargin(), 10);
     EXPECT_EQ(fresh.ActualStyle()->DataCellHorzOffset(), -1);
     EXPECT_EQ(fresh.ActualStyle()->GetDataCellHorzOffset(&fresh, nullptr), 3);

@@ -231,9 +231,9 @@ TEST_F(DBGridRecordWindow, UnsequencedThumbHasFivePositions)
         int StartRecord; // 1-based, reached by First + MoveBy
         const char* Expected;
     } cases[] = {
-        {scPositionVo, 0, 50, "N1"},   {scPositionVo, 1, 50, "N40"},  {scPositionVo, 2, 50, "N50"},
-        {scPositionVo, 3, 50, "N60"},  {scPositionVo, 4, 50, "N100"}, {scTrackVo, 2, 50, "N50"},
-        {scTrackVo, 3, 50, "N60"},     {scTrackVo, 4, 50, "N100"},    {scTrackVo, 0, 50, "N1"},
+        {scPositionVo, 0, 50, "N1"},  {scPositionVo, 1, 50, "N40"},  {scPositionVo, 2, 50, "N50"},
+        {scPositionVo, 3, 50, "N60"}, {scPositionVo, 4, 50, "N100"}, {scTrackVo, 2, 50, "N50"},
+        {scTrackVo, 3, 50, "N60"},    {scTrackVo, 4, 50, "N100"},    {scTrackVo, 0, 50, "N1"},
         {scTrackVo, 37, 50, "N50"}, // no record number behind a thumb position
     };
     for (const Case& c : cases) {
@@ -257,10 +257,7 @@ TEST_F(DBGridRecordWindow, LineAndPageCommandsMoveAroundTheWindow)
     } cases[] = {
         {scLineDownVo, 11}, // the first record below the window
         {scLineUpVo, 31},   // the window shows 32 .. 41 after the set-up below: the one above it
-        {scPageDownVo, 46},
-        {scPageUpVo, 26},
-        {scBottomVo, 100},
-        {scTopVo, 1},
+        {scPageDownVo, 46}, {scPageUpVo, 26}, {scBottomVo, 100}, {scTopVo, 1},
     };
     for (const Case& c : cases) {
         data.Table->First();
@@ -380,7 +377,8 @@ TEST_F(DBGridRecordWindow, SqlQueryOverSQLiteUsesTheStandardWindow)
     {
         int Code;
         int ExpectedRecNo;
-    } cases[] = {{scPageDownVo, 11}, {scLineDownVo, 12}, {scBottomVo, 60}, {scTopVo, 1}}; // window 2 .. 11 after the page
+    } cases[] = {
+        {scPageDownVo, 11}, {scLineDownVo, 12}, {scBottomVo, 60}, {scTopVo, 1}}; // window 2 .. 11 after the page
     for (const Case& c : cases) {
         Grid->VertScrollCommand(c.Code, 0);
         EXPECT_EQ(query.RecNo(), c.ExpectedRecNo) << c.Code;

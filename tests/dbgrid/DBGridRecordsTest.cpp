@@ -134,8 +134,7 @@ TEST_F(DBGridRecords, BestFitMeasuresRecordsAndPutsThePositionBack)
     Data->Table->FieldByName(QStringLiteral("Name"))->OnGetText = [](TField*, QString&, bool) {
         throw Exception(QStringLiteral("no text"));
     };
-    EXPECT_EQ(ErrorMessageOf<Exception>([&] { Grid->OptimizeColsWidth({Column("Name")}); }),
-              QStringLiteral("no text"));
+    EXPECT_EQ(ErrorMessageOf<Exception>([&] { Grid->OptimizeColsWidth({Column("Name")}); }), QStringLiteral("no text"));
     EXPECT_EQ(Data->Table->RecNo(), 2);
     EXPECT_FALSE(Data->Table->ControlsDisabled());
     Data->Table->FieldByName(QStringLiteral("Name"))->OnGetText = nullptr;

@@ -77,8 +77,7 @@ public:
             bar->addWidget(button);
         }
         auto* importText = new QPushButton(QStringLiteral("Import text"), this);
-        connect(importText, &QPushButton::clicked, this,
-                [this] { Import(ImportClass<TDBGridVoImportAsText>()); });
+        connect(importText, &QPushButton::clicked, this, [this] { Import(ImportClass<TDBGridVoImportAsText>()); });
         auto* importUnicode = new QPushButton(QStringLiteral("Import Unicode text"), this);
         connect(importUnicode, &QPushButton::clicked, this,
                 [this] { Import(ImportClass<TDBGridVoImportAsUnicodeText>()); });
@@ -110,16 +109,16 @@ private:
             QMessageBox::critical(this, QString(), E.Message());
             return;
         }
-        const QString question =
-            QStringLiteral("File is saved.\nDo you want to open file \"") + fileName + QStringLiteral("\" ?");
+        const QString question = QStringLiteral("File is saved.\nDo you want to open file \"") + fileName
+                                 + QStringLiteral("\" ?");
         if (QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
             QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
     }
 
     void Import(const TDBGridVoImportClass& Class)
     {
-        const QString fileName =
-            QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Text file (*.txt)"));
+        const QString fileName = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                              QStringLiteral("Text file (*.txt)"));
         if (fileName.isEmpty())
             return;
         try {

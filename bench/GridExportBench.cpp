@@ -83,17 +83,23 @@ void ExportFloor(const QString& FileName)
 template <typename T>
 void AddExportCase(const std::string& Name, const char* FileName)
 {
-    AddTimed(Name + "/ours", [FileName](benchmark::State& State) {
-        TGridSide& Side = SharedGrid();
-        const double S = Seconds([&] { ExportGridToFile(ExportClass<T>(), &Side.Grid, FilePath(FileName), true); });
-        State.counters["MB"] = double(QFile(FilePath(FileName)).size()) / 1e6;
-        return S;
-    }, HeavyIterations());
-    AddTimed(Name + "/floor", [](benchmark::State& State) {
-        const double S = Seconds([] { ExportFloor(FilePath("floor.txt")); });
-        State.counters["MB"] = double(QFile(FilePath("floor.txt")).size()) / 1e6;
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        Name + "/ours",
+        [FileName](benchmark::State& State) {
+            TGridSide& Side = SharedGrid();
+            const double S = Seconds([&] { ExportGridToFile(ExportClass<T>(), &Side.Grid, FilePath(FileName), true); });
+            State.counters["MB"] = double(QFile(FilePath(FileName)).size()) / 1e6;
+            return S;
+        },
+        HeavyIterations());
+    AddTimed(
+        Name + "/floor",
+        [](benchmark::State& State) {
+            const double S = Seconds([] { ExportFloor(FilePath("floor.txt")); });
+            State.counters["MB"] = double(QFile(FilePath("floor.txt")).size()) / 1e6;
+            return S;
+        },
+        HeavyIterations());
 }
 
 QString ImportSource()
@@ -117,31 +123,38 @@ void RegisterGridExportCases()
     AddExportCase<TDBGridVoExportAsHTML>("C62_GridExportHTML", "grid.html");
     AddExportCase<TDBGridVoExportAsRTF>("C63_GridExportRTF", "grid.rtf");
 
-    AddTimed("C64_GridImport/ours", [](benchmark::State& State) {
-        const QString Name = ImportSource();
-        auto Table = MakeMemTable();
-        Table->CreateDataSet();
-        TDataSource Source;
-        Source.SetDataSet(Table.get());
-        TDBGridVo Grid;
-        Grid.SetDataSource(&Source);
-        const double S = Seconds([&] { ImportGridFromFile(ImportClass<TDBGridVoImportAsText>(), &Grid, Name, false); });
-        State.counters["rows"] = Table->RecordCount();
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C64_GridImport/ours",
+        [](benchmark::State& State) {
+            const QString Name = ImportSource();
+            auto Table = MakeMemTable();
+            Table->CreateDataSet();
+            TDataSource Source;
+            Source.SetDataSet(Table.get());
+            TDBGridVo Grid;
+            Grid.SetDataSource(&Source);
+            const double S = Seconds(
+                [&] { ImportGridFromFile(ImportClass<TDBGridVoImportAsText>(), &Grid, Name, false); });
+            State.counters["rows"] = Table->RecordCount();
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C64_GridImport/floor", [](benchmark::State& State) {
-        const QString Name = ImportSource();
-        auto Table = MakeMemTable();
-        Table->CreateDataSet();
-        TDataSetTextImporterVo Importer;
-        Importer.SetDataSet(Table.get());
-        Importer.SetEncoding(eieUTF8Vo);
-        Importer.SetValueDelimiter(QLatin1Char('\t'));
-        const double S = Seconds([&] { Importer.ImportFromFile(Name); });
-        State.counters["rows"] = Table->RecordCount();
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C64_GridImport/floor",
+        [](benchmark::State& State) {
+            const QString Name = ImportSource();
+            auto Table = MakeMemTable();
+            Table->CreateDataSet();
+            TDataSetTextImporterVo Importer;
+            Importer.SetDataSet(Table.get());
+            Importer.SetEncoding(eieUTF8Vo);
+            Importer.SetValueDelimiter(QLatin1Char('\t'));
+            const double S = Seconds([&] { Importer.ImportFromFile(Name); });
+            State.counters["rows"] = Table->RecordCount();
+            return S;
+        },
+        HeavyIterations());
 }
 
 namespace {

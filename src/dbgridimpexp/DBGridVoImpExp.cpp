@@ -23,8 +23,7 @@
 
 namespace vorlane {
 
-void TDBGridVoExportSourceVo::SelectionRect(TBookmark& TopRow, TBookmark& BottomRow, int& LeftCol,
-                                            int& RightCol) const
+void TDBGridVoExportSourceVo::SelectionRect(TBookmark& TopRow, TBookmark& BottomRow, int& LeftCol, int& RightCol) const
 {
     TopRow = BottomRow = {};
     LeftCol = RightCol = FGrid ? FGrid->SelectedIndex() : -1;
@@ -46,9 +45,7 @@ void TDBGridVoSelectionSourceVo::SelectionRect(TBookmark& TopRow, TBookmark& Bot
     TopRow = rect->TopRow();
     BottomRow = rect->BottomRow();
     const TColumnsVoList& visible = FGrid->VisibleColumns();
-    const auto index = [&](int Pos) {
-        return Pos >= 0 && Pos < visible.Count() ? visible.Items(Pos)->Index() : -1;
-    };
+    const auto index = [&](int Pos) { return Pos >= 0 && Pos < visible.Count() ? visible.Items(Pos)->Index() : -1; };
     LeftCol = index(rect->LeftCol());
     RightCol = index(rect->RightCol());
 }
@@ -160,7 +157,8 @@ void TDBGridVoExport::ExportToStream(TStream* AStream, bool IsExportAll)
     FFooterUsed.assign(size_t(footerRows) * size_t(cols), 0);
     for (int r = 0; r < footerRows; ++r)
         for (int p = 0; p < cols; ++p)
-            FFooterUsed[size_t(r * cols + p)] = Source()->UsedFooter(FExpCols[p], r, FFooterCache[size_t(r * cols + p)]);
+            FFooterUsed[size_t(r * cols + p)] = Source()->UsedFooter(FExpCols[p], r,
+                                                                     FFooterCache[size_t(r * cols + p)]);
     {
         const bool active = ds && ds->Active();
         if (active) {
@@ -229,9 +227,7 @@ void TDBGridVoExport::WalkRows(TDBGridVoSelectionType Kind)
         }
         break;
     }
-    default:
-        WalkFromFirst();
-        break;
+    default: WalkFromFirst(); break;
     }
 }
 
@@ -361,7 +357,8 @@ QString TDBGridVoExport::FormatFooterValue(int Row, int Pos)
     const TDBGridVoExportFooterVo& footer = FFooterCache[i];
     const Currency value = FFooterValues[i];
     if (footer.ValueType == fvtCount)
-        return footer.DisplayFormat.isEmpty() ? FloatToStr(value.ToDouble()) : FormatFloat(footer.DisplayFormat, value.ToDouble());
+        return footer.DisplayFormat.isEmpty() ? FloatToStr(value.ToDouble())
+                                              : FormatFloat(footer.DisplayFormat, value.ToDouble());
     if (footer.ValueType != fvtSum)
         return {};
     TField* field = FooterField(FExpCols[Pos], footer);
@@ -399,15 +396,13 @@ QString TDBGridVoExport::FormatFooterValue(int Row, int Pos)
             curr = fb->IsCurrency();
         return curr ? CurrToStrF(value, ffCurrency, currDecimals) : CurrToStrF(value, ffGeneral, 0);
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
 // --- Free functions ------------------------------------------------------------------------------
 
-void ExportGridToStream(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* Grid, TStream* Stream,
-                        bool IsExportAll)
+void ExportGridToStream(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* Grid, TStream* Stream, bool IsExportAll)
 {
     std::unique_ptr<TDBGridVoExport> exporter = ExpClass();
     exporter->SetDBGridVo(Grid);

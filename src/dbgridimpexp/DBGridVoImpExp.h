@@ -82,12 +82,12 @@ public:
 class TDBGridVoExportSourceVo : public IDBGridVoExportSourceVo
 {
 public:
-    explicit TDBGridVoExportSourceVo(TCustomDBGridVo* Grid) : FGrid(Grid) {}
+    explicit TDBGridVoExportSourceVo(TCustomDBGridVo* Grid) : FGrid(Grid) { }
     TDBGridVoSelectionType SelectionType() const override { return gstNon; }
     QList<TBookmark> SelectedRows() const override { return {}; }
     void SelectionRect(TBookmark& TopRow, TBookmark& BottomRow, int& LeftCol, int& RightCol) const override;
     QList<TColumnVo*> SelectedColumns() const override { return {}; }
-    void ClearSelection() override {}
+    void ClearSelection() override { }
     int FooterRowCount() const override { return 0; }
     bool UsedFooter(TColumnVo*, int, TDBGridVoExportFooterVo&) const override { return false; }
     QString GetFooterValue(int, TColumnVo*) const override { return {}; }
@@ -160,11 +160,11 @@ public:
 
 protected:
     virtual void AddFooterValues();
-    virtual void BeginDocument() {}
-    virtual void EndDocument() {}
-    virtual void WriteTitleRow(const QList<TColumnVo*>&) {}
+    virtual void BeginDocument() { }
+    virtual void EndDocument() { }
+    virtual void WriteTitleRow(const QList<TColumnVo*>&) { }
     virtual void WriteDataRow(const QList<TColumnVo*>& Columns);
-    virtual void WriteValueCell(TColumnVo*, const TDBGridVoExportCellVo&) {}
+    virtual void WriteValueCell(TColumnVo*, const TDBGridVoExportCellVo&) { }
     virtual void WriteFooterRow(const QList<TColumnVo*>& Columns, int Row);
     virtual void WriteFooterValueCell(int /*Pos*/, int /*Row*/, const QString& /*Text*/, TAlignment /*Alignment*/,
                                       TColor /*Background*/, const QFont& /*Font*/, TColor /*FontColor*/,
@@ -353,8 +353,8 @@ private:
     int Twips(int Pixels) const;
     void BeginRow(const QList<TColumnVo*>& Columns, const std::vector<TCellLookVo>& Looks);
     void EndRow() { Line(u"\\pard\\intbl\\row}"); }
-    void CellLine(TAlignment Alignment, const QString& Margin, const QString& Text, const QFont& Font,
-                  TColor FontColor, TColor Background);
+    void CellLine(TAlignment Alignment, const QString& Margin, const QString& Text, const QFont& Font, TColor FontColor,
+                  TColor Background);
     void WriteMultiTitle(const QList<TColumnVo*>& Columns);
     QString Margin() const;
 
@@ -376,10 +376,9 @@ TDBGridVoExportClass ExportClass()
     return [] { return std::unique_ptr<TDBGridVoExport>(std::make_unique<T>()); };
 }
 
-void ExportGridToStream(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* Grid, TStream* Stream,
-                            bool IsExportAll);
+void ExportGridToStream(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* Grid, TStream* Stream, bool IsExportAll);
 void ExportGridToFile(const TDBGridVoExportClass& ExpClass, TCustomDBGridVo* Grid, const QString& FileName,
-                          bool IsExportAll);
+                      bool IsExportAll);
 
 // =================================================================================================
 // Import
@@ -412,10 +411,10 @@ public:
     virtual void ImportFromFile(const QString& FileName, bool IsImportAll);
 
 protected:
-    virtual void ReadPrefix() {}
-    virtual void ReadClosing() {}
+    virtual void ReadPrefix() { }
+    virtual void ReadClosing() { }
     virtual void ReadGridRow(const QList<TColumnVo*>& Columns);
-    virtual void ReadGridCell(TColumnVo*) {}
+    virtual void ReadGridCell(TColumnVo*) { }
 
     TDataSet* DataSet() const;
     TStream* FStream = nullptr;

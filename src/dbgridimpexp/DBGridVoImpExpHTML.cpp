@@ -11,8 +11,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "dbgridimpexp/DBGridVoExportTitleLevels.h"
 #include "dbgrid/DBGridVoMultiTitle.h"
+#include "dbgridimpexp/DBGridVoExportTitleLevels.h"
 #include "impexp/TextEncodingsVo.h"
 
 namespace vorlane {
@@ -109,9 +109,9 @@ void TDBGridVoExportAsHTML::EndDocument()
 void TDBGridVoExportAsHTML::TextRun(const QString& Text, const QFont& Font, TColor FontColor)
 {
     if (!FRunValid || FontColor != FRunColor || Font != FRunFont) {
-        FRunOpen = QLatin1String("<FONT STYLE=\"font-family: ") + EscapeAttribute(Font.family()) +
-                   QLatin1String("; font-size: ") + QString::number(FontPoints(Font)) +
-                   QLatin1String("pt; color: #") + ColorCode(FontColor) + QLatin1String("\">");
+        FRunOpen = QLatin1String("<FONT STYLE=\"font-family: ") + EscapeAttribute(Font.family())
+                   + QLatin1String("; font-size: ") + QString::number(FontPoints(Font)) + QLatin1String("pt; color: #")
+                   + ColorCode(FontColor) + QLatin1String("\">");
         FRunClose.clear();
         const bool styles[] = {Font.bold(), Font.italic(), Font.underline(), Font.strikeOut()};
         static const char* const names[] = {"B", "I", "U", "STRIKE"};
@@ -142,8 +142,8 @@ void TDBGridVoExportAsHTML::WriteTitleRow(const QList<TColumnVo*>& Columns)
     }
     Line(u"<TR>");
     for (TColumnVo* column : Columns) {
-        Put(QLatin1String("  <TD WIDTH=") + QString::number(column->Width()) + QLatin1String(" ALIGN=\"") +
-            AlignWord(column->Title()->Alignment()).toString() + QLatin1String("\">"));
+        Put(QLatin1String("  <TD WIDTH=") + QString::number(column->Width()) + QLatin1String(" ALIGN=\"")
+            + AlignWord(column->Title()->Alignment()).toString() + QLatin1String("\">"));
         TextRun(column->Title()->Caption(), column->Title()->Font(), clWindowText);
         Line(u"</TD>");
     }
@@ -215,9 +215,8 @@ void TDBGridVoExportAsHTML::WriteFooterRow(const QList<TColumnVo*>& Columns, int
     Line(u"</TR>");
 }
 
-void TDBGridVoExportAsHTML::WriteFooterValueCell(int, int, const QString& Text, TAlignment Alignment,
-                                                 TColor Background, const QFont& Font, TColor FontColor,
-                                                 TColumnVo* Column)
+void TDBGridVoExportAsHTML::WriteFooterValueCell(int, int, const QString& Text, TAlignment Alignment, TColor Background,
+                                                 const QFont& Font, TColor FontColor, TColumnVo* Column)
 {
     WriteCell(Column, Alignment, Background, Text, Font, FontColor);
 }

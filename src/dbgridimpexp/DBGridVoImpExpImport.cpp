@@ -141,8 +141,7 @@ void TDBGridVoImport::ImportFromStream(TStream* AStream, bool IsImportAll)
     ReadClosing();
 }
 
-bool TDBGridVoImport::ReadSelectedRows(TDBGridVoSelectionType Kind, int& Counter, bool& AppendMode,
-                                       bool& InsertMode)
+bool TDBGridVoImport::ReadSelectedRows(TDBGridVoSelectionType Kind, int& Counter, bool& AppendMode, bool& InsertMode)
 {
     TDataSet* ds = DataSet();
     switch (Kind) {

@@ -121,15 +121,16 @@ void TDBGridVoImportAsText::AssignCell(TColumnVo* Column, const QString& Text)
     TField* field = Column->Field();
     if (field && field->Lookup()) {
         TDataSet* lookup = field->LookupDataSet();
-        if (lookup && lookup->Locate(field->LookupResultField(), Variant(Text),
-                                     TLocateOptions{loCaseInsensitive, loPartialKey}))
+        if (lookup
+            && lookup->Locate(field->LookupResultField(), Variant(Text),
+                              TLocateOptions{loCaseInsensitive, loPartialKey}))
             Column->SetValueAsVariant(lookup->FieldValues(field->LookupKeyFields()));
         return;
     }
     if (Column->GetBarType() == ctKeyPickList) {
         const int index = Column->PickList()->IndexOf(Text);
-        const QString key =
-            index >= 0 && index < Column->KeyList()->Count() ? Column->KeyList()->Strings(index) : QString();
+        const QString key = index >= 0 && index < Column->KeyList()->Count() ? Column->KeyList()->Strings(index)
+                                                                             : QString();
         Column->SetValueAsText(index < 0 ? QString() : key);
         return;
     }
@@ -157,8 +158,8 @@ void TDBGridVoImportAsText::ReadGridCell(TColumnVo* Column)
     } catch (const Exception& E) {
         if (FIgnoreAll)
             return;
-        const QString message = LibraryTexts()->ErrorDuringInsertValue() + QLatin1Char('\n') + E.Message() +
-                                QLatin1String("\n\n") + LibraryTexts()->IgnoreError();
+        const QString message = LibraryTexts()->ErrorDuringInsertValue() + QLatin1Char('\n') + E.Message()
+                                + QLatin1String("\n\n") + LibraryTexts()->IgnoreError();
         switch (AskImportError(message)) {
         case ieaNoVo: Abort();
         case ieaAllVo: FIgnoreAll = true; break;

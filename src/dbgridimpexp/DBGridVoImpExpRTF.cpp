@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "dbgridimpexp/DBGridVoExportTitleLevels.h"
 #include "dbgrid/DBGridVoMultiTitle.h"
+#include "dbgridimpexp/DBGridVoExportTitleLevels.h"
 #include "platform/core/Streams.h"
 
 namespace vorlane {
@@ -79,8 +79,8 @@ void TDBGridVoExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll)
         head += entry;
     head += QLatin1String("}\r\n{\\fonttbl");
     for (int i = 0; i < FontTblList.size(); ++i)
-        head += QLatin1String("\\f") + QString::number(i) + QLatin1String("\\fnil ") + EscapeText(FontTblList[i]) +
-                QLatin1Char(';');
+        head += QLatin1String("\\f") + QString::number(i) + QLatin1String("\\fnil ") + EscapeText(FontTblList[i])
+                + QLatin1Char(';');
     head += QLatin1String("}\r\n");
     AStream->WriteBytes(head.toLatin1());
     AStream->WriteBytes(FCacheStream);
@@ -295,8 +295,8 @@ void TDBGridVoExportAsRTF::WriteFooterRow(const QList<TColumnVo*>& Columns, int 
     EndRow();
 }
 
-void TDBGridVoExportAsRTF::WriteFooterValueCell(int, int, const QString& Text, TAlignment Alignment,
-                                                TColor Background, const QFont& Font, TColor FontColor, TColumnVo*)
+void TDBGridVoExportAsRTF::WriteFooterValueCell(int, int, const QString& Text, TAlignment Alignment, TColor Background,
+                                                const QFont& Font, TColor FontColor, TColumnVo*)
 {
     CellLine(Alignment, Margin(), Text, Font, FontColor, Background);
 }

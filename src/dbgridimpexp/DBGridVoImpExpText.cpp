@@ -135,8 +135,8 @@ void TDBGridVoExportAsCSV::WriteValueCell(TColumnVo*, const TDBGridVoExportCellV
     AppendQuoted(Cell.Params.Text);
 }
 
-void TDBGridVoExportAsCSV::WriteFooterValueCell(int, int, const QString& Text, TAlignment, TColor, const QFont&,
-                                                TColor, TColumnVo*)
+void TDBGridVoExportAsCSV::WriteFooterValueCell(int, int, const QString& Text, TAlignment, TColor, const QFont&, TColor,
+                                                TColumnVo*)
 {
     BeginTextCell();
     AppendQuoted(Text);

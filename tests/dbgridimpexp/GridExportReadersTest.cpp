@@ -40,12 +40,13 @@ QStringList TextLines(const QString& FileName)
 
 QStringList CsvCells(const QString& Python, const QString& FileName, const QString& Delimiter)
 {
-    const QByteArray json = RunProgram(Python, {QStringLiteral("-c"),
-                                         QStringLiteral("import csv,sys,json\n"
-                                                        "rows=csv.reader(open(sys.argv[1],newline='',encoding='utf-8-sig'),"
-                                                        "delimiter=sys.argv[2])\n"
-                                                        "print(json.dumps([c for r in rows for c in r]))"),
-                                         FileName, Delimiter});
+    const QByteArray json = RunProgram(
+        Python, {QStringLiteral("-c"),
+                 QStringLiteral("import csv,sys,json\n"
+                                "rows=csv.reader(open(sys.argv[1],newline='',encoding='utf-8-sig'),"
+                                "delimiter=sys.argv[2])\n"
+                                "print(json.dumps([c for r in rows for c in r]))"),
+                 FileName, Delimiter});
     QStringList cells;
     for (const QJsonValue& v : QJsonDocument::fromJson(json).array())
         cells.append(v.toString());
@@ -59,7 +60,7 @@ TEST_F(GridExportReaders, OfficeSuiteAndPythonReadTheSameCells)
     if (soffice.isEmpty() || python.isEmpty())
         GTEST_SKIP() << "soffice or python3 is not installed";
     Build({{"a\"b", "x;y<&>", 1}, {QStringLiteral("\u00e9\\{}"), "two", 2}});
-    const QStringList expected{QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("a\"b"),
+    const QStringList expected{QStringLiteral("T1"),     QStringLiteral("T2"),         QStringLiteral("a\"b"),
                                QStringLiteral("x;y<&>"), QStringLiteral("\u00e9\\{}"), QStringLiteral("two")};
     QTemporaryDir dir;
     const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
@@ -68,11 +69,12 @@ TEST_F(GridExportReaders, OfficeSuiteAndPythonReadTheSameCells)
     ExportGridToFile(ExportClass<TDBGridVoExportAsRTF>(), Grid.get(), path("r.rtf"), true);
 
     const QString profile = QStringLiteral("-env:UserInstallation=file://") + path("profile");
-    RunProgram(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text"),
-                  QStringLiteral("--outdir"), path("out"), path("h.html"), path("r.rtf")});
+    RunProgram(soffice,
+               {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text"),
+                QStringLiteral("--outdir"), path("out"), path("h.html"), path("r.rtf")});
     RunProgram(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,76"),
-                  QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                  QStringLiteral("--outdir"), path("out"), path("grid.csv")});
+                         QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                         QStringLiteral("--outdir"), path("out"), path("grid.csv")});
 
     EXPECT_EQ(TextLines(path("out/h.txt")), expected);
     EXPECT_EQ(TextLines(path("out/r.txt")), expected);

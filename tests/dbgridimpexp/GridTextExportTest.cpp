@@ -78,7 +78,8 @@ TEST_F(GridTextExport, SelectionKindsChooseRowsAndColumns)
     auto rows = std::make_unique<TScriptedSourceVo>();
     rows->Kind = gstRecordBookmarks;
     rows->Rows = {marks[3], marks[0]};
-    EXPECT_EQ(Export<TDBGridVoExportAsText>(false, {}, std::move(rows)), QByteArray("T1\tT2\tT3\r\ng\th\t4\r\na\tb\t1"));
+    EXPECT_EQ(Export<TDBGridVoExportAsText>(false, {}, std::move(rows)),
+              QByteArray("T1\tT2\tT3\r\ng\th\t4\r\na\tb\t1"));
 
     auto rect = std::make_unique<TScriptedSourceVo>();
     rect->Kind = gstRectangle;
@@ -165,12 +166,14 @@ TEST_F(GridTextExport, ExportsTheRecordsAndColumnsOfASelectionObject)
     Table->First();
     selection.Rows()->SetCurrentRowSelected(true);
     ASSERT_EQ(selection.SelectionType(), gstRecordBookmarks);
-    EXPECT_EQ(Export<TDBGridVoExportAsText>(false, {}, std::make_unique<TDBGridVoSelectionSourceVo>(Grid.get(), &selection)),
-              QByteArray("T1\tT2\r\na\tb\r\ne\tf"));
+    EXPECT_EQ(
+        Export<TDBGridVoExportAsText>(false, {}, std::make_unique<TDBGridVoSelectionSourceVo>(Grid.get(), &selection)),
+        QByteArray("T1\tT2\r\na\tb\r\ne\tf"));
     selection.Columns()->Select(Column(1), false);
     ASSERT_EQ(selection.SelectionType(), gstColumns);
-    EXPECT_EQ(Export<TDBGridVoExportAsText>(false, {}, std::make_unique<TDBGridVoSelectionSourceVo>(Grid.get(), &selection)),
-              QByteArray("T2\r\nb\r\nd\r\nf"));
+    EXPECT_EQ(
+        Export<TDBGridVoExportAsText>(false, {}, std::make_unique<TDBGridVoSelectionSourceVo>(Grid.get(), &selection)),
+        QByteArray("T2\r\nb\r\nd\r\nf"));
 }
 
 } // namespace

@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     vorlane::bench::RegisterPrintCases();
     vorlane::bench::RegisterDBGridCases();
     vorlane::bench::RegisterPlannerCases();
+    vorlane::bench::RegisterFilterCases();
     vorlane::bench::TSummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     vorlane::bench::ReleaseGridWidgets();

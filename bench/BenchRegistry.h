@@ -40,6 +40,7 @@ void RegisterPivotCases();
 void RegisterPrintCases();
 void RegisterDBGridCases();
 void RegisterPlannerCases();
+void RegisterFilterCases();
 //! Frees the grid cases' widgets; call before the QApplication goes.
 void ReleaseGridWidgets();
 

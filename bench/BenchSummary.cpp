@@ -57,6 +57,12 @@ const TGoal Goals[] = {
     {"C24_", "QSortFilterProxyModel", TGoal::PeerSlowerBy, 20},
     {"C30_", "QPdfWriter", TGoal::OursWithin, 2},
     {"C31_", "QPdfWriter", TGoal::OursWithin, 2},
+    {"C40_", "QSortFilterProxyModel", TGoal::PeerSlowerBy, 5},
+    {"C41_", "QSortFilterProxyModel", TGoal::PeerSlowerBy, 5},
+    {"C40_", "SQLite", TGoal::PeerSlowerBy, 1},
+    {"C41_", "SQLite", TGoal::PeerSlowerBy, 1},
+    {"C42_", "floor", TGoal::OursWithin, 1.5},
+    {"C43_", "floor", TGoal::OursWithin, 1.5},
     {"C70_", "1000 items", TGoal::OursWithin, 2},
     {"C71_", "1000 items", TGoal::OursWithin, 2},
 };

@@ -31,8 +31,6 @@
 
 namespace vorlane::bench {
 
-void RegisterFilterCases();
-
 namespace {
 
 //! A filter row of some columns over a table, with the grid's link to its extra filter.
@@ -214,18 +212,10 @@ void RegisterValueList(const std::string& Case, const QString& GroupFilter)
     }, HeavyIterations());
 }
 
-bool GFilterCasesRegistered = false;
-
-//! Until the suite's main calls RegisterFilterCases itself.
-const bool GSelfRegistered = (RegisterFilterCases(), true);
-
 } // namespace
 
 void RegisterFilterCases()
 {
-    if (GFilterCasesRegistered)
-        return;
-    GFilterCasesRegistered = true;
     RegisterTypedFilter("C40_ColumnFilterText", bcName, QStringLiteral("A%"),
                         [](const QVariant& V) { return V.isValid() && V.toString().startsWith(u'A', Qt::CaseInsensitive); },
                         "SELECT count(*) FROM t WHERE Name LIKE 'A%'");

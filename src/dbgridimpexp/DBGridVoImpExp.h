@@ -454,6 +454,8 @@ protected:
 
     void CheckState();
     void ReadCellText();
+    //! After a cell character: takes the plain characters up to the next separator at once.
+    void TakePlainRun();
 
     QChar FLastChar;
     TImportTextSreamState FLastState = itssNewLine;

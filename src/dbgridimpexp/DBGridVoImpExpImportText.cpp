@@ -85,13 +85,40 @@ void TDBGridVoImportAsText::CheckState()
 void TDBGridVoImportAsText::ReadCellText()
 {
     FLastString.clear();
-    if (FLastState == itssChar)
+    if (FLastState == itssChar) {
         FLastString += FLastChar;
+        // Plain characters that follow a cell character take the same path through CheckState
+        // one by one; a run of them is taken at once.
+        if (FLastChar != QChar(0))
+            TakePlainRun();
+    }
     while (true) {
         CheckState();
         if (FLastState != itssChar)
             break;
         FLastString += FLastChar;
+        TakePlainRun();
+    }
+}
+
+void TDBGridVoImportAsText::TakePlainRun()
+{
+    while (true) {
+        const QStringView pending = FStringStream->Pending();
+        qsizetype n = 0;
+        while (n < pending.size()) {
+            const char16_t ch = pending[n].unicode();
+            if (ch == 0 || ch == '\t' || ch == '\r' || ch == '\n')
+                break;
+            ++n;
+        }
+        if (n == 0)
+            return;
+        FLastString += pending.first(n);
+        FLastChar = pending[n - 1];
+        FStringStream->Skip(n);
+        if (n < pending.size())
+            return;
     }
 }
 

@@ -389,7 +389,7 @@ void TCustomDBGridVo::DrawColumnText(QPainter& p, const QRect& ARect, TColumnVo*
 bool TCustomDBGridVo::HideDuplicateAbove(TColumnVo* Column, int DataRow, const QString& Text)
 {
     // The first visible row always shows its value.
-    if (DataRow <= 0)
+    if (DataRow <= 0 || DataRow <= TopRow() - FTopDataOffset)
         return false;
     QString above = CellDisplayText(Column, DataRow - 1);
     if (Column->OnGetHideDuplicatesValue) {

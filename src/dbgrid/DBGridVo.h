@@ -1143,6 +1143,9 @@ public:
     //! Where cell (ACol, ARow) lies; AreaCol and AreaRow count from the start of that area.
     //! Raises for a row between the filter rows and the data that the layout does not know.
     TCellAreaTypeVo GetCellAreaType(int ACol, int ARow, int& AreaRow, int& AreaCol) const;
+    enum TIndicatorMarkVo { imArrowVo, imSelectedArrowVo, imSearchVo, imEditVo, imInsertVo };
+    //! The mark of the current record's indicator: insert, edit, search, then the arrow.
+    TIndicatorMarkVo CurrentIndicatorMark(bool RowSelected) const;
 
     // --- Loading status (DBGridVoLoading.cpp) ----------------------------------------------------
     //! Covers the grid with the loading picture, fading to it over RenderDuration ms (−1: the
@@ -1346,6 +1349,8 @@ protected:
     virtual void ToggleDataRowSelected(int) { }
     //! The row-select check box of grid row ARow as painted (empty without one).
     QRect RowSelCheckBoxRect(int ARow);
+    //! Seam: an incremental search or the search panel's in-place mode is running (search mark).
+    virtual bool SearchMarkShowing() const { return false; }
     //! Seam: the selection model's selected columns; a block of them moves as one. Empty here.
     virtual QList<TColumnVo*> SelectedColumnsForMove() const { return {}; }
 
@@ -1388,6 +1393,8 @@ private:
     };
     TIndicatorAreasVo IndicatorAreas(const QRect& Content) const;
     void DrawRowSelCheckBox(QPainter& p, const QRect& Box, bool Checked, bool Hot);
+    void DrawIndicatorMark(QPainter& p, const QRect& Mark, TIndicatorMarkVo Kind);
+    void DrawIndicatorTitleCell(QPainter& p, const QRect& Content);
     static QString ColumnMenuCaption(TColumnVo* Column);
     void ToggleColumnVisible(TColumnVo* Column);
     void CopyMenuItems(QMenu* From, QMenu* To);

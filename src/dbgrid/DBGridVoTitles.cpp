@@ -280,8 +280,12 @@ void TCustomDBGridVo::DrawIndicatorCell(QPainter& p, int ACol, int ARow, const Q
 {
     const QRect content = CellContentRect(ACol, ARow, ARect);
     const TColor color = FIndicatorParams->Color() != clDefault ? FIndicatorParams->Color() : FTitleParams->Color();
+    if (ARow < FTopDataOffset) {
+        DrawIndicatorTitleCell(p, content);
+        return;
+    }
     ActualStyle()->DrawFixedCellBackground(p, this, content, color, color, FIndicatorParams->FillStyle(), false);
-    if (ARow < FTopDataOffset || !DataSetActive())
+    if (!DataSetActive())
         return;
     const TIndicatorAreasVo areas = IndicatorAreas(content);
     DrawRecNoArea(p, ARow, areas.Numbers);
@@ -290,22 +294,81 @@ void TCustomDBGridVo::DrawIndicatorCell(QPainter& p, int ACol, int ARow, const Q
         DrawRowSelCheckBox(p, areas.CheckBox, DataRowSelected(ARow - FTopDataOffset), ARow == FHotCheckBoxRow);
     if (!FOptions.Contains(dgIndicator) || ARow - FTopDataOffset != CurrentDataRow() || !dataRow)
         return;
-    const QRect mark = areas.Mark;
-    const int cx = mark.left() + mark.width() / 2 - 2;
-    const int cy = mark.center().y();
-    QPolygon arrow;
+    DrawIndicatorMark(p, areas.Mark, CurrentIndicatorMark(DataRowSelected(ARow - FTopDataOffset)));
+}
+
+TCustomDBGridVo::TIndicatorMarkVo TCustomDBGridVo::CurrentIndicatorMark(bool RowSelected) const
+{
     TDataSet* ds = DataSet();
-    const bool editing = ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+    if (ds && ds->State() == dsInsert)
+        return imInsertVo;
+    if (ds && ds->State() == dsEdit)
+        return imEditVo;
+    if (SearchMarkShowing())
+        return imSearchVo;
+    return RowSelected ? imSelectedArrowVo : imArrowVo;
+}
+
+void TCustomDBGridVo::DrawIndicatorMark(QPainter& p, const QRect& Mark, TIndicatorMarkVo Kind)
+{
+    const int cx = Mark.left() + Mark.width() / 2 - 2;
+    const int cy = Mark.center().y();
+    const QColor ink = Q(cl3DDkShadow, palette());
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    p.setBrush(Q(cl3DDkShadow, palette()));
-    if (editing) {
-        p.drawRect(QRect(cx - 1, cy - 4, 3, 9));
-    } else {
-        arrow << QPoint(cx, cy - 4) << QPoint(cx + 4, cy) << QPoint(cx, cy + 4);
+    p.setBrush(ink);
+    switch (Kind) {
+    case imArrowVo:
+    case imSelectedArrowVo: {
+        const QPolygon arrow({QPoint(cx, cy - 4), QPoint(cx + 4, cy), QPoint(cx, cy + 4)});
         p.drawPolygon(arrow);
+        if (Kind == imSelectedArrowVo)
+            p.drawRect(QRect(cx - 3, cy - 4, 1, 9));
+        break;
     }
+    case imEditVo:
+        // An I-beam: the record is being changed.
+        p.drawRect(QRect(cx, cy - 4, 1, 9));
+        p.drawRect(QRect(cx - 2, cy - 4, 5, 1));
+        p.drawRect(QRect(cx - 2, cy + 4, 5, 1));
+        break;
+    case imInsertVo:
+        // A star of three strokes: a new record.
+        p.drawRect(QRect(cx - 3, cy, 7, 1));
+        p.drawRect(QRect(cx, cy - 3, 1, 7));
+        p.drawRect(QRect(cx - 2, cy - 2, 1, 1));
+        p.drawRect(QRect(cx + 2, cy - 2, 1, 1));
+        p.drawRect(QRect(cx - 2, cy + 2, 1, 1));
+        p.drawRect(QRect(cx + 2, cy + 2, 1, 1));
+        break;
+    case imSearchVo:
+        // A small lens.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(ink);
+        p.drawEllipse(QRect(cx - 3, cy - 4, 6, 6));
+        p.drawLine(QPoint(cx + 2, cy + 2), QPoint(cx + 4, cy + 4));
+        break;
+    }
+    p.restore();
+}
+
+void TCustomDBGridVo::DrawIndicatorTitleCell(QPainter& p, const QRect& Content)
+{
+    const bool down = FIndicatorTitleDown && FIndicatorTitle->TitleButton();
+    ActualStyle()->DrawFixedCellBackground(p, this, Content, FTitleParams->Color(), FTitleParams->Color(),
+                                           FIndicatorParams->FillStyle(), down);
+    if (!FIndicatorTitle->ShowDropDownSign())
+        return;
+    // The drop-down sign in the rightmost 12 pixels, moving with the pressed button.
+    const int shift = down ? 2 : 0;
+    const QRect sign(Content.right() - 11 + shift, Content.top() + shift, 12, Content.height());
+    const int cx = sign.center().x();
+    const int cy = sign.center().y();
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Q(clBtnText, palette()));
+    p.drawPolygon(QPolygon({QPoint(cx - 3, cy - 1), QPoint(cx + 3, cy - 1), QPoint(cx, cy + 2)}));
     p.restore();
 }
 

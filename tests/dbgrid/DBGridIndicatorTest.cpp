@@ -138,6 +138,39 @@ TEST(DBGridIndicator, RecordNumbersPaintInTheIndicator)
     EXPECT_GT(indicatorInk(true), 3);
 }
 
+TEST(DBGridIndicator, CurrentRecordMarkFollowsTheState)
+{
+    TPeopleTable data;
+    TDBGridVo grid;
+    grid.resize(400, 200);
+    grid.SetDataSource(data.Source.get());
+    auto indicator = [&] {
+        QImage image(grid.size(), QImage::Format_ARGB32);
+        grid.render(&image);
+        return image.copy(grid.CellRect(0, grid.Row()));
+    };
+    struct Case
+    {
+        TDataSetState State;
+        TCustomDBGridVo::TIndicatorMarkVo Mark;
+    } cases[] = {{dsBrowse, TCustomDBGridVo::imArrowVo},
+                 {dsEdit, TCustomDBGridVo::imEditVo},
+                 {dsInsert, TCustomDBGridVo::imInsertVo}};
+    QList<QImage> images;
+    for (const Case& c : cases) {
+        if (c.State == dsEdit)
+            data.Table->Edit();
+        if (c.State == dsInsert)
+            data.Table->Insert();
+        EXPECT_EQ(grid.CurrentIndicatorMark(false), c.Mark);
+        images << indicator();
+        data.Table->Cancel();
+    }
+    EXPECT_NE(images[0], images[1]);
+    EXPECT_NE(images[1], images[2]);
+    EXPECT_NE(images[0], images[2]);
+}
+
 //! Counts the check-box toggles the selection model would get.
 class TCheckGrid : public TDBGridVo
 {

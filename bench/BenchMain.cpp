@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     vorlane::bench::RegisterDBGridCases();
     vorlane::bench::RegisterPlannerCases();
     vorlane::bench::RegisterFilterCases();
+    vorlane::bench::RegisterGridExportCases();
     vorlane::bench::TSummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     vorlane::bench::ReleaseGridWidgets();

@@ -41,6 +41,7 @@ void RegisterPrintCases();
 void RegisterDBGridCases();
 void RegisterPlannerCases();
 void RegisterFilterCases();
+void RegisterGridExportCases();
 //! Frees the grid cases' widgets; call before the QApplication goes.
 void ReleaseGridWidgets();
 

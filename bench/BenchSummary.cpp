@@ -63,6 +63,11 @@ const TGoal Goals[] = {
     {"C41_", "SQLite", TGoal::PeerSlowerBy, 1},
     {"C42_", "floor", TGoal::OursWithin, 1.5},
     {"C43_", "floor", TGoal::OursWithin, 1.5},
+    {"C60_", "floor", TGoal::OursWithin, 1.5},
+    {"C61_", "floor", TGoal::OursWithin, 1.5},
+    {"C62_", "floor", TGoal::OursWithin, 1.5},
+    {"C63_", "floor", TGoal::OursWithin, 1.5},
+    {"C64_", "floor", TGoal::OursWithin, 2},
     {"C70_", "1000 items", TGoal::OursWithin, 2},
     {"C71_", "1000 items", TGoal::OursWithin, 2},
 };

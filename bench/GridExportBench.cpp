@@ -157,9 +157,4 @@ void RegisterGridExportCases()
         HeavyIterations());
 }
 
-namespace {
-// Registers the cases until the suite's main calls RegisterGridExportCases itself.
-[[maybe_unused]] const bool Registered = (RegisterGridExportCases(), true);
-} // namespace
-
 } // namespace vorlane::bench

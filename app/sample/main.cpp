@@ -20,7 +20,8 @@
     X(VertGrid, "Vertical grid")                                                                  \
     X(DropDownForms, "Drop-down forms")                                                           \
     X(Planner, "Planner")                                                                         \
-    X(Print, "Printing")
+    X(Print, "Printing")                                                                          \
+    X(GridExport, "Export and import")
 
 namespace vorlane::demo {
 

@@ -1,0 +1,146 @@
+// Row detail panel: height clamping, the show/hide decision with its vetoes, the panel's
+// bounds in the grid, and the container widget's focus keys and sizing bar.
+#include "dbgrid/DBGridVoRowDetailPanelVo.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace vorlane {
+namespace {
+
+TEST(DBGridRowDetailPanel, HeightStaysWithinMinAndMax)
+{
+    struct Case {
+        const char* Name;
+        int Min, Max, Height;
+        int ExpectedHeight, ExpectedMax;
+    };
+    const Case Cases[] = {
+        {"zero height", 1, 0, 0, 1, 0},
+        {"above max", 1, 100, 150, 100, 100},
+        {"below min", 30, 0, 10, 30, 0},
+        {"max below min is raised to min", 50, 20, 10, 50, 50},
+        {"no max", 1, 0, 5000, 5000, 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TRowDetailPanelVo P;
+        P.SetMinHeight(C.Min);
+        P.SetMaxHeight(C.Max);
+        P.SetHeight(C.Height);
+        EXPECT_EQ(P.Height(), C.ExpectedHeight);
+        EXPECT_EQ(P.MaxHeight(), C.ExpectedMax);
+    }
+    TRowDetailPanelVo P;
+    P.SetHeight(300);
+    P.SetMaxHeight(200); // a later maximum shrinks the height too
+    EXPECT_EQ(P.Height(), 200);
+}
+
+TEST(DBGridRowDetailPanel, ShowAndHideAskTheHooksAndAnEmptyDatasetRefuses)
+{
+    const TRowDetailPanelContextVo Open{true, false, false};
+    TRowDetailPanelVo P;
+    P.SetActive(true);
+    EXPECT_FALSE(P.SetVisible(true, TRowDetailPanelContextVo{true, true, false})); // empty dataset
+    EXPECT_FALSE(P.SetVisible(true, TRowDetailPanelContextVo{false, false, false})); // closed link
+
+    std::vector<QString> Calls;
+    bool AllowHide = false;
+    P.BehaviorShow = [&](bool&) { Calls.push_back(QStringLiteral("hook show")); };
+    P.OnRowDetailPanelShow = [&](bool&) { Calls.push_back(QStringLiteral("event show")); };
+    P.OnRowDetailPanelHide = [&](bool& Can) { Can = AllowHide; };
+    ASSERT_TRUE(P.SetVisible(true, Open));
+    EXPECT_EQ(Calls, (std::vector<QString>{QStringLiteral("hook show"), QStringLiteral("event show")}));
+    EXPECT_TRUE(P.Visible());
+
+    // A vetoed hide keeps the panel open and blocks the row move.
+    EXPECT_FALSE(P.CloseForRowMove(Open));
+    EXPECT_TRUE(P.Visible());
+    // The grid being destroyed does not ask.
+    EXPECT_TRUE(P.SetVisible(false, TRowDetailPanelContextVo{true, false, true}));
+    P.SetVisible(true, Open);
+    AllowHide = true;
+    EXPECT_TRUE(P.CloseForRowMove(Open));
+    EXPECT_FALSE(P.Visible());
+    EXPECT_TRUE(P.CloseForRowMove(Open)); // nothing to close
+
+    P.OnCheckRowHaveDetailPanel = [](bool& Has) { Has = false; };
+    EXPECT_FALSE(P.RowHasDetailPanel());
+    P.SetVisible(true, Open);
+    P.SetActive(false);
+    EXPECT_FALSE(P.Visible());
+}
+
+TEST(DBGridRowDetailPanel, BoundsFollowTheIndentsAndStopAboveTheFooters)
+{
+    TRowDetailPanelVo P;
+    P.SetActive(true);
+    P.SetVisible(true, TRowDetailPanelContextVo{true, false, false});
+    TRowDetailPanelPlaceVo Place;
+    Place.CurrentRowVisible = true;
+    Place.RowTop = 40;
+    Place.RowOrdinaryHeight = 20;
+    Place.FirstColumnLeft = 12;
+    Place.TreeAreaWidth = 36;
+    Place.GroupIndent = 0;
+    Place.ScrollAreaRight = 400;
+    Place.FooterTop = 300;
+    Place.ClientWidth = 420;
+    EXPECT_EQ(RowDetailPanelBounds(P, Place), QRect(66, 60, 333, 120));
+    Place.FooterTop = 150; // only 90 pixels above the footers
+    EXPECT_EQ(RowDetailPanelBounds(P, Place).height(), 90);
+    P.SetWidth(100);
+    Place.RightToLeft = true;
+    EXPECT_EQ(RowDetailPanelBounds(P, Place), QRect(420 - 66 - 100, 60, 100, 90));
+    EXPECT_EQ(RowDetailPanelRowHeight(P, 20), 140);
+    Place.CurrentRowVisible = false;
+    EXPECT_TRUE(RowDetailPanelBounds(P, Place).isEmpty());
+}
+
+TEST(DBGridRowDetailPanel, ContainerTakesFocusAndGivesItBackOnCtrlUp)
+{
+    QWidget Grid;
+    Grid.setFocusPolicy(Qt::StrongFocus);
+    auto* Panel = new TRowDetailPanelControlVo(&Grid);
+    auto* First = new QLineEdit(Panel);
+    auto* Second = new QLineEdit(Panel);
+    QWidget* Nested = new QWidget(Panel);
+    auto* Deep = new QLineEdit(Nested);
+    bool Returned = false;
+    Panel->OnReturnFocus = [&] {
+        Returned = true;
+        Grid.setFocus();
+    };
+    Grid.show();
+    Grid.activateWindow();
+    Panel->FocusIn(nullptr);
+    EXPECT_EQ(Grid.focusWidget(), First);
+    Panel->FocusIn(Second);
+    EXPECT_EQ(Grid.focusWidget(), Second);
+    QTest::keyClicks(Second, QStringLiteral("ab"));
+    EXPECT_EQ(Second->text(), QStringLiteral("ab")); // a child works as usual
+    Deep->setFocus();
+    QTest::keyClick(Deep, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_TRUE(Returned);
+}
+
+TEST(DBGridRowDetailPanel, SizingBarDragReportsTheNewHeight)
+{
+    TRowDetailPanelVo Settings;
+    Settings.SetVertSizing(true);
+    TRowDetailPanelControlVo Panel;
+    Panel.ApplySettings(Settings);
+    Panel.resize(200, 100);
+    int Reported = -1;
+    Panel.OnHeightDragged = [&](int H) { Reported = H; };
+    EXPECT_TRUE(Panel.InSizingBar({10, 95}));
+    EXPECT_FALSE(Panel.InSizingBar({10, 80}));
+    QTest::mousePress(&Panel, Qt::LeftButton, {}, {10, 95});
+    QTest::mouseRelease(&Panel, Qt::LeftButton, {}, {10, 125});
+    EXPECT_EQ(Reported, 130);
+}
+
+} // namespace
+} // namespace vorlane

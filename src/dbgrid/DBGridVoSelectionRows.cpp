@@ -117,11 +117,11 @@ bool TBMListVo::Find(const TBookmark& Item, int& Index)
         Index = 0;
     } else {
         TDataSet* Data = CheckedDataSet();
-        if (Data->CompareBookmarks(FList.front(), Item) > 0) {
-            Index = 0;
-        } else if (Data->CompareBookmarks(FList.back(), Item) < 0) {
+        if (Data->CompareBookmarks(FList.back(), Item) < 0) {
             // The append fast path: walking the dataset forwards costs one comparison per record.
             Index = Count();
+        } else if (Data->CompareBookmarks(FList.front(), Item) > 0) {
+            Index = 0;
         } else {
             Index = Count();
             int Low = 0;
@@ -189,7 +189,7 @@ void TBMListVo::RemoveAt(int Index)
 
 void TBMListVo::SetSelected(const TBookmark& Item, bool Value)
 {
-    if (Item.isEmpty() || Contains(Item) == Value)
+    if (Item.isEmpty() || FKeys.contains(KeyOf(Item)) == Value)
         return;
     int Index = 0;
     const bool Found = Find(Item, Index);

@@ -110,13 +110,18 @@ TDBSumRecordAmountVo TDBSum::AmountOfCurrentRecord(TDataSet* DataSet)
         A.Counted = FFieldName.isEmpty() || (F && !F->IsNull());
         return A;
     }
-    if (!F || !SummableField(F) || F->IsNull())
+    if (!F || !SummableField(F))
+        return A;
+    const Variant V = F->Value();
+    if (V.IsNullOrEmpty())
         return A;
     A.Counted = true;
     try {
         // The currency conversion is the rounding rule: to the nearest ten-thousandth.
-        A.Amount = F->AsCurrency();
+        A.Amount = V.AsCurrency();
     } catch (const EMathError&) {
+        A.Overflow = true;
+    } catch (const EVariantError&) {
         A.Overflow = true;
     }
     return A;
@@ -444,28 +449,46 @@ int TDBSumListProducer::CurrentKnownCount() const
     return FReceiverTable && Data && Data->Active() ? Data->RecordCount() : -1;
 }
 
-TDBSumListProducer::TAmounts TDBSumListProducer::CurrentAmounts()
+const TDBSumListProducer::TAmounts& TDBSumListProducer::CurrentAmounts()
 {
-    TAmounts Amounts;
-    Amounts.reserve(std::size_t(FSumCollection->Count()));
-    for (int i = 0; i < FSumCollection->Count(); ++i)
-        Amounts.push_back(FSumCollection->Items(i)->AmountOfCurrentRecord(FDataSet.data()));
-    return Amounts;
+    FAmounts.resize(std::size_t(FSumCollection->Count()));
+    for (int i = 0; i < FSumCollection->Count(); ++i) {
+        TDBSum* Sum = FSumCollection->Items(i);
+        // Items of one field read and round its value once: a sum or an average of a numeric
+        // field counts exactly where a count of that field does.
+        int Same = -1;
+        for (int j = 0; j < i && Same < 0 && Sum->FField; ++j) {
+            const TDBSum* Other = FSumCollection->Items(j);
+            if (Other->GroupOperation() != goCount && Other->FField == Sum->FField
+                && TDBSum::SummableField(Sum->FField))
+                Same = j;
+        }
+        TDBSumRecordAmountVo& A = FAmounts[std::size_t(i)];
+        if (Same < 0) {
+            A = Sum->AmountOfCurrentRecord(FDataSet.data());
+        } else {
+            A = FAmounts[std::size_t(Same)];
+            if (Sum->GroupOperation() == goCount)
+                A = {Currency(), A.Counted || A.Overflow, false}; // a count never overflows
+        }
+    }
+    return FAmounts;
 }
 
 void TDBSumListProducer::RememberRecordStart(bool Inserting)
 {
     FPendingEdit = Inserting ? peInsert : peEdit;
-    FEditBookmark = Inserting ? TBookmark() : FDataSet->GetBookmark();
     FEditKnownCount = CurrentKnownCount();
-    const TAmounts Amounts = Inserting ? TAmounts(std::size_t(FSumCollection->Count())) : CurrentAmounts();
+    if (Inserting)
+        FAmounts.assign(std::size_t(FSumCollection->Count()), TDBSumRecordAmountVo());
+    const TAmounts& Amounts = Inserting ? FAmounts : CurrentAmounts();
     for (int i = 0; i < FSumCollection->Count(); ++i) {
         TDBSum* Sum = FSumCollection->Items(i);
         const TDBSumRecordAmountVo& A = Amounts[std::size_t(i)];
         Sum->FValue = Sum->GroupOperation() == goCount ? Currency(A.Counted ? 1 : 0)
                                                        : (A.Counted ? A.Amount : Currency());
-        TField* Field = Inserting ? nullptr : Sum->Field(FDataSet.data());
-        Sum->FVarValue = Field && A.Counted ? Field->Value() : Variant::Null();
+        // The value as it was added (Null when it added nothing).
+        Sum->FVarValue = A.Counted ? Variant(A.Amount) : Variant::Null();
     }
 }
 
@@ -490,7 +513,6 @@ void TDBSumListProducer::DataSetAfterEdit(TDataSet*)
 {
     if (!FActive)
         return;
-    VerifyHooks();
     RememberRecordStart(false);
 }
 
@@ -498,7 +520,6 @@ void TDBSumListProducer::DataSetAfterInsert(TDataSet*)
 {
     if (!FActive)
         return;
-    VerifyHooks();
     // Nothing of a new record is counted yet, whatever defaults it starts with.
     RememberRecordStart(true);
     if (FVirtualRecords && !FDataSet->IsSequenced()) {
@@ -514,7 +535,6 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet*)
 {
     if (!FActive)
         return;
-    VerifyHooks();
     const TPendingEdit Pending = FPendingEdit;
     FPendingEdit = peNone;
     if (FRecalcPending || Pending == peNone) {
@@ -522,22 +542,18 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet*)
         RecalcAll();
         return;
     }
-    if (FReceiverTable && Pending == peEdit && !FEditBookmark.isEmpty()
-        && !FReceiverTable->BookmarkInVisibleView(FEditBookmark)) {
-        // The posted record left the view (a filter): the cursor stands on another record now.
+    // On a memory table a post whose record left the view (or never entered it, for a filter)
+    // shows in the count of visible records; the cursor then stands on another record.
+    const int Expected = Pending == peInsert ? FEditKnownCount + 1 : FEditKnownCount;
+    if (FReceiverTable && CurrentKnownCount() != Expected) {
         RecalcAll();
         return;
     }
-    if (FReceiverTable && Pending == peInsert && CurrentKnownCount() == FEditKnownCount) {
-        RecalcAll();
-        return;
-    }
-    TAmounts Before;
-    Before.reserve(std::size_t(FSumCollection->Count()));
+    FRemembered.resize(std::size_t(FSumCollection->Count()));
     for (int i = 0; i < FSumCollection->Count(); ++i)
-        Before.push_back(FSumCollection->Items(i)->RememberedAmount());
+        FRemembered[std::size_t(i)] = FSumCollection->Items(i)->RememberedAmount();
     PlacePendingInsert();
-    ApplyChange(Before, CurrentAmounts());
+    ApplyChange(FRemembered, CurrentAmounts());
 }
 
 void TDBSumListProducer::PlacePendingInsert()
@@ -562,7 +578,6 @@ void TDBSumListProducer::DataSetBeforeDelete(TDataSet*)
 {
     if (!FActive)
         return;
-    VerifyHooks();
     // Only remembered here: the delete may still fail.
     FDeleteAmounts = CurrentAmounts();
     FDeleteBookmark = FDataSet->GetBookmark();
@@ -586,8 +601,10 @@ void TDBSumListProducer::DataSetAfterDelete(TDataSet*)
 
 void TDBSumListProducer::DataSetAfterOpen(TDataSet*)
 {
-    if (FActive)
-        RecalcAll();
+    if (!FActive)
+        return;
+    VerifyHooks();
+    RecalcAll();
 }
 
 void TDBSumListProducer::DataSetAfterClose(TDataSet*)

@@ -82,7 +82,7 @@ public:
     Currency SumValueAsSum() const { return FSumValueAsSum; }
     //! The amount of the record when its edit or insert began (0 for null; counts: 1 or 0).
     Currency Value() const { return FValue; }
-    //! The field's value when the edit began.
+    //! The field's value when the edit began, as it was added (Null when it added nothing).
     const Variant& VarValue() const { return FVarValue; }
 
     //! The field types sums and averages add up (the numeric ones); others add nothing.
@@ -289,8 +289,8 @@ private:
     void ResolveFields();
     void FinishRecalc();
     void RememberFilter();
-    //! The amounts of the current record, per item.
-    TAmounts CurrentAmounts();
+    //! The amounts of the current record, per item (in a buffer kept for the next call).
+    const TAmounts& CurrentAmounts();
     void ApplyChange(const TAmounts& Before, const TAmounts& After);
     void RememberRecordStart(bool Inserting);
     void PlacePendingInsert();
@@ -324,11 +324,14 @@ private:
     // The record being edited or inserted, and the one being deleted.
     enum TPendingEdit { peNone, peEdit, peInsert };
     TPendingEdit FPendingEdit = peNone;
-    TBookmark FEditBookmark;
+    //! The visible records when the edit or insert began (memory tables).
     int FEditKnownCount = -1;
     bool FDeletePending = false;
     TBookmark FDeleteBookmark;
     TAmounts FDeleteAmounts;
+    //! Buffers of the incremental updates (no allocation per post).
+    TAmounts FAmounts;
+    TAmounts FRemembered;
     int FDeleteIndex = -1;
     //! The visible records when the results were last brought up to date (memory tables).
     int FKnownCount = -1;

@@ -10,7 +10,7 @@
 
 namespace vorlane {
 
-class TDataSetEventChainVo : public std::enable_shared_from_this<TDataSetEventChainVo>
+class TDataSetEventChainVo
 {
 public:
     using TOrder = TDataSetEventHookVo::TOrder;
@@ -40,9 +40,9 @@ public:
         return true;
     }
 
+    //! The caller keeps the chain alive while it runs.
     void Fire(TDataSet* DataSet)
     {
-        const std::shared_ptr<TDataSetEventChainVo> Keep = shared_from_this();
         struct TDepthGuard
         {
             TDataSetEventChainVo* Chain;

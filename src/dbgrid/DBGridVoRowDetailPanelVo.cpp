@@ -157,6 +157,29 @@ int RowDetailPanelRowHeight(const TRowDetailPanelVo& Panel, int OrdinaryHeight)
     return OrdinaryHeight + (Panel.Active() && Panel.Visible() ? Panel.Height() : 0);
 }
 
+TRowDetailPanelKeyActionVo RowDetailPanelKeyAction(const TRowDetailPanelVo& Panel, int Key,
+                                                   Qt::KeyboardModifiers Modifiers, bool TreeMode, bool RowHasPanel)
+{
+    using A = TRowDetailPanelKeyActionVo;
+    if (!Panel.Active())
+        return A::None;
+    const bool Ctrl = Modifiers & Qt::ControlModifier;
+    if (Key == Qt::Key_Down && !Ctrl)
+        return Panel.Visible() ? A::FocusIn : A::None;
+    if (!RowHasPanel)
+        return A::None;
+    if (Key == Qt::Key_Down)
+        return A::OpenAndFocus;
+    if (Ctrl || TreeMode || !(Modifiers & Qt::KeypadModifier))
+        return A::None;
+    switch (Key) {
+    case Qt::Key_Asterisk: return A::Toggle;
+    case Qt::Key_Plus: return A::Open;
+    case Qt::Key_Minus: return A::Close;
+    default: return A::None;
+    }
+}
+
 // ---- Container control ------------------------------------------------------------------------
 
 TRowDetailPanelControlVo::TRowDetailPanelControlVo(QWidget* Parent)

@@ -107,6 +107,13 @@ QRect RowDetailPanelBounds(const TRowDetailPanelVo& Panel, const TRowDetailPanel
 //! Height the current data row takes: its ordinary height plus the open panel's.
 int RowDetailPanelRowHeight(const TRowDetailPanelVo& Panel, int OrdinaryHeight);
 
+//! What a key pressed in the grid does to the panel.
+enum class TRowDetailPanelKeyActionVo { None, Toggle, Open, Close, OpenAndFocus, FocusIn };
+//! Keypad "*", "+", "-" (not in tree mode), Ctrl+Down, and Down while the panel is open.
+//! RowHasPanel is the answer of RowHasDetailPanel for the current row.
+TRowDetailPanelKeyActionVo RowDetailPanelKeyAction(const TRowDetailPanelVo& Panel, int Key,
+                                                   Qt::KeyboardModifiers Modifiers, bool TreeMode, bool RowHasPanel);
+
 //! The container placed on the grid's viewport; holds any child widgets. With VertSizing a bar at
 //! the bottom lets the user drag the height; OnHeightDragged reports the new height.
 class TRowDetailPanelControlVo : public QFrame {

@@ -3,6 +3,8 @@
 #include "DBGridVoRowPanelVo.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -357,6 +359,23 @@ TRowPanelMoveTargetVo RowPanelMoveTarget(const TRowPanelColumnsVo& Columns, cons
         }
     }
     return T;
+}
+
+QLine RowPanelInsertionLine(const TRowPanelColumnsVo& Columns, const TRowPanelMetricsVo& M,
+                            const TRowPanelMoveTargetVo& Target)
+{
+    const int X = Valid(Columns, Target.Column) ? Columns[Target.Column].Placement.Right() : 0;
+    const int Top = Target.Line * M.Pitch();
+    return QLine(X, Top, X, Top + M.LineHeight - 1);
+}
+
+void PaintRowPanelInsertionLine(QPainter& Painter, const QLine& Line, QPoint Origin)
+{
+    Painter.save();
+    QPen Pen(Qt::darkGray, 2, Qt::DotLine);
+    Painter.setPen(Pen);
+    Painter.drawLine(Line.translated(Origin));
+    Painter.restore();
 }
 
 int RowPanelMoveDropIndex(const TRowPanelColumnsVo& Columns, int Moved, const TRowPanelMoveTargetVo& Target)

@@ -7,12 +7,14 @@
 // zero width and are never hit, never a navigation target.
 #pragma once
 
+#include <QLine>
 #include <QPoint>
 #include <QRect>
 #include <functional>
 #include <vector>
 
 class QFontMetrics;
+class QPainter;
 
 namespace vorlane {
 
@@ -137,6 +139,12 @@ struct TRowPanelMoveTargetVo {
 };
 TRowPanelMoveTargetVo RowPanelMoveTarget(const TRowPanelColumnsVo& Columns, const TRowPanelMetricsVo& M,
                                          QPoint InPanelPos, int PanelLines);
+//! Where the insertion line for Target goes, in master-cell coordinates (the grid keeps it as
+//! overlay state while dragging and paints it in its paint pass).
+QLine RowPanelInsertionLine(const TRowPanelColumnsVo& Columns, const TRowPanelMetricsVo& M,
+                            const TRowPanelMoveTargetVo& Target);
+//! The dotted grey insertion line, offset by the master cell's origin.
+void PaintRowPanelInsertionLine(QPainter& Painter, const QLine& Line, QPoint Origin);
 //! Collection index the moved column goes to on drop (its InRowLinePos becomes Target.Line); -1: no move.
 int RowPanelMoveDropIndex(const TRowPanelColumnsVo& Columns, int Moved, const TRowPanelMoveTargetVo& Target);
 

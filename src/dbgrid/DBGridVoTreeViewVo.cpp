@@ -114,6 +114,19 @@ TTreeHitVo TreeHitTest(int X, int Level)
     return X >= (Level - 1) * TreeSlotWidth ? TTreeHitVo::NodeSlot : TTreeHitVo::TreeArea;
 }
 
+TTreeNodeKeyActionVo TreeNodeKeyAction(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    using A = TTreeNodeKeyActionVo;
+    if ((Modifiers & Qt::ControlModifier) || !(Modifiers & Qt::KeypadModifier))
+        return A::None;
+    switch (Key) {
+    case Qt::Key_Asterisk: return A::Toggle;
+    case Qt::Key_Plus: return A::Expand;
+    case Qt::Key_Minus: return A::Collapse;
+    default: return A::None;
+    }
+}
+
 namespace {
 
 // Re-enables the dataset's controls however the toggle ends.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QRect>
+#include <Qt>
 #include <functional>
 #include <vector>
 
@@ -54,6 +55,10 @@ void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const Q
 enum class TTreeHitVo { Outside, TreeArea, NodeSlot };
 //! X relative to the first column's left edge (already mirrored for right-to-left).
 TTreeHitVo TreeHitTest(int X, int Level);
+
+enum class TTreeNodeKeyActionVo { None, Toggle, Expand, Collapse };
+//! Keypad "*", "+", "-" without Ctrl on the current node.
+TTreeNodeKeyActionVo TreeNodeKeyAction(int Key, Qt::KeyboardModifiers Modifiers);
 
 //! Dataset operations a tree click needs around the node change.
 struct TTreeClickDatasetVo {

@@ -99,6 +99,40 @@ TEST(DBGridRowDetailPanel, BoundsFollowTheIndentsAndStopAboveTheFooters)
     EXPECT_TRUE(RowDetailPanelBounds(P, Place).isEmpty());
 }
 
+TEST(DBGridRowDetailPanel, KeysOpenCloseAndMoveFocusIntoThePanel)
+{
+    using A = TRowDetailPanelKeyActionVo;
+    const Qt::KeyboardModifiers Pad = Qt::KeypadModifier;
+    struct Case {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        bool Open, TreeMode, RowHas;
+        A Expected;
+    };
+    const Case Cases[] = {
+        {"keypad star toggles", Qt::Key_Asterisk, Pad, false, false, true, A::Toggle},
+        {"keypad plus opens", Qt::Key_Plus, Pad, false, false, true, A::Open},
+        {"keypad minus closes", Qt::Key_Minus, Pad, true, false, true, A::Close},
+        {"main-keyboard plus is text", Qt::Key_Plus, {}, false, false, true, A::None},
+        {"tree mode keeps keypad keys", Qt::Key_Plus, Pad, false, true, true, A::None},
+        {"row without a panel", Qt::Key_Plus, Pad, false, false, false, A::None},
+        {"ctrl+down opens and focuses", Qt::Key_Down, Qt::ControlModifier, false, false, true, A::OpenAndFocus},
+        {"down into the open panel", Qt::Key_Down, {}, true, false, true, A::FocusIn},
+        {"down moves the row when closed", Qt::Key_Down, {}, false, false, true, A::None},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TRowDetailPanelVo P;
+        P.SetActive(true);
+        if (C.Open)
+            P.SetVisible(true, TRowDetailPanelContextVo{true, false, false});
+        EXPECT_EQ(RowDetailPanelKeyAction(P, C.Key, C.Mods, C.TreeMode, C.RowHas), C.Expected);
+    }
+    TRowDetailPanelVo Inactive;
+    EXPECT_EQ(RowDetailPanelKeyAction(Inactive, Qt::Key_Down, Qt::ControlModifier, false, true), A::None);
+}
+
 TEST(DBGridRowDetailPanel, ContainerTakesFocusAndGivesItBackOnCtrlUp)
 {
     QWidget Grid;

@@ -203,6 +203,8 @@ TEST(DBGridRowPanel, MovingAColumnTargetsTheLineAndTheCellLeftOfTheMouse)
     EXPECT_EQ(T.Column, 1); // B's right edge 111 is the rightmost left of x 120
     EXPECT_EQ(RowPanelMoveTarget(Cols, Metrics, {120, -3}, 2).Line, 0);
     EXPECT_EQ(RowPanelMoveTarget(Cols, Metrics, {120, 500}, 2).Line, 1);
+    EXPECT_EQ(RowPanelInsertionLine(Cols, Metrics, T), QLine(111, 0, 111, 19));
+    EXPECT_EQ(RowPanelInsertionLine(Cols, Metrics, {1, -1}), QLine(0, 21, 0, 40));
     EXPECT_EQ(RowPanelMoveDropIndex(Cols, 3, T), 2); // D comes from after B: goes after it
     EXPECT_EQ(RowPanelMoveDropIndex(Cols, 1, T), -1);
 }

@@ -49,6 +49,10 @@ TEST(DBGridTreeView, IndentsPerLevel)
                           Case{54, 3, TTreeHitVo::Outside}, Case{-1, 1, TTreeHitVo::Outside},
                           Case{5, 0, TTreeHitVo::Outside}})
         EXPECT_EQ(TreeHitTest(C.X, C.Level), C.Hit) << C.X << " " << C.Level;
+    EXPECT_EQ(TreeNodeKeyAction(Qt::Key_Plus, Qt::KeypadModifier), TTreeNodeKeyActionVo::Expand);
+    EXPECT_EQ(TreeNodeKeyAction(Qt::Key_Asterisk, Qt::KeypadModifier), TTreeNodeKeyActionVo::Toggle);
+    EXPECT_EQ(TreeNodeKeyAction(Qt::Key_Minus, Qt::KeypadModifier | Qt::ControlModifier), TTreeNodeKeyActionVo::None);
+    EXPECT_EQ(TreeNodeKeyAction(Qt::Key_Minus, {}), TTreeNodeKeyActionVo::None);
 }
 
 TEST(DBGridTreeView, NodeElementsFromTheTablesSiblingAnswers)

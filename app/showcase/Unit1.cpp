@@ -239,9 +239,7 @@ void TForm1::CreateCatalogue()
     column->SetFieldName(MenuNameField);
     FDBGridVo1->OnGetCellParams = [](TCustomDBGridVo* Sender, TColumnVo*, QFont& AFont, TColor&, TColor&,
                                      TGridDrawState) {
-        // While painting, the data link's active record is the painted one; the grid's row is
-        // the current record's.
-        AFont.setBold(Sender->DataLink()->ActiveRecord() == Sender->Row() - Sender->TopDataOffset());
+        AFont.setBold(Sender->ReadingDataRow() == Sender->CurrentDataRow());
     };
 }
 

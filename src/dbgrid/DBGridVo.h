@@ -1133,6 +1133,9 @@ public:
     //! The data row of the current record (0-based), −1 without an active link; also while a
     //! paint pass reads other records of the window.
     int CurrentDataRow() const;
+    //! The data row whose record the fields show now: the row being drawn while a paint pass
+    //! reads other records (in cell events, say), else the current one.
+    int ReadingDataRow() const;
     //! Remembers the current record and its distance from the top visible row.
     void SaveBookmark();
     //! Goes back to the remembered record at its remembered distance; nothing when it is gone.

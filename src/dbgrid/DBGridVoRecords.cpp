@@ -121,6 +121,13 @@ int TCustomDBGridVo::CurrentDataRow() const
         return -1;
     if (FPaintActiveRecord >= 0)
         return FPaintActiveRecord;
+    return ReadingDataRow();
+}
+
+int TCustomDBGridVo::ReadingDataRow() const
+{
+    if (!DataSetActive())
+        return -1;
     return ViewScrollActive() ? IntMemTable()->InstantReadCurRow() : DataLink()->ActiveRecord();
 }
 

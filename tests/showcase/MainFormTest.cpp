@@ -120,19 +120,19 @@ TEST_F(MainForm, OnlyTheCurrentRowIsBold)
 {
     Visit(4);
     TDBGridVo* grid = Form.DBGridVo1();
-    ASSERT_TRUE(grid->OnGetCellParams);
-    TDataLink* link = grid->DataLink();
-    const int active = link->ActiveRecord();
+    const auto original = grid->OnGetCellParams;
+    ASSERT_TRUE(original);
+    // A paint pass asks for every drawn cell's font while the fields show that cell's record.
     QStringList bold;
-    for (int record = 0; record < link->RecordCount(); ++record) {
-        link->SetActiveRecord(record);
-        QFont font;
-        TColor color = clWindowText, background = clWindow;
-        grid->OnGetCellParams(grid, grid->Columns()->Items(0), font, color, background, TGridDrawState());
-        if (font.bold())
+    grid->OnGetCellParams = [&](TCustomDBGridVo* Sender, TColumnVo* Column, QFont& Font, TColor& Color,
+                                TColor& Background, TGridDrawState State) {
+        original(Sender, Column, Font, Color, Background, State);
+        if (Font.bold())
             bold << Form.MemTableVo1()->FieldByName("MenuName")->AsString();
-    }
-    link->SetActiveRecord(active);
+    };
+    grid->grab();
+    grid->OnGetCellParams = original;
+    bold.removeDuplicates();
     EXPECT_EQ(bold, QStringList{"   Edit Conrols2"});
 }
 

@@ -157,6 +157,22 @@ int RowDetailPanelRowHeight(const TRowDetailPanelVo& Panel, int OrdinaryHeight)
     return OrdinaryHeight + (Panel.Active() && Panel.Visible() ? Panel.Height() : 0);
 }
 
+QRect RowDetailPanelSignRect(const QRect& FirstCell, int TreeAreaWidth, int GroupIndent, bool RightToLeft)
+{
+    const int Offset = TreeAreaWidth + GroupIndent;
+    const int Left = RightToLeft ? FirstCell.right() + 1 - Offset - TRowDetailPanelVo::SignWidth : FirstCell.left() + Offset;
+    return QRect(Left, FirstCell.top(), TRowDetailPanelVo::SignWidth, FirstCell.height()).intersected(FirstCell);
+}
+
+int RowDetailPanelScrollTop(int RowTop, int RowHeight, int ViewTop, int ViewHeight)
+{
+    if (RowTop < ViewTop || RowHeight >= ViewHeight)
+        return RowTop;
+    if (RowTop + RowHeight > ViewTop + ViewHeight)
+        return RowTop + RowHeight - ViewHeight;
+    return ViewTop;
+}
+
 TRowDetailPanelKeyActionVo RowDetailPanelKeyAction(const TRowDetailPanelVo& Panel, int Key,
                                                    Qt::KeyboardModifiers Modifiers, bool TreeMode, bool RowHasPanel)
 {

@@ -107,6 +107,12 @@ QRect RowDetailPanelBounds(const TRowDetailPanelVo& Panel, const TRowDetailPanel
 //! Height the current data row takes: its ordinary height plus the open panel's.
 int RowDetailPanelRowHeight(const TRowDetailPanelVo& Panel, int OrdinaryHeight);
 
+//! The 18-pixel sign box in the first visible column's cell, after the tree area and the indent.
+QRect RowDetailPanelSignRect(const QRect& FirstCell, int TreeAreaWidth, int GroupIndent, bool RightToLeft = false);
+//! New vertical scroll offset (pixels) that brings a row of RowHeight at RowTop (content
+//! coordinates) into the view [ViewTop, ViewTop + ViewHeight), its top preferred when it does not fit.
+int RowDetailPanelScrollTop(int RowTop, int RowHeight, int ViewTop, int ViewHeight);
+
 //! What a key pressed in the grid does to the panel.
 enum class TRowDetailPanelKeyActionVo { None, Toggle, Open, Close, OpenAndFocus, FocusIn };
 //! Keypad "*", "+", "-" (not in tree mode), Ctrl+Down, and Down while the panel is open.

@@ -97,6 +97,27 @@ TEST(DBGridRowDetailPanel, BoundsFollowTheIndentsAndStopAboveTheFooters)
     EXPECT_EQ(RowDetailPanelRowHeight(P, 20), 140);
     Place.CurrentRowVisible = false;
     EXPECT_TRUE(RowDetailPanelBounds(P, Place).isEmpty());
+
+    // The sign follows the tree area and the grouping indent.
+    const QRect Cell(12, 40, 200, 20);
+    EXPECT_EQ(RowDetailPanelSignRect(Cell, 36, 0), QRect(48, 40, 18, 20));
+    EXPECT_EQ(RowDetailPanelSignRect(Cell, 0, 20), QRect(32, 40, 18, 20));
+    EXPECT_EQ(RowDetailPanelSignRect(Cell, 0, 0, true), QRect(194, 40, 18, 20));
+}
+
+TEST(DBGridRowDetailPanel, OpeningScrollsTheWholeRowIntoViewTopFirst)
+{
+    struct Case {
+        int RowTop, RowHeight, ViewTop, ViewHeight, Expected;
+    };
+    const Case Cases[] = {
+        {100, 50, 0, 300, 0},     // already in view
+        {280, 140, 0, 300, 120},  // panel below the view: scroll until its bottom shows
+        {50, 500, 0, 300, 50},    // taller than the view: the row's top stays visible
+        {20, 40, 100, 300, 20},   // above the view
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(RowDetailPanelScrollTop(C.RowTop, C.RowHeight, C.ViewTop, C.ViewHeight), C.Expected) << C.RowTop;
 }
 
 TEST(DBGridRowDetailPanel, KeysOpenCloseAndMoveFocusIntoThePanel)

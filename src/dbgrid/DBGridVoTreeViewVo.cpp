@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPainter>
 #include <QPen>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace vorlane {
@@ -62,8 +64,16 @@ QRect SlotRect(const QRect& Cell, int Index, bool RightToLeft)
 
 } // namespace
 
-void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const QColor& LineColor)
+void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const QColor& LineColor,
+                    const QStyle* ThemedStyle)
 {
+    if (ThemedStyle) {
+        QStyleOption Option;
+        Option.rect = Slot;
+        Option.state = QStyle::State_Children | QStyle::State_Enabled | (Expanded ? QStyle::State_Open : QStyle::State_None);
+        ThemedStyle->drawPrimitive(QStyle::PE_IndicatorBranch, &Option, &Painter);
+        return;
+    }
     const QPoint C = Slot.center();
     const QRect Box(C.x() - 4, C.y() - 4, 9, 9);
     Painter.save();
@@ -78,7 +88,7 @@ void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const Q
 }
 
 void PaintTreeArea(QPainter& Painter, const QRect& Cell, const TTreeNodeAnswersVo& Node,
-                   bool ShowTreeLines, const QColor& LineColor, bool RightToLeft)
+                   bool ShowTreeLines, const QColor& LineColor, bool RightToLeft, const QStyle* ThemedStyle)
 {
     if (Node.Level <= 0)
         return;
@@ -104,7 +114,7 @@ void PaintTreeArea(QPainter& Painter, const QRect& Cell, const TTreeNodeAnswersV
     }
     Painter.restore();
     if (E.Mark == TTreeNodeMarkVo::Collapsed || E.Mark == TTreeNodeMarkVo::Expanded)
-        PaintTreeGlyph(Painter, Own, E.Mark == TTreeNodeMarkVo::Expanded, LineColor);
+        PaintTreeGlyph(Painter, Own, E.Mark == TTreeNodeMarkVo::Expanded, LineColor, ThemedStyle);
 }
 
 TTreeHitVo TreeHitTest(int X, int Level)

@@ -12,6 +12,7 @@
 
 class QPainter;
 class QColor;
+class QStyle;
 
 namespace vorlane {
 
@@ -47,10 +48,13 @@ struct TTreeNodeElementVo {
 TTreeNodeElementVo TreeNodeElement(const TTreeNodeAnswersVo& Node, bool ShowTreeLines);
 
 //! Paints the tree area of a row into Cell (its left edge is the first column's left edge).
+//! With ThemedStyle the glyphs are the style's branch indicators, else the classic boxed +/-.
 void PaintTreeArea(QPainter& Painter, const QRect& Cell, const TTreeNodeAnswersVo& Node,
-                   bool ShowTreeLines, const QColor& LineColor, bool RightToLeft = false);
+                   bool ShowTreeLines, const QColor& LineColor, bool RightToLeft = false,
+                   const QStyle* ThemedStyle = nullptr);
 //! An expand / collapse glyph centred in an 18-pixel square (also the detail-panel sign).
-void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const QColor& LineColor);
+void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const QColor& LineColor,
+                    const QStyle* ThemedStyle = nullptr);
 
 enum class TTreeHitVo { Outside, TreeArea, NodeSlot };
 //! X relative to the first column's left edge (already mirrored for right-to-left).

@@ -5,6 +5,7 @@
 #include "memtable/MemTableTreeListVo.h"
 #include "memtable/MemTableVoTestSupport.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -135,6 +136,16 @@ TEST(DBGridTreeView, PaintsAncestorLinesAndTheLoneNodesGlyphWithoutLines)
         EXPECT_EQ(InkedInColumn(Image, C.x(), 0, C.y() - 6), 0); // no line up
         EXPECT_EQ(InkedInColumn(Image, C.x(), C.y() + 6, 19), 0); // nor down
     }
+    QImage Themed(TreeSlotWidth, 20, QImage::Format_RGB32);
+    Themed.fill(Qt::white);
+    {
+        QPainter P(&Themed);
+        PaintTreeArea(P, Themed.rect(), AnswersAtRow(*Lone, 0), false, Qt::black, false, QApplication::style());
+    }
+    int Ink = 0;
+    for (int X = 0; X < TreeSlotWidth; ++X)
+        Ink += InkedInColumn(Themed, X, 0, 19);
+    EXPECT_GT(Ink, 0); // the style's own indicator
 }
 
 TEST(DBGridTreeView, ClickTogglesTheNodeAndAlwaysReenablesControls)

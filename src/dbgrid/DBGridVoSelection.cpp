@@ -115,7 +115,8 @@ void TDBGridVoSelectionRect::Assign(const TDBGridVoSelectionRect& Source)
 TGridRect TDBGridVoSelectionRect::SelectionToGridRect() const
 {
     const IDBGridSelectionHostVo* Host = FOwner->Host();
-    if (IsEmpty() || !Host)
+    const TDataSet* Data = FOwner->DataSet();
+    if (IsEmpty() || !Host || !Data || !Data->Active())
         return NoGridRect;
     TGridRect Result;
     if (!GridRowsWhere(

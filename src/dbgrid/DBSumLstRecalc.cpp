@@ -7,8 +7,11 @@
 #include "dbgrid/DBSumLst.h"
 
 #include "memtable/IMemTableVo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
+
+#include <QScopedValueRollback>
 
 namespace vorlane {
 
@@ -181,37 +184,19 @@ void TDBSumListProducer::RecalcAllByScan()
     if (NeedScan) {
         ResolveFields();
         TDataSet* Data = FDataSet.data();
-        // Puts the cursor and the controls back on every path.
-        struct TScanGuard
-        {
-            TDBSumListProducer* Producer;
-            TDataSet* Data;
-            TBookmark Mark;
-            bool Restored = false;
-            void Restore()
-            {
-                Restored = true;
-                if (!Mark.isEmpty() && Producer->BookmarkInVisibleView(Mark))
-                    Data->GotoBookmark(Mark);
-                else
-                    Data->First();
-            }
-            ~TScanGuard()
-            {
-                if (!Restored) {
-                    try {
-                        Restore();
-                    } catch (...) {
-                        // The scan's own error is the one to report.
-                    }
-                }
-                Producer->FChanging = false;
-                Data->EnableControls();
-            }
-        } Guard{this, Data, Data->IsEmpty() ? TBookmark() : Data->GetBookmark()};
+        const TBookmark Mark = Data->IsEmpty() ? TBookmark() : Data->GetBookmark();
+        // Undone in reverse order on every path: the position (while still Changing, so its
+        // scroll starts nothing), the flag, the controls.
         Data->DisableControls();
+        const auto Enable = MakeScopeExit([Data] { Data->EnableControls(); });
+        const QScopedValueRollback<bool> ChangingFlag(FChanging, true);
+        const auto Restore = MakeScopeExit([&] {
+            if (!Mark.isEmpty() && BookmarkInVisibleView(Mark))
+                Data->GotoBookmark(Mark);
+            else
+                Data->First();
+        });
         FVirtualRecList.Clear();
-        FChanging = true;
         const bool KeepVirtual = FVirtualRecords && !Data->IsSequenced();
         for (Data->First(); !Data->Eof(); Data->Next()) {
             for (int i = 0; i < FSumCollection->Count(); ++i) {
@@ -221,7 +206,6 @@ void TDBSumListProducer::RecalcAllByScan()
             if (KeepVirtual)
                 FVirtualRecList.Append(Data->GetBookmark());
         }
-        Guard.Restore();
         for (int i = 0; i < FSumCollection->Count(); ++i)
             FSumCollection->Items(i)->FinishAverage();
     }

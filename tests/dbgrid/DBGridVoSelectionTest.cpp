@@ -221,7 +221,7 @@ TEST_F(SelectionTest, ColumnsStaySortedAndFollowTheGrid)
     EXPECT_FALSE(Selection->DataCellSelected(-1, Rec(1)));
     EXPECT_EQ(Selection->SelectionToGridRect(), (TGridRect{2, 1, 6, 10}));
     Cols->ColumnRemoving(Col(3));
-    delete Col(3);
+    Owner.Columns()->Delete(3);
     EXPECT_EQ(SelectedColumns(), (QList<int>{1, 4}));
     const int Repaints = Host->TitleRepaints;
     Selection->Clear();

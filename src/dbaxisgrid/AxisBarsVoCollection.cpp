@@ -145,8 +145,10 @@ void TGridAxisBarsVo::Update(TCollectionItem* Item)
 void TGridAxisBarsVo::Notify(TCollectionItem* Item, TCollectionNotification Action)
 {
     TCollection::Notify(Item, Action);
+    // An item leaving from its own destructor is a TCollectionItem by now: only its address is
+    // passed on (TCollectionItem is the first base, so the addresses agree), never a checked cast.
     if (FGrid && Action != cnAdded)
-        FGrid->BarRemoving(static_cast<TAxisBarVo*>(Item));
+        FGrid->BarRemoving(reinterpret_cast<TAxisBarVo*>(Item));
 }
 
 } // namespace vorlane

@@ -243,7 +243,7 @@ public:
     // --- Axis host -------------------------------------------------------------------------------
     //! The collection tells the grid a bar changed (nullptr: the bars changed as a whole).
     virtual void BarsChanged(TAxisBarVo* Bar);
-    //! A bar is leaving the collection.
+    //! A bar is leaving the collection; it may be half destroyed, so only its address counts.
     virtual void BarRemoving(TAxisBarVo* Bar);
 
 protected:

@@ -330,8 +330,8 @@ void TCustomDBVertGridVo::SetEditText(int ACol, int ARow, const QString& Value)
 
 void TCustomDBVertGridVo::BarRemoving(TAxisBarVo* Bar)
 {
-    // Only the address is safe here: the row may be half destroyed.
-    auto* row = static_cast<TFieldRowVo*>(Bar);
+    // Only the address is safe here: the row may be half destroyed, so no checked cast.
+    auto* row = reinterpret_cast<TFieldRowVo*>(Bar);
     FSelection->RowRemoved(row);
     FRowCategories->CategoriesTree()->FieldRowRemoved(row);
     for (TGridNodeVo& node : FGridNodes)

@@ -5,6 +5,7 @@
  */
 #include "dbgrid/DBSumLst.h"
 
+#include "dbaxisgrid/DBAxisGridTypesVo.h"
 #include "memtable/IMemTableVo.h"
 #include "platform/core/PropertyInfo.h"
 #include "platform/db/DataSet.h"
@@ -83,23 +84,7 @@ TField* TDBSum::Field(TDataSet* DataSet)
 
 bool TDBSum::SummableField(const TField* Field)
 {
-    switch (Field->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftFMTBcd:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte:
-    case ftExtended:
-    case ftSingle: return true;
-    default: return false;
-    }
+    return IsNumericFieldTypeVo(Field->DataType());
 }
 
 TDBSumRecordAmountVo TDBSum::AmountOfCurrentRecord(TDataSet* DataSet)

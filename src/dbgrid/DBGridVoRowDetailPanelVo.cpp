@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -93,6 +94,18 @@ void TRowDetailPanelVo::SetColor(const QColor& Value)
 {
     FColor = Value;
     FParentColor = false;
+    Changed();
+}
+
+void TRowDetailPanelVo::SetBorderStyle(TGridBorderStyleVo Value)
+{
+    FBorderStyle = Value;
+    Changed();
+}
+
+void TRowDetailPanelVo::SetBevelWidth(int Value)
+{
+    FBevelWidth = std::max(0, Value);
     Changed();
 }
 
@@ -212,6 +225,9 @@ void TRowDetailPanelControlVo::ApplySettings(const TRowDetailPanelVo& Panel)
     FVertSizing = Panel.VertSizing();
     FSizingBarBeveled = Panel.SizingBarBeveled();
     FSizingBarHeight = Panel.SizingBarHeight();
+    FParentPopupMenu = Panel.ParentPopupMenu();
+    setFrameStyle(Panel.BorderStyle() == bsSingleVo ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(std::max(1, Panel.BevelWidth()));
     setMinimumHeight(Panel.MinHeight());
     setMaximumHeight(Panel.MaxHeight() > 0 ? Panel.MaxHeight() : QWIDGETSIZE_MAX);
     setContentsMargins(0, 0, 0, FVertSizing ? FSizingBarHeight : 0);
@@ -288,6 +304,15 @@ void TRowDetailPanelControlVo::mouseReleaseEvent(QMouseEvent* Event)
         return;
     }
     QFrame::mouseReleaseEvent(Event);
+}
+
+void TRowDetailPanelControlVo::contextMenuEvent(QContextMenuEvent* Event)
+{
+    // Ignored, the request travels on to the grid, which shows its own menu.
+    if (FParentPopupMenu)
+        Event->ignore();
+    else
+        Event->accept();
 }
 
 void TRowDetailPanelControlVo::childEvent(QChildEvent* Event)

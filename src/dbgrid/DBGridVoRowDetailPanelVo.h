@@ -5,6 +5,8 @@
 // Height <= MaxHeight; the panel is only visible after the hooks allowed it.
 #pragma once
 
+#include "grid/GridTypesVo.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QRect>
@@ -47,6 +49,10 @@ public:
     void SetColor(const QColor& Value);
     bool ParentPopupMenu() const { return FParentPopupMenu; }
     void SetParentPopupMenu(bool Value);
+    TGridBorderStyleVo BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TGridBorderStyleVo Value);
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int Value);
     QWidget* ActiveControl() const { return FActiveControl; }
     void SetActiveControl(QWidget* Value) { FActiveControl = Value; }
 
@@ -83,6 +89,8 @@ private:
     bool FParentColor = false;
     QColor FColor;
     bool FParentPopupMenu = true;
+    TGridBorderStyleVo FBorderStyle = bsSingleVo;
+    int FBevelWidth = 1;
     QWidget* FActiveControl = nullptr;
     bool FVisible = false;
 };
@@ -145,6 +153,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void childEvent(QChildEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     void WatchTree(QObject* Object);
@@ -152,6 +161,7 @@ private:
     bool FVertSizing = false;
     bool FSizingBarBeveled = true;
     int FSizingBarHeight = 8;
+    bool FParentPopupMenu = true;
     bool FSizing = false;
     int FDownGlobY = 0;
     int FDownHeight = 0;

@@ -2,6 +2,8 @@
 // bounds in the grid, and the container widget's focus keys and sizing bar.
 #include "dbgrid/DBGridVoRowDetailPanelVo.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -195,6 +197,28 @@ TEST(DBGridRowDetailPanel, SizingBarDragReportsTheNewHeight)
     QTest::mousePress(&Panel, Qt::LeftButton, {}, {10, 95});
     QTest::mouseRelease(&Panel, Qt::LeftButton, {}, {10, 125});
     EXPECT_EQ(Reported, 130);
+}
+
+class TMenuHost : public QWidget {
+public:
+    int Menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent*) override { ++Menus; }
+};
+
+TEST(DBGridRowDetailPanel, ContextMenuGoesToTheGridUnlessThePanelKeepsIt)
+{
+    for (bool Parent : {true, false}) {
+        TMenuHost Grid;
+        auto* Panel = new TRowDetailPanelControlVo(&Grid);
+        TRowDetailPanelVo Settings;
+        Settings.SetParentPopupMenu(Parent);
+        Panel->ApplySettings(Settings);
+        QContextMenuEvent Event(QContextMenuEvent::Mouse, QPoint(5, 5), Panel->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(Panel, &Event);
+        EXPECT_EQ(Grid.Menus, Parent ? 1 : 0) << Parent;
+    }
 }
 
 } // namespace

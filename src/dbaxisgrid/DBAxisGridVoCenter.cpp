@@ -4,6 +4,7 @@
  * nor an error escapes into the event loop.
  */
 #include "dbaxisgrid/DBAxisGridVoCenter.h"
+#include "editors/MemoEditFormsVo.h"
 #include "settings/VorlaneLangConsts.h"
 
 #include "dbaxisgrid/AxisBarsVo.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -267,21 +267,9 @@ QString TDBAxisGridVoCenter::GetSaveFileName(QWidget* Parent, TAxisBarVo* Bar)
     return QFileDialog::getSaveFileName(Parent, QString(), QString(), FileFilterFor(Bar));
 }
 
-bool TDBAxisGridVoCenter::ExecuteMemoEditor(QWidget* Parent, TAxisBarVo* Bar, QString& Text, bool ReadOnly)
+bool TDBAxisGridVoCenter::ExecuteMemoEditor(QWidget* Parent, TAxisBarVo*, QString& Text, bool ReadOnly)
 {
-    QDialog dialog(Parent);
-    dialog.setWindowTitle(Bar ? Bar->Title()->Caption() : QString());
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* editor = new QPlainTextEdit(&dialog);
-    editor->setPlainText(Text);
-    editor->setReadOnly(ReadOnly);
-    layout->addWidget(editor);
-    AddOkCancel(dialog, layout);
-    dialog.resize(420, 300);
-    if (dialog.exec() != QDialog::Accepted || ReadOnly)
-        return false;
-    Text = editor->toPlainText();
-    return true;
+    return ShowMemoEditWinVo(Parent, Text, ReadOnly);
 }
 
 bool TDBAxisGridVoCenter::ExecutePictureEditor(QWidget* Parent, TAxisBarVo* Bar, QImage& Picture, bool ReadOnly)

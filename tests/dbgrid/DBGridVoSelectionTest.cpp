@@ -126,27 +126,29 @@ protected:
 
 TEST_F(SelectionTest, FindAnswersMembershipAndTheInsertionIndex)
 {
-    SelectIds({3, 6, 9});
-    // Records 3, 6, 9 stand for the values 10, 20, 30; 1 for 5, 10 for 35, 7 for 25.
+    // Records 20, 25, 30, 35 follow 1..10 in the table's order.
+    for (int Id : {20, 25, 30, 35})
+        Table.AppendRecord({Variant(Id)});
+    SelectIds({10, 20, 30});
     struct TCase
     {
         int Id;
         bool Found;
         int Index;
-    } Cases[] = {{3, true, 0}, {9, true, 2}, {1, false, 0}, {10, false, 3}, {7, false, 2}};
+    } Cases[] = {{10, true, 0}, {30, true, 2}, {5, false, 0}, {35, false, 3}, {25, false, 2}};
     for (const TCase& Case : Cases) {
         int Index = -1;
         EXPECT_EQ(Selection->Rows()->Find(Rec(Case.Id), Index), Case.Found) << Case.Id;
         EXPECT_EQ(Index, Case.Index) << Case.Id;
     }
-    const TBookmark Seven = Rec(7);
+    const TBookmark TwentyFive = Rec(25);
     Table.Compares = 0;
     int Index = -1;
-    EXPECT_FALSE(Selection->Rows()->Find(Seven, Index));
+    EXPECT_FALSE(Selection->Rows()->Find(TwentyFive, Index));
     EXPECT_EQ(Index, 2);
     EXPECT_EQ(Table.Compares, 0) << "the repeated lookup comes from the cache";
-    EXPECT_EQ(Selection->Rows()->IndexOf(Rec(6)), 1);
-    EXPECT_EQ(Selection->Rows()->IndexOf(Rec(5)), -1);
+    EXPECT_EQ(Selection->Rows()->IndexOf(Rec(20)), 1);
+    EXPECT_EQ(Selection->Rows()->IndexOf(Rec(9)), -1);
 }
 
 TEST_F(SelectionTest, MembershipStaysRightAfterTheViewIsResortedOrFiltered)

@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     vorlane::bench::RegisterPlannerCases();
     vorlane::bench::RegisterFilterCases();
     vorlane::bench::RegisterGridExportCases();
+    vorlane::bench::RegisterSumListCases();
     vorlane::bench::TSummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     vorlane::bench::ReleaseGridWidgets();

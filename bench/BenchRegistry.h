@@ -42,6 +42,7 @@ void RegisterDBGridCases();
 void RegisterPlannerCases();
 void RegisterFilterCases();
 void RegisterGridExportCases();
+void RegisterSumListCases();
 //! Frees the grid cases' widgets; call before the QApplication goes.
 void ReleaseGridWidgets();
 

@@ -63,6 +63,10 @@ const TGoal Goals[] = {
     {"C41_", "SQLite", TGoal::PeerSlowerBy, 1},
     {"C42_", "floor", TGoal::OursWithin, 1.5},
     {"C43_", "floor", TGoal::OursWithin, 1.5},
+    {"C50_", "no footers", TGoal::OursWithin, 2},
+    {"C50_", "full rescan", TGoal::PeerSlowerBy, 100},
+    {"C52_", "row walk", TGoal::PeerSlowerBy, 100},
+    {"C53_", "1000 selected", TGoal::OursWithin, 2},
     {"C60_", "floor", TGoal::OursWithin, 1.5},
     {"C61_", "floor", TGoal::OursWithin, 1.5},
     {"C62_", "floor", TGoal::OursWithin, 1.5},
@@ -105,10 +109,9 @@ QString GoalVerdict(const QString& Case, const QString& Peer, double Ours, doubl
         if (Ours <= 0 || PeerTime <= 0)
             return QStringLiteral("n/a");
         const bool Met = G.Kind == TGoal::PeerSlowerBy ? PeerTime >= G.Factor * Ours : Ours <= G.Factor * PeerTime;
-        const QString Wording = G.Kind == TGoal::PeerSlowerBy
-                                    ? (G.Factor == 1 ? QStringLiteral("ahead")
-                                                     : QStringLiteral("%1x ahead").arg(G.Factor))
-                                    : QStringLiteral("<= %1x floor").arg(G.Factor);
+        const QString Wording = G.Kind == TGoal::PeerSlowerBy ? (
+                                    G.Factor == 1 ? QStringLiteral("ahead") : QStringLiteral("%1x ahead").arg(G.Factor))
+                                                              : QStringLiteral("<= %1x floor").arg(G.Factor);
         return (Met ? QStringLiteral("met (") : QStringLiteral("MISSED (")) + Wording + QLatin1Char(')');
     }
     return QString();
@@ -147,7 +150,7 @@ std::size_t HeapInUse()
 
 } // namespace
 
-TSummaryReporter::TSummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+TSummaryReporter::TSummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) { }
 
 void TSummaryReporter::ReportRuns(const std::vector<Run>& Reports)
 {
@@ -202,7 +205,8 @@ void PrintSummary()
         for (const TSideResult& S : C.Sides) {
             if (&S == Ours)
                 continue;
-            const QString Ratio = OursTime > 0 && S.Seconds > 0 ? QString::number(OursTime / S.Seconds, 'f', 3) : QString();
+            const QString Ratio = OursTime > 0 && S.Seconds > 0 ? QString::number(OursTime / S.Seconds, 'f', 3)
+                                                                : QString();
             PrintRow({C.Case, S.Side, Ours ? FormatSeconds(OursTime) : QStringLiteral("(none)"),
                       S.Error.isEmpty() ? FormatSeconds(S.Seconds) : S.Error, Ratio, BytesText(S.RetainedBytes),
                       BytesText(S.PeakBytes), GoalVerdict(C.Case, S.Side, OursTime, S.Seconds)},

@@ -35,8 +35,6 @@
 
 namespace vorlane::bench {
 
-void RegisterSumListCases();
-
 namespace {
 
 constexpr int PostsPerIteration = 2000;
@@ -321,10 +319,6 @@ double SelectRowsSeconds(benchmark::State& State, bool Peer)
 
 void RegisterSumListCases()
 {
-    static bool Registered = false;
-    if (Registered)
-        return;
-    Registered = true;
     AddTimed(
         "C50_SumListPost/ours", [](benchmark::State&) { return PostSeconds(true); }, 5);
     AddTimed(
@@ -352,9 +346,6 @@ void RegisterSumListCases()
 }
 
 namespace {
-
-// Until the suite's main calls RegisterSumListCases itself (registering twice is harmless).
-const bool SumListCasesRegistered = (RegisterSumListCases(), true);
 
 } // namespace
 

@@ -19,8 +19,8 @@ namespace vorlane::demo {
 namespace {
 
 constexpr int DemoRecordCount = 1'000'000;
-const char* const Syllables[] = {"ar", "bel", "cor", "dan", "el", "fa", "gor", "hal", "is", "jen", "ko", "lum",
-                                 "mar", "nor", "ol", "pen", "quil", "ros", "sen", "tor"};
+const char* const Syllables[] = {"ar", "bel", "cor", "dan", "el", "fa",  "gor",  "hal", "is",  "jen",
+                                 "ko", "lum", "mar", "nor", "ol", "pen", "quil", "ros", "sen", "tor"};
 
 std::uint32_t Hash(std::uint32_t Value, std::uint32_t Salt)
 {
@@ -94,8 +94,8 @@ void SetUpColumns(TDBGridVo* Grid)
         const char* Caption;
         int Weight;
     } columns[] = {
-        {"ID", "Record|ID", 70},      {"Code", "Record|Code", 130}, {"Name", "Item|Name", 220},
-        {"Price", "Item|Price", 90}, {"Day", "Item|Day", 100},      {"Flag", "Flag", 50},
+        {"ID", "Record|ID", 70},     {"Code", "Record|Code", 130}, {"Name", "Item|Name", 220},
+        {"Price", "Item|Price", 90}, {"Day", "Item|Day", 100},     {"Flag", "Flag", 50},
     };
     TDBGridColumnsVo* cols = Grid->Columns();
     cols->BeginUpdate();

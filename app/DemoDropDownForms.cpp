@@ -47,9 +47,9 @@ struct TVendorRowVo
 };
 
 const TVendorRowVo Vendors[] = {
-    {2014, "Cacor Corporation", "161 Southfield Rd"}, {2641, "Davy Jones' Locker", "246 South 16th Place"},
-    {3511, "Divers of Blue-Green", "634 Complex Ave"},  {3820, "Underwater Fantasy", "PO Box 842"},
-    {4521, "Jim's Diving Gear", "8010 Cabot Lane"},     {5641, "Perry Scuba", "3443 James Ave"},
+    {2014, "Cacor Corporation", "161 Southfield Rd"},  {2641, "Davy Jones' Locker", "246 South 16th Place"},
+    {3511, "Divers of Blue-Green", "634 Complex Ave"}, {3820, "Underwater Fantasy", "PO Box 842"},
+    {4521, "Jim's Diving Gear", "8010 Cabot Lane"},    {5641, "Perry Scuba", "3443 James Ave"},
     {6312, "Aquatic Drama", "921 Everglades Way"},
 };
 
@@ -229,15 +229,12 @@ public:
         Grid->addWidget(FNotes, 3, 1);
 
         auto* Editors = new QHBoxLayout;
-        AddButton(Editors, QStringLiteral("Memo editor..."), [this](QWidget* B) {
-            ShowMemoEditorForFieldVo(Field("Notes"), B);
-        });
-        AddButton(Editors, QStringLiteral("Rich text editor..."), [this](QWidget* B) {
-            ShowRichEditorForFieldVo(Field("Specification"), B);
-        });
-        AddButton(Editors, QStringLiteral("Picture editor..."), [this](QWidget* B) {
-            ShowPictureEditorForFieldVo(Field("Photo"), B);
-        });
+        AddButton(Editors, QStringLiteral("Memo editor..."),
+                  [this](QWidget* B) { ShowMemoEditorForFieldVo(Field("Notes"), B); });
+        AddButton(Editors, QStringLiteral("Rich text editor..."),
+                  [this](QWidget* B) { ShowRichEditorForFieldVo(Field("Specification"), B); });
+        AddButton(Editors, QStringLiteral("Picture editor..."),
+                  [this](QWidget* B) { ShowPictureEditorForFieldVo(Field("Photo"), B); });
         Editors->addStretch();
 
         FPhoto = new QLabel(this);
@@ -287,7 +284,13 @@ private:
         FTable.FieldDefs()->Add(QStringLiteral("Specification"), ftWideMemo);
         FTable.FieldDefs()->Add(QStringLiteral("Photo"), ftGraphic);
         FTable.CreateDataSet();
-        const struct { int No; const char* Part; int Vendor; const char* Notes; } Parts[] = {
+        const struct
+        {
+            int No;
+            const char* Part;
+            int Vendor;
+            const char* Notes;
+        } Parts[] = {
             {900, "Dive kayak", 3511, "Bright yellow hull.\r\nShips with a paddle."},
             {912, "Underwater diver vehicle", 3820, "Battery lasts two hours."},
             {1313, "Regulator system", 5641, "Service every year."},
@@ -336,8 +339,10 @@ private:
     {
         auto* Row = new QHBoxLayout;
         const std::pair<const char*, std::function<void()>> Moves[] = {
-            {"First", [this] { FTable.First(); }}, {"Prior", [this] { FTable.Prior(); }},
-            {"Next", [this] { FTable.Next(); }},   {"Last", [this] { FTable.Last(); }},
+            {"First", [this] { FTable.First(); }},
+            {"Prior", [this] { FTable.Prior(); }},
+            {"Next", [this] { FTable.Next(); }},
+            {"Last", [this] { FTable.Last(); }},
         };
         for (const auto& [Text, Move] : Moves)
             AddButton(Row, QString::fromLatin1(Text), [Move = Move](QWidget*) { Move(); });

@@ -50,8 +50,8 @@ public:
         FCallback = std::move(Callback);
         FSys = Sys;
         FVars = Vars;
-        const QList<QListWidgetItem*> Current =
-            findItems(Vars->GetDynVar(QStringLiteral("City"))->AsString(), Qt::MatchExactly);
+        const QList<QListWidgetItem*> Current = findItems(Vars->GetDynVar(QStringLiteral("City"))->AsString(),
+                                                          Qt::MatchExactly);
         setCurrentItem(Current.isEmpty() ? item(0) : Current.first());
         move(Anchor.left(), Anchor.bottom() + 1);
         show();
@@ -154,7 +154,13 @@ private:
         FTable.FieldDefs()->Add(QStringLiteral("Note"), ftWideString, 80);
         FTable.CreateDataSet();
         FTable.FieldByName(QStringLiteral("Phone"))->SetRequired(true);
-        const struct { const char* Name; int City; const char* Phone; int Age; } People[] = {
+        const struct
+        {
+            const char* Name;
+            int City;
+            const char* Phone;
+            int Age;
+        } People[] = {
             {"Ada Marsh", 0, "5550101234", 36}, {"Ben Ortiz", 3, "5550104321", 52}, {"Cleo Hart", 1, "5550107777", 29},
             {"Dev Rao", 5, "5550102020", 41},   {"Eve Lund", 0, "5550109090", 23},
         };
@@ -196,7 +202,10 @@ private:
         Add(QStringLiteral("Next"), [this] { FTable.Next(); });
         Add(QStringLiteral("Last"), [this] { FTable.Last(); });
         Add(QStringLiteral("Append"), [this] { FTable.Append(); });
-        Add(QStringLiteral("Post"), [this] { if (IsEditMode(FTable.State())) FTable.Post(); });
+        Add(QStringLiteral("Post"), [this] {
+            if (IsEditMode(FTable.State()))
+                FTable.Post();
+        });
         Add(QStringLiteral("Cancel"), [this] { FTable.Cancel(); });
         Row->addStretch();
         return Row;
@@ -204,7 +213,9 @@ private:
 
     void UpdateStatus()
     {
-        const char* State = FTable.State() == dsEdit ? "editing" : FTable.State() == dsInsert ? "inserting" : "browsing";
+        const char* State = FTable.State() == dsEdit     ? "editing"
+                            : FTable.State() == dsInsert ? "inserting"
+                                                         : "browsing";
         FStatus->setText(QStringLiteral("Record %1 of %2, %3. Type to edit, Esc drops a change, F4 opens the city "
                                         "list, hold the Age arrows to repeat.")
                              .arg(FTable.RecNo())

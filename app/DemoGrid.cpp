@@ -163,8 +163,8 @@ Qt::Alignment TDemoGridVo::CellLabelAlignment(int ACol, int ARow)
 {
     if (ARow == 0)
         return Qt::AlignCenter;
-    const bool number = ACol == 0 || ACol >= ColCount() || ARow >= RowCount()
-                        || KindOf(FieldOfCol(ACol)) == fkMoney || KindOf(FieldOfCol(ACol)) == fkCount;
+    const bool number = ACol == 0 || ACol >= ColCount() || ARow >= RowCount() || KindOf(FieldOfCol(ACol)) == fkMoney
+                        || KindOf(FieldOfCol(ACol)) == fkCount;
     return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
@@ -232,7 +232,7 @@ void TDemoGridVo::CancelEdit()
     FPending.reset();
     if (TInplaceEdit* editor = InplaceEditor())
         editor->Reset(); // the stored text again
-    HideInplaceEditor();  // which hands that text back: nothing changes
+    HideInplaceEditor(); // which hands that text back: nothing changes
     FPending.reset();
 }
 

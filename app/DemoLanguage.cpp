@@ -71,8 +71,8 @@ private:
         auto* group = new QActionGroup(this);
         for (const QString& abbr : LanguageManager()->LanguageList()) {
             // No automatic hot keys: the caption is shown as it is.
-            QString caption = TLanguageResourceManagerVo::GetNativeLanguageName(abbr) + QStringLiteral(" (") + abbr +
-                              QLatin1Char(')');
+            QString caption = TLanguageResourceManagerVo::GetNativeLanguageName(abbr) + QStringLiteral(" (") + abbr
+                              + QLatin1Char(')');
             QAction* action = addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
             action->setCheckable(true);
             action->setData(abbr);

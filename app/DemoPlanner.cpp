@@ -26,12 +26,14 @@ struct TPersonVo
     TColor Color;
 };
 
-const TPersonVo People[] = {{"Ann", RGBColor(70, 140, 220)}, {"Bob", RGBColor(60, 170, 90)}, {"Cleo", RGBColor(220, 140, 40)}};
+const TPersonVo People[] = {
+    {"Ann", RGBColor(70, 140, 220)}, {"Bob", RGBColor(60, 170, 90)}, {"Cleo", RGBColor(220, 140, 40)}};
 
-const char* const Topics[] = {"Stand-up", "Design review", "Customer call", "Planning", "Lunch", "Interview",
-                              "Budget", "Training", "One-to-one", "Release"};
+const char* const Topics[] = {"Stand-up",  "Design review", "Customer call", "Planning",   "Lunch",
+                              "Interview", "Budget",        "Training",      "One-to-one", "Release"};
 
-void AddItem(TPlannerDataSourceVo* Source, const QString& Title, TDateTime Start, TDateTime End, int Person, bool AllDay)
+void AddItem(TPlannerDataSourceVo* Source, const QString& Title, TDateTime Start, TDateTime End, int Person,
+             bool AllDay)
 {
     TPlannerDataItemVo* Item = Source->NewItem();
     Item->SetTitle(Title);
@@ -58,14 +60,15 @@ void FillItems(TPlannerDataSourceVo* Source)
             for (int K = 0; K < Count; ++K) {
                 const int StartHalfHour = 16 + int(Random() % 16); // 08:00 .. 15:30
                 const int Length = 1 + int(Random() % 4);          // half an hour .. two hours
-                AddItem(Source, QString::fromLatin1(Topics[Random() % std::size(Topics)]),
-                        D + StartHalfHour / 48.0, D + (StartHalfHour + Length) / 48.0, Person, false);
+                AddItem(Source, QString::fromLatin1(Topics[Random() % std::size(Topics)]), D + StartHalfHour / 48.0,
+                        D + (StartHalfHour + Length) / 48.0, Person, false);
             }
         }
         if (Day % 9 == 0)
             AddItem(Source, QStringLiteral("Conference"), D, D + 2, int(Random() % 3), true);
         if (Day % 7 == 3)
-            AddItem(Source, QStringLiteral("Night deployment"), D + 22.0 / 24, D + 1 + 2.0 / 24, int(Random() % 3), false);
+            AddItem(Source, QStringLiteral("Night deployment"), D + 22.0 / 24, D + 1 + 2.0 / 24, int(Random() % 3),
+                    false);
     }
 }
 
@@ -92,8 +95,10 @@ QWidget* CreatePlannerDemo(QWidget* parent)
     Planner->SetPlannerDataSource(Source);
     Planner->SetCurrentTime(Date());
 
-    auto* Stored = new QLabel(QStringLiteral("Drag, stretch, double-click or press Delete: changes are stored here."), Page);
-    Source->OnApplyUpdateToDataStorage = [Stored](TPlannerDataSourceVo*, TPlannerDataItemVo* Item, TUpdateStatus Status) {
+    auto* Stored = new QLabel(QStringLiteral("Drag, stretch, double-click or press Delete: changes are stored here."),
+                              Page);
+    Source->OnApplyUpdateToDataStorage = [Stored](TPlannerDataSourceVo*, TPlannerDataItemVo* Item,
+                                                  TUpdateStatus Status) {
         static const char* const Verbs[] = {"kept", "changed", "added", "deleted"};
         Stored->setText(QStringLiteral("Stored: %1 \"%2\", %3 - %4")
                             .arg(QLatin1String(Verbs[Status]), Item->Title(),
@@ -103,13 +108,15 @@ QWidget* CreatePlannerDemo(QWidget* parent)
 
     auto* Buttons = new QHBoxLayout;
     auto* Group = new QButtonGroup(Page);
-    for (TCustomPlannerViewVo* View : {static_cast<TCustomPlannerViewVo*>(Day), static_cast<TCustomPlannerViewVo*>(Week)}) {
+    for (TCustomPlannerViewVo* View :
+         {static_cast<TCustomPlannerViewVo*>(Day), static_cast<TCustomPlannerViewVo*>(Week)}) {
         auto* Button = new QPushButton(View == Day ? QStringLiteral("Day") : QStringLiteral("Week"), Page);
         Button->setCheckable(true);
         Button->setChecked(View == Week);
         Group->addButton(Button);
         Buttons->addWidget(Button);
-        QObject::connect(Button, &QPushButton::clicked, Planner, [Planner, View] { Planner->SetActivePlannerView(View); });
+        QObject::connect(Button, &QPushButton::clicked, Planner,
+                         [Planner, View] { Planner->SetActivePlannerView(View); });
     }
     auto* Today = new QPushButton(QStringLiteral("Today"), Page);
     QObject::connect(Today, &QPushButton::clicked, Planner, [Planner] { Planner->SetCurrentTime(Date()); });

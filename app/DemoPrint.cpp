@@ -28,8 +28,8 @@ namespace vorlane::demo {
 namespace {
 
 const char* const Titles[] = {"Order", "Customer", "City", "Date", "Quantity", "Price", "Total"};
-const char* const Customers[] = {"Arden Supply", "Belmar & Sons", "Corvel Ltd", "Dunmore Trading", "Elsby Foods",
-                                 "Farrow Works", "Glenn Hardware", "Harwick Mills"};
+const char* const Customers[] = {"Arden Supply", "Belmar & Sons", "Corvel Ltd",     "Dunmore Trading",
+                                 "Elsby Foods",  "Farrow Works",  "Glenn Hardware", "Harwick Mills"};
 const char* const Cities[] = {"Northam", "Easton", "Weston", "Southby", "Midvale"};
 constexpr int ColumnCount = 7;
 
@@ -90,7 +90,8 @@ protected:
 class TPrintDemoVo : public QWidget
 {
 public:
-    explicit TPrintDemoVo(QWidget* parent) : QWidget(parent), FGrid(new TOrdersGridVo(this)), FService(new TTextGridPrintServiceVo(this))
+    explicit TPrintDemoVo(QWidget* parent)
+        : QWidget(parent), FGrid(new TOrdersGridVo(this)), FService(new TTextGridPrintServiceVo(this))
     {
         auto* layout = new QVBoxLayout(this);
         auto* bar = new QHBoxLayout();
@@ -101,16 +102,17 @@ public:
         FScaling = new QComboBox(this);
         FScaling->addItems({QStringLiteral("100 %"), QStringLiteral("75 %"), QStringLiteral("Fit to page width")});
         FColors = new QComboBox(this);
-        FColors->addItems({QStringLiteral("Full colour"), QStringLiteral("Adapted grey"), QStringLiteral("Black and white")});
+        FColors->addItems(
+            {QStringLiteral("Full colour"), QStringLiteral("Adapted grey"), QStringLiteral("Black and white")});
         FColors->setCurrentIndex(1);
         FLandscape = new QCheckBox(QStringLiteral("Landscape"), this);
         auto* preview = new QPushButton(QStringLiteral("Preview"), this);
         auto* pdf = new QPushButton(QStringLiteral("Print to PDF..."), this);
         auto* setup = new QPushButton(QStringLiteral("Page setup..."), this);
         FStatus = new QLabel(this);
-        for (QWidget* w : {static_cast<QWidget*>(FRows), static_cast<QWidget*>(FScaling), static_cast<QWidget*>(FColors),
-                           static_cast<QWidget*>(FLandscape), static_cast<QWidget*>(preview), static_cast<QWidget*>(pdf),
-                           static_cast<QWidget*>(setup)})
+        for (QWidget* w : {static_cast<QWidget*>(FRows), static_cast<QWidget*>(FScaling),
+                           static_cast<QWidget*>(FColors), static_cast<QWidget*>(FLandscape),
+                           static_cast<QWidget*>(preview), static_cast<QWidget*>(pdf), static_cast<QWidget*>(setup)})
             bar->addWidget(w);
         bar->addStretch(1);
         layout->addLayout(bar);
@@ -147,9 +149,9 @@ private:
         FService->PageHeader()->SetRightText(QStringLiteral("&[Date]"));
         FService->PageHeader()->SetLineType(pcltSingleLineVo);
         FService->PageFooter()->SetCenterText(QStringLiteral("Page &[Page] of &[Pages]"));
-        FService->SetTextBeforeContent(QStringLiteral(
-            "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\qc\\f0\\fs32\\b Orders\\b0\\par"
-            "\\pard\\fs20 Every order of the year with its quantity, price and total.\\par}"));
+        FService->SetTextBeforeContent(
+            QStringLiteral("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\qc\\f0\\fs32\\b Orders\\b0\\par"
+                           "\\pard\\fs20 Every order of the year with its quantity, price and total.\\par}"));
         FService->SetTextAfterContent(QStringLiteral("End of the list."));
     }
 
@@ -188,8 +190,8 @@ private:
 
     void PrintToPdf()
     {
-        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF"), QStringLiteral("orders.pdf"),
-                                                          QStringLiteral("PDF files (*.pdf)"));
+        const QString file = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Print to PDF"), QStringLiteral("orders.pdf"), QStringLiteral("PDF files (*.pdf)"));
         if (file.isEmpty())
             return;
         Run([&] {

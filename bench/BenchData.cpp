@@ -154,7 +154,9 @@ std::unique_ptr<TMemTableVo> MakeMemTable()
 void FillRecordValues(const TBenchRecord& R, QList<Variant>& Values)
 {
     Values.resize(bcColumnCount);
-    auto Put = [&R, &Values](TBenchColumn Column, Variant V) { Values[Column] = R.IsNull(Column) ? Variant::Null() : std::move(V); };
+    auto Put = [&R, &Values](TBenchColumn Column, Variant V) {
+        Values[Column] = R.IsNull(Column) ? Variant::Null() : std::move(V);
+    };
     Values[bcId] = Variant(R.Id);
     Put(bcCode, Variant(R.Code));
     Put(bcPrice, Variant(R.Price));

@@ -21,7 +21,7 @@ struct sqlite3;
 namespace vorlane {
 class TMemTableVo;
 class Variant;
-}
+} // namespace vorlane
 
 namespace vorlane::bench {
 

@@ -48,46 +48,52 @@ QString DatabaseFile()
 
 void RegisterDriverCases()
 {
-    AddTimed("C8_DriverFetch/ours", [](benchmark::State& State) {
-        const QString File = DatabaseFile();
-        TADODataDriverVo Driver;
-        Driver.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + File);
-        Driver.SetSelectSQL(QStringLiteral("SELECT * FROM t"));
-        TMemTableVo Table;
-        Table.SetDataDriver(&Driver);
-        Table.SetFetchAllOnOpen(true);
-        const double S = Seconds([&] { Table.Open(); });
-        State.counters["rows"] = Table.RecordCount();
-        Table.Close();
-        Table.SetDataDriver(nullptr);
-        return S;
-    }, 3);
+    AddTimed(
+        "C8_DriverFetch/ours",
+        [](benchmark::State& State) {
+            const QString File = DatabaseFile();
+            TADODataDriverVo Driver;
+            Driver.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + File);
+            Driver.SetSelectSQL(QStringLiteral("SELECT * FROM t"));
+            TMemTableVo Table;
+            Table.SetDataDriver(&Driver);
+            Table.SetFetchAllOnOpen(true);
+            const double S = Seconds([&] { Table.Open(); });
+            State.counters["rows"] = Table.RecordCount();
+            Table.Close();
+            Table.SetDataDriver(nullptr);
+            return S;
+        },
+        3);
 
-    AddTimed("C8_DriverFetch/QSqlQuery", [](benchmark::State& State) {
-        const QString File = DatabaseFile();
-        const QString ConnectionName = QStringLiteral("bench-peer");
-        double S = 0;
-        std::size_t Rows = 0;
-        {
-            QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
-            Db.setDatabaseName(File);
-            Db.open();
-            QSqlQuery Query(Db);
-            Query.setForwardOnly(true);
-            std::vector<QVariant> Values;
-            S = Seconds([&] {
-                Query.exec(QStringLiteral("SELECT * FROM t"));
-                while (Query.next()) {
-                    for (int Column = 0; Column < bcColumnCount; ++Column)
-                        Values.push_back(Query.value(Column));
-                }
-            });
-            Rows = Values.size() / bcColumnCount;
-        }
-        QSqlDatabase::removeDatabase(ConnectionName);
-        State.counters["rows"] = double(Rows);
-        return S;
-    }, 3);
+    AddTimed(
+        "C8_DriverFetch/QSqlQuery",
+        [](benchmark::State& State) {
+            const QString File = DatabaseFile();
+            const QString ConnectionName = QStringLiteral("bench-peer");
+            double S = 0;
+            std::size_t Rows = 0;
+            {
+                QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
+                Db.setDatabaseName(File);
+                Db.open();
+                QSqlQuery Query(Db);
+                Query.setForwardOnly(true);
+                std::vector<QVariant> Values;
+                S = Seconds([&] {
+                    Query.exec(QStringLiteral("SELECT * FROM t"));
+                    while (Query.next()) {
+                        for (int Column = 0; Column < bcColumnCount; ++Column)
+                            Values.push_back(Query.value(Column));
+                    }
+                });
+                Rows = Values.size() / bcColumnCount;
+            }
+            QSqlDatabase::removeDatabase(ConnectionName);
+            State.counters["rows"] = double(Rows);
+            return S;
+        },
+        3);
 }
 
 } // namespace vorlane::bench

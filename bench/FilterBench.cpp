@@ -89,40 +89,49 @@ private:
 void RegisterTypedFilter(const std::string& Case, int Column, const QString& Typed,
                          std::function<bool(const QVariant&)> ProxyAccepts, const char* Sql)
 {
-    AddTimed(Case + "/ours", [Column, Typed](benchmark::State& State) {
-        TMemTableVo& Table = SharedMemTable();
-        TBenchFilterRow Row(&Table, {QString::fromLatin1(ColumnNames[Column])});
-        TMTEDatasetFilterFeaturesVo Features;
-        int Rows = 0;
-        const double S = Seconds([&] {
-            Row.Filters.front()->SetExpressionStr(Typed);
-            Features.ApplyFilter(Row.Grid(), &Table, false);
-            Rows = Table.RecordCount();
-        });
-        State.counters["rows"] = Rows;
-        Row.Link.Reset();
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        Case + "/ours",
+        [Column, Typed](benchmark::State& State) {
+            TMemTableVo& Table = SharedMemTable();
+            TBenchFilterRow Row(&Table, {QString::fromLatin1(ColumnNames[Column])});
+            TMTEDatasetFilterFeaturesVo Features;
+            int Rows = 0;
+            const double S = Seconds([&] {
+                Row.Filters.front()->SetExpressionStr(Typed);
+                Features.ApplyFilter(Row.Grid(), &Table, false);
+                Rows = Table.RecordCount();
+            });
+            State.counters["rows"] = Rows;
+            Row.Link.Reset();
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed(Case + "/QSortFilterProxyModel", [Column, ProxyAccepts](benchmark::State& State) {
-        TColumnTestProxy Proxy(ProxyAccepts, Column);
-        Proxy.setSourceModel(&SharedItemModel());
-        int Rows = 0;
-        const double S = Seconds([&] {
-            Proxy.SetActive(true);
-            Rows = Proxy.rowCount();
-        });
-        State.counters["rows"] = Rows;
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        Case + "/QSortFilterProxyModel",
+        [Column, ProxyAccepts](benchmark::State& State) {
+            TColumnTestProxy Proxy(ProxyAccepts, Column);
+            Proxy.setSourceModel(&SharedItemModel());
+            int Rows = 0;
+            const double S = Seconds([&] {
+                Proxy.SetActive(true);
+                Rows = Proxy.rowCount();
+            });
+            State.counters["rows"] = Rows;
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed(Case + "/SQLite", [Sql](benchmark::State& State) {
-        TSqliteDb& Db = SharedSqlite();
-        double Rows = 0;
-        const double S = Seconds([&] { Rows = Db.ScalarDouble(Sql); });
-        State.counters["rows"] = Rows;
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        Case + "/SQLite",
+        [Sql](benchmark::State& State) {
+            TSqliteDb& Db = SharedSqlite();
+            double Rows = 0;
+            const double S = Seconds([&] { Rows = Db.ScalarDouble(Sql); });
+            State.counters["rows"] = Rows;
+            return S;
+        },
+        HeavyIterations());
 }
 
 // ---- Cases 42 and 43: the distinct values of a column ----------------------------------------------
@@ -181,47 +190,56 @@ double FloorDistinct(const std::vector<QString>& Texts, int& Distinct)
 
 void RegisterValueList(const std::string& Case, const QString& GroupFilter)
 {
-    AddTimed(Case + "/ours", [GroupFilter](benchmark::State& State) {
-        TValueListTable& Data = ValueListTable();
-        TBenchFilterRow Row(&Data.Table, {QStringLiteral("Text"), QStringLiteral("Group")});
-        Row.Filters.back()->SetExpressionStr(GroupFilter);
-        TMTEDatasetFilterFeaturesVo Features;
-        TSTFilterListItemsVo Items;
-        const double S = Seconds([&] { Features.FillSTFilterListDataValues(Row.Grid(), *Row.Filters.front(), &Data.Table, Items); });
-        State.counters["rows"] = Items.Count();
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        Case + "/ours",
+        [GroupFilter](benchmark::State& State) {
+            TValueListTable& Data = ValueListTable();
+            TBenchFilterRow Row(&Data.Table, {QStringLiteral("Text"), QStringLiteral("Group")});
+            Row.Filters.back()->SetExpressionStr(GroupFilter);
+            TMTEDatasetFilterFeaturesVo Features;
+            TSTFilterListItemsVo Items;
+            const double S = Seconds(
+                [&] { Features.FillSTFilterListDataValues(Row.Grid(), *Row.Filters.front(), &Data.Table, Items); });
+            State.counters["rows"] = Items.Count();
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed(Case + "/floor", [GroupFilter](benchmark::State& State) {
-        TValueListTable& Data = ValueListTable();
-        std::vector<QString> Texts;
-        if (GroupFilter.isEmpty()) {
-            Texts = Data.Texts;
-        } else {
-            for (size_t i = 0; i < Data.Texts.size(); ++i)
-                if (Data.Groups[i] < 50)
-                    Texts.push_back(Data.Texts[i]);
-        }
-        int Distinct = 0;
-        const double S = FloorDistinct(Texts, Distinct);
-        State.counters["rows"] = Distinct;
-        // The restricted case runs last: its table is not kept for the cases after it.
-        if (!GroupFilter.isEmpty())
-            GValueListTable.reset();
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        Case + "/floor",
+        [GroupFilter](benchmark::State& State) {
+            TValueListTable& Data = ValueListTable();
+            std::vector<QString> Texts;
+            if (GroupFilter.isEmpty()) {
+                Texts = Data.Texts;
+            } else {
+                for (size_t i = 0; i < Data.Texts.size(); ++i)
+                    if (Data.Groups[i] < 50)
+                        Texts.push_back(Data.Texts[i]);
+            }
+            int Distinct = 0;
+            const double S = FloorDistinct(Texts, Distinct);
+            State.counters["rows"] = Distinct;
+            // The restricted case runs last: its table is not kept for the cases after it.
+            if (!GroupFilter.isEmpty())
+                GValueListTable.reset();
+            return S;
+        },
+        HeavyIterations());
 }
 
 } // namespace
 
 void RegisterFilterCases()
 {
-    RegisterTypedFilter("C40_ColumnFilterText", bcName, QStringLiteral("A%"),
-                        [](const QVariant& V) { return V.isValid() && V.toString().startsWith(u'A', Qt::CaseInsensitive); },
-                        "SELECT count(*) FROM t WHERE Name LIKE 'A%'");
-    RegisterTypedFilter("C41_ColumnFilterNumber", bcPrice, QStringLiteral("> 500"),
-                        [](const QVariant& V) { return V.isValid() && V.toDouble() > 500; },
-                        "SELECT count(*) FROM t WHERE Price > 500");
+    RegisterTypedFilter(
+        "C40_ColumnFilterText", bcName, QStringLiteral("A%"),
+        [](const QVariant& V) { return V.isValid() && V.toString().startsWith(u'A', Qt::CaseInsensitive); },
+        "SELECT count(*) FROM t WHERE Name LIKE 'A%'");
+    RegisterTypedFilter(
+        "C41_ColumnFilterNumber", bcPrice, QStringLiteral("> 500"),
+        [](const QVariant& V) { return V.isValid() && V.toDouble() > 500; },
+        "SELECT count(*) FROM t WHERE Price > 500");
     RegisterValueList("C42_FilterValueList", QString());
     RegisterValueList("C43_FilterValueListRestricted", QStringLiteral("< 50"));
 }

@@ -74,7 +74,7 @@ protected:
 class TBenchModel : public QAbstractTableModel
 {
 public:
-    explicit TBenchModel(int Rows) : FRows(Rows) {}
+    explicit TBenchModel(int Rows) : FRows(Rows) { }
     int rowCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : FRows; }
     int columnCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : bcColumnCount; }
     QVariant data(const QModelIndex& Index, int Role) const override
@@ -109,7 +109,7 @@ struct TGridSide
 
 struct TOurGrid : TGridSide
 {
-    explicit TOurGrid(int Rows) : Grid(Rows) {}
+    explicit TOurGrid(int Rows) : Grid(Rows) { }
     QWidget* Widget() override { return &Grid; }
     void PageDown() override
     {
@@ -169,14 +169,17 @@ void AddGridSides(const std::string& Side, int Rows)
 {
     const std::string Suffix = "/" + std::to_string(Rows) + "/" + Side;
     const std::string PaintName = "C9_GridPaint" + Suffix;
-    AddTimed(PaintName, [PaintName, Rows](benchmark::State&) {
-        return WidgetFor<TSide>(PaintName, Rows).Paint();
-    }, PaintIterations);
+    AddTimed(
+        PaintName, [PaintName, Rows](benchmark::State&) { return WidgetFor<TSide>(PaintName, Rows).Paint(); },
+        PaintIterations);
     const std::string PageName = "C9_GridPageDown" + Suffix;
-    AddTimed(PageName, [PageName, Rows](benchmark::State&) {
-        TGridSide& Widget = WidgetFor<TSide>(PageName, Rows);
-        return Seconds([&] { Widget.PageDown(); }) + Widget.Paint();
-    }, PaintIterations);
+    AddTimed(
+        PageName,
+        [PageName, Rows](benchmark::State&) {
+            TGridSide& Widget = WidgetFor<TSide>(PageName, Rows);
+            return Seconds([&] { Widget.PageDown(); }) + Widget.Paint();
+        },
+        PaintIterations);
 }
 
 } // namespace

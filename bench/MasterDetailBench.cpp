@@ -65,8 +65,8 @@ void CheckScroll(const char* Side, const TScrollResult& Got)
     const TScrollResult Want = ExpectedScroll();
     if (Got.Details != Want.Details || Got.PriceCents != Want.PriceCents)
         throw std::runtime_error(std::string(Side) + ": visited " + std::to_string(Got.Details) + " details, "
-                                 + std::to_string(Got.PriceCents) + " cents; expected "
-                                 + std::to_string(Want.Details) + ", " + std::to_string(Want.PriceCents));
+                                 + std::to_string(Got.PriceCents) + " cents; expected " + std::to_string(Want.Details)
+                                 + ", " + std::to_string(Want.PriceCents));
 }
 
 // ---- Ours ------------------------------------------------------------------------------------------
@@ -127,29 +127,32 @@ TMemMasterDetail MakeMemMasterDetail()
 
 void RegisterOurs()
 {
-    AddTimed("C5_MasterDetail/ours", [](benchmark::State& State) {
-        TMemMasterDetail MD = MakeMemMasterDetail();
-        TMemTableVo& Master = *MD.Master;
-        TMemTableVo& Detail = *MD.Detail;
-        TField* Price = Detail.FieldByName(QStringLiteral("Price"));
-        TScrollResult Got;
-        int Masters = 0;
-        const double S = Seconds([&] {
-            for (Master.First(); !Master.Eof(); Master.Next()) {
-                ++Masters;
-                for (Detail.First(); !Detail.Eof(); Detail.Next()) {
-                    ++Got.Details;
-                    if (!Price->IsNull())
-                        Got.PriceCents += std::llround(Price->AsFloat() * 100);
+    AddTimed(
+        "C5_MasterDetail/ours",
+        [](benchmark::State& State) {
+            TMemMasterDetail MD = MakeMemMasterDetail();
+            TMemTableVo& Master = *MD.Master;
+            TMemTableVo& Detail = *MD.Detail;
+            TField* Price = Detail.FieldByName(QStringLiteral("Price"));
+            TScrollResult Got;
+            int Masters = 0;
+            const double S = Seconds([&] {
+                for (Master.First(); !Master.Eof(); Master.Next()) {
+                    ++Masters;
+                    for (Detail.First(); !Detail.Eof(); Detail.Next()) {
+                        ++Got.Details;
+                        if (!Price->IsNull())
+                            Got.PriceCents += std::llround(Price->AsFloat() * 100);
+                    }
                 }
-            }
-        });
-        CheckScroll("ours", Got);
-        State.counters["masters"] = Masters;
-        State.counters["details"] = double(Got.Details);
-        MD.Detail->SetMasterSource(nullptr);
-        return S / std::max(1, Masters);
-    }, HeavyIterations());
+            });
+            CheckScroll("ours", Got);
+            State.counters["masters"] = Masters;
+            State.counters["details"] = double(Got.Details);
+            MD.Detail->SetMasterSource(nullptr);
+            return S / std::max(1, Masters);
+        },
+        HeavyIterations());
 }
 
 // ---- SQLite ----------------------------------------------------------------------------------------
@@ -179,33 +182,36 @@ sqlite3_stmt* Prepare(sqlite3* Db, const char* Sql)
 
 void RegisterSqlite()
 {
-    AddTimed("C5_MasterDetail/SQLite", [](benchmark::State& State) {
-        if (std::size_t(MasterCount()) > Records().size())
-            throw std::runtime_error("fewer records than masters");
-        std::unique_ptr<TSqliteDb> Db = MakeSqliteMasterDetail();
-        sqlite3_stmt* Masters = Prepare(Db->Handle(), "SELECT ID FROM m");
-        sqlite3_stmt* Details = Prepare(Db->Handle(), "SELECT Price FROM t WHERE MasterID = ?");
-        TScrollResult Got;
-        int MasterRows = 0;
-        const double S = Seconds([&] {
-            while (sqlite3_step(Masters) == SQLITE_ROW) {
-                ++MasterRows;
-                sqlite3_bind_int64(Details, 1, sqlite3_column_int64(Masters, 0));
-                while (sqlite3_step(Details) == SQLITE_ROW) {
-                    ++Got.Details;
-                    if (sqlite3_column_type(Details, 0) != SQLITE_NULL)
-                        Got.PriceCents += std::llround(sqlite3_column_double(Details, 0) * 100);
+    AddTimed(
+        "C5_MasterDetail/SQLite",
+        [](benchmark::State& State) {
+            if (std::size_t(MasterCount()) > Records().size())
+                throw std::runtime_error("fewer records than masters");
+            std::unique_ptr<TSqliteDb> Db = MakeSqliteMasterDetail();
+            sqlite3_stmt* Masters = Prepare(Db->Handle(), "SELECT ID FROM m");
+            sqlite3_stmt* Details = Prepare(Db->Handle(), "SELECT Price FROM t WHERE MasterID = ?");
+            TScrollResult Got;
+            int MasterRows = 0;
+            const double S = Seconds([&] {
+                while (sqlite3_step(Masters) == SQLITE_ROW) {
+                    ++MasterRows;
+                    sqlite3_bind_int64(Details, 1, sqlite3_column_int64(Masters, 0));
+                    while (sqlite3_step(Details) == SQLITE_ROW) {
+                        ++Got.Details;
+                        if (sqlite3_column_type(Details, 0) != SQLITE_NULL)
+                            Got.PriceCents += std::llround(sqlite3_column_double(Details, 0) * 100);
+                    }
+                    sqlite3_reset(Details);
                 }
-                sqlite3_reset(Details);
-            }
-        });
-        sqlite3_finalize(Details);
-        sqlite3_finalize(Masters);
-        CheckScroll("SQLite", Got);
-        State.counters["masters"] = MasterRows;
-        State.counters["details"] = double(Got.Details);
-        return S / std::max(1, MasterRows);
-    }, HeavyIterations());
+            });
+            sqlite3_finalize(Details);
+            sqlite3_finalize(Masters);
+            CheckScroll("SQLite", Got);
+            State.counters["masters"] = MasterRows;
+            State.counters["details"] = double(Got.Details);
+            return S / std::max(1, MasterRows);
+        },
+        HeavyIterations());
 }
 
 } // namespace

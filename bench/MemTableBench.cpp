@@ -41,39 +41,48 @@ QCollator BenchCollator()
 
 void RegisterLoad()
 {
-    AddTimed("C1_Load/ours", [](benchmark::State& State) {
-        const std::vector<TBenchRecord>& Rows = Records(); // generated outside the probe
-        auto Table = MakeMemTable();
-        Table->CreateDataSet();
-        TMemoryProbe Probe;
-        Probe.Start();
-        const double S = Seconds([&] { LoadMemTable(*Table, Rows); });
-        ReportBytesPerRecord(State, Probe, RecordCount());
-        State.counters["rows"] = Table->RecordCount();
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C1_Load/ours",
+        [](benchmark::State& State) {
+            const std::vector<TBenchRecord>& Rows = Records(); // generated outside the probe
+            auto Table = MakeMemTable();
+            Table->CreateDataSet();
+            TMemoryProbe Probe;
+            Probe.Start();
+            const double S = Seconds([&] { LoadMemTable(*Table, Rows); });
+            ReportBytesPerRecord(State, Probe, RecordCount());
+            State.counters["rows"] = Table->RecordCount();
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C1_Load/QStandardItemModel", [](benchmark::State& State) {
-        const std::vector<TBenchRecord>& Rows = Records();
-        TMemoryProbe Probe;
-        Probe.Start();
-        std::unique_ptr<QStandardItemModel> Model;
-        const double S = Seconds([&] { Model = MakeItemModel(Rows); });
-        ReportBytesPerRecord(State, Probe, RecordCount());
-        State.counters["rows"] = Model->rowCount();
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C1_Load/QStandardItemModel",
+        [](benchmark::State& State) {
+            const std::vector<TBenchRecord>& Rows = Records();
+            TMemoryProbe Probe;
+            Probe.Start();
+            std::unique_ptr<QStandardItemModel> Model;
+            const double S = Seconds([&] { Model = MakeItemModel(Rows); });
+            ReportBytesPerRecord(State, Probe, RecordCount());
+            State.counters["rows"] = Model->rowCount();
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C1_Load/SQLite", [](benchmark::State& State) {
-        const std::vector<TBenchRecord>& Rows = Records();
-        TMemoryProbe Probe;
-        Probe.Start();
-        TSqliteDb Db;
-        const double S = Seconds([&] { Db.CreateAndFill(Rows); });
-        ReportBytesPerRecord(State, Probe, RecordCount());
-        State.counters["rows"] = Db.ScalarDouble("SELECT count(*) FROM t");
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C1_Load/SQLite",
+        [](benchmark::State& State) {
+            const std::vector<TBenchRecord>& Rows = Records();
+            TMemoryProbe Probe;
+            Probe.Start();
+            TSqliteDb Db;
+            const double S = Seconds([&] { Db.CreateAndFill(Rows); });
+            ReportBytesPerRecord(State, Probe, RecordCount());
+            State.counters["rows"] = Db.ScalarDouble("SELECT count(*) FROM t");
+            return S;
+        },
+        HeavyIterations());
 }
 
 // ---- Case 2: sorting ---------------------------------------------------------------------------------
@@ -99,7 +108,7 @@ const TSortCase SortCases[] = {
 class TTwoKeyProxy : public QSortFilterProxyModel
 {
 public:
-    TTwoKeyProxy() : FCollator(BenchCollator()) {}
+    TTwoKeyProxy() : FCollator(BenchCollator()) { }
 
 protected:
     bool lessThan(const QModelIndex& Left, const QModelIndex& Right) const override
@@ -168,7 +177,10 @@ std::vector<int> FloorSort(const TSortCase& Case, bool CountKeys, double& Second
         }
     };
     if (CountKeys) {
-        Seconds_ = Seconds([&] { BuildKeys(); Sort(); });
+        Seconds_ = Seconds([&] {
+            BuildKeys();
+            Sort();
+        });
     } else {
         BuildKeys();
         Seconds_ = Seconds(Sort);
@@ -180,47 +192,63 @@ void RegisterSort()
 {
     for (const TSortCase& Case : SortCases) {
         const std::string Base = Case.Name;
-        AddTimed(Base + "/ours", [&Case](benchmark::State& State) {
-            TMemTableVo& Table = SharedMemTable();
-            Table.SetSortOrder(QString());
-            const double S = Seconds([&] { Table.SetSortOrder(Case.SortOrder); });
-            State.counters["rows"] = Table.RecordCount();
-            Table.SetSortOrder(QString());
-            return S;
-        }, HeavyIterations());
+        AddTimed(
+            Base + "/ours",
+            [&Case](benchmark::State& State) {
+                TMemTableVo& Table = SharedMemTable();
+                Table.SetSortOrder(QString());
+                const double S = Seconds([&] { Table.SetSortOrder(Case.SortOrder); });
+                State.counters["rows"] = Table.RecordCount();
+                Table.SetSortOrder(QString());
+                return S;
+            },
+            HeavyIterations());
 
-        AddTimed(Base + "/QSortFilterProxyModel", [&Case](benchmark::State& State) {
-            std::unique_ptr<QSortFilterProxyModel> Proxy =
-                Case.ProxyColumn < 0 ? std::make_unique<TTwoKeyProxy>() : std::make_unique<QSortFilterProxyModel>();
-            Proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-            Proxy->setSortLocaleAware(true);
-            Proxy->setSourceModel(&SharedItemModel());
-            const int Column = Case.ProxyColumn < 0 ? bcDay : Case.ProxyColumn;
-            const double S = Seconds([&] { Proxy->sort(Column, Qt::AscendingOrder); });
-            State.counters["rows"] = Proxy->rowCount();
-            return S;
-        }, HeavyIterations());
+        AddTimed(
+            Base + "/QSortFilterProxyModel",
+            [&Case](benchmark::State& State) {
+                std::unique_ptr<QSortFilterProxyModel> Proxy = Case.ProxyColumn < 0
+                                                                   ? std::make_unique<TTwoKeyProxy>()
+                                                                   : std::make_unique<QSortFilterProxyModel>();
+                Proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+                Proxy->setSortLocaleAware(true);
+                Proxy->setSourceModel(&SharedItemModel());
+                const int Column = Case.ProxyColumn < 0 ? bcDay : Case.ProxyColumn;
+                const double S = Seconds([&] { Proxy->sort(Column, Qt::AscendingOrder); });
+                State.counters["rows"] = Proxy->rowCount();
+                return S;
+            },
+            HeavyIterations());
 
-        AddTimed(Base + "/SQLite", [&Case](benchmark::State& State) {
-            TSqliteDb& Db = SharedSqlite();
-            qint64 Rows = 0;
-            const double S = Seconds([&] { Rows = Db.StepAll(Case.SqliteOrder); });
-            State.counters["rows"] = double(Rows);
-            return S;
-        }, HeavyIterations());
+        AddTimed(
+            Base + "/SQLite",
+            [&Case](benchmark::State& State) {
+                TSqliteDb& Db = SharedSqlite();
+                qint64 Rows = 0;
+                const double S = Seconds([&] { Rows = Db.StepAll(Case.SqliteOrder); });
+                State.counters["rows"] = double(Rows);
+                return S;
+            },
+            HeavyIterations());
 
-        AddTimed(Base + "/floor", [&Case](benchmark::State& State) {
-            double S = 0;
-            State.counters["rows"] = double(FloorSort(Case, true, S).size());
-            return S;
-        }, HeavyIterations());
+        AddTimed(
+            Base + "/floor",
+            [&Case](benchmark::State& State) {
+                double S = 0;
+                State.counters["rows"] = double(FloorSort(Case, true, S).size());
+                return S;
+            },
+            HeavyIterations());
 
         // The floor without building its keys: how much of it is the collation itself.
-        AddTimed(Base + "/floor-sort-only", [&Case](benchmark::State& State) {
-            double S = 0;
-            State.counters["rows"] = double(FloorSort(Case, false, S).size());
-            return S;
-        }, HeavyIterations());
+        AddTimed(
+            Base + "/floor-sort-only",
+            [&Case](benchmark::State& State) {
+                double S = 0;
+                State.counters["rows"] = double(FloorSort(Case, false, S).size());
+                return S;
+            },
+            HeavyIterations());
     }
 }
 
@@ -254,76 +282,91 @@ private:
 
 void RegisterFilter()
 {
-    AddTimed("C3_Filter/ours", [](benchmark::State& State) {
-        TMemTableVo& Table = SharedMemTable();
-        Table.SetFiltered(false);
-        Table.SetFilter(FilterText);
-        int Rows = 0;
-        const double S = Seconds([&] {
-            Table.SetFiltered(true);
-            Rows = Table.RecordCount();
-        });
-        State.counters["rows"] = Rows;
-        Table.SetFiltered(false);
-        Table.SetFilter(QString());
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C3_Filter/ours",
+        [](benchmark::State& State) {
+            TMemTableVo& Table = SharedMemTable();
+            Table.SetFiltered(false);
+            Table.SetFilter(FilterText);
+            int Rows = 0;
+            const double S = Seconds([&] {
+                Table.SetFiltered(true);
+                Rows = Table.RecordCount();
+            });
+            State.counters["rows"] = Rows;
+            Table.SetFiltered(false);
+            Table.SetFilter(QString());
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C3_Filter/QSortFilterProxyModel", [](benchmark::State& State) {
-        TFilterProxy Proxy;
-        Proxy.setSourceModel(&SharedItemModel());
-        int Rows = 0;
-        const double S = Seconds([&] {
-            Proxy.SetActive(true);
-            Rows = Proxy.rowCount();
-        });
-        State.counters["rows"] = Rows;
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C3_Filter/QSortFilterProxyModel",
+        [](benchmark::State& State) {
+            TFilterProxy Proxy;
+            Proxy.setSourceModel(&SharedItemModel());
+            int Rows = 0;
+            const double S = Seconds([&] {
+                Proxy.SetActive(true);
+                Rows = Proxy.rowCount();
+            });
+            State.counters["rows"] = Rows;
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C3_Filter/SQLite", [](benchmark::State& State) {
-        TSqliteDb& Db = SharedSqlite();
-        double Rows = 0;
-        const double S = Seconds(
-            [&] { Rows = Db.ScalarDouble("SELECT count(*) FROM t WHERE Price > 500 AND Name LIKE 'A%'"); });
-        State.counters["rows"] = Rows;
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C3_Filter/SQLite",
+        [](benchmark::State& State) {
+            TSqliteDb& Db = SharedSqlite();
+            double Rows = 0;
+            const double S = Seconds(
+                [&] { Rows = Db.ScalarDouble("SELECT count(*) FROM t WHERE Price > 500 AND Name LIKE 'A%'"); });
+            State.counters["rows"] = Rows;
+            return S;
+        },
+        HeavyIterations());
 }
 
 // ---- Case 4: aggregates ------------------------------------------------------------------------------
 
 void RegisterAggregates()
 {
-    AddTimed("C4_Aggregates/ours", [](benchmark::State& State) {
-        TMemTableVo& Table = SharedMemTable();
-        TAggrResultArrVo Result;
-        const double S = Seconds([&] {
-            Table.GetAggregatedValuesForRange(TBookmark(), TBookmark(), QStringLiteral("Price"), Result,
-                                              TAggrFunctionsVo{agfSumVo, agfCountVo, agfAvg, agfMin, agfMax});
-        });
-        State.counters["sum"] = Result.value(agfSumVo).IsNull() ? 0 : Result.value(agfSumVo).AsFloat();
-        State.counters["count"] = Result.value(agfCountVo).IsNull() ? 0 : Result.value(agfCountVo).AsFloat();
-        return S;
-    }, 5);
+    AddTimed(
+        "C4_Aggregates/ours",
+        [](benchmark::State& State) {
+            TMemTableVo& Table = SharedMemTable();
+            TAggrResultArrVo Result;
+            const double S = Seconds([&] {
+                Table.GetAggregatedValuesForRange(TBookmark(), TBookmark(), QStringLiteral("Price"), Result,
+                                                  TAggrFunctionsVo{agfSumVo, agfCountVo, agfAvg, agfMin, agfMax});
+            });
+            State.counters["sum"] = Result.value(agfSumVo).IsNull() ? 0 : Result.value(agfSumVo).AsFloat();
+            State.counters["count"] = Result.value(agfCountVo).IsNull() ? 0 : Result.value(agfCountVo).AsFloat();
+            return S;
+        },
+        5);
 
-    AddTimed("C4_Aggregates/SQLite", [](benchmark::State& State) {
-        sqlite3* Db = SharedSqlite().Handle();
-        double Sum = 0, Count = 0;
-        const double S = Seconds([&] {
-            sqlite3_stmt* Stmt = nullptr;
-            sqlite3_prepare_v2(Db, "SELECT sum(Price), avg(Price), min(Price), max(Price), count(Price) FROM t", -1,
-                               &Stmt, nullptr);
-            if (sqlite3_step(Stmt) == SQLITE_ROW) {
-                Sum = sqlite3_column_double(Stmt, 0);
-                Count = sqlite3_column_double(Stmt, 4);
-            }
-            sqlite3_finalize(Stmt);
-        });
-        State.counters["sum"] = Sum;
-        State.counters["count"] = Count;
-        return S;
-    }, 5);
+    AddTimed(
+        "C4_Aggregates/SQLite",
+        [](benchmark::State& State) {
+            sqlite3* Db = SharedSqlite().Handle();
+            double Sum = 0, Count = 0;
+            const double S = Seconds([&] {
+                sqlite3_stmt* Stmt = nullptr;
+                sqlite3_prepare_v2(Db, "SELECT sum(Price), avg(Price), min(Price), max(Price), count(Price) FROM t", -1,
+                                   &Stmt, nullptr);
+                if (sqlite3_step(Stmt) == SQLITE_ROW) {
+                    Sum = sqlite3_column_double(Stmt, 0);
+                    Count = sqlite3_column_double(Stmt, 4);
+                }
+                sqlite3_finalize(Stmt);
+            });
+            State.counters["sum"] = Sum;
+            State.counters["count"] = Count;
+            return S;
+        },
+        5);
 }
 
 // ---- Case 5: Locate ------------------------------------------------------------------------------------
@@ -346,47 +389,53 @@ void RegisterLocate()
 {
     for (const bool Indexed : {false, true}) {
         const std::string Base = Indexed ? "C5_LocateIndexed" : "C5_LocateScan";
-        AddTimed(Base + "/ours", [Indexed](benchmark::State& State) {
-            TMemTableVo& Table = SharedMemTable();
-            TMTIndexesVo* Indexes = TMTIndexesVo::ForRecordsList(Table.MemTableData()->RecordsList());
-            if (Indexed) {
-                TMTIndexVo* Index = Indexes->Add();
-                Index->SetFields(QStringLiteral("Name"));
-                Index->SetActive(true);
-            }
-            const std::vector<QString> Targets = LocateTargets();
-            int Found = 0;
-            const double S = Seconds([&] {
-                for (const QString& Name : Targets)
-                    Found += Table.Locate(QStringLiteral("Name"), Variant(Name), TLocateOptions{}) ? 1 : 0;
-            });
-            Indexes->Clear();
-            State.counters["found"] = Found;
-            return S / double(Targets.size());
-        }, HeavyIterations());
-
-        AddTimed(Base + "/SQLite", [Indexed](benchmark::State& State) {
-            TSqliteDb& Db = SharedSqlite();
-            if (Indexed)
-                Db.Exec("CREATE INDEX ixName ON t (Name)");
-            const std::vector<QString> Targets = LocateTargets();
-            sqlite3_stmt* Stmt = nullptr;
-            sqlite3_prepare_v2(Db.Handle(), "SELECT ID FROM t WHERE Name = ? LIMIT 1", -1, &Stmt, nullptr);
-            int Found = 0;
-            const double S = Seconds([&] {
-                for (const QString& Name : Targets) {
-                    const QByteArray Utf8 = Name.toUtf8();
-                    sqlite3_bind_text(Stmt, 1, Utf8.constData(), int(Utf8.size()), SQLITE_TRANSIENT);
-                    Found += sqlite3_step(Stmt) == SQLITE_ROW ? 1 : 0;
-                    sqlite3_reset(Stmt);
+        AddTimed(
+            Base + "/ours",
+            [Indexed](benchmark::State& State) {
+                TMemTableVo& Table = SharedMemTable();
+                TMTIndexesVo* Indexes = TMTIndexesVo::ForRecordsList(Table.MemTableData()->RecordsList());
+                if (Indexed) {
+                    TMTIndexVo* Index = Indexes->Add();
+                    Index->SetFields(QStringLiteral("Name"));
+                    Index->SetActive(true);
                 }
-            });
-            sqlite3_finalize(Stmt);
-            if (Indexed)
-                Db.Exec("DROP INDEX ixName");
-            State.counters["found"] = Found;
-            return S / double(Targets.size());
-        }, HeavyIterations());
+                const std::vector<QString> Targets = LocateTargets();
+                int Found = 0;
+                const double S = Seconds([&] {
+                    for (const QString& Name : Targets)
+                        Found += Table.Locate(QStringLiteral("Name"), Variant(Name), TLocateOptions{}) ? 1 : 0;
+                });
+                Indexes->Clear();
+                State.counters["found"] = Found;
+                return S / double(Targets.size());
+            },
+            HeavyIterations());
+
+        AddTimed(
+            Base + "/SQLite",
+            [Indexed](benchmark::State& State) {
+                TSqliteDb& Db = SharedSqlite();
+                if (Indexed)
+                    Db.Exec("CREATE INDEX ixName ON t (Name)");
+                const std::vector<QString> Targets = LocateTargets();
+                sqlite3_stmt* Stmt = nullptr;
+                sqlite3_prepare_v2(Db.Handle(), "SELECT ID FROM t WHERE Name = ? LIMIT 1", -1, &Stmt, nullptr);
+                int Found = 0;
+                const double S = Seconds([&] {
+                    for (const QString& Name : Targets) {
+                        const QByteArray Utf8 = Name.toUtf8();
+                        sqlite3_bind_text(Stmt, 1, Utf8.constData(), int(Utf8.size()), SQLITE_TRANSIENT);
+                        Found += sqlite3_step(Stmt) == SQLITE_ROW ? 1 : 0;
+                        sqlite3_reset(Stmt);
+                    }
+                });
+                sqlite3_finalize(Stmt);
+                if (Indexed)
+                    Db.Exec("DROP INDEX ixName");
+                State.counters["found"] = Found;
+                return S / double(Targets.size());
+            },
+            HeavyIterations());
     }
 }
 

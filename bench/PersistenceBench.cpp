@@ -54,26 +54,32 @@ void SaveOurs(TDfmStreamFormatVo Format)
 
 void RegisterOurs(const std::string& Suffix, TDfmStreamFormatVo Format)
 {
-    AddTimed("C6_Save" + Suffix + "/ours", [Format](benchmark::State& State) {
-        TMemTableVo& Table = SharedMemTable(); // built outside the timing
-        const double S = Seconds([&] { Table.SaveToFile(OursFile(Format), Format); });
-        State.counters["MB"] = FileMegabytes(OursFile(Format));
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C6_Save" + Suffix + "/ours",
+        [Format](benchmark::State& State) {
+            TMemTableVo& Table = SharedMemTable(); // built outside the timing
+            const double S = Seconds([&] { Table.SaveToFile(OursFile(Format), Format); });
+            State.counters["MB"] = FileMegabytes(OursFile(Format));
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C6_Load" + Suffix + "/ours", [Format](benchmark::State& State) {
-        if (!QFile::exists(OursFile(Format)))
-            SaveOurs(Format);
-        TMemTableVo Table;
-        const double S = Seconds([&] {
-            Table.LoadFromFile(OursFile(Format));
-            Table.Open();
-        });
-        CheckChecksum("ours", MemTableChecksum(Table));
-        State.counters["rows"] = Table.RecordCount();
-        State.counters["MB"] = FileMegabytes(OursFile(Format));
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C6_Load" + Suffix + "/ours",
+        [Format](benchmark::State& State) {
+            if (!QFile::exists(OursFile(Format)))
+                SaveOurs(Format);
+            TMemTableVo Table;
+            const double S = Seconds([&] {
+                Table.LoadFromFile(OursFile(Format));
+                Table.Open();
+            });
+            CheckChecksum("ours", MemTableChecksum(Table));
+            State.counters["rows"] = Table.RecordCount();
+            State.counters["MB"] = FileMegabytes(OursFile(Format));
+            return S;
+        },
+        HeavyIterations());
 }
 
 // ---- SQLite ----------------------------------------------------------------------------------------
@@ -113,27 +119,33 @@ TBenchChecksum SqliteChecksum(TSqliteDb& Db)
 
 void RegisterSqlite(const std::string& Suffix)
 {
-    AddTimed("C6_Save" + Suffix + "/SQLite", [](benchmark::State& State) {
-        SharedSqlite();
-        const double S = Seconds(SaveSqlite);
-        State.counters["MB"] = FileMegabytes(SqliteFile());
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C6_Save" + Suffix + "/SQLite",
+        [](benchmark::State& State) {
+            SharedSqlite();
+            const double S = Seconds(SaveSqlite);
+            State.counters["MB"] = FileMegabytes(SqliteFile());
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C6_Load" + Suffix + "/SQLite", [](benchmark::State& State) {
-        if (!QFile::exists(SqliteFile()))
-            SaveSqlite();
-        TSqliteDb Memory;
-        const double S = Seconds([&] {
-            TSqliteDb File(SqliteFile());
-            Backup(File.Handle(), Memory.Handle());
-        });
-        const TBenchChecksum Sum = SqliteChecksum(Memory);
-        CheckChecksum("SQLite", Sum);
-        State.counters["rows"] = double(Sum.Rows);
-        State.counters["MB"] = FileMegabytes(SqliteFile());
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C6_Load" + Suffix + "/SQLite",
+        [](benchmark::State& State) {
+            if (!QFile::exists(SqliteFile()))
+                SaveSqlite();
+            TSqliteDb Memory;
+            const double S = Seconds([&] {
+                TSqliteDb File(SqliteFile());
+                Backup(File.Handle(), Memory.Handle());
+            });
+            const TBenchChecksum Sum = SqliteChecksum(Memory);
+            CheckChecksum("SQLite", Sum);
+            State.counters["rows"] = double(Sum.Rows);
+            State.counters["MB"] = FileMegabytes(SqliteFile());
+            return S;
+        },
+        HeavyIterations());
 }
 
 // ---- The floor: QDataStream ------------------------------------------------------------------------
@@ -184,26 +196,32 @@ std::vector<TBenchRecord> LoadFloor()
 
 void RegisterFloor(const std::string& Suffix)
 {
-    AddTimed("C6_Save" + Suffix + "/floor", [](benchmark::State& State) {
-        Records();
-        const double S = Seconds(SaveFloor);
-        State.counters["MB"] = FileMegabytes(FloorFile());
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C6_Save" + Suffix + "/floor",
+        [](benchmark::State& State) {
+            Records();
+            const double S = Seconds(SaveFloor);
+            State.counters["MB"] = FileMegabytes(FloorFile());
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C6_Load" + Suffix + "/floor", [](benchmark::State& State) {
-        if (!QFile::exists(FloorFile()))
-            SaveFloor();
-        std::vector<TBenchRecord> Rows;
-        const double S = Seconds([&] { Rows = LoadFloor(); });
-        TBenchChecksum Sum;
-        for (const TBenchRecord& R : Rows)
-            Sum.Add(R);
-        CheckChecksum("floor", Sum);
-        State.counters["rows"] = double(Rows.size());
-        State.counters["MB"] = FileMegabytes(FloorFile());
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C6_Load" + Suffix + "/floor",
+        [](benchmark::State& State) {
+            if (!QFile::exists(FloorFile()))
+                SaveFloor();
+            std::vector<TBenchRecord> Rows;
+            const double S = Seconds([&] { Rows = LoadFloor(); });
+            TBenchChecksum Sum;
+            for (const TBenchRecord& R : Rows)
+                Sum.Add(R);
+            CheckChecksum("floor", Sum);
+            State.counters["rows"] = double(Rows.size());
+            State.counters["MB"] = FileMegabytes(FloorFile());
+            return S;
+        },
+        HeavyIterations());
 }
 
 } // namespace

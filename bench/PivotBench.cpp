@@ -126,7 +126,7 @@ double SqliteCells(double& Groups)
                 if (*Cols)
                     Keys += (Keys.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(Cols);
                 const QString Sql = QStringLiteral("SELECT SUM(Amount), AVG(Amount) FROM s")
-                    + (Keys.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + Keys);
+                                    + (Keys.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + Keys);
                 Groups += double(Db.StepAll(Sql.toUtf8().constData()));
             }
     });
@@ -134,13 +134,16 @@ double SqliteCells(double& Groups)
 
 void AddSqlitePeer(const std::string& Case)
 {
-    AddTimed(Case + "/SQLite", [](benchmark::State& State) {
-        SalesSqlite();
-        double Groups = 0;
-        const double S = SqliteCells(Groups);
-        State.counters["cells"] = Groups;
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        Case + "/SQLite",
+        [](benchmark::State& State) {
+            SalesSqlite();
+            double Groups = 0;
+            const double S = SqliteCells(Groups);
+            State.counters["cells"] = Groups;
+            return S;
+        },
+        HeavyIterations());
 }
 
 } // namespace
@@ -152,50 +155,70 @@ void RegisterPivotCases()
         return;
     Registered = true;
 
-    AddTimed("C20_Pivot/ours", [](benchmark::State& State) {
-        SalesTable();
-        auto Pivot = MakePivot();
-        const double S = Seconds([&] { Pivot->LoadAndBuildPivotData(); });
-        State.counters["cells"] = Cells(*Pivot);
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C20_Pivot/ours",
+        [](benchmark::State& State) {
+            SalesTable();
+            auto Pivot = MakePivot();
+            const double S = Seconds([&] { Pivot->LoadAndBuildPivotData(); });
+            State.counters["cells"] = Cells(*Pivot);
+            return S;
+        },
+        HeavyIterations());
     AddSqlitePeer("C20_Pivot");
 
-    AddTimed("C21_PivotBuild/ours", [](benchmark::State& State) {
-        SalesTable();
-        auto Pivot = MakePivot();
-        TMemoryProbe Source;
-        Source.Start();
-        Pivot->CreateAndFillSourceTable();
-        const double SourceBytes = Source.RetainedBytes();
-        TMemoryProbe Build;
-        Build.Start();
-        const double S = Seconds([&] { Pivot->BuildPivotData(); });
-        State.counters["cells"] = Cells(*Pivot);
-        State.counters["peak_vs_source"] = Build.PeakGrowthBytes() / std::max(1.0, SourceBytes);
-        ReportBytesPerRecord(State, Build, RecordCount());
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C21_PivotBuild/ours",
+        [](benchmark::State& State) {
+            SalesTable();
+            auto Pivot = MakePivot();
+            TMemoryProbe Source;
+            Source.Start();
+            Pivot->CreateAndFillSourceTable();
+            const double SourceBytes = Source.RetainedBytes();
+            TMemoryProbe Build;
+            Build.Start();
+            const double S = Seconds([&] { Pivot->BuildPivotData(); });
+            State.counters["cells"] = Cells(*Pivot);
+            State.counters["peak_vs_source"] = Build.PeakGrowthBytes() / std::max(1.0, SourceBytes);
+            ReportBytesPerRecord(State, Build, RecordCount());
+            return S;
+        },
+        HeavyIterations());
     AddSqlitePeer("C21_PivotBuild");
 
-    AddTimed("C22_PivotFilter/ours", [](benchmark::State& State) {
-        SalesTable();
-        auto Pivot = MakePivot();
-        Pivot->LoadAndBuildPivotData();
-        Pivot->PivotFields()->FindFieldByName(QStringLiteral("Region"))->KeyValueStates()->Items(0)->SetVisible(false);
-        const double S = Seconds([&] { Pivot->SetDataFilter(); });
-        State.counters["cells"] = Cells(*Pivot);
-        return S;
-    }, HeavyIterations());
-    AddTimed("C22_PivotFilter/full build", [](benchmark::State& State) {
-        SalesTable();
-        auto Pivot = MakePivot();
-        Pivot->LoadAndBuildPivotData();
-        Pivot->PivotFields()->FindFieldByName(QStringLiteral("Region"))->KeyValueStates()->Items(0)->SetVisible(false);
-        const double S = Seconds([&] { Pivot->BuildPivotData(); });
-        State.counters["cells"] = Cells(*Pivot);
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C22_PivotFilter/ours",
+        [](benchmark::State& State) {
+            SalesTable();
+            auto Pivot = MakePivot();
+            Pivot->LoadAndBuildPivotData();
+            Pivot->PivotFields()
+                ->FindFieldByName(QStringLiteral("Region"))
+                ->KeyValueStates()
+                ->Items(0)
+                ->SetVisible(false);
+            const double S = Seconds([&] { Pivot->SetDataFilter(); });
+            State.counters["cells"] = Cells(*Pivot);
+            return S;
+        },
+        HeavyIterations());
+    AddTimed(
+        "C22_PivotFilter/full build",
+        [](benchmark::State& State) {
+            SalesTable();
+            auto Pivot = MakePivot();
+            Pivot->LoadAndBuildPivotData();
+            Pivot->PivotFields()
+                ->FindFieldByName(QStringLiteral("Region"))
+                ->KeyValueStates()
+                ->Items(0)
+                ->SetVisible(false);
+            const double S = Seconds([&] { Pivot->BuildPivotData(); });
+            State.counters["cells"] = Cells(*Pivot);
+            return S;
+        },
+        HeavyIterations());
 }
 
 } // namespace vorlane::bench

@@ -169,12 +169,17 @@ double DragStep(benchmark::State& State, int Total)
 void RegisterPlannerCases()
 {
     const int Iterations = 5;
-    AddTimed("C70_PlannerNextWeek/ours", [](benchmark::State& S) { return NextWeekStep(S, std::max(RecordCount(), MeasuredItems)); },
-             Iterations);
-    AddTimed("C70_PlannerNextWeek/1000 items", [](benchmark::State& S) { return NextWeekStep(S, MeasuredItems); }, Iterations);
-    AddTimed("C71_PlannerDragStep/ours", [](benchmark::State& S) { return DragStep(S, std::max(RecordCount(), MeasuredItems)); },
-             Iterations);
-    AddTimed("C71_PlannerDragStep/1000 items", [](benchmark::State& S) { return DragStep(S, MeasuredItems); }, Iterations);
+    AddTimed(
+        "C70_PlannerNextWeek/ours",
+        [](benchmark::State& S) { return NextWeekStep(S, std::max(RecordCount(), MeasuredItems)); }, Iterations);
+    AddTimed(
+        "C70_PlannerNextWeek/1000 items", [](benchmark::State& S) { return NextWeekStep(S, MeasuredItems); },
+        Iterations);
+    AddTimed(
+        "C71_PlannerDragStep/ours",
+        [](benchmark::State& S) { return DragStep(S, std::max(RecordCount(), MeasuredItems)); }, Iterations);
+    AddTimed(
+        "C71_PlannerDragStep/1000 items", [](benchmark::State& S) { return DragStep(S, MeasuredItems); }, Iterations);
 }
 
 } // namespace vorlane::bench

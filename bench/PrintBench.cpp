@@ -153,8 +153,8 @@ double DrawWithPdfWriter(benchmark::State& State)
                     P.drawRect(QRect(Cell.x(), Cell.bottom() + 1 - Line, Cell.width(), Line));
                     P.drawRect(QRect(Cell.right() + 1 - Line, Cell.y(), Line, Cell.height()));
                     P.setPen(TextPen);
-                    P.drawText(Cell.adjusted(12, 0, -12 - Line, -Line), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                               CellText(c, r));
+                    P.drawText(Cell.adjusted(12, 0, -12 - Line, -Line),
+                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, CellText(c, r));
                 }
         }
     });

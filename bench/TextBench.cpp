@@ -169,41 +169,53 @@ std::vector<TBenchRecord> ImportFloor(const QString& FileName)
 
 void RegisterTextCases()
 {
-    AddTimed("C7_TextExport/ours", [](benchmark::State& State) {
-        TMemTableVo& Table = SharedMemTable();
-        const double S = Seconds([&] { ExportOurs(Table, OursFile()); });
-        State.counters["MB"] = double(QFile(OursFile()).size()) / 1e6;
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C7_TextExport/ours",
+        [](benchmark::State& State) {
+            TMemTableVo& Table = SharedMemTable();
+            const double S = Seconds([&] { ExportOurs(Table, OursFile()); });
+            State.counters["MB"] = double(QFile(OursFile()).size()) / 1e6;
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C7_TextExport/floor", [](benchmark::State& State) {
-        const double S = Seconds([] { ExportFloor(FloorFile()); });
-        State.counters["MB"] = double(QFile(FloorFile()).size()) / 1e6;
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C7_TextExport/floor",
+        [](benchmark::State& State) {
+            const double S = Seconds([] { ExportFloor(FloorFile()); });
+            State.counters["MB"] = double(QFile(FloorFile()).size()) / 1e6;
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C7_TextImport/ours", [](benchmark::State& State) {
-        if (!QFile::exists(OursFile()))
-            ExportOurs(SharedMemTable(), OursFile());
-        auto Table = MakeMemTable();
-        Table->CreateDataSet();
-        TDataSetTextImporterVo Importer;
-        Importer.SetDataSet(Table.get());
-        Importer.SetEncoding(eieUTF8Vo);
-        Importer.SetValueDelimiter(Delimiter);
-        const double S = Seconds([&] { Importer.ImportFromFile(OursFile()); });
-        State.counters["rows"] = Table->RecordCount();
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C7_TextImport/ours",
+        [](benchmark::State& State) {
+            if (!QFile::exists(OursFile()))
+                ExportOurs(SharedMemTable(), OursFile());
+            auto Table = MakeMemTable();
+            Table->CreateDataSet();
+            TDataSetTextImporterVo Importer;
+            Importer.SetDataSet(Table.get());
+            Importer.SetEncoding(eieUTF8Vo);
+            Importer.SetValueDelimiter(Delimiter);
+            const double S = Seconds([&] { Importer.ImportFromFile(OursFile()); });
+            State.counters["rows"] = Table->RecordCount();
+            return S;
+        },
+        HeavyIterations());
 
-    AddTimed("C7_TextImport/floor", [](benchmark::State& State) {
-        if (!QFile::exists(OursFile()))
-            ExportOurs(SharedMemTable(), OursFile());
-        std::vector<TBenchRecord> Rows;
-        const double S = Seconds([&] { Rows = ImportFloor(OursFile()); });
-        State.counters["rows"] = double(Rows.size());
-        return S;
-    }, HeavyIterations());
+    AddTimed(
+        "C7_TextImport/floor",
+        [](benchmark::State& State) {
+            if (!QFile::exists(OursFile()))
+                ExportOurs(SharedMemTable(), OursFile());
+            std::vector<TBenchRecord> Rows;
+            const double S = Seconds([&] { Rows = ImportFloor(OursFile()); });
+            State.counters["rows"] = double(Rows.size());
+            return S;
+        },
+        HeavyIterations());
 }
 
 } // namespace vorlane::bench

@@ -29,8 +29,8 @@ const char* const ProjectPaths[] = {"/opt/app", "C:\\Program Files\\App", "/tmp/
 
 bool IsPasswordKey(const QString& Key)
 {
-    return Key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
-           Key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
+    return Key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0
+           || Key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
 }
 
 bool SamePairs(const TSQLConnectionString& A, const TSQLConnectionString& B)
@@ -63,14 +63,31 @@ bool ShowsSecret(const QString& Text, const QStringList& Secrets, const QString&
 
 void CheckOptions(const TSQLConnectionSettings& S)
 {
-    static const QSet<QString> Known[] = {
-        {"QSQLITE_BUSY_TIMEOUT", "QSQLITE_OPEN_READONLY", "QSQLITE_OPEN_URI", "QSQLITE_ENABLE_SHARED_CACHE",
-         "QSQLITE_ENABLE_REGEXP"},
-        {"connect_timeout", "sslmode", "sslcert", "sslkey", "sslrootcert", "sslcrl", "sslcompression", "requiressl",
-         "application_name", "options", "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
-         "tcp_user_timeout", "target_session_attrs", "service", "gssencmode", "krbsrvname", "channel_binding"},
-        {"MYSQL_OPT_CONNECT_TIMEOUT", "MYSQL_OPT_READ_TIMEOUT", "MYSQL_OPT_WRITE_TIMEOUT", "SSL_KEY", "SSL_CERT",
-         "SSL_CA", "SSL_CAPATH", "SSL_CIPHER", "CLIENT_COMPRESS", "UNIX_SOCKET", "CLIENT_FOUND_ROWS"}};
+    static const QSet<QString> Known[] = {{"QSQLITE_BUSY_TIMEOUT", "QSQLITE_OPEN_READONLY", "QSQLITE_OPEN_URI",
+                                           "QSQLITE_ENABLE_SHARED_CACHE", "QSQLITE_ENABLE_REGEXP"},
+                                          {"connect_timeout",
+                                           "sslmode",
+                                           "sslcert",
+                                           "sslkey",
+                                           "sslrootcert",
+                                           "sslcrl",
+                                           "sslcompression",
+                                           "requiressl",
+                                           "application_name",
+                                           "options",
+                                           "keepalives",
+                                           "keepalives_idle",
+                                           "keepalives_interval",
+                                           "keepalives_count",
+                                           "tcp_user_timeout",
+                                           "target_session_attrs",
+                                           "service",
+                                           "gssencmode",
+                                           "krbsrvname",
+                                           "channel_binding"},
+                                          {"MYSQL_OPT_CONNECT_TIMEOUT", "MYSQL_OPT_READ_TIMEOUT",
+                                           "MYSQL_OPT_WRITE_TIMEOUT", "SSL_KEY", "SSL_CERT", "SSL_CA", "SSL_CAPATH",
+                                           "SSL_CIPHER", "CLIENT_COMPRESS", "UNIX_SOCKET", "CLIENT_FOUND_ROWS"}};
     const int Driver = S.DriverName == "QSQLITE" ? 0 : S.DriverName == "QPSQL" ? 1 : S.DriverName == "QMYSQL" ? 2 : -1;
     Check(Driver >= 0, "unknown driver name");
     if (S.ConnectOptions.isEmpty())
@@ -166,10 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& Pair : Parsed->Pairs()) {
             const QString Expanded = ExpandProjectPath(Pair.Value, ProjectPath);
             Check(!Expanded.contains(Macro), "the macro stays behind");
-            if (Pair.Value.startsWith(Macro) && Pair.Value.size() > Macro.size() && Pair.Value[Macro.size()] != u'/' &&
-                Pair.Value[Macro.size()] != u'\\')
-                Check(ExpandProjectPath(Pair.Value, ProjectPath) ==
-                          ExpandProjectPath(Macro + u'/' + Pair.Value.mid(Macro.size()), ProjectPath),
+            if (Pair.Value.startsWith(Macro) && Pair.Value.size() > Macro.size() && Pair.Value[Macro.size()] != u'/'
+                && Pair.Value[Macro.size()] != u'\\')
+                Check(ExpandProjectPath(Pair.Value, ProjectPath)
+                          == ExpandProjectPath(Macro + u'/' + Pair.Value.mid(Macro.size()), ProjectPath),
                       "a separator after the macro changes the path");
         }
     }

@@ -34,13 +34,16 @@ struct TFuzzOptions
 
 TFuzzOptions OptionsOf(uint8_t Flags)
 {
-    return {TExportImportEncodingVo((Flags & 7) % 7), (Flags & 8) != 0, (Flags & 16) != 0, (Flags & 32) != 0,
-            (Flags & 64) ? QChar() : QChar(u'"'), (Flags & 128) ? QChar(u'\t') : QChar(u';')};
+    return {TExportImportEncodingVo((Flags & 7) % 7),
+            (Flags & 8) != 0,
+            (Flags & 16) != 0,
+            (Flags & 32) != 0,
+            (Flags & 64) ? QChar() : QChar(u'"'),
+            (Flags & 128) ? QChar(u'\t') : QChar(u';')};
 }
 
 //! The whole text the reader gives, or false when the bytes are not text in the encoding.
-bool Decode(const QByteArray& Bytes, TExportImportEncodingVo Encoding, QString& Text,
-            TExportImportEncodingVo& Used)
+bool Decode(const QByteArray& Bytes, TExportImportEncodingVo Encoding, QString& Text, TExportImportEncodingVo& Used)
 {
     TBytesStream stream(Bytes);
     TTextStreamReaderVo reader(&stream, Encoding);

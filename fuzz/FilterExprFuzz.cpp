@@ -22,9 +22,12 @@ class FuzzHost : public IDataSetExprHostVo
 public:
     std::optional<TFilterExprFieldInfo> FindExprField(const QString& Name) const override
     {
-        static const struct { const char* Name; TFieldType Type; } Fields[] = {
-            {"Id", ftInteger}, {"Name", ftWideString}, {"Price", ftFloat}, {"Born", ftDate},
-            {"Stamp", ftDateTime}, {"Active", ftBoolean}, {"Qty", ftSmallint}, {"Tm", ftTime}};
+        static const struct
+        {
+            const char* Name;
+            TFieldType Type;
+        } Fields[] = {{"Id", ftInteger},     {"Name", ftWideString}, {"Price", ftFloat},  {"Born", ftDate},
+                      {"Stamp", ftDateTime}, {"Active", ftBoolean},  {"Qty", ftSmallint}, {"Tm", ftTime}};
         for (int i = 0; i < int(std::size(Fields)); ++i)
             if (Name.compare(QLatin1String(Fields[i].Name), Qt::CaseInsensitive) == 0)
                 return TFilterExprFieldInfo{i + 1, Fields[i].Type};
@@ -41,12 +44,13 @@ class FuzzRows : public IExprRecordSourceVo
 public:
     FuzzRows()
     {
-        Data.push_back({Variant(1), Variant(QStringLiteral("abc")), Variant(2.5), Variant::FromDateTime(EncodeDate(2020, 1, 15)),
+        Data.push_back({Variant(1), Variant(QStringLiteral("abc")), Variant(2.5),
+                        Variant::FromDateTime(EncodeDate(2020, 1, 15)),
                         Variant::FromDateTime(EncodeDateTime(2020, 1, 15, 10, 30, 0, 250)), Variant(true),
                         Variant(short(3)), Variant::FromDateTime(EncodeTime(10, 30, 0, 0))});
         Data.push_back(std::vector<Variant>(8, Variant::Null()));
-        Data.push_back({Variant(-7), Variant(QString()), Variant(0.0), Variant::FromDateTime(0), Variant::FromDateTime(-1.25),
-                        Variant(false), Variant(short(0)), Variant::FromDateTime(0.5)});
+        Data.push_back({Variant(-7), Variant(QString()), Variant(0.0), Variant::FromDateTime(0),
+                        Variant::FromDateTime(-1.25), Variant(false), Variant(short(0)), Variant::FromDateTime(0.5)});
     }
     int ExprRecordCount() const override { return int(Data.size()); }
     const Variant& ExprFieldValue(int Index, int FieldIndex) const override

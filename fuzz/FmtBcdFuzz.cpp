@@ -84,7 +84,8 @@ std::optional<TBcd> Parse(const QString& Text, QChar Sep)
     Check(Ok == Raised.has_value(), "StrToBcd and TryStrToBcd disagree");
     if (!Ok)
         return std::nullopt;
-    Check(BcdCompare(Tried, *Raised) == 0 && Tried.Places() == Raised->Places(), "StrToBcd and TryStrToBcd give other values");
+    Check(BcdCompare(Tried, *Raised) == 0 && Tried.Places() == Raised->Places(),
+          "StrToBcd and TryStrToBcd give other values");
     CheckLayout(Tried);
     if (const auto Plain = PlainValue(Text, Sep)) {
         const double Got = BcdToDouble(Tried);
@@ -171,7 +172,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     HandleSeedOption(argc, argv, [] {
         QList<QByteArray> Seeds;
-        const struct { char Flags; TBcd Value; TBcd Other; } Cases[] = {
+        const struct
+        {
+            char Flags;
+            TBcd Value;
+            TBcd Other;
+        } Cases[] = {
             {0, StrToBcd("123.45"), StrToBcd("-0.5")},
             {1, StrToBcd("-98765432109876543210,0123456789", u','), StrToBcd("7", u',')},
             {0, DoubleToBcd(0.1), IntegerToBcd(-9223372036854775807LL)},
@@ -180,8 +186,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         };
         for (const auto& C : Cases) {
             const QChar Sep = (C.Flags & 1) ? u',' : u'.';
-            Seeds.append(QByteArray(1, C.Flags) + "\x12\x04" + BcdToStr(C.Value, Sep).toUtf8() + '\n' +
-                         BcdToStr(C.Other, Sep).toUtf8());
+            Seeds.append(QByteArray(1, C.Flags) + "\x12\x04" + BcdToStr(C.Value, Sep).toUtf8() + '\n'
+                         + BcdToStr(C.Other, Sep).toUtf8());
         }
         Seeds.append(QByteArray("\x00\x40\x3f  +0007.250  ", 15));
         return Seeds;
@@ -194,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 3 || size > 1024)
         return 0;
     const QChar Sep = (data[0] & 1) ? u',' : u'.';
-    const int Precision = data[1] % 66;  // 0 and 65 are out of range on purpose
+    const int Precision = data[1] % 66; // 0 and 65 are out of range on purpose
     const int Scale = data[2] % 66;
     const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
     const qsizetype Break = Text.indexOf(u'\n');

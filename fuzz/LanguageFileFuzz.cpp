@@ -34,8 +34,9 @@ QList<QByteArray> Seeds()
     TTarget target;
     target.Texts.SetCopy(QStringLiteral("\u041a\u043e\u043f\u0438\u0440\u043e\u0432\u0430\u0442\u044c"));
     target.Inner->SetPaste(QStringLiteral("Einf\u00fcgen"));
-    return {ComponentToString(&target.Texts).toUtf8(), ComponentToBytes(&target.Texts),
-            QByteArray("object VorlaneLanguageConsts: TVorlaneLanguageConsts\n  Copy = 'x'\n  NoSuchText = 'y'\nend\n")};
+    return {
+        ComponentToString(&target.Texts).toUtf8(), ComponentToBytes(&target.Texts),
+        QByteArray("object VorlaneLanguageConsts: TVorlaneLanguageConsts\n  Copy = 'x'\n  NoSuchText = 'y'\nend\n")};
 }
 
 } // namespace
@@ -63,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Check(target.Texts.children().size() == 1 && target.Inner->children().isEmpty(),
           "a language file created an object");
-    Check(target.Texts.objectName() == QLatin1String("VorlaneLanguageConsts") &&
-              target.Inner->objectName() == QLatin1String("Inner"),
+    Check(target.Texts.objectName() == QLatin1String("VorlaneLanguageConsts")
+              && target.Inner->objectName() == QLatin1String("Inner"),
           "a language file renamed an object");
     return 0;
 }

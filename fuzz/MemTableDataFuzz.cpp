@@ -39,15 +39,19 @@ struct TColumn
 };
 
 const TColumn Columns[] = {
-    {"Id", ftAutoInc, 0, 0},         {"Name", ftWideString, 0, 20},   {"Code", ftString, 0, 8},
-    {"Price", ftBCD, 8, 2},          {"Exact", ftFMTBcd, 30, 6},      {"Ratio", ftFloat, 0, 0},
-    {"Money", ftCurrency, 0, 0},     {"Born", ftDate, 0, 0},          {"At", ftTime, 0, 0},
-    {"Seen", ftDateTime, 0, 0},      {"Flag", ftBoolean, 0, 0},       {"Big", ftLargeint, 0, 0},
-    {"Stamp", ftTimeStamp, 0, 0},    {"Zoned", ftTimeStampOffset, 0, 0}, {"Picture", ftBlob, 0, 0},
-    {"Raw", ftBytes, 0, 4},          {"Any", ftVariant, 0, 0},        {"Key", ftGuid, 0, 38},
-    {"Small", ftSmallint, 0, 0},     {"Tiny", ftShortint, 0, 0},      {"Octet", ftByte, 0, 0},
-    {"Word", ftWord, 0, 0},          {"Long", ftLongWord, 0, 0},      {"Single", ftSingle, 0, 0},
-    {"Notes", ftWideMemo, 0, 0},     {"Fixed", ftFixedChar, 0, 3},
+    {"Id", ftAutoInc, 0, 0},      {"Name", ftWideString, 0, 20},
+    {"Code", ftString, 0, 8},     {"Price", ftBCD, 8, 2},
+    {"Exact", ftFMTBcd, 30, 6},   {"Ratio", ftFloat, 0, 0},
+    {"Money", ftCurrency, 0, 0},  {"Born", ftDate, 0, 0},
+    {"At", ftTime, 0, 0},         {"Seen", ftDateTime, 0, 0},
+    {"Flag", ftBoolean, 0, 0},    {"Big", ftLargeint, 0, 0},
+    {"Stamp", ftTimeStamp, 0, 0}, {"Zoned", ftTimeStampOffset, 0, 0},
+    {"Picture", ftBlob, 0, 0},    {"Raw", ftBytes, 0, 4},
+    {"Any", ftVariant, 0, 0},     {"Key", ftGuid, 0, 38},
+    {"Small", ftSmallint, 0, 0},  {"Tiny", ftShortint, 0, 0},
+    {"Octet", ftByte, 0, 0},      {"Word", ftWord, 0, 0},
+    {"Long", ftLongWord, 0, 0},   {"Single", ftSingle, 0, 0},
+    {"Notes", ftWideMemo, 0, 0},  {"Fixed", ftFixedChar, 0, 3},
 };
 constexpr int ColumnCount = int(std::size(Columns));
 
@@ -69,7 +73,8 @@ Variant SampleValue(int Column, int Row)
     case ftBoolean: return Variant(Row % 2 == 0);
     case ftLargeint: return Variant(qint64(-9223372036854775807LL + Row));
     case ftTimeStamp: return VarSQLTimeStampCreate(TSQLTimeStamp{2020, 1, 2, 3, 4, 5, quint32(Row)});
-    case ftTimeStampOffset: return VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset{1999, 12, 31, 23, 59, 58, 120, -5, -30});
+    case ftTimeStampOffset:
+        return VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset{1999, 12, 31, 23, 59, 58, 120, -5, -30});
     case ftBlob: return Variant(QByteArray("\x00\x01\xff", 3).repeated(Row + 1));
     case ftBytes: return Variant(QByteArray("abcd", 4));
     case ftVariant: return Row == 0 ? Variant(QStringLiteral("text")) : Variant(2.5);
@@ -160,7 +165,8 @@ void CheckRoundTrip(TMemTableDataVo& Store)
     };
     TMemTableDataVo Again, Third;
     ReadBack(WriteAll(Store), Again);
-    Check(ComponentToBytes(Again.RecordsList()) == ComponentToBytes(Store.RecordsList()), "the records changed on the way");
+    Check(ComponentToBytes(Again.RecordsList()) == ComponentToBytes(Store.RecordsList()),
+          "the records changed on the way");
     const QByteArray Second = WriteAll(Again);
     ReadBack(Second, Third);
     Check(WriteAll(Third) == Second, "write, read and write again gives other bytes");

@@ -40,10 +40,10 @@ std::unique_ptr<TMemTableVo> MakeTable(int Rows)
     Table->CreateDataSet();
     for (int Row = 0; Row < Rows; ++Row) {
         auto Value = [Row](int Column, Variant V) { return (Row + Column) % 3 == 2 ? Variant::Null() : V; };
-        Table->AppendRecord({ Variant::Null(), Value(1, Variant(QStringLiteral("Näme '%1'").arg(Row))),
-            Value(2, Variant(Row * 1.25)),
-            Value(3, VarSQLTimeStampCreate(TSQLTimeStamp { 2020, 1, 2, 3, 4, 5, quint32(Row) })),
-            Value(4, Variant(QByteArray(Row, char(Row)))), Value(5, Variant(Row % 2 == 0)) });
+        Table->AppendRecord({Variant::Null(), Value(1, Variant(QStringLiteral("Näme '%1'").arg(Row))),
+                             Value(2, Variant(Row * 1.25)),
+                             Value(3, VarSQLTimeStampCreate(TSQLTimeStamp{2020, 1, 2, 3, 4, 5, quint32(Row)})),
+                             Value(4, Variant(QByteArray(Row, char(Row)))), Value(5, Variant(Row % 2 == 0))});
     }
     Table->First();
     return Table;
@@ -67,7 +67,7 @@ struct TTableState
 
 TTableState StateOf(TCustomMemTableVo* Table)
 {
-    return { Save(Table), Table->Active(), Table->Active() ? Table->RecNo() : -1 };
+    return {Save(Table), Table->Active(), Table->Active() ? Table->RecNo() : -1};
 }
 
 void CheckLoad(const QByteArray& Input, TCustomMemTableVo* Table)
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     HandleSeedOption(argc, argv, [] {
         QList<QByteArray> Seeds;
-        for (int Rows : { 0, 1, 4 }) {
+        for (int Rows : {0, 1, 4}) {
             auto Table = MakeTable(Rows);
             Seeds.append(Save(Table.get(), dfmBinaryVo));
             Seeds.append(Save(Table.get(), dfmTextVo));

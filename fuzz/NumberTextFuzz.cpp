@@ -10,11 +10,11 @@
 //  - a formatted text is longer than MaxFormatOutputLength.
 // fuzz-libs: platform_core
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <climits>
 #include <limits>
 #include <optional>
 
@@ -60,7 +60,7 @@ bool SameDouble(double A, double B)
 std::optional<double> PlainFloat(const QString& Text, QChar Sep)
 {
     QByteArray C;
-    int Part = 0;  // 0 integer, 1 fraction, 2 exponent
+    int Part = 0; // 0 integer, 1 fraction, 2 exponent
     int Digits[3] = {0, 0, 0};
     for (int i = 0; i < Text.size(); ++i) {
         const QChar Ch = Text[i];
@@ -75,8 +75,8 @@ std::optional<double> PlainFloat(const QString& Text, QChar Sep)
         else
             return std::nullopt;
     }
-    if (Digits[0] == 0 || Digits[0] > 20 || Digits[1] > 20 || (Part >= 1 && C.contains('.') && Digits[1] == 0) ||
-        (Part == 2 && (Digits[2] == 0 || Digits[2] > 3)))
+    if (Digits[0] == 0 || Digits[0] > 20 || Digits[1] > 20 || (Part >= 1 && C.contains('.') && Digits[1] == 0)
+        || (Part == 2 && (Digits[2] == 0 || Digits[2] > 3)))
         return std::nullopt;
     double V = 0;
     const auto R = std::from_chars(C.constData() + (C.startsWith('+') ? 1 : 0), C.constData() + C.size(), V);

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
             auto tree = MakeSampleTree(v);
             seeds.append(ComponentToString(tree.get()).toLatin1());
         }
-        seeds.append("\xEF\xBB\xBF" "object A: TFuzzComponent\r\n  Caption = 'a' +\r\n    #13#$0A'b'\r\nend\r\n");
+        seeds.append("\xEF\xBB\xBF"
+                     "object A: TFuzzComponent\r\n  Caption = 'a' +\r\n    #13#$0A'b'\r\nend\r\n");
         seeds.append("object A: TFuzzComponent\n  Ratio = 1.5E-3\n  Scale = 2s\n  Value = (1 (2 nil) 'x')\n"
                      "  Blob = {00FF}\n  Items = <\n    item [2]\n      Width = 3\n    end>\nend\n");
         return seeds;

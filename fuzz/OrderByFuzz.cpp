@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Store.View.SetSortOrder(Text);
         Store.View.SetSortOrder(QString());
     } catch (const Exception&) {
-        std::abort();  // it parsed above, so the view must take it
+        std::abort(); // it parsed above, so the view must take it
     }
     return 0;
 }

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
             "\\pard\\ls1\\ilvl0 listed\\par}",
             "{\\rtf1\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1440\\cellx2880\\pard\\intbl A\\cell B\\par b2\\cell\\row"
             "\\trowd\\cellx1440\\intbl C\\cell\\row\\pard after}",
-            "{\\rtf1\\uc1 \\u1046?\\u-10179?\\u-8704? caf\\'e9 \\'82\\'a0 {\\*\\unknown skip}{\\info{\\title T}} x\\line y}",
+            "{\\rtf1\\uc1 \\u1046?\\u-10179?\\u-8704? caf\\'e9 \\'82\\'a0 {\\*\\unknown skip}{\\info{\\title T}} "
+            "x\\line y}",
             "{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal300 89504e470d0a1a0a}{\\pict\\wmetafile8\\bin3 abc}b"
             "{\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt link}}}",
         };

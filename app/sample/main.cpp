@@ -13,14 +13,14 @@
 
 // The pages in tab order, one line each: X(Topic, "Tab caption"). Each page comes from
 // Demo<Topic>.h/.cpp, which defines QWidget* vorlane::demo::Create<Topic>Demo(QWidget* parent).
-#define VORLANE_DEMO_PAGES(X)                                                                      \
-    X(DBGrid, "Data grid")                                                                        \
-    X(Grid, "Grid core")                                                                          \
-    X(Editors, "Edit controls")                                                                   \
-    X(VertGrid, "Vertical grid")                                                                  \
-    X(DropDownForms, "Drop-down forms")                                                           \
-    X(Planner, "Planner")                                                                         \
-    X(Print, "Printing")                                                                          \
+#define VORLANE_DEMO_PAGES(X)                                                                                          \
+    X(DBGrid, "Data grid")                                                                                             \
+    X(Grid, "Grid core")                                                                                               \
+    X(Editors, "Edit controls")                                                                                        \
+    X(VertGrid, "Vertical grid")                                                                                       \
+    X(DropDownForms, "Drop-down forms")                                                                                \
+    X(Planner, "Planner")                                                                                              \
+    X(Print, "Printing")                                                                                               \
     X(GridExport, "Export and import")
 
 namespace vorlane::demo {

@@ -16,8 +16,10 @@
 namespace vorlane::fuzz {
 
 TFuzzComponent::TFuzzComponent(QObject* AOwner)
-    : TComponent(AOwner), FFont(new TFuzzFont(this)),
-      FItems(new TCollection(TCollectionItemClass::Of<TFuzzItem>(), this)), FLines(new TStringList(this))
+    : TComponent(AOwner),
+      FFont(new TFuzzFont(this)),
+      FItems(new TCollection(TCollectionItemClass::Of<TFuzzItem>(), this)),
+      FLines(new TStringList(this))
 {
 }
 

@@ -26,7 +26,7 @@ class TFuzzItem : public TCollectionItem
     Q_CLASSINFO("Width", "default 64")
 
 public:
-    explicit TFuzzItem(TCollection* Collection = nullptr) : TCollectionItem(Collection) {}
+    explicit TFuzzItem(TCollection* Collection = nullptr) : TCollectionItem(Collection) { }
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& v) { FCaption = v; }
     int Width() const { return FWidth; }

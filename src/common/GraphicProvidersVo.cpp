@@ -36,8 +36,8 @@ std::vector<ProviderEntry>& Providers()
 
 bool StartsWith(QByteArrayView start, unsigned char b0, unsigned char b1)
 {
-    return start.size() >= 2 && static_cast<unsigned char>(start[0]) == b0 &&
-           static_cast<unsigned char>(start[1]) == b1;
+    return start.size() >= 2 && static_cast<unsigned char>(start[0]) == b0
+           && static_cast<unsigned char>(start[1]) == b1;
 }
 
 } // namespace
@@ -65,8 +65,7 @@ const TGraphicClassVo* TJPEGGraphicProviderVo::GetImageClassForStream(QByteArray
 void RegisterGraphicProviderVo(std::type_index Class, std::unique_ptr<TGraphicProviderVo> Provider)
 {
     auto& list = Providers();
-    const bool listed = std::any_of(list.begin(), list.end(),
-                                    [&](const ProviderEntry& e) { return e.Class == Class; });
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const ProviderEntry& e) { return e.Class == Class; });
     if (!listed && Provider)
         list.insert(list.begin(), ProviderEntry{Class, std::move(Provider)});
 }
@@ -74,8 +73,7 @@ void RegisterGraphicProviderVo(std::type_index Class, std::unique_ptr<TGraphicPr
 void UnregisterGraphicProviderVo(std::type_index Class)
 {
     auto& list = Providers();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const ProviderEntry& e) { return e.Class == Class; }),
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const ProviderEntry& e) { return e.Class == Class; }),
                list.end());
 }
 
@@ -113,8 +111,7 @@ TGraphicVo GraphicFromBytesVo(const QByteArray& Data, bool HasGraphicHeader)
     const qsizetype offset = GraphicHeaderOffsetVo(Data, HasGraphicHeader);
     // A view on Data's bytes; Data outlives the reader.
     const QByteArray image = offset == 0 ? Data
-                                         : QByteArray::fromRawData(Data.constData() + offset,
-                                                                   Data.size() - offset);
+                                         : QByteArray::fromRawData(Data.constData() + offset, Data.size() - offset);
     result.GraphicClass = GraphicClassForStartVo(image);
     if (image.isEmpty())
         return result;
@@ -136,8 +133,8 @@ std::optional<TGraphicVo> GraphicFromBlobFieldVo(TField* Field)
         return std::nullopt;
     TDataSet* dataSet = blob->DataSet();
     // Without a dataset the blob stream itself reports the missing dataset.
-    const std::unique_ptr<TStream> source =
-        dataSet ? dataSet->CreateBlobStream(blob, bmRead) : std::make_unique<TBlobStream>(blob, bmRead);
+    const std::unique_ptr<TStream> source = dataSet ? dataSet->CreateBlobStream(blob, bmRead)
+                                                    : std::make_unique<TBlobStream>(blob, bmRead);
     // A dataset's blob stream is normally a memory stream already; anything else is copied
     // into one.
     TMemoryStreamVo copy;

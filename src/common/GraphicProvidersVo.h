@@ -21,8 +21,8 @@ class TField;
 //! A graphic class: the kind of image object that loads a format.
 struct TGraphicClassVo
 {
-    const char* ClassName;  //!< "TBitmap", "TJPEGImage"
-    const char* Format;     //!< the QImageReader format that decodes it: "BMP", "JPEG"
+    const char* ClassName; //!< "TBitmap", "TJPEGImage"
+    const char* Format;    //!< the QImageReader format that decodes it: "BMP", "JPEG"
 };
 
 //! The bitmap class, also the fallback when no provider recognises the bytes.

@@ -83,8 +83,7 @@ private:
     std::size_t TailSize(const TSlotVo& Slot) const;
     //! Makes a slot of Key, appending its tail to Tails.
     static TSlotVo MakeSlot(const std::uint8_t* Key, std::size_t Size, std::vector<std::uint8_t>& Tails);
-    void FillRange(TBuilderVo& Builder, const TTextAtVo& TextAt, int From, int To,
-                   std::vector<std::uint8_t>& Tails);
+    void FillRange(TBuilderVo& Builder, const TTextAtVo& TextAt, int From, int To, std::vector<std::uint8_t>& Tails);
     void AssignBytes(int Count, const TTextAtVo& TextAt, int MaxThreads);
     void Release(const TSlotVo& Slot);
     //! Rewrites the tails without the ones no slot uses any more, once they are the larger part.

@@ -39,11 +39,11 @@ enum TRtfTokenKind { rtkGroupStart, rtkGroupEnd, rtkWord, rtkSymbol, rtkText, rt
 struct TRtfToken
 {
     TRtfTokenKind Kind = rtkText;
-    QStringView Word;      // control word, or the text of a text token
+    QStringView Word; // control word, or the text of a text token
     bool HasParam = false;
     int Param = 0;
-    char16_t Symbol = 0;   // control symbol
-    QByteArray Bytes;      // byte token (one byte) or binary data
+    char16_t Symbol = 0; // control symbol
+    QByteArray Bytes;    // byte token (one byte) or binary data
 };
 
 //! Splits RTF text into tokens. Units above 0x7F are bytes of the code page when the text came
@@ -51,7 +51,7 @@ struct TRtfToken
 class TRtfTokenizer
 {
 public:
-    TRtfTokenizer(QStringView Input, bool FromBytes) : FIn(Input), FFromBytes(FromBytes) {}
+    TRtfTokenizer(QStringView Input, bool FromBytes) : FIn(Input), FFromBytes(FromBytes) { }
 
     bool Next(TRtfToken& T)
     {
@@ -286,14 +286,19 @@ QTextListFormat::Style ListStyleOf(TRtfListKind Kind)
 bool IsSkippedDestination(QStringView W)
 {
     static const char16_t* const Names[] = {
-        u"stylesheet", u"info", u"header", u"headerl", u"headerr", u"headerf", u"footer", u"footerl",
-        u"footerr", u"footerf", u"footnote", u"annotation", u"pntext", u"listtext", u"fldinst", u"object",
-        u"nonshppict", u"xe", u"tc", u"txe", u"rxe", u"bkmkstart", u"bkmkend", u"themedata",
-        u"colorschememapping", u"latentstyles", u"datastore", u"xmlnstbl", u"rsidtbl", u"generator",
-        u"author", u"operator", u"title", u"subject", u"doccomm", u"keywords", u"comment", u"company",
-        u"category", u"revtbl", u"filetbl", u"pgdsctbl", u"userprops", u"template", u"pntxta", u"pntxtb",
-        u"leveltext", u"levelnumbers", u"listname", u"falt", u"panose", u"objdata", u"blipuid", u"atnid",
-        u"atnauthor", u"ftnsep", u"ftnsepc", u"ftncn", u"aftnsep", u"aftnsepc", u"aftncn"};
+        u"stylesheet",   u"info",       u"header",       u"headerl",   u"headerr",
+        u"headerf",      u"footer",     u"footerl",      u"footerr",   u"footerf",
+        u"footnote",     u"annotation", u"pntext",       u"listtext",  u"fldinst",
+        u"object",       u"nonshppict", u"xe",           u"tc",        u"txe",
+        u"rxe",          u"bkmkstart",  u"bkmkend",      u"themedata", u"colorschememapping",
+        u"latentstyles", u"datastore",  u"xmlnstbl",     u"rsidtbl",   u"generator",
+        u"author",       u"operator",   u"title",        u"subject",   u"doccomm",
+        u"keywords",     u"comment",    u"company",      u"category",  u"revtbl",
+        u"filetbl",      u"pgdsctbl",   u"userprops",    u"template",  u"pntxta",
+        u"pntxtb",       u"leveltext",  u"levelnumbers", u"listname",  u"falt",
+        u"panose",       u"objdata",    u"blipuid",      u"atnid",     u"atnauthor",
+        u"ftnsep",       u"ftnsepc",    u"ftncn",        u"aftnsep",   u"aftnsepc",
+        u"aftncn"};
     for (const char16_t* n : Names)
         if (W == QStringView(n))
             return true;
@@ -413,15 +418,39 @@ private:
         case rdNormal: break;
         }
         // Destinations.
-        if (W == u"fonttbl") { g.Dest = rdFontTable; return; }
-        if (W == u"colortbl") { g.Dest = rdColorTable; FColorParts = false; return; }
-        if (W == u"pict") { g.Dest = rdPict; FPicture = TRtfPicture(); return; }
-        if (W == u"pn") { g.Dest = rdPn; FPnOwner = int(FGroups.size()) - 2; return; }
-        if (W == u"listtable") { g.Dest = rdListTable; return; }
-        if (W == u"listoverridetable") { g.Dest = rdListOverride; return; }
+        if (W == u"fonttbl") {
+            g.Dest = rdFontTable;
+            return;
+        }
+        if (W == u"colortbl") {
+            g.Dest = rdColorTable;
+            FColorParts = false;
+            return;
+        }
+        if (W == u"pict") {
+            g.Dest = rdPict;
+            FPicture = TRtfPicture();
+            return;
+        }
+        if (W == u"pn") {
+            g.Dest = rdPn;
+            FPnOwner = int(FGroups.size()) - 2;
+            return;
+        }
+        if (W == u"listtable") {
+            g.Dest = rdListTable;
+            return;
+        }
+        if (W == u"listoverridetable") {
+            g.Dest = rdListOverride;
+            return;
+        }
         if (W == u"shppict" || W == u"fldrslt" || W == u"field")
             return; // their contents are read as document text
-        if (IsSkippedDestination(W)) { g.Dest = rdSkip; return; }
+        if (IsSkippedDestination(W)) {
+            g.Dest = rdSkip;
+            return;
+        }
         if (NormalWord(W, HasParam, Param, on))
             return;
         if (star)
@@ -434,77 +463,263 @@ private:
         TRtfGroup& g = Cur();
         TRtfCharProps& c = g.Char;
         TRtfParaProps& p = g.Para;
-        if (W == u"par" || W == u"sect") { EndParagraph(); return true; }
-        if (W == u"line") { Text(u"\u2028"); return true; }
-        if (W == u"tab") { Text(u"\t"); return true; }
-        if (W == u"cell") { EndCell(); return true; }
-        if (W == u"row") { EndRow(); return true; }
-        if (W == u"nestcell") { Text(u"\t"); return true; }
-        if (W == u"nestrow") { Text(u"\u2028"); return true; }
+        if (W == u"par" || W == u"sect") {
+            EndParagraph();
+            return true;
+        }
+        if (W == u"line") {
+            Text(u"\u2028");
+            return true;
+        }
+        if (W == u"tab") {
+            Text(u"\t");
+            return true;
+        }
+        if (W == u"cell") {
+            EndCell();
+            return true;
+        }
+        if (W == u"row") {
+            EndRow();
+            return true;
+        }
+        if (W == u"nestcell") {
+            Text(u"\t");
+            return true;
+        }
+        if (W == u"nestrow") {
+            Text(u"\u2028");
+            return true;
+        }
         if (W == u"u") {
             Text(QString(QChar(char16_t(Param < 0 ? Param + 65536 : Param))));
             FSkipFallback = g.Uc;
             return true;
         }
-        if (W == u"uc") { g.Uc = std::clamp(Param, 0, 10); return true; }
+        if (W == u"uc") {
+            g.Uc = std::clamp(Param, 0, 10);
+            return true;
+        }
         // Character properties.
-        if (W == u"plain") { c = TRtfCharProps(); c.Font = FDefaultFont; return true; }
-        if (W == u"b") { c.Bold = On; return true; }
-        if (W == u"i") { c.Italic = On; return true; }
-        if (W == u"ulnone") { c.Underline = false; return true; }
-        if (W.startsWith(u"ul") && W != u"ulc") { c.Underline = On; return true; }
-        if (W == u"strike" || W == u"striked") { c.Strike = On; return true; }
-        if (W == u"v") { c.Hidden = On; return true; }
-        if (W == u"fs") { c.HalfPoints = HasParam && Param > 0 ? std::min(Param, 3276) : 24; return true; }
-        if (W == u"f") { c.Font = Param; return true; }
-        if (W == u"cf") { c.Fg = Param; return true; }
-        if (W == u"cb" || W == u"highlight" || W == u"chcbpat") { c.Bg = Param; return true; }
-        if (W == u"super" || W == u"up") { c.VAlign = On ? 1 : 0; return true; }
-        if (W == u"sub" || W == u"dn") { c.VAlign = On ? 2 : 0; return true; }
-        if (W == u"nosupersub") { c.VAlign = 0; return true; }
+        if (W == u"plain") {
+            c = TRtfCharProps();
+            c.Font = FDefaultFont;
+            return true;
+        }
+        if (W == u"b") {
+            c.Bold = On;
+            return true;
+        }
+        if (W == u"i") {
+            c.Italic = On;
+            return true;
+        }
+        if (W == u"ulnone") {
+            c.Underline = false;
+            return true;
+        }
+        if (W.startsWith(u"ul") && W != u"ulc") {
+            c.Underline = On;
+            return true;
+        }
+        if (W == u"strike" || W == u"striked") {
+            c.Strike = On;
+            return true;
+        }
+        if (W == u"v") {
+            c.Hidden = On;
+            return true;
+        }
+        if (W == u"fs") {
+            c.HalfPoints = HasParam && Param > 0 ? std::min(Param, 3276) : 24;
+            return true;
+        }
+        if (W == u"f") {
+            c.Font = Param;
+            return true;
+        }
+        if (W == u"cf") {
+            c.Fg = Param;
+            return true;
+        }
+        if (W == u"cb" || W == u"highlight" || W == u"chcbpat") {
+            c.Bg = Param;
+            return true;
+        }
+        if (W == u"super" || W == u"up") {
+            c.VAlign = On ? 1 : 0;
+            return true;
+        }
+        if (W == u"sub" || W == u"dn") {
+            c.VAlign = On ? 2 : 0;
+            return true;
+        }
+        if (W == u"nosupersub") {
+            c.VAlign = 0;
+            return true;
+        }
         // Paragraph properties.
-        if (W == u"pard") { p = TRtfParaProps(); return true; }
-        if (W == u"ql") { p.Align = Qt::AlignLeft; return true; }
-        if (W == u"qc") { p.Align = Qt::AlignHCenter; return true; }
-        if (W == u"qr") { p.Align = Qt::AlignRight; return true; }
-        if (W == u"qj" || W == u"qd") { p.Align = Qt::AlignJustify; return true; }
-        if (W == u"li" || W == u"lin") { p.Li = Param; return true; }
-        if (W == u"ri" || W == u"rin") { p.Ri = Param; return true; }
-        if (W == u"fi") { p.Fi = Param; return true; }
-        if (W == u"sb") { p.Sb = Param; return true; }
-        if (W == u"sa") { p.Sa = Param; return true; }
-        if (W == u"intbl") { p.InTable = true; return true; }
-        if (W == u"itap") { p.InTable = Param > 0; return true; }
-        if (W == u"ls") { p.Ls = Param; return true; }
-        if (W == u"ilvl") { p.Ilvl = std::clamp(Param, 0, 8); return true; }
+        if (W == u"pard") {
+            p = TRtfParaProps();
+            return true;
+        }
+        if (W == u"ql") {
+            p.Align = Qt::AlignLeft;
+            return true;
+        }
+        if (W == u"qc") {
+            p.Align = Qt::AlignHCenter;
+            return true;
+        }
+        if (W == u"qr") {
+            p.Align = Qt::AlignRight;
+            return true;
+        }
+        if (W == u"qj" || W == u"qd") {
+            p.Align = Qt::AlignJustify;
+            return true;
+        }
+        if (W == u"li" || W == u"lin") {
+            p.Li = Param;
+            return true;
+        }
+        if (W == u"ri" || W == u"rin") {
+            p.Ri = Param;
+            return true;
+        }
+        if (W == u"fi") {
+            p.Fi = Param;
+            return true;
+        }
+        if (W == u"sb") {
+            p.Sb = Param;
+            return true;
+        }
+        if (W == u"sa") {
+            p.Sa = Param;
+            return true;
+        }
+        if (W == u"intbl") {
+            p.InTable = true;
+            return true;
+        }
+        if (W == u"itap") {
+            p.InTable = Param > 0;
+            return true;
+        }
+        if (W == u"ls") {
+            p.Ls = Param;
+            return true;
+        }
+        if (W == u"ilvl") {
+            p.Ilvl = std::clamp(Param, 0, 8);
+            return true;
+        }
         // Rows.
-        if (W == u"trowd") { FRowCellX.clear(); FRowLeft = 0; return true; }
-        if (W == u"trleft") { FRowLeft = Param; return true; }
-        if (W == u"cellx") { FRowCellX.push_back(Param); return true; }
-        if (W == u"trgaph") { FRowGap = std::max(0, Param); return true; }
-        if (W.startsWith(u"clbrdr") || W.startsWith(u"trbrdr")) { FRowBorders = true; return true; }
+        if (W == u"trowd") {
+            FRowCellX.clear();
+            FRowLeft = 0;
+            return true;
+        }
+        if (W == u"trleft") {
+            FRowLeft = Param;
+            return true;
+        }
+        if (W == u"cellx") {
+            FRowCellX.push_back(Param);
+            return true;
+        }
+        if (W == u"trgaph") {
+            FRowGap = std::max(0, Param);
+            return true;
+        }
+        if (W.startsWith(u"clbrdr") || W.startsWith(u"trbrdr")) {
+            FRowBorders = true;
+            return true;
+        }
         // Document.
-        if (W == u"ansi") { FDocCodePage = 1252; return true; }
-        if (W == u"mac") { FDocCodePage = 10000; return true; }
-        if (W == u"pc") { FDocCodePage = 437; return true; }
-        if (W == u"pca") { FDocCodePage = 850; return true; }
-        if (W == u"ansicpg") { FDocCodePage = Param; return true; }
-        if (W == u"deff") { FDefaultFont = Param; c.Font = Param; return true; }
+        if (W == u"ansi") {
+            FDocCodePage = 1252;
+            return true;
+        }
+        if (W == u"mac") {
+            FDocCodePage = 10000;
+            return true;
+        }
+        if (W == u"pc") {
+            FDocCodePage = 437;
+            return true;
+        }
+        if (W == u"pca") {
+            FDocCodePage = 850;
+            return true;
+        }
+        if (W == u"ansicpg") {
+            FDocCodePage = Param;
+            return true;
+        }
+        if (W == u"deff") {
+            FDefaultFont = Param;
+            c.Font = Param;
+            return true;
+        }
         // Special characters.
-        if (W == u"emdash") { Text(u"\u2014"); return true; }
-        if (W == u"endash") { Text(u"\u2013"); return true; }
-        if (W == u"bullet") { Text(u"\u2022"); return true; }
-        if (W == u"lquote") { Text(u"\u2018"); return true; }
-        if (W == u"rquote") { Text(u"\u2019"); return true; }
-        if (W == u"ldblquote") { Text(u"\u201C"); return true; }
-        if (W == u"rdblquote") { Text(u"\u201D"); return true; }
-        if (W == u"emspace") { Text(u"\u2003"); return true; }
-        if (W == u"enspace") { Text(u"\u2002"); return true; }
-        if (W == u"qmspace") { Text(u"\u2005"); return true; }
-        if (W == u"zwj") { Text(u"\u200D"); return true; }
-        if (W == u"zwnj") { Text(u"\u200C"); return true; }
-        if (W == u"ltrmark") { Text(u"\u200E"); return true; }
-        if (W == u"rtlmark") { Text(u"\u200F"); return true; }
+        if (W == u"emdash") {
+            Text(u"\u2014");
+            return true;
+        }
+        if (W == u"endash") {
+            Text(u"\u2013");
+            return true;
+        }
+        if (W == u"bullet") {
+            Text(u"\u2022");
+            return true;
+        }
+        if (W == u"lquote") {
+            Text(u"\u2018");
+            return true;
+        }
+        if (W == u"rquote") {
+            Text(u"\u2019");
+            return true;
+        }
+        if (W == u"ldblquote") {
+            Text(u"\u201C");
+            return true;
+        }
+        if (W == u"rdblquote") {
+            Text(u"\u201D");
+            return true;
+        }
+        if (W == u"emspace") {
+            Text(u"\u2003");
+            return true;
+        }
+        if (W == u"enspace") {
+            Text(u"\u2002");
+            return true;
+        }
+        if (W == u"qmspace") {
+            Text(u"\u2005");
+            return true;
+        }
+        if (W == u"zwj") {
+            Text(u"\u200D");
+            return true;
+        }
+        if (W == u"zwnj") {
+            Text(u"\u200C");
+            return true;
+        }
+        if (W == u"ltrmark") {
+            Text(u"\u200E");
+            return true;
+        }
+        if (W == u"rtlmark") {
+            Text(u"\u200F");
+            return true;
+        }
         return false;
     }
 
@@ -554,7 +769,10 @@ private:
             return;
         switch (Dest()) {
         case rdNormal: break;
-        case rdFontTable: FFontName += S; CompleteFontNames(); return;
+        case rdFontTable:
+            FFontName += S;
+            CompleteFontNames();
+            return;
         case rdColorTable:
             for (const QChar ch : S)
                 if (ch == u';')
@@ -768,7 +986,8 @@ private:
         int left = FRowLeft;
         for (int i = 0; i < Cols; ++i) {
             if (i < int(FRowCellX.size()) && FRowCellX[std::size_t(i)] > left) {
-                widths.append(QTextLength(QTextLength::FixedLength, (FRowCellX[std::size_t(i)] - left) / rtf::TwipsPerPixel));
+                widths.append(
+                    QTextLength(QTextLength::FixedLength, (FRowCellX[std::size_t(i)] - left) / rtf::TwipsPerPixel));
                 left = FRowCellX[std::size_t(i)];
             } else {
                 widths.append(QTextLength());
@@ -791,10 +1010,7 @@ private:
         FTable->setFormat(tf);
     }
 
-    void MoveToCell()
-    {
-        FCursor = FTable->cellAt(FTableRow, FTableCol).lastCursorPosition();
-    }
+    void MoveToCell() { FCursor = FTable->cellAt(FTableRow, FTableCol).lastCursorPosition(); }
 
     void EndTable()
     {
@@ -870,9 +1086,16 @@ private:
     void ColorTableWord(QStringView W, int Param)
     {
         const int v = std::clamp(Param, 0, 255);
-        if (W == u"red") { FColor.setRed(v); FColorParts = true; }
-        else if (W == u"green") { FColor.setGreen(v); FColorParts = true; }
-        else if (W == u"blue") { FColor.setBlue(v); FColorParts = true; }
+        if (W == u"red") {
+            FColor.setRed(v);
+            FColorParts = true;
+        } else if (W == u"green") {
+            FColor.setGreen(v);
+            FColorParts = true;
+        } else if (W == u"blue") {
+            FColor.setBlue(v);
+            FColorParts = true;
+        }
     }
 
     void CompleteColor()
@@ -889,15 +1112,24 @@ private:
         if (FPnOwner < 0 || FPnOwner >= int(FGroups.size()))
             return;
         TRtfParaProps& p = FGroups[std::size_t(FPnOwner)].Para;
-        if (W == u"pnlvlblt") p.PnKind = rlkBullet;
-        else if (W == u"pnlvlbody" || (W == u"pnlvl" && Param > 0)) p.PnKind = p.PnKind == rlkNone ? rlkDecimal : p.PnKind;
-        else if (W == u"pnlvlcont") p.PnKind = rlkNone;
-        else if (W == u"pndec") p.PnKind = rlkDecimal;
-        else if (W == u"pnlcltr") p.PnKind = rlkLowerAlpha;
-        else if (W == u"pnucltr") p.PnKind = rlkUpperAlpha;
-        else if (W == u"pnlcrm") p.PnKind = rlkLowerRoman;
-        else if (W == u"pnucrm") p.PnKind = rlkUpperRoman;
-        else if (IsSkippedDestination(W)) Cur().Dest = rdSkip;
+        if (W == u"pnlvlblt")
+            p.PnKind = rlkBullet;
+        else if (W == u"pnlvlbody" || (W == u"pnlvl" && Param > 0))
+            p.PnKind = p.PnKind == rlkNone ? rlkDecimal : p.PnKind;
+        else if (W == u"pnlvlcont")
+            p.PnKind = rlkNone;
+        else if (W == u"pndec")
+            p.PnKind = rlkDecimal;
+        else if (W == u"pnlcltr")
+            p.PnKind = rlkLowerAlpha;
+        else if (W == u"pnucltr")
+            p.PnKind = rlkUpperAlpha;
+        else if (W == u"pnlcrm")
+            p.PnKind = rlkLowerRoman;
+        else if (W == u"pnucrm")
+            p.PnKind = rlkUpperRoman;
+        else if (IsSkippedDestination(W))
+            Cur().Dest = rdSkip;
     }
 
     void ListTableWord(QStringView W, int Param, bool Star)
@@ -943,14 +1175,22 @@ private:
 
     void PictWord(QStringView W, int Param, bool Star)
     {
-        if (W == u"pngblip" || W == u"jpegblip") FPicture.Readable = true;
-        else if (W == u"picw") FPicture.PicW = Param;
-        else if (W == u"pich") FPicture.PicH = Param;
-        else if (W == u"picwgoal") FPicture.GoalW = Param;
-        else if (W == u"pichgoal") FPicture.GoalH = Param;
-        else if (W == u"picscalex") FPicture.ScaleX = Param;
-        else if (W == u"picscaley") FPicture.ScaleY = Param;
-        else if (Star || IsSkippedDestination(W)) Cur().Dest = rdSkip;
+        if (W == u"pngblip" || W == u"jpegblip")
+            FPicture.Readable = true;
+        else if (W == u"picw")
+            FPicture.PicW = Param;
+        else if (W == u"pich")
+            FPicture.PicH = Param;
+        else if (W == u"picwgoal")
+            FPicture.GoalW = Param;
+        else if (W == u"pichgoal")
+            FPicture.GoalH = Param;
+        else if (W == u"picscalex")
+            FPicture.ScaleX = Param;
+        else if (W == u"picscaley")
+            FPicture.ScaleY = Param;
+        else if (Star || IsSkippedDestination(W))
+            Cur().Dest = rdSkip;
     }
 
     void FinishPicture()
@@ -1114,8 +1354,8 @@ int ReplaceDocumentTextVo(QTextDocument& Document, const QString& Find, const QS
 {
     if (Find.isEmpty())
         return 0;
-    const QTextDocument::FindFlags flags =
-        Sensitivity == Qt::CaseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+    const QTextDocument::FindFlags flags = Sensitivity == Qt::CaseSensitive ? QTextDocument::FindCaseSensitively
+                                                                            : QTextDocument::FindFlags();
     int count = 0;
     int from = 0;
     for (;;) {

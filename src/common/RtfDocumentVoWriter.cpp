@@ -316,8 +316,9 @@ private:
         const double w = F.width() > 0 ? F.width() : image.width();
         const double h = F.height() > 0 ? F.height() : image.height();
         FOut += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
-                + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(std::lround(w * rtf::TwipsPerPixel))
-                + "\\pichgoal" + QByteArray::number(std::lround(h * rtf::TwipsPerPixel)) + '\n';
+                + QByteArray::number(image.height()) + "\\picwgoal"
+                + QByteArray::number(std::lround(w * rtf::TwipsPerPixel)) + "\\pichgoal"
+                + QByteArray::number(std::lround(h * rtf::TwipsPerPixel)) + '\n';
         const QByteArray hex = png.toHex();
         for (qsizetype i = 0; i < hex.size(); i += 128) {
             FOut += hex.mid(i, 128);

@@ -61,10 +61,8 @@ std::uint8_t ClassifyChar(char16_t u)
     case QChar::Other_PrivateUse:
     case QChar::Other_NotAssigned:
     case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return ccComplex;
-    default:
-        break;
+    case QChar::Separator_Paragraph: return ccComplex;
+    default: break;
     }
     switch (ch.direction()) {
     case QChar::DirL:
@@ -73,10 +71,8 @@ std::uint8_t ClassifyChar(char16_t u)
     case QChar::DirET:
     case QChar::DirCS:
     case QChar::DirWS:
-    case QChar::DirON:
-        break;
-    default:
-        return ccComplex;
+    case QChar::DirON: break;
+    default: return ccComplex;
     }
     if (ch.joiningType() != QChar::Joining_None)
         return ccComplex;
@@ -253,8 +249,8 @@ TTextRunCacheVo* TTextRunCacheRegistryVo::Find(const QFont& Font, const QPaintDe
 std::unique_ptr<TTextRunCacheVo> TTextRunCacheRegistryVo::Make(const QFont& Font)
 {
     // Decorations and spacing are drawn or measured apart from the glyphs: Qt's path keeps them.
-    if (Font.underline() || Font.overline() || Font.strikeOut() || Font.letterSpacing() != 0
-        || Font.wordSpacing() != 0 || Font.capitalization() != QFont::MixedCase)
+    if (Font.underline() || Font.overline() || Font.strikeOut() || Font.letterSpacing() != 0 || Font.wordSpacing() != 0
+        || Font.capitalization() != QFont::MixedCase)
         return nullptr;
     const QRawFont raw = QRawFont::fromFont(Font);
     if (!raw.isValid())
@@ -264,8 +260,7 @@ std::unique_ptr<TTextRunCacheVo> TTextRunCacheRegistryVo::Make(const QFont& Font
 
 // ---- The cache -----------------------------------------------------------------------------
 
-TTextRunCacheVo::TTextRunCacheVo(const QFont& Font, const QRawFont& RawFont)
-    : FFont(Font), FRawFont(RawFont)
+TTextRunCacheVo::TTextRunCacheVo(const QFont& Font, const QRawFont& RawFont) : FFont(Font), FRawFont(RawFont)
 {
     const QFontMetricsF fm(Font);
     FAscent = ToFixed(fm.ascent());

@@ -53,8 +53,7 @@ QString WithoutTrailingSpaces(QString s)
     return s;
 }
 
-void WrapWords(const QFont& font, QPaintDevice* device, const QString& paragraph, int width,
-               QStringList& lines)
+void WrapWords(const QFont& font, QPaintDevice* device, const QString& paragraph, int width, QStringList& lines)
 {
     QTextLayout layout(paragraph, font, device);
     QTextOption option;
@@ -105,8 +104,8 @@ bool ElideRight(TTextRunCacheVo& cache, const QString& text, const TTextRunVo& r
 
 // DrawTextVo for a text without line breaks, from the glyph cache: false when the general path
 // must draw it (a text the cache does not serve, or one that breaks between words).
-bool DrawOneLineFromCache(QPainter& canvas, const QString& text, const QRect& rect,
-                          const TDrawTextParamsVo& params, int& textHeight)
+bool DrawOneLineFromCache(QPainter& canvas, const QString& text, const QRect& rect, const TDrawTextParamsVo& params,
+                          int& textHeight)
 {
     if (text.isEmpty() || HasLineBreak(text) || canvas.layoutDirection() == Qt::RightToLeft)
         return false;
@@ -206,8 +205,8 @@ TTextExtentVo GetTextExtentVo(const QFont& Font, const QString& Text, QPaintDevi
     return result;
 }
 
-QStringList BreakTextLinesVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap,
-                             bool EndEllipsis, QPaintDevice* Device)
+QStringList BreakTextLinesVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap, bool EndEllipsis,
+                             QPaintDevice* Device)
 {
     const QFontMetrics fm = Device ? QFontMetrics(Font, Device) : QFontMetrics(Font);
     QStringList paragraphs;
@@ -234,8 +233,7 @@ QStringList BreakTextLinesVo(const QFont& Font, const QString& Text, int Width, 
     return lines;
 }
 
-int CalcTextHeightVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap,
-                     QPaintDevice* Device)
+int CalcTextHeightVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap, QPaintDevice* Device)
 {
     const int lineHeight = GetFontHeightVo(Font, false, Device);
     return int(BreakTextLinesVo(Font, Text, Width, Wrap, false, Device).size()) * lineHeight;
@@ -261,8 +259,7 @@ int DrawTextVo(QPainter& Canvas, const QString& Text, const QRect& Rect, const T
     const QFont font = Canvas.font();
     QPaintDevice* device = Canvas.device();
     const QFontMetrics fm(font, device);
-    const QStringList lines = BreakTextLinesVo(font, Text, Rect.width(), Params.Wrap,
-                                               Params.EndEllipsis, device);
+    const QStringList lines = BreakTextLinesVo(font, Text, Rect.width(), Params.Wrap, Params.EndEllipsis, device);
     const int lineHeight = fm.height();
     const int textHeight = int(lines.size()) * lineHeight;
     if (Rect.isEmpty())

@@ -20,7 +20,6 @@
 
 namespace vorlane {
 
-
 class TDataSet;
 class TField;
 
@@ -38,10 +37,22 @@ inline int LocaleCompareWideStrVo(const QString& S1, const QString& S2, int Part
 }
 
 //! Whole texts, case-sensitive / ignoring case.
-inline int AnsiCompareStrVo(const QString& S1, const QString& S2) { return LocaleCompareStrVo(S1, S2, 0, false); }
-inline int AnsiCompareTextVo(const QString& S1, const QString& S2) { return LocaleCompareStrVo(S1, S2, 0, true); }
-inline int WideCompareStrVo(const QString& S1, const QString& S2) { return LocaleCompareStrVo(S1, S2, 0, false); }
-inline int WideCompareTextVo(const QString& S1, const QString& S2) { return LocaleCompareStrVo(S1, S2, 0, true); }
+inline int AnsiCompareStrVo(const QString& S1, const QString& S2)
+{
+    return LocaleCompareStrVo(S1, S2, 0, false);
+}
+inline int AnsiCompareTextVo(const QString& S1, const QString& S2)
+{
+    return LocaleCompareStrVo(S1, S2, 0, true);
+}
+inline int WideCompareStrVo(const QString& S1, const QString& S2)
+{
+    return LocaleCompareStrVo(S1, S2, 0, false);
+}
+inline int WideCompareTextVo(const QString& S1, const QString& S2)
+{
+    return LocaleCompareStrVo(S1, S2, 0, true);
+}
 
 //! A key that orders like LocaleCompareStrVo on whole texts, for sorting many texts: compute
 //! each key once and compare keys with CompareSortKeysVo.
@@ -75,7 +86,7 @@ QString VarToAnsiStrVo(const Variant& V);
 class TInterfacedObjectWrapper : public IObjectReferenceVo
 {
 public:
-    explicit TInterfacedObjectWrapper(QObject* RefObject) : FRefObject(RefObject) {}
+    explicit TInterfacedObjectWrapper(QObject* RefObject) : FRefObject(RefObject) { }
     QObject* RefObject() const override { return FRefObject.data(); }
 
 private:
@@ -147,7 +158,11 @@ public:
     T* First() const { return Items(0); }
     T* Last() const { return Items(Count() - 1); }
 
-    int Add(T* Item) { FList.push_back(Item); return Count() - 1; }
+    int Add(T* Item)
+    {
+        FList.push_back(Item);
+        return Count() - 1;
+    }
     void Insert(int Index, T* Item)
     {
         if (Index < 0 || Index > Count())
@@ -211,13 +226,10 @@ public:
 protected:
     std::vector<T*>& List() { return FList; }
     //! Called for an item that left the list.
-    virtual void Release(T* /*Item*/) {}
+    virtual void Release(T* /*Item*/) { }
 
 private:
-    [[noreturn]] static void Error(int Index)
-    {
-        throw EListError(Format("List index out of bounds (%d)", Index));
-    }
+    [[noreturn]] static void Error(int Index) { throw EListError(Format("List index out of bounds (%d)", Index)); }
     size_t CheckIndex(int Index) const
     {
         if (Index < 0 || Index >= Count())
@@ -233,7 +245,7 @@ template <typename T>
 class TObjectListVo : public TPointerListVo<T>
 {
 public:
-    explicit TObjectListVo(bool AOwnsObjects = false) : FOwnsObjects(AOwnsObjects) {}
+    explicit TObjectListVo(bool AOwnsObjects = false) : FOwnsObjects(AOwnsObjects) { }
     // The base destructor can no longer reach Release, so the items are freed here.
     ~TObjectListVo() override { this->Clear(); }
 

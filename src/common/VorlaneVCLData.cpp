@@ -27,7 +27,7 @@ TDataSet* GetDataSetFromDataSourcePropVo(const QObject* Component, const QString
     if (!info || !info->Meta.isReadable())
         return nullptr;
     if (!(info->Meta.metaType().flags() & QMetaType::PointerToQObject))
-        return nullptr;  // not of a class type
+        return nullptr; // not of a class type
     QObject* value = nullptr;
     try {
         value = GetObjectProp(Component, *info);

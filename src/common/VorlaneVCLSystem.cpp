@@ -53,8 +53,7 @@ bool LoadCursorImage(const QString& name, QCursor& cursor)
             continue;
         const int hx = HotSpotKey(image, "HotSpotX");
         const int hy = HotSpotKey(image, "HotSpotY");
-        cursor = QCursor(QPixmap::fromImage(image), hx < image.width() ? hx : -1,
-                         hy < image.height() ? hy : -1);
+        cursor = QCursor(QPixmap::fromImage(image), hx < image.width() ? hx : -1, hy < image.height() ? hy : -1);
         return true;
     }
     return false;
@@ -103,8 +102,7 @@ int RegisterCursorVo(const QCursor& Cursor, const QString& Name)
         ++index;
     table.FirstMaybeFree = index;
     if (index > MaxRegisteredCursorIndexVo)
-        throw Exception(QStringLiteral("LoadRegisterCursorVo could not register cursor - \"") + Name +
-                        u'"');
+        throw Exception(QStringLiteral("LoadRegisterCursorVo could not register cursor - \"") + Name + u'"');
     table.Cursors.emplace(index, Cursor);
     table.FirstMaybeFree = index + 1;
     return index;

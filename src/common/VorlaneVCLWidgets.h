@@ -62,8 +62,8 @@ struct TDrawTextParamsVo
 //! The lines a text is drawn in at the given width (the same lines DrawTextVo paints): broken
 //! at CR LF, CR and LF unless single-line (they read as spaces then), and between words when
 //! word-breaking. An empty text is one empty line.
-QStringList BreakTextLinesVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap,
-                             bool EndEllipsis, QPaintDevice* Device = nullptr);
+QStringList BreakTextLinesVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap, bool EndEllipsis,
+                             QPaintDevice* Device = nullptr);
 
 //! Height of the text drawn into a rectangle of the given width: lines × font height.
 int CalcTextHeightVo(const QFont& Font, const QString& Text, int Width, TTextWrapVo Wrap,
@@ -128,7 +128,7 @@ class TCustomControlVo : public QWidget
     Q_OBJECT
 
 public:
-    explicit TCustomControlVo(QWidget* Parent = nullptr) : QWidget(Parent) {}
+    explicit TCustomControlVo(QWidget* Parent = nullptr) : QWidget(Parent) { }
 };
 
 } // namespace vorlane

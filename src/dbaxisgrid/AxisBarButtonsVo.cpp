@@ -14,7 +14,7 @@ namespace vorlane {
 
 // --- TAxisBarEditButtonVo -------------------------------------------------------------------------
 
-TAxisBarEditButtonVo::TAxisBarEditButtonVo(TCollection* Collection) : TEditButtonVo(Collection) {}
+TAxisBarEditButtonVo::TAxisBarEditButtonVo(TCollection* Collection) : TEditButtonVo(Collection) { }
 
 TAxisBarEditButtonVo::TAxisBarEditButtonVo(TAxisBarVo* ABar, bool Visible)
     : TEditButtonVo(static_cast<QWidget*>(nullptr), Visible), FBar(ABar)
@@ -42,7 +42,7 @@ TEditButtonDrawBackTimeVo TAxisBarEditButtonVo::DefaultDrawBackTime() const
     return grid ? grid->AxisBarDefValues()->EditButtonDrawBackTime() : edbtAlwaysVo;
 }
 
-TAxisBarMainEditButtonVo::TAxisBarMainEditButtonVo(TAxisBarVo* ABar) : TAxisBarEditButtonVo(ABar, false) {}
+TAxisBarMainEditButtonVo::TAxisBarMainEditButtonVo(TAxisBarVo* ABar) : TAxisBarEditButtonVo(ABar, false) { }
 
 // --- TAxisBarEditButtonsVo ------------------------------------------------------------------------
 
@@ -54,7 +54,7 @@ TAxisBarEditButtonsVo::TAxisBarEditButtonsVo(TAxisBarVo* ABar, TCollectionItemCl
 
 // --- TCellButtonVo --------------------------------------------------------------------------------
 
-TCellButtonVo::TCellButtonVo(TCollection* Collection) : TAxisBarVisibleEditButtonVo(Collection) {}
+TCellButtonVo::TCellButtonVo(TCollection* Collection) : TAxisBarVisibleEditButtonVo(Collection) { }
 
 void TCellButtonVo::SetHorzPlacement(TEditButtonHorzPlacementVo Value)
 {

@@ -76,8 +76,8 @@ class TAxisBarEditButtonsVo : public TEditButtonsVo
     Q_OBJECT
 
 public:
-    explicit TAxisBarEditButtonsVo(TAxisBarVo* ABar,
-                                   TCollectionItemClass ItemClass = TCollectionItemClass::Of<TAxisBarVisibleEditButtonVo>());
+    explicit TAxisBarEditButtonsVo(
+        TAxisBarVo* ABar, TCollectionItemClass ItemClass = TCollectionItemClass::Of<TAxisBarVisibleEditButtonVo>());
     TAxisBarVo* Bar() const { return FBar; }
     TAxisBarVisibleEditButtonVo* Items(int Index) const { return ItemsAs<TAxisBarVisibleEditButtonVo>(Index); }
     TAxisBarVisibleEditButtonVo* Add() { return static_cast<TAxisBarVisibleEditButtonVo*>(TCollection::Add()); }
@@ -122,9 +122,8 @@ public:
                                           QPainter& Canvas, TGridCoord Cell, TGridCoord AreaCell, const QRect& ARect,
                                           TCellButtonDrawParamsVo& ButtonDrawParams, bool& Handled)>;
     using TMouseEvent = std::function<void(TCustomDBAxisGridVo* Grid, TAxisBarVo* AxisBar, TCellButtonVo* CellButton,
-                                           Qt::MouseButton MouseButton, Qt::KeyboardModifiers Shift,
-                                           QPoint InButtonPos, TCellButtonMouseParamsVo& ButtonMouseParams,
-                                           bool& Handled)>;
+                                           Qt::MouseButton MouseButton, Qt::KeyboardModifiers Shift, QPoint InButtonPos,
+                                           TCellButtonMouseParamsVo& ButtonMouseParams, bool& Handled)>;
 
     Q_INVOKABLE explicit TCellButtonVo(TCollection* Collection = nullptr);
 
@@ -158,7 +157,9 @@ class TCellButtonsVo : public TAxisBarEditButtonsVo
     Q_OBJECT
 
 public:
-    explicit TCellButtonsVo(TAxisBarVo* ABar) : TAxisBarEditButtonsVo(ABar, TCollectionItemClass::Of<TCellButtonVo>()) {}
+    explicit TCellButtonsVo(TAxisBarVo* ABar) : TAxisBarEditButtonsVo(ABar, TCollectionItemClass::Of<TCellButtonVo>())
+    {
+    }
     TCellButtonVo* Items(int Index) const { return ItemsAs<TCellButtonVo>(Index); }
     TCellButtonVo* Add() { return static_cast<TCellButtonVo*>(TCollection::Add()); }
     //! The visible button whose shortcut Event is, or nullptr.

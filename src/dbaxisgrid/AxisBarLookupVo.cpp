@@ -15,13 +15,13 @@ namespace vorlane {
 class TAxisBarLookupDataVo::TListLink : public TDataLink
 {
 public:
-    explicit TListLink(const TAxisBarLookupDataVo* AOwner) : FOwner(AOwner) {}
+    explicit TListLink(const TAxisBarLookupDataVo* AOwner) : FOwner(AOwner) { }
     bool Muted = false;
 
 protected:
     void ActiveChanged() override { Changed(); }
     void DataSetChanged() override { Changed(); }
-    void DataSetScrolled(int) override {}
+    void DataSetScrolled(int) override { }
     void LayoutChanged() override { Changed(); }
     void RecordChanged(TField*) override { Changed(); }
 
@@ -51,7 +51,9 @@ private:
 } // namespace
 
 TAxisBarLookupDataVo::TAxisBarLookupDataVo(TAxisBarVo* ABar)
-    : TPersistent(ABar), FBar(ABar), FListSource(std::make_unique<TDataSource>()),
+    : TPersistent(ABar),
+      FBar(ABar),
+      FListSource(std::make_unique<TDataSource>()),
       FListLink(std::make_unique<TListLink>(this))
 {
     FListLink->SetDataSource(FListSource.get());
@@ -255,7 +257,7 @@ void TAxisBarLookupDataVo::Assign(const TPersistent* Source)
 
 // --- TColumnDropDownBoxVo -------------------------------------------------------------------------
 
-TColumnDropDownBoxVo::TColumnDropDownBoxVo(TAxisBarVo* ABar) : TPersistent(ABar), FBar(ABar) {}
+TColumnDropDownBoxVo::TColumnDropDownBoxVo(TAxisBarVo* ABar) : TPersistent(ABar), FBar(ABar) { }
 
 void TColumnDropDownBoxVo::SetListSource(TDataSource* Value)
 {

@@ -115,8 +115,8 @@ class TColumnDropDownBoxVo : public TPersistent
     Q_PROPERTY(vorlane::TListSourceAutoFilterTypeVo ListSourceAutoFilterType READ ListSourceAutoFilterType WRITE
                    SetListSourceAutoFilterType)
     Q_CLASSINFO("ListSourceAutoFilterType", "default lsftBeginsWithVo")
-    Q_PROPERTY(bool ListSourceAutoFilterAllColumns READ ListSourceAutoFilterAllColumns WRITE
-                   SetListSourceAutoFilterAllColumns)
+    Q_PROPERTY(
+        bool ListSourceAutoFilterAllColumns READ ListSourceAutoFilterAllColumns WRITE SetListSourceAutoFilterAllColumns)
     Q_CLASSINFO("ListSourceAutoFilterAllColumns", "default False")
     Q_PROPERTY(vorlane::TDBLookupGridVoOptions Options READ Options WRITE SetOptions)
     Q_CLASSINFO("Options", "default [dlgColLinesVo]")

@@ -14,7 +14,8 @@ namespace vorlane {
 namespace {
 const bool BevelNamesRegistered = [] {
     if (!FindEnumTypeInfo(QMetaType::fromType<TBevelEdgeVo>()))
-        RegisterEnumType<TBevelEdgeVo>(QStringLiteral("TBevelEdgeVo"), {"beLeftVo", "beTopVo", "beRightVo", "beBottomVo"});
+        RegisterEnumType<TBevelEdgeVo>(QStringLiteral("TBevelEdgeVo"),
+                                       {"beLeftVo", "beTopVo", "beRightVo", "beBottomVo"});
     return DBAxisGridEnumNamesRegistered();
 }();
 } // namespace
@@ -78,11 +79,26 @@ void TAxisBarCaptionDefValuesVo::ResetColor()
     Changed();
 }
 
-void TAxisBarCaptionDefValuesVo::SetEndEllipsis(bool Value) { Set(FEndEllipsis, Value); }
-void TAxisBarCaptionDefValuesVo::SetOrientation(TTextOrientationVo Value) { Set(FOrientation, Value); }
-void TAxisBarCaptionDefValuesVo::SetShowImageAndText(bool Value) { Set(FShowImageAndText, Value); }
-void TAxisBarCaptionDefValuesVo::SetTitleButton(bool Value) { Set(FTitleButton, Value); }
-void TAxisBarCaptionDefValuesVo::SetToolTips(bool Value) { Set(FToolTips, Value); }
+void TAxisBarCaptionDefValuesVo::SetEndEllipsis(bool Value)
+{
+    Set(FEndEllipsis, Value);
+}
+void TAxisBarCaptionDefValuesVo::SetOrientation(TTextOrientationVo Value)
+{
+    Set(FOrientation, Value);
+}
+void TAxisBarCaptionDefValuesVo::SetShowImageAndText(bool Value)
+{
+    Set(FShowImageAndText, Value);
+}
+void TAxisBarCaptionDefValuesVo::SetTitleButton(bool Value)
+{
+    Set(FTitleButton, Value);
+}
+void TAxisBarCaptionDefValuesVo::SetToolTips(bool Value)
+{
+    Set(FToolTips, Value);
+}
 
 void TAxisBarCaptionDefValuesVo::Assign(const TPersistent* Source)
 {
@@ -126,19 +142,46 @@ void TAxisBarDefValuesVo::Set(T& Field, const T& Value)
     Changed();
 }
 
-void TAxisBarDefValuesVo::SetAlwaysShowEditButton(bool Value) { Set(FAlwaysShowEditButton, Value); }
-void TAxisBarDefValuesVo::SetAutoDropDown(bool Value) { Set(FAutoDropDown, Value); }
-void TAxisBarDefValuesVo::SetDblClickNextVal(bool Value) { Set(FDblClickNextVal, Value); }
-void TAxisBarDefValuesVo::SetDropDownShowTitles(bool Value) { Set(FDropDownShowTitles, Value); }
-void TAxisBarDefValuesVo::SetDropDownSizing(bool Value) { Set(FDropDownSizing, Value); }
+void TAxisBarDefValuesVo::SetAlwaysShowEditButton(bool Value)
+{
+    Set(FAlwaysShowEditButton, Value);
+}
+void TAxisBarDefValuesVo::SetAutoDropDown(bool Value)
+{
+    Set(FAutoDropDown, Value);
+}
+void TAxisBarDefValuesVo::SetDblClickNextVal(bool Value)
+{
+    Set(FDblClickNextVal, Value);
+}
+void TAxisBarDefValuesVo::SetDropDownShowTitles(bool Value)
+{
+    Set(FDropDownShowTitles, Value);
+}
+void TAxisBarDefValuesVo::SetDropDownSizing(bool Value)
+{
+    Set(FDropDownSizing, Value);
+}
 void TAxisBarDefValuesVo::SetEditButtonDrawBackTime(TEditButtonDrawBackTimeVo Value)
 {
     Set(FEditButtonDrawBackTime, Value);
 }
-void TAxisBarDefValuesVo::SetEndEllipsis(bool Value) { Set(FEndEllipsis, Value); }
-void TAxisBarDefValuesVo::SetHighlightRequired(bool Value) { Set(FHighlightRequired, Value); }
-void TAxisBarDefValuesVo::SetLayout(TTextLayout Value) { Set(FLayout, Value); }
-void TAxisBarDefValuesVo::SetToolTips(bool Value) { Set(FToolTips, Value); }
+void TAxisBarDefValuesVo::SetEndEllipsis(bool Value)
+{
+    Set(FEndEllipsis, Value);
+}
+void TAxisBarDefValuesVo::SetHighlightRequired(bool Value)
+{
+    Set(FHighlightRequired, Value);
+}
+void TAxisBarDefValuesVo::SetLayout(TTextLayout Value)
+{
+    Set(FLayout, Value);
+}
+void TAxisBarDefValuesVo::SetToolTips(bool Value)
+{
+    Set(FToolTips, Value);
+}
 
 void TAxisBarDefValuesVo::Assign(const TPersistent* Source)
 {
@@ -169,7 +212,7 @@ void TAxisBarDefValuesVo::Changed()
 
 // --- TAxisBarTitleVo ------------------------------------------------------------------------------
 
-TAxisBarTitleVo::TAxisBarTitleVo(TAxisBarVo* ABar) : TPersistent(ABar), FBar(ABar) {}
+TAxisBarTitleVo::TAxisBarTitleVo(TAxisBarVo* ABar) : TPersistent(ABar), FBar(ABar) { }
 
 TCustomDBAxisGridVo* TAxisBarTitleVo::Grid() const
 {
@@ -215,8 +258,14 @@ TAlignment TAxisBarTitleVo::Alignment() const
     return def ? def->Alignment() : taLeftJustify;
 }
 
-void TAxisBarTitleVo::SetAlignment(TAlignment Value) { Set(cvTitleAlignment, FAlignment, Value); }
-void TAxisBarTitleVo::ResetAlignment() { Reset(cvTitleAlignment); }
+void TAxisBarTitleVo::SetAlignment(TAlignment Value)
+{
+    Set(cvTitleAlignment, FAlignment, Value);
+}
+void TAxisBarTitleVo::ResetAlignment()
+{
+    Reset(cvTitleAlignment);
+}
 
 bool TAxisBarTitleVo::IsAlignmentStored() const
 {
@@ -235,8 +284,14 @@ QString TAxisBarTitleVo::Caption() const
     return FBar->FieldName();
 }
 
-void TAxisBarTitleVo::SetCaption(const QString& Value) { Set(cvTitleCaption, FCaption, Value); }
-void TAxisBarTitleVo::ResetCaption() { Reset(cvTitleCaption); }
+void TAxisBarTitleVo::SetCaption(const QString& Value)
+{
+    Set(cvTitleCaption, FCaption, Value);
+}
+void TAxisBarTitleVo::ResetCaption()
+{
+    Reset(cvTitleCaption);
+}
 
 bool TAxisBarTitleVo::IsCaptionStored() const
 {
@@ -254,8 +309,14 @@ TColor TAxisBarTitleVo::Color() const
     return def ? def->Color() : clBtnFace;
 }
 
-void TAxisBarTitleVo::SetColor(TColor Value) { Set(cvTitleColor, FColor, Value); }
-void TAxisBarTitleVo::ResetColor() { Reset(cvTitleColor); }
+void TAxisBarTitleVo::SetColor(TColor Value)
+{
+    Set(cvTitleColor, FColor, Value);
+}
+void TAxisBarTitleVo::ResetColor()
+{
+    Reset(cvTitleColor);
+}
 
 bool TAxisBarTitleVo::IsColorStored() const
 {
@@ -273,8 +334,14 @@ bool TAxisBarTitleVo::EndEllipsis() const
     return def && def->EndEllipsis();
 }
 
-void TAxisBarTitleVo::SetEndEllipsis(bool Value) { Set(cvTitleEndEllipsis, FEndEllipsis, Value); }
-void TAxisBarTitleVo::ResetEndEllipsis() { Reset(cvTitleEndEllipsis); }
+void TAxisBarTitleVo::SetEndEllipsis(bool Value)
+{
+    Set(cvTitleEndEllipsis, FEndEllipsis, Value);
+}
+void TAxisBarTitleVo::ResetEndEllipsis()
+{
+    Reset(cvTitleEndEllipsis);
+}
 
 bool TAxisBarTitleVo::IsEndEllipsisStored() const
 {
@@ -292,8 +359,14 @@ QFont TAxisBarTitleVo::Font() const
     return grid ? grid->TitleFont() : FFont;
 }
 
-void TAxisBarTitleVo::SetFont(const QFont& Value) { Set(cvTitleFont, FFont, Value); }
-void TAxisBarTitleVo::ResetFont() { Reset(cvTitleFont); }
+void TAxisBarTitleVo::SetFont(const QFont& Value)
+{
+    Set(cvTitleFont, FFont, Value);
+}
+void TAxisBarTitleVo::ResetFont()
+{
+    Reset(cvTitleFont);
+}
 
 bool TAxisBarTitleVo::IsFontStored() const
 {
@@ -327,8 +400,14 @@ TTextOrientationVo TAxisBarTitleVo::Orientation() const
     return def ? def->Orientation() : tohHorizontal;
 }
 
-void TAxisBarTitleVo::SetOrientation(TTextOrientationVo Value) { Set(cvTitleOrientation, FOrientation, Value); }
-void TAxisBarTitleVo::ResetOrientation() { Reset(cvTitleOrientation); }
+void TAxisBarTitleVo::SetOrientation(TTextOrientationVo Value)
+{
+    Set(cvTitleOrientation, FOrientation, Value);
+}
+void TAxisBarTitleVo::ResetOrientation()
+{
+    Reset(cvTitleOrientation);
+}
 
 bool TAxisBarTitleVo::IsOrientationStored() const
 {
@@ -346,8 +425,14 @@ bool TAxisBarTitleVo::TitleButton() const
     return def && def->TitleButton();
 }
 
-void TAxisBarTitleVo::SetTitleButton(bool Value) { Set(cvTitleButton, FTitleButton, Value); }
-void TAxisBarTitleVo::ResetTitleButton() { Reset(cvTitleButton); }
+void TAxisBarTitleVo::SetTitleButton(bool Value)
+{
+    Set(cvTitleButton, FTitleButton, Value);
+}
+void TAxisBarTitleVo::ResetTitleButton()
+{
+    Reset(cvTitleButton);
+}
 
 bool TAxisBarTitleVo::IsTitleButtonStored() const
 {
@@ -365,8 +450,14 @@ bool TAxisBarTitleVo::ToolTips() const
     return def && def->ToolTips();
 }
 
-void TAxisBarTitleVo::SetToolTips(bool Value) { Set(cvTitleToolTips, FToolTips, Value); }
-void TAxisBarTitleVo::ResetToolTips() { Reset(cvTitleToolTips); }
+void TAxisBarTitleVo::SetToolTips(bool Value)
+{
+    Set(cvTitleToolTips, FToolTips, Value);
+}
+void TAxisBarTitleVo::ResetToolTips()
+{
+    Reset(cvTitleToolTips);
+}
 
 bool TAxisBarTitleVo::IsToolTipsStored() const
 {
@@ -408,7 +499,7 @@ void TAxisBarTitleVo::Assign(const TPersistent* Source)
 
 // --- TControlBorderVo -----------------------------------------------------------------------------
 
-TControlBorderVo::TControlBorderVo(QWidget* AControl, QObject* Parent) : TPersistent(Parent), FControl(AControl) {}
+TControlBorderVo::TControlBorderVo(QWidget* AControl, QObject* Parent) : TPersistent(Parent), FControl(AControl) { }
 
 template <typename T>
 void TControlBorderVo::Set(T& Field, const T& Value)
@@ -425,11 +516,20 @@ void TControlBorderVo::Changed()
         FControl->update();
 }
 
-void TControlBorderVo::SetColor(TColor Value) { Set(FColor, Value); }
+void TControlBorderVo::SetColor(TColor Value)
+{
+    Set(FColor, Value);
+}
 
-void TControlBorderVo::SetCtl3D(bool Value) { Set(FCtl3D, Value); }
+void TControlBorderVo::SetCtl3D(bool Value)
+{
+    Set(FCtl3D, Value);
+}
 
-void TControlBorderVo::SetEdgeBorders(TBevelEdgesVo Value) { Set(FEdgeBorders, Value); }
+void TControlBorderVo::SetEdgeBorders(TBevelEdgesVo Value)
+{
+    Set(FEdgeBorders, Value);
+}
 
 bool TControlBorderVo::ExtendedDraw() const
 {
@@ -510,7 +610,10 @@ void TDBAxisGridLineParamsVo::Changed()
         FGrid->update();
 }
 
-void TDBAxisGridLineParamsVo::SetColorScheme(TGridLinesColorSchemeVo Value) { Set(FColorScheme, Value); }
+void TDBAxisGridLineParamsVo::SetColorScheme(TGridLinesColorSchemeVo Value)
+{
+    Set(FColorScheme, Value);
+}
 
 TColor TDBAxisGridLineParamsVo::ActualDataBoundaryColor() const
 {
@@ -520,7 +623,10 @@ TColor TDBAxisGridLineParamsVo::ActualDataBoundaryColor() const
     return colors ? colors->DarkColor() : clGray;
 }
 
-void TDBAxisGridLineParamsVo::SetDataBoundaryColor(TColor Value) { Set(FDataBoundaryColor, Value); }
+void TDBAxisGridLineParamsVo::SetDataBoundaryColor(TColor Value)
+{
+    Set(FDataBoundaryColor, Value);
+}
 
 bool TDBAxisGridLineParamsVo::DataHorzLines() const
 {
@@ -570,9 +676,15 @@ void TDBAxisGridLineParamsVo::SetDataVertLinesStored(bool Value)
     Changed();
 }
 
-void TDBAxisGridLineParamsVo::SetGridBoundaries(bool Value) { Set(FGridBoundaries, Value); }
+void TDBAxisGridLineParamsVo::SetGridBoundaries(bool Value)
+{
+    Set(FGridBoundaries, Value);
+}
 
-void TDBAxisGridLineParamsVo::SetVertEmptySpaceStyle(TDrawEmptySpaceStyle Value) { Set(FVertEmptySpaceStyle, Value); }
+void TDBAxisGridLineParamsVo::SetVertEmptySpaceStyle(TDrawEmptySpaceStyle Value)
+{
+    Set(FVertEmptySpaceStyle, Value);
+}
 
 void TDBAxisGridLineParamsVo::Assign(const TPersistent* Source)
 {

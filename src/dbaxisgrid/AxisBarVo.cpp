@@ -17,9 +17,13 @@
 namespace vorlane {
 
 TAxisBarVo::TAxisBarVo(TCollection* Collection)
-    : TCollectionItem(Collection), FDropDownBox(new TColumnDropDownBoxVo(this)), FDynProps(new TDynVarsVo(this)),
-      FKeyList(new TStringList(this)), FLookupParams(new TAxisBarLookupDataVo(this)),
-      FPickList(new TStringList(this)), FTitle(new TAxisBarTitleVo(this))
+    : TCollectionItem(Collection),
+      FDropDownBox(new TColumnDropDownBoxVo(this)),
+      FDynProps(new TDynVarsVo(this)),
+      FKeyList(new TStringList(this)),
+      FLookupParams(new TAxisBarLookupDataVo(this)),
+      FPickList(new TStringList(this)),
+      FTitle(new TAxisBarTitleVo(this))
 {
     DBAxisGridEnumNamesRegistered();
     FEditButton = new TAxisBarMainEditButtonVo(this);
@@ -194,10 +198,19 @@ const TAxisBarDefValuesVo* DefValuesOf(const TAxisBarVo* Bar)
 
 // Getter, setter and stored-check of one cascaded property: its own value when assigned, else
 // Default (an expression over the bar's context). Streams keep it only when it differs.
-#define VORLANE_BAR_CASCADE(Type, ArgType, Name, Flag, Field, AllItems, Default)                                  \
-    Type TAxisBarVo::Name() const { return FAssignedValues.Contains(Flag) ? Field : Type(Default); }               \
-    void TAxisBarVo::Set##Name(ArgType Value) { AssignValue<Type>(Flag, Field, Value, AllItems); }               \
-    bool TAxisBarVo::Is##Name##Stored() const { return FAssignedValues.Contains(Flag) && !(Field == Type(Default)); }
+#define VORLANE_BAR_CASCADE(Type, ArgType, Name, Flag, Field, AllItems, Default)                                       \
+    Type TAxisBarVo::Name() const                                                                                      \
+    {                                                                                                                  \
+        return FAssignedValues.Contains(Flag) ? Field : Type(Default);                                                 \
+    }                                                                                                                  \
+    void TAxisBarVo::Set##Name(ArgType Value)                                                                          \
+    {                                                                                                                  \
+        AssignValue<Type>(Flag, Field, Value, AllItems);                                                               \
+    }                                                                                                                  \
+    bool TAxisBarVo::Is##Name##Stored() const                                                                          \
+    {                                                                                                                  \
+        return FAssignedValues.Contains(Flag) && !(Field == Type(Default));                                            \
+    }
 
 // A default taken from the grid's bar defaults (False / top without a grid).
 #define VORLANE_BAR_DEFVALUE(Getter, Fallback) (DefValuesOf(this) ? DefValuesOf(this)->Getter() : (Fallback))

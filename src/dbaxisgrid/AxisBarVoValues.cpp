@@ -111,8 +111,9 @@ QString TAxisBarVo::FormatLookupValue(const Variant& Value, TField* DisplayField
         if (qobject_cast<TIntegerField*>(numeric))
             return Value.AsString();
         if (auto* real = qobject_cast<TFloatField*>(numeric))
-            return real->IsCurrency() ? FloatToStrF(Value.AsDouble(), ffCurrency, real->Precision(), fs.CurrencyDecimals)
-                                      : FloatToStrF(Value.AsDouble(), ffGeneral, real->Precision(), 0);
+            return real->IsCurrency()
+                       ? FloatToStrF(Value.AsDouble(), ffCurrency, real->Precision(), fs.CurrencyDecimals)
+                       : FloatToStrF(Value.AsDouble(), ffGeneral, real->Precision(), 0);
         return CurrToStr(Value.AsCurrency());
     }
     if (auto* dateTime = qobject_cast<TDateTimeField*>(DisplayField)) {

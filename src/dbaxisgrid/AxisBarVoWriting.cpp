@@ -11,8 +11,8 @@
 #include "editors/ImageListVo.h"
 #include "editors/MRUListVo.h"
 #include "platform/core/ExceptionGuard.h"
-#include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldTypes.h"
 
@@ -277,9 +277,7 @@ void TAxisBarVo::WriteNextValue(double Step)
     const TAxisBarVoType type = GetBarType();
     QString text;
     switch (type) {
-    case ctCheckboxes:
-        SetCheckboxState(GetCheckboxState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        return;
+    case ctCheckboxes: SetCheckboxState(GetCheckboxState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); return;
     case ctKeyPickList:
     case ctKeyImageList:
         if (FKeyList->Count() == 0) {
@@ -320,8 +318,7 @@ void TAxisBarVo::WriteNextValue(double Step)
         SetValueAsVariant(list->FieldValues(listKeys));
         return;
     }
-    default:
-        break;
+    default: break;
     }
     if (!field || !IsSteppableNumericFieldType(field->DataType()))
         return;

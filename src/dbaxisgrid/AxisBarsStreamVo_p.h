@@ -15,7 +15,7 @@ class TAxisBarsStreamVo : public TComponent
     Q_PROPERTY(vorlane::TGridAxisBarsVo* Bars READ Bars)
 
 public:
-    explicit TAxisBarsStreamVo(TGridAxisBarsVo* ABars) : FBars(ABars) {}
+    explicit TAxisBarsStreamVo(TGridAxisBarsVo* ABars) : FBars(ABars) { }
     TGridAxisBarsVo* Bars() const { return FBars; }
 
 private:

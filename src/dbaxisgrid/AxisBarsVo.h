@@ -18,8 +18,8 @@
  *    dataset; only the writing operations and CanModify(true) may put it into edit state.
  */
 #include "common/GraphicProvidersVo.h"
-#include "dbaxisgrid/AxisBarButtonsVo.h"
 #include "common/VorlaneVCL.h"
+#include "dbaxisgrid/AxisBarButtonsVo.h"
 #include "dbaxisgrid/AxisBarLookupVo.h"
 #include "dbaxisgrid/AxisBarParamsVo.h"
 #include "dbaxisgrid/DBAxisGridTypesVo.h"
@@ -83,8 +83,8 @@ class TAxisBarVo : public TCollectionItem, public IDropDownFormCallerVo
     Q_PROPERTY(int DropDownRows READ DropDownRows WRITE SetDropDownRows)
     Q_CLASSINFO("DropDownRows", "default 7")
     Q_PROPERTY(vorlane::TSpecRowVo* DropDownSpecRow READ DropDownSpecRow)
-    Q_PROPERTY(bool DropDownShowTitles READ DropDownShowTitles WRITE SetDropDownShowTitles RESET
-                   ResetDropDownShowTitles)
+    Q_PROPERTY(
+        bool DropDownShowTitles READ DropDownShowTitles WRITE SetDropDownShowTitles RESET ResetDropDownShowTitles)
     Q_CLASSINFO("DropDownShowTitles", "stored IsDropDownShowTitlesStored")
     Q_PROPERTY(bool DropDownSizing READ DropDownSizing WRITE SetDropDownSizing RESET ResetDropDownSizing)
     Q_CLASSINFO("DropDownSizing", "stored IsDropDownSizingStored")
@@ -504,10 +504,10 @@ private:
     QString FImeName;
     TStrings* FKeyList = nullptr; // Qt child
     TTextLayout FLayout = tlTop;
-    TAxisBarMainEditButtonVo* FEditButton = nullptr;  // Qt child
-    TAxisBarEditButtonsVo* FEditButtons = nullptr;    // Qt child
-    TCellButtonsVo* FCellButtons = nullptr;           // Qt child
-    TMRUListVo* FMRUList = nullptr;                   // Qt child
+    TAxisBarMainEditButtonVo* FEditButton = nullptr; // Qt child
+    TAxisBarEditButtonsVo* FEditButtons = nullptr;   // Qt child
+    TCellButtonsVo* FCellButtons = nullptr;          // Qt child
+    TMRUListVo* FMRUList = nullptr;                  // Qt child
     bool FEditButtonVisibleStored = false;
     // The list dataset this bar filters and the filter handler it had before.
     QPointer<TDataSet> FFilteredList;
@@ -540,7 +540,7 @@ class TBaseColumnVo : public TAxisBarVo
     Q_OBJECT
 
 public:
-    Q_INVOKABLE explicit TBaseColumnVo(TCollection* Collection = nullptr) : TAxisBarVo(Collection) {}
+    Q_INVOKABLE explicit TBaseColumnVo(TCollection* Collection = nullptr) : TAxisBarVo(Collection) { }
 };
 
 //! A non-owning, ordered list of bars (the visible bars, selections).

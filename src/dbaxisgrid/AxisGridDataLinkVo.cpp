@@ -11,9 +11,7 @@
 
 namespace vorlane {
 
-TAxisGridDataLinkVo::TAxisGridDataLinkVo(TCustomDBAxisGridVo* AGrid) : FGrid(AGrid)
-{
-}
+TAxisGridDataLinkVo::TAxisGridDataLinkVo(TCustomDBAxisGridVo* AGrid) : FGrid(AGrid) { }
 
 TAxisGridDataLinkVo::~TAxisGridDataLinkVo() = default;
 

@@ -33,10 +33,8 @@ bool IsNumericFieldTypeVo(TFieldType Type)
     case ftShortint:
     case ftByte:
     case ftExtended:
-    case ftSingle:
-        return true;
-    default:
-        return false;
+    case ftSingle: return true;
+    default: return false;
     }
 }
 
@@ -48,10 +46,8 @@ bool IsWordWrapFieldType(TFieldType Type)
     case ftFmtMemo:
     case ftWideString:
     case ftOraClob:
-    case ftWideMemo:
-        return true;
-    default:
-        return false;
+    case ftWideMemo: return true;
+    default: return false;
     }
 }
 
@@ -78,18 +74,18 @@ const bool EnumNamesRegistered = [] {
     RegisterIfMissing<TTextOrientationVo>("TTextOrientationVo", {"tohHorizontal", "tohVertical"});
     RegisterIfMissing<TIncludeImageModuleVo>("TIncludeImageModuleVo",
                                              {"iimJpegImageModuleVo", "iimGIFImageModuleVo", "iimPNGImageModuleVo"});
-    RegisterIfMissing<TBiDiModeVo>("TBiDiModeVo", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
-                                                   "bdRightToLeftReadingOnly"});
-    RegisterIfMissing<TImeModeVo>("TImeModeVo", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
-                                                 "imHira", "imSKata", "imKata", "imChinese", "imSHanguel",
-                                                 "imHanguel"});
+    RegisterIfMissing<TBiDiModeVo>(
+        "TBiDiModeVo", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
+    RegisterIfMissing<TImeModeVo>("TImeModeVo",
+                                  {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira",
+                                   "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
     RegisterIfMissing<TListSourceAutoFilterTypeVo>("TListSourceAutoFilterTypeVo",
                                                    {"lsftBeginsWithVo", "lsftContainsVo"});
     RegisterIfMissing<TDrawEmptySpaceStyle>("TDrawEmptySpaceStyle", {"dessNonVo", "dessSolidVo", "dessGradiendVo"});
     RegisterIfMissing<TGridLinesColorSchemeVo>("TGridLinesColorSchemeVo",
                                                {"glcsDefaultVo", "glcsClassicVo", "glcsFlatVo", "glcsThemedVo"});
-    RegisterIfMissing<TDBLookupGridVoOption>("TDBLookupGridVoOption", {"dlgColumnResizeVo", "dlgColLinesVo",
-                                                                       "dlgRowLinesVo", "dlgAutoSortMarkingVo"});
+    RegisterIfMissing<TDBLookupGridVoOption>(
+        "TDBLookupGridVoOption", {"dlgColumnResizeVo", "dlgColLinesVo", "dlgRowLinesVo", "dlgAutoSortMarkingVo"});
     RegisterIfMissing<TCellButtonStyleVo>("TCellButtonStyleVo", {"cbsAuto", "cbsEllipsis", "cbsNone", "cbsUpDown",
                                                                  "cbsDropDown", "cbsAltUpDown", "cbsAltDropDown"});
     RegisterIfMissing<TEditButtonHorzPlacementVo>("TEditButtonHorzPlacementVo", {"ebhpLeftVo", "ebhpRightVo"});

@@ -165,9 +165,8 @@ void TDBAxisGridVoCenter::EditButtonDefaultActionForImage(TCustomDBAxisGridVo* G
     }
 }
 
-void TDBAxisGridVoCenter::EditButtonDefaultActionText(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar,
-                                                      TEditButtonVo* Button, TEditButtonControlVo* Control,
-                                                      bool IsMouseDown, bool& Handled)
+void TDBAxisGridVoCenter::EditButtonDefaultActionText(TCustomDBAxisGridVo* Grid, TAxisBarVo* Bar, TEditButtonVo* Button,
+                                                      TEditButtonControlVo* Control, bool IsMouseDown, bool& Handled)
 {
     if (IsMouseDown && IsDropDownButton(Button)) {
         TDropDownFormCallParamsVo* params = Button->DropDownFormParams();
@@ -210,8 +209,10 @@ QMenu* TDBAxisGridVoCenter::FormSystemPopupMenuForColumn(TCustomDBAxisGridVo* Gr
     const bool modifiable = active && Bar->CanModify(false);
     const bool graphic = Bar->GetBarType() == ctGraphicData;
     // Whole values (pictures) are written even where the editor could not write them.
-    const bool writable = active && (modifiable || (graphic && !Grid->ReadOnly() && !Bar->ReadOnly()
-                                                    && Bar->Field()->CanModify() && Grid->IsEditingAllowed()));
+    const bool writable = active
+                          && (modifiable
+                              || (graphic && !Grid->ReadOnly() && !Bar->ReadOnly() && Bar->Field()->CanModify()
+                                  && Grid->IsEditingAllowed()));
     const bool hasValue = active && !Bar->Field()->IsNull();
     AddMenuAction(menu, LibraryTexts()->Cut(), writable && hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemCut);
     AddMenuAction(menu, LibraryTexts()->Copy(), hasValue, Grid, Bar, &TDBAxisGridVoCenter::MenuItemCopy);
@@ -227,12 +228,30 @@ QMenu* TDBAxisGridVoCenter::FormSystemPopupMenuForColumn(TCustomDBAxisGridVo* Gr
     return menu;
 }
 
-void TDBAxisGridVoCenter::MenuItemCut(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->CutValueToClipboard(); }
-void TDBAxisGridVoCenter::MenuItemCopy(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->CopyValueToClipboard(); }
-void TDBAxisGridVoCenter::MenuItemPaste(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->PasteValueFromClipboard(); }
-void TDBAxisGridVoCenter::MenuItemDelete(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->ClearValue(); }
-void TDBAxisGridVoCenter::MenuItemLoad(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->LoadFromFileDialog(); }
-void TDBAxisGridVoCenter::MenuItemSave(TCustomDBAxisGridVo*, TAxisBarVo* Bar) { Bar->SaveToFileDialog(); }
+void TDBAxisGridVoCenter::MenuItemCut(TCustomDBAxisGridVo*, TAxisBarVo* Bar)
+{
+    Bar->CutValueToClipboard();
+}
+void TDBAxisGridVoCenter::MenuItemCopy(TCustomDBAxisGridVo*, TAxisBarVo* Bar)
+{
+    Bar->CopyValueToClipboard();
+}
+void TDBAxisGridVoCenter::MenuItemPaste(TCustomDBAxisGridVo*, TAxisBarVo* Bar)
+{
+    Bar->PasteValueFromClipboard();
+}
+void TDBAxisGridVoCenter::MenuItemDelete(TCustomDBAxisGridVo*, TAxisBarVo* Bar)
+{
+    Bar->ClearValue();
+}
+void TDBAxisGridVoCenter::MenuItemLoad(TCustomDBAxisGridVo*, TAxisBarVo* Bar)
+{
+    Bar->LoadFromFileDialog();
+}
+void TDBAxisGridVoCenter::MenuItemSave(TCustomDBAxisGridVo*, TAxisBarVo* Bar)
+{
+    Bar->SaveToFileDialog();
+}
 
 // --- Dialogs -------------------------------------------------------------------------------------
 

@@ -15,9 +15,7 @@
 
 namespace vorlane {
 
-TCustomDBAxisGridVo::TCustomDBAxisGridVo(QWidget* parent) : TCustomDBAxisGridVo(parent, TDBAxisGridPartsVo())
-{
-}
+TCustomDBAxisGridVo::TCustomDBAxisGridVo(QWidget* parent) : TCustomDBAxisGridVo(parent, TDBAxisGridPartsVo()) { }
 
 TCustomDBAxisGridVo::TCustomDBAxisGridVo(QWidget* parent, const TDBAxisGridPartsVo& Parts)
     : TCustomGridVo(parent), FDataLink(std::make_unique<TAxisGridDataLinkVo>(this))
@@ -47,8 +45,8 @@ void TCustomDBAxisGridVo::InitParts(const TDBAxisGridPartsVo& Parts)
     FAxisBars = Parts.CreateAxisBars ? Parts.CreateAxisBars(this)
                                      : new TGridAxisBarsVo(this, TCollectionItemClass::Of<TAxisBarVo>(), this);
     FAxisBars->setParent(this);
-    FColumnDefValues =
-        Parts.CreateAxisBarDefValues ? Parts.CreateAxisBarDefValues(this) : new TAxisBarDefValuesVo(this, this);
+    FColumnDefValues = Parts.CreateAxisBarDefValues ? Parts.CreateAxisBarDefValues(this)
+                                                    : new TAxisBarDefValuesVo(this, this);
     FColumnDefValues->setParent(this);
     FLineParams = Parts.CreateLineParams ? Parts.CreateLineParams(this) : new TDBAxisGridLineParamsVo(this, this);
     FLineParams->setParent(this);

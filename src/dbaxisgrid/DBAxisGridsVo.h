@@ -73,7 +73,8 @@ class TCustomDBAxisGridVo : public TCustomGridVo
     Q_PROPERTY(bool DrawMemoText READ DrawMemoText WRITE SetDrawMemoText)
     Q_CLASSINFO("DrawMemoText", "default False")
     Q_PROPERTY(vorlane::TDynVarsVo* DynProps READ DynProps)
-    Q_PROPERTY(vorlane::TIncludeImageModulesVo IncludeImageModules READ IncludeImageModules WRITE SetIncludeImageModules)
+    Q_PROPERTY(
+        vorlane::TIncludeImageModulesVo IncludeImageModules READ IncludeImageModules WRITE SetIncludeImageModules)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_CLASSINFO("ReadOnly", "default False")
 
@@ -271,8 +272,8 @@ protected:
     //! Sets the hot cell's link rectangles (logical client coordinates); for UpdateCellTextBoundsAtPos.
     void SetMouseCellTextBounds(const QList<QRect>& Bounds) { FMouseCellTextBounds = Bounds; }
     //! The link rectangles of a bar's text (and image) inside a cell, as descendants compute them.
-    QList<QRect> CalcCellDataLinkBounds(TAxisBarVo* Bar, const QRect& CellRect, const QString& Text,
-                                        bool TextIsLink, bool ImageIsLink) const;
+    QList<QRect> CalcCellDataLinkBounds(TAxisBarVo* Bar, const QRect& CellRect, const QString& Text, bool TextIsLink,
+                                        bool ImageIsLink) const;
     //! The font of the bars' titles (the grid's font in the base).
     virtual QFont TitleFont() const { return font(); }
     //! Lets a descendant change a data cell's colours (required values, search hits); the base
@@ -342,11 +343,11 @@ private:
 
     // Fields (names of the original design where it has them)
     TDBGridVoAllowedOperations FAllowedOperations{alopInsertVo, alopUpdateVo, alopDeleteVo, alopAppendVo};
-    TGridAxisBarsVo* FAxisBars = nullptr;               // Qt child
-    TAxisBarDefValuesVo* FColumnDefValues = nullptr;    // Qt child
+    TGridAxisBarsVo* FAxisBars = nullptr;            // Qt child
+    TAxisBarDefValuesVo* FColumnDefValues = nullptr; // Qt child
     std::unique_ptr<TAxisGridDataLinkVo> FDataLink;
     bool FDefaultDrawing = true;
-    TDynVarsVo* FDynProps = nullptr;                    // Qt child
+    TDynVarsVo* FDynProps = nullptr; // Qt child
     TIncludeImageModulesVo FIncludeImageModules{iimJpegImageModuleVo, iimGIFImageModuleVo, iimPNGImageModuleVo};
     bool FLayoutChangedInUpdateLock = false;
     int FLayoutLock = 0;
@@ -355,21 +356,21 @@ private:
     bool FReadOnly = false;
     int FUpdateLock = 0;
     bool FAllowWordWrap = true;
-    TControlBorderVo* FBorder = nullptr;                // Qt child
+    TControlBorderVo* FBorder = nullptr; // Qt child
     bool FDrawGraphicData = false;
     bool FDrawMemoText = false;
     Variant FEditKeyValue;
     QString FEditText;
     int FInterlinear = 4;
     IMemTableVo* FIntMemTable = nullptr;
-    TDBAxisGridLineParamsVo* FLineParams = nullptr;     // Qt child
+    TDBAxisGridLineParamsVo* FLineParams = nullptr; // Qt child
     mutable TAxisBarsVoList FVisibleAxisBars;
     mutable bool FVisibleAxisBarsValid = false;
     QList<QRect> FMouseCellTextBounds;
     bool FMouseCellTextBoundsObsolete = true;
     int FMousePointInCellTextBoundIndex = -1;
-    TGridCoord FLinkCell;          // the cell the link bounds belong to
-    TGridCoord FLinkDownCell;      // the cell a press on a link started in
+    TGridCoord FLinkCell;     // the cell the link bounds belong to
+    TGridCoord FLinkDownCell; // the cell a press on a link started in
     int FLinkDownIndex = -1;
     TAxisBarVo* FHotTrackAxisBar = nullptr;
     bool FHandCursor = false;

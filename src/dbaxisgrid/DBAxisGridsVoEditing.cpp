@@ -159,9 +159,7 @@ void TCustomDBAxisGridVo::WriteEditTextOfBar(TAxisBarVo* Bar)
             Bar->SetValueAsText(Bar->KeyList()->Strings(index).section(QLatin1Char(';'), 0, 0));
         return;
     }
-    default:
-        Bar->SetValueAsText(text);
-        return;
+    default: Bar->SetValueAsText(text); return;
     }
 }
 

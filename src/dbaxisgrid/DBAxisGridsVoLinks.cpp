@@ -17,7 +17,8 @@ namespace vorlane {
 
 void TCustomDBAxisGridVo::UpdateCellTextBoundsAtPos(int, int)
 {
-    throw EInvalidGridOperationVo(QStringLiteral(" UpdateCellTextBoundsAtPos must be realized in the inherited class."));
+    throw EInvalidGridOperationVo(
+        QStringLiteral(" UpdateCellTextBoundsAtPos must be realized in the inherited class."));
 }
 
 QList<QRect> TCustomDBAxisGridVo::CalcCellDataLinkBounds(TAxisBarVo* Bar, const QRect& CellRect, const QString& Text,

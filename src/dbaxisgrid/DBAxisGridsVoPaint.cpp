@@ -37,8 +37,7 @@ void TCustomDBAxisGridVo::DrawCellArea(QPainter& p, int ACol, int ARow, const QR
         TCustomGridVo::DrawCellArea(p, ACol, ARow, ARect, AState);
 }
 
-void TCustomDBAxisGridVo::HighlightDataCellColor(int, int, TAxisBarVo* Bar, TGridDrawState, TColor& Background,
-                                                 QFont&)
+void TCustomDBAxisGridVo::HighlightDataCellColor(int, int, TAxisBarVo* Bar, TGridDrawState, TColor& Background, QFont&)
 {
     TField* field = Bar->Field();
     if (Bar->HighlightRequired() && field && field->Required() && field->IsNull() && DataSetActive())
@@ -72,7 +71,8 @@ void TCustomDBAxisGridVo::DefaultDrawDataCell(QPainter& Canvas, int ACol, int AR
     params.Font = Bar->Font();
     params.ReadOnly = !Bar->CanModify(false);
     params.TextEditing = Bar->TextEditing();
-    params.Text = type == ctCheckboxes || type == ctGraphicData || type == ctKeyImageList ? QString() : Bar->DisplayText();
+    params.Text = type == ctCheckboxes || type == ctGraphicData || type == ctKeyImageList ? QString()
+                                                                                          : Bar->DisplayText();
     params.ImageIndex = Bar->ImageList() ? Bar->GetImageIndex() : -1;
     params.CheckboxState = type == ctCheckboxes ? Bar->GetCheckboxState() : Qt::Unchecked;
     params.TextIsLink = Bar->CellDataIsLink();
@@ -83,7 +83,8 @@ void TCustomDBAxisGridVo::DefaultDrawDataCell(QPainter& Canvas, int ACol, int AR
 
     const bool current = State.Contains(gdCurrent);
     const bool highlighted = State.Contains(gdSelected)
-                             && (!current || Options().Contains(goDrawFocusSelectedVo) || Options().Contains(goRowSelectVo));
+                             && (!current || Options().Contains(goDrawFocusSelectedVo)
+                                 || Options().Contains(goRowSelectVo));
     Canvas.fillRect(ARect, ColorToQColor(highlighted ? clHighlight : params.Background, palette()));
     QRect content = DrawCellButtons(Canvas, Bar, {ACol, ARow}, {ACol, ARow}, ARect);
     if (Bar->AlwaysShowEditButton() && !(current && InplaceEditorVisible()))
@@ -104,7 +105,7 @@ void TCustomDBAxisGridVo::DefaultDrawDataCell(QPainter& Canvas, int ACol, int AR
         const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
         const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
         option.rect = FitCentred(QSize(w, h), content);
-        option.state |= params.CheckboxState == Qt::Checked   ? QStyle::State_On
+        option.state |= params.CheckboxState == Qt::Checked     ? QStyle::State_On
                         : params.CheckboxState == Qt::Unchecked ? QStyle::State_Off
                                                                 : QStyle::State_NoChange;
         if (params.ReadOnly)

@@ -8,9 +8,9 @@
  * A box owns its children; the list owns its boxes; controls are only referred to.
  */
 #include <QObject>
-#include <algorithm>
 #include <QPointer>
 #include <QRect>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,9 +59,13 @@ public:
     //! Builds the box of one visible cell (visible column, visible row); may leave it empty.
     using TBuildBox = std::function<void(int VisCol, int VisRow, TInCellPlaceBoxVo& Box)>;
 
-    explicit TCellPlaceBoxVisibleListVo(TBuildBox Build = {}) : FBuild(std::move(Build)) {}
+    explicit TCellPlaceBoxVisibleListVo(TBuildBox Build = {}) : FBuild(std::move(Build)) { }
 
-    void SetBuilder(TBuildBox Build) { FBuild = std::move(Build); Invalidate(); }
+    void SetBuilder(TBuildBox Build)
+    {
+        FBuild = std::move(Build);
+        Invalidate();
+    }
     //! Forgets every box; the next Box call rebuilds them for Cols x Rows visible cells.
     void Invalidate() { FValid = false; }
     bool Valid() const { return FValid; }

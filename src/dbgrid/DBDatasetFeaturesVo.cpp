@@ -62,7 +62,8 @@ void TSTGridFilterLinkVo::Reset()
         table->RemoveExtraFilter(item);
 }
 
-QList<TSTFilterColumnConditionVo> TSTGridFilterVo::Conditions(bool UseFieldOrigin, const TSTColumnFilterVo* Except) const
+QList<TSTFilterColumnConditionVo> TSTGridFilterVo::Conditions(bool UseFieldOrigin,
+                                                              const TSTColumnFilterVo* Except) const
 {
     QList<TSTFilterColumnConditionVo> conditions;
     for (const TSTColumnFilterVo* filter : Columns)
@@ -177,7 +178,7 @@ void SetChainedFilterText(TDataSet* DataSet, int Kind, const QString& Text)
 class TLocalFilterTextBuilderVo : public TSTFilterTextBuilderVo
 {
 public:
-    explicit TLocalFilterTextBuilderVo(bool SupportsLike) : FSupportsLike(SupportsLike) {}
+    explicit TLocalFilterTextBuilderVo(bool SupportsLike) : FSupportsLike(SupportsLike) { }
     bool IsLikeOperatorSupported() const override { return FSupportsLike; }
 
 private:
@@ -202,7 +203,7 @@ void TDatasetFilterFeaturesVo::SetLocalFilterText(TDataSet* DataSet, TLocalFilte
 }
 
 QString TDatasetFilterFeaturesVo::GetGridFilterAslFilterString(const TSTGridFilterVo& Grid, TDataSet* DataSet,
-                                                              const TSTColumnFilterVo* Except) const
+                                                               const TSTColumnFilterVo* Except) const
 {
     return CreateLocalFilterTextBuilder(DataSet)->GetGridFilterAslFilterString(Grid.Conditions(false, Except));
 }
@@ -222,7 +223,8 @@ bool TDatasetFilterFeaturesVo::CanFilterField(TField* Field) const
     return kind == fkLookup || STFilterOperandTypeOfFieldTypeVo(Field->DataType()) != botNon;
 }
 
-void TDatasetFilterFeaturesVo::FillSTFilterListCommandValues(const TSTFilterListParamsVo& Params, TSTFilterListItemsVo& Items)
+void TDatasetFilterFeaturesVo::FillSTFilterListCommandValues(const TSTFilterListParamsVo& Params,
+                                                             TSTFilterListItemsVo& Items)
 {
     Items.SetCommands(StandardSTFilterCommandItemsVo(Params.SortItems, Params.InstantApply));
 }
@@ -237,9 +239,8 @@ void TDatasetFilterFeaturesVo::FillSTFilterListDataValues(const TSTGridFilterVo&
     if (ownData && Column.CheckRecodeKeyList()) {
         for (QString& value : values)
             value = Column.ShownTextOfKey(Variant(value));
-        std::sort(values.begin(), values.end(), [](const QString& A, const QString& B) {
-            return QString::localeAwareCompare(A, B) < 0;
-        });
+        std::sort(values.begin(), values.end(),
+                  [](const QString& A, const QString& B) { return QString::localeAwareCompare(A, B) < 0; });
         values.erase(std::unique(values.begin(), values.end()), values.end());
     }
     Items.SetValues(values);
@@ -260,23 +261,31 @@ QString TDatasetFilterFeaturesVo::BuildSortingString(const QList<TSTSortColumnVo
 bool TDatasetFilterFeaturesVo::CheckFieldForSimpleTextFilter(TField* Field) const
 {
     switch (Field ? Field->DataType() : ftUnknown) {
-    case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString: case ftOraClob:
-    case ftGuid: case ftFixedWideChar: case ftWideMemo: case ftOraInterval:
-        return true;
-    default:
-        return false;
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftFixedChar:
+    case ftWideString:
+    case ftOraClob:
+    case ftGuid:
+    case ftFixedWideChar:
+    case ftWideMemo:
+    case ftOraInterval: return true;
+    default: return false;
     }
 }
 
 QString TDatasetFilterFeaturesVo::SimpleTextFilterString(TDataSet* DataSet, const QString& FieldNames,
-                                                         const QString& FilterText, TListSourceAutoFilterTypeVo Operation) const
+                                                         const QString& FilterText,
+                                                         TListSourceAutoFilterTypeVo Operation) const
 {
     QStringList names;
     const QString listed = FieldNames.trimmed();
     if (listed.isEmpty() || listed == QLatin1String("*")) {
         for (int i = 0; i < DataSet->Fields()->Count(); ++i) {
             TField* field = DataSet->Fields()->Fields(i);
-            if ((field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) && CheckFieldForSimpleTextFilter(field))
+            if ((field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc)
+                && CheckFieldForSimpleTextFilter(field))
                 names.append(field->FieldName());
         }
     } else {
@@ -284,14 +293,16 @@ QString TDatasetFilterFeaturesVo::SimpleTextFilterString(TDataSet* DataSet, cons
             if (CheckFieldForSimpleTextFilter(DataSet->FindField(name.trimmed())))
                 names.append(name.trimmed());
     }
-    return SimpleTextFilterStringVo(names, FilterText, Operation == lsftContainsVo, GetLikeWildcardForSeveralCharacters());
+    return SimpleTextFilterStringVo(names, FilterText, Operation == lsftContainsVo,
+                                    GetLikeWildcardForSeveralCharacters());
 }
 
 void TDatasetFilterFeaturesVo::ApplySimpleTextFilter(TDataSet* DataSet, const QString& FieldNames,
                                                      const QString& FilterText, TListSourceAutoFilterTypeVo Operation)
 {
     SetLocalFilterText(DataSet, lfkTextSearchVo,
-                       FilterText.isEmpty() ? QString() : SimpleTextFilterString(DataSet, FieldNames, FilterText, Operation));
+                       FilterText.isEmpty() ? QString()
+                                            : SimpleTextFilterString(DataSet, FieldNames, FilterText, Operation));
 }
 
 // =================================================================================================
@@ -326,14 +337,16 @@ void TSQLDatasetFeaturesVo::ApplyServerFilterText(TDataSet* DataSet, const QStri
 
 QString TSQLDatasetFeaturesVo::GetServerFilterString(const TSTGridFilterVo& Grid, TDataSet* DataSet) const
 {
-    return TSQLFilterTextBuilderVo(SQLServerOf(DataSet)).GetGridFilterAslFilterString(Grid.Conditions(IsFilterUseFieldOrigin()));
+    return TSQLFilterTextBuilderVo(SQLServerOf(DataSet))
+        .GetGridFilterAslFilterString(Grid.Conditions(IsFilterUseFieldOrigin()));
 }
 
 void TSQLDatasetFeaturesVo::ApplySorting(TCustomDBGridVo* Grid, TDataSet* DataSet, bool IsReopen)
 {
     if (Grid->SortLocal())
-        throw Exception(Format(QStringLiteral("TSQLDatasetFeaturesVo can not sort data in dataset \"%s\" in local mode"),
-                               DataSet->objectName()));
+        throw Exception(
+            Format(QStringLiteral("TSQLDatasetFeaturesVo can not sort data in dataset \"%s\" in local mode"),
+                   DataSet->objectName()));
     ApplyServerSorting(GridSortColumnsVo(Grid), DataSet, IsReopen);
 }
 
@@ -407,7 +420,8 @@ QString TSQLDatasetFeaturesVo::GetSQLText(TDataSet* DataSet) const
     if (TStrings* strings = StringsOf(value))
         return strings->Text();
     if (!value.isValid() || !value.canConvert<QString>())
-        throw Exception((DataSet ? DataSet->ClassName() : QStringLiteral("nil")) + QStringLiteral(" is not SQL based dataset"));
+        throw Exception((DataSet ? DataSet->ClassName() : QStringLiteral("nil"))
+                        + QStringLiteral(" is not SQL based dataset"));
     return value.toString();
 }
 
@@ -550,7 +564,8 @@ TSQLFilterServerVo TMTEDatasetFilterFeaturesVo::SQLServerOfDriver(TCustomSQLData
     return server;
 }
 
-void TMTEDatasetFilterFeaturesVo::ApplyDriverFilter(const TSTGridFilterVo& Grid, TCustomMemTableVo* Table, bool IsReopen)
+void TMTEDatasetFilterFeaturesVo::ApplyDriverFilter(const TSTGridFilterVo& Grid, TCustomMemTableVo* Table,
+                                                    bool IsReopen)
 {
     TDataDriverVo* driver = DataDriverOf(Table);
     if (!driver)
@@ -571,11 +586,12 @@ void TMTEDatasetFilterFeaturesVo::ApplyDriverFilter(const TSTGridFilterVo& Grid,
     auto* sql = qobject_cast<TCustomSQLDataDriverVo*>(driver);
     if (!sql)
         return;
-    const QString text =
-        TSQLFilterTextBuilderVo(SQLServerOfDriver(sql)).GetGridFilterAslFilterString(Grid.Conditions(IsFilterUseFieldOrigin()));
+    const QString text = TSQLFilterTextBuilderVo(SQLServerOfDriver(sql))
+                             .GetGridFilterAslFilterString(Grid.Conditions(IsFilterUseFieldOrigin()));
     if (sql->FilterTextSupported()) {
         // The macro's previous text is not readable here; undoing clears it.
-        ChangeDriverAndReopen(Table, false, [&] { sql->ApplyFilterText(text); }, [&] { sql->ApplyFilterText(QString()); });
+        ChangeDriverAndReopen(
+            Table, false, [&] { sql->ApplyFilterText(text); }, [&] { sql->ApplyFilterText(QString()); });
         return;
     }
     const QString oldSelect = sql->SelectSQL();
@@ -584,7 +600,8 @@ void TMTEDatasetFilterFeaturesVo::ApplyDriverFilter(const TSTGridFilterVo& Grid,
     if (!ReplaceSQLLineStartingWithVo(select, marker, SQLFilterMarkerLineVo(marker, QStringLiteral(" and "), text)))
         return;
     if (select != oldSelect)
-        ChangeDriverAndReopen(Table, true, [&] { sql->SetSelectSQL(select); }, [&] { sql->SetSelectSQL(oldSelect); });
+        ChangeDriverAndReopen(
+            Table, true, [&] { sql->SetSelectSQL(select); }, [&] { sql->SetSelectSQL(oldSelect); });
 }
 
 void TMTEDatasetFilterFeaturesVo::ApplySorting(TCustomDBGridVo* Grid, TDataSet* DataSet, bool IsReopen)
@@ -614,14 +631,16 @@ void TMTEDatasetFilterFeaturesVo::ApplyDriverSorting(TCustomDBGridVo* Grid, TCus
     } else if (auto* sql = qobject_cast<TCustomSQLDataDriverVo*>(driver)) {
         const QString order = BuildSQLOrderTextVo(GridSortColumnsVo(Grid), true, SQLServerOfDriver(sql).QuoteName);
         if (sql->OrderByTextSupported()) {
-            ChangeDriverAndReopen(Table, false, [&] { sql->ApplyOrderByText(order); }, [&] { sql->ApplyOrderByText(QString()); });
+            ChangeDriverAndReopen(
+                Table, false, [&] { sql->ApplyOrderByText(order); }, [&] { sql->ApplyOrderByText(QString()); });
             return;
         }
         const QString oldSelect = sql->SelectSQL();
         QString select = oldSelect;
         RewriteSQLOrderByVo(select, order);
         if (select != oldSelect)
-            ChangeDriverAndReopen(Table, true, [&] { sql->SetSelectSQL(select); }, [&] { sql->SetSelectSQL(oldSelect); });
+            ChangeDriverAndReopen(
+                Table, true, [&] { sql->SetSelectSQL(select); }, [&] { sql->SetSelectSQL(oldSelect); });
         return;
     }
     // A driver that cannot sort on its server: the records are sorted here.

@@ -129,7 +129,8 @@ public:
     //! The sorted distinct texts of the column's list field in the records RestrictFilter (a
     //! filter text of the listed dataset) accepts. Raises "A List of Field Values feature is not
     //! supported for " CR LF " DataSet class: " + the class name here.
-    virtual QStringList FillFieldUniqueValues(TSTColumnFilterVo& Column, TDataSet* DataSet, const QString& RestrictFilter);
+    virtual QStringList FillFieldUniqueValues(TSTColumnFilterVo& Column, TDataSet* DataSet,
+                                              const QString& RestrictFilter);
     virtual QString GetLikeWildcardForSeveralCharacters() const { return QStringLiteral("*"); }
 
     // --- Sorting and text search -----------------------------------------------------------------
@@ -233,7 +234,8 @@ public:
     bool CanApplySorting(TCustomDBGridVo* Grid, TDataSet* DataSet) const override;
     void ApplyDriverSorting(TCustomDBGridVo* Grid, TCustomMemTableVo* Table, bool IsReopen);
 
-    QStringList FillFieldUniqueValues(TSTColumnFilterVo& Column, TDataSet* DataSet, const QString& RestrictFilter) override;
+    QStringList FillFieldUniqueValues(TSTColumnFilterVo& Column, TDataSet* DataSet,
+                                      const QString& RestrictFilter) override;
     QString GetLikeWildcardForSeveralCharacters() const override { return QStringLiteral("%"); }
 
     //! How an SQL driver writes names and literals for its server.

@@ -71,32 +71,30 @@ QString TSTFilterTextBuilderVo::GetColumnExpressionAsFilterString(const TSTFilte
     return e.Relation == foOR ? u'(' + text + u')' : text;
 }
 
-QString TSTFilterTextBuilderVo::GetBinaryExpressionAsFilterString(const QString& FieldName, TSTFilterOperatorVo Operator,
-                                                                  const Variant& Operand, TFieldType FieldType) const
+QString TSTFilterTextBuilderVo::GetBinaryExpressionAsFilterString(const QString& FieldName,
+                                                                  TSTFilterOperatorVo Operator, const Variant& Operand,
+                                                                  TFieldType FieldType) const
 {
     if (FieldName.contains(u';'))
         return KeyFieldsExpression(FieldName.split(u';', Qt::SkipEmptyParts), Operator, Operand, FieldType);
     const QString name = FilterFieldNameToStrValue(FieldName);
     switch (Operator) {
-    case foNon:
-        return QString();
+    case foNon: return QString();
     case foIn:
-    case foNotIn:
-        return InExpression(name, Operator == foNotIn, Operand, FieldType);
+    case foNotIn: return InExpression(name, Operator == foNotIn, Operand, FieldType);
     case foNull:
-    case foNotNull:
-        return u' ' + GetNullComparisionFilterString(name, Operator == foNull);
+    case foNotNull: return u' ' + GetNullComparisionFilterString(name, Operator == foNull);
     case foLike:
     case foNotLike: {
         const QString value = ColumnOperatorValueToFilterStrValue(Operator, Operand, FieldType);
         if (!IsLikeOperatorSupported())
-            return u' ' + name + u' ' + GetOperatorFilterStrValue(Operator == foLike ? foEqual : foNotEqual) + u' ' + value;
+            return u' ' + name + u' ' + GetOperatorFilterStrValue(Operator == foLike ? foEqual : foNotEqual) + u' '
+                   + value;
         if (Operator == foLike)
             return u' ' + name + QStringLiteral(" Like ") + value;
         return QStringLiteral(" Not (") + name + QStringLiteral(" Like ") + value + u')';
     }
-    default:
-        break;
+    default: break;
     }
     if (Operand.IsNullOrEmpty() && (Operator == foEqual || Operator == foNotEqual))
         return u' ' + GetNullComparisionFilterString(name, Operator == foEqual);
@@ -126,8 +124,8 @@ QString TSTFilterTextBuilderVo::InExpression(const QString& Name, bool Negated, 
     }
     QStringList terms;
     if (!values.isEmpty())
-        terms.append(Name + (Negated ? QStringLiteral(" Not In(") : QStringLiteral(" In(")) + values.join(QStringLiteral(" ,  "))
-                     + QStringLiteral(") "));
+        terms.append(Name + (Negated ? QStringLiteral(" Not In(") : QStringLiteral(" In("))
+                     + values.join(QStringLiteral(" ,  ")) + QStringLiteral(") "));
     // Not in a list holding Null: the value is neither listed nor Null.
     if (hasNull)
         terms.append(GetNullComparisionFilterString(Name, !Negated));
@@ -162,7 +160,8 @@ QString TSTFilterTextBuilderVo::ColumnOperatorValueToFilterStrValue(TSTFilterOpe
                                                                     TFieldType FieldType) const
 {
     if (Operator == foIn || Operator == foNotIn)
-        throw Exception(QStringLiteral("Operator \"In\" should be implemented in the GetBinaryExpressionAsLocalFilterString method"));
+        throw Exception(QStringLiteral(
+            "Operator \"In\" should be implemented in the GetBinaryExpressionAsLocalFilterString method"));
     if (Value.IsArray())
         throw Exception(QStringLiteral("Operand should not be an Array"));
     // Like patterns stay the text the user typed, whatever the column's kind.
@@ -198,7 +197,8 @@ QString TSTFilterTextBuilderVo::FloatValueToFilterStrValue(double Value) const
 
 QString TSTFilterTextBuilderVo::DateTimeValueToFilterStrValue(TDateTime Value, TFieldType FieldType) const
 {
-    if (FieldType == ftDate || (FieldType != ftTime && FieldType != ftDateTime && FieldType != ftTimeStamp && !HasTimePart(Value)))
+    if (FieldType == ftDate
+        || (FieldType != ftTime && FieldType != ftDateTime && FieldType != ftTimeStamp && !HasTimePart(Value)))
         return QuotedStr(FormatDateTime(QStringLiteral("yyyy-mm-dd"), Value));
     if (FieldType == ftTime)
         return QuotedStr(FormatDateTime(QStringLiteral("hh:nn:ss"), Value));
@@ -249,9 +249,7 @@ QString TSTFilterTextBuilderVo::GetOperatorFilterStrValue(TSTFilterOperatorVo Op
 // TSQLFilterTextBuilderVo
 // =================================================================================================
 
-TSQLFilterTextBuilderVo::TSQLFilterTextBuilderVo(TSQLFilterServerVo Server) : FServer(std::move(Server))
-{
-}
+TSQLFilterTextBuilderVo::TSQLFilterTextBuilderVo(TSQLFilterServerVo Server) : FServer(std::move(Server)) { }
 
 QString TSQLFilterTextBuilderVo::FilterFieldNameToStrValue(const QString& FieldName) const
 {
@@ -265,10 +263,12 @@ QString TSQLFilterTextBuilderVo::DateTimeValueToFilterStrValue(TDateTime Value, 
     if (FServer.DateValueToSQLString)
         return FServer.DateValueToSQLString(Value, FieldType);
     const QString server = ServerType();
-    const bool withTime = FieldType == ftDateTime || FieldType == ftTimeStamp || FieldType == ftTime || HasTimePart(Value);
+    const bool withTime = FieldType == ftDateTime || FieldType == ftTimeStamp || FieldType == ftTime
+                          || HasTimePart(Value);
     if (server == QLatin1String("ORACLE")) {
         if (!withTime)
-            return QStringLiteral("TO_DATE('%1','YYYY-MM-DD')").arg(FormatDateTime(QStringLiteral("yyyy-mm-dd"), Value));
+            return QStringLiteral("TO_DATE('%1','YYYY-MM-DD')")
+                .arg(FormatDateTime(QStringLiteral("yyyy-mm-dd"), Value));
         return QStringLiteral("TO_DATE('%1','YYYY-MM-DD HH24:MI:SS')")
             .arg(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), Value));
     }
@@ -301,7 +301,8 @@ QString TSQLFilterTextBuilderVo::LikePatternToFilterStrValue(const QString& Patt
         return VarValueToFilterStrValue(Pattern);
     QString escaped = Pattern;
     escaped.replace(FServer.LikeEscape, FServer.LikeEscape + FServer.LikeEscape);
-    return VarValueToFilterStrValue(escaped) + QStringLiteral(" ESCAPE ") + VarValueToFilterStrValue(FServer.LikeEscape);
+    return VarValueToFilterStrValue(escaped) + QStringLiteral(" ESCAPE ")
+           + VarValueToFilterStrValue(FServer.LikeEscape);
 }
 
 QString TSQLFilterTextBuilderVo::BooleanValueToFilterStrValue(bool Value) const

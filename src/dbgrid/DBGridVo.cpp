@@ -27,15 +27,16 @@ TDBAxisGridPartsVo DataGridParts()
     return parts;
 }
 
-const TDBGridOptions LayoutOptions{dgEditing,   dgAlwaysShowEditor, dgTitles,    dgIndicator,
-                                   dgColLines,  dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
+const TDBGridOptions LayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,    dgIndicator,
+                                   dgColLines, dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
 
 } // namespace
 
 void InstallDBGridAccessibilityVo();
 
 TCustomDBGridVo::TCustomDBGridVo(QWidget* parent)
-    : TCustomDBAxisGridVo(parent, DataGridParts()), FOptions(DefaultDBGridOptionsVo()),
+    : TCustomDBAxisGridVo(parent, DataGridParts()),
+      FOptions(DefaultDBGridOptionsVo()),
       FOptionsVo(DefaultDBGridVoOptionsVo())
 {
     DBGridEnumNamesRegistered();

@@ -11,7 +11,7 @@
 namespace vorlane {
 
 //! Mix weights (of 255) the colour rules use beside whole numbers.
-constexpr double MixOneThirdVo = 255.0 / 3.0;       //!< 85⅓
+constexpr double MixOneThirdVo = 255.0 / 3.0;        //!< 85⅓
 constexpr double MixTwoThirdsVo = 255.0 * 2.0 / 3.0; //!< 170⅔
 
 //! Per channel m = (A + G) / 2, d = m + (225 − m) × 0.6; with Ungray d − (122 − d) × 0.25;
@@ -22,14 +22,14 @@ TColor LightenColorVo(TColor A, TColor G, bool Ungray);
 struct TDataCellHighlightInputVo
 {
     // Where the cell stands.
-    bool InMultiSelection = false;  //!< part of the grid's multi-selection (active link)
-    bool MarkedSelected = false;    //!< the current cell, or a cell of the current row under row selection / row highlight
-    bool IsCurrent = false;         //!< the current cell, or any cell of the current row under row selection
-    bool HotTracked = false;        //!< the cell (or its row, with row hot tracking) is under the pointer
+    bool InMultiSelection = false; //!< part of the grid's multi-selection (active link)
+    bool MarkedSelected = false; //!< the current cell, or a cell of the current row under row selection / row highlight
+    bool IsCurrent = false;      //!< the current cell, or any cell of the current row under row selection
+    bool HotTracked = false;     //!< the cell (or its row, with row hot tracking) is under the pointer
     bool HotTrackedRowOther = false; //!< another cell of the hot row
-    bool SearchFoundCell = false;   //!< the search panel's found cell in the current row
+    bool SearchFoundCell = false;    //!< the search panel's found cell in the current row
     // The grid's state.
-    bool Focused = false;           //!< the grid or its editor has the focus
+    bool Focused = false; //!< the grid or its editor has the focus
     bool AlwaysShowSelection = false;
     bool UpdateLocked = false;
     bool RowSelect = false;

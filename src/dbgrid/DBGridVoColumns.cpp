@@ -18,9 +18,7 @@ namespace vorlane {
 // TColumnTitleVo
 // =================================================================================================
 
-TColumnTitleVo::TColumnTitleVo(TColumnVo* AColumn) : TPersistent(AColumn), FColumn(AColumn)
-{
-}
+TColumnTitleVo::TColumnTitleVo(TColumnVo* AColumn) : TPersistent(AColumn), FColumn(AColumn) { }
 
 TAxisBarTitleVo* TColumnTitleVo::BarTitle() const
 {

@@ -25,9 +25,8 @@ TField* TSTDataSetFieldHostVo::STFilterColumnField() const
     return FDataSet ? FDataSet->FindField(FFieldName) : nullptr;
 }
 
-TSTColumnFilterVo::TSTColumnFilterVo(ISTColumnFilterHostVo* Host, QObject* Parent) : TPersistent(Parent), FHost(Host)
-{
-}
+TSTColumnFilterVo::TSTColumnFilterVo(ISTColumnFilterHostVo* Host, QObject* Parent)
+    : TPersistent(Parent), FHost(Host) { }
 
 TSTColumnFilterVo::~TSTColumnFilterVo() = default;
 

@@ -61,7 +61,10 @@ public:
     //! Not owned; nullptr for none.
     void SetKeyList(const TStrings* Value) { FKeyList = Value; }
     void SetPickList(const TStrings* Value) { FPickList = Value; }
-    void SetDefaultOperator(TSTOperandTypeVo Type, TSTFilterDefaultOperatorVo Value) { FDefaultOperators[Type] = Value; }
+    void SetDefaultOperator(TSTOperandTypeVo Type, TSTFilterDefaultOperatorVo Value)
+    {
+        FDefaultOperators[Type] = Value;
+    }
 
 private:
     QPointer<TDataSet> FDataSet;

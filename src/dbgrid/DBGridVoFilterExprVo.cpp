@@ -17,19 +17,45 @@ namespace vorlane {
 TSTOperandTypeVo STFilterOperandTypeOfFieldTypeVo(TFieldType Type)
 {
     switch (Type) {
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
-    case ftLargeint: case ftFMTBcd: case ftLongWord: case ftShortint: case ftByte: case ftExtended: case ftSingle:
-        return botNumber;
-    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
-        return botDateTime;
-    case ftBoolean:
-        return botBoolean;
-    case ftString: case ftMemo: case ftGraphic: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
-    case ftCursor: case ftFixedChar: case ftWideString: case ftADT: case ftArray: case ftOraBlob: case ftOraClob:
-    case ftVariant: case ftGuid: case ftFixedWideChar: case ftWideMemo: case ftOraInterval:
-        return botString;
-    default:
-        return botNon;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFMTBcd:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftExtended:
+    case ftSingle: return botNumber;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp: return botDateTime;
+    case ftBoolean: return botBoolean;
+    case ftString:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftCursor:
+    case ftFixedChar:
+    case ftWideString:
+    case ftADT:
+    case ftArray:
+    case ftOraBlob:
+    case ftOraClob:
+    case ftVariant:
+    case ftGuid:
+    case ftFixedWideChar:
+    case ftWideMemo:
+    case ftOraInterval: return botString;
+    default: return botNon;
     }
 }
 
@@ -43,8 +69,23 @@ namespace {
 // ---- Lexemes -----------------------------------------------------------------------------------
 
 enum class TLex {
-    End, Value, Null, OpenBracket, CloseBracket, Comma,
-    Equal, NotEqual, Greater, Less, GreaterOrEqual, LessOrEqual, Like, Not, And, Or, In
+    End,
+    Value,
+    Null,
+    OpenBracket,
+    CloseBracket,
+    Comma,
+    Equal,
+    NotEqual,
+    Greater,
+    Less,
+    GreaterOrEqual,
+    LessOrEqual,
+    Like,
+    Not,
+    And,
+    Or,
+    In
 };
 
 struct TLexeme
@@ -68,7 +109,7 @@ bool IsComparisonLex(TLex Kind)
 class TFilterLexer
 {
 public:
-    explicit TFilterLexer(const QString& Text) : FText(Text) {}
+    explicit TFilterLexer(const QString& Text) : FText(Text) { }
 
     const QString& Text() const { return FText; }
     bool AtEnd()
@@ -99,7 +140,8 @@ private:
     //! A word lexeme ends at the text's end or before a space, bracket, comma or quote.
     bool WordAt(int Pos, QLatin1String Word) const
     {
-        if (FText.size() - Pos < Word.size() || QStringView(FText).mid(Pos, Word.size()).compare(Word, Qt::CaseInsensitive) != 0)
+        if (FText.size() - Pos < Word.size()
+            || QStringView(FText).mid(Pos, Word.size()).compare(Word, Qt::CaseInsensitive) != 0)
             return false;
         const int After = Pos + int(Word.size());
         if (After >= FText.size())
@@ -112,15 +154,22 @@ private:
     TLexeme OperatorAt(int Pos) const
     {
         const QStringView s = QStringView(FText).mid(Pos);
-        static const struct { const char* Sign; TLex Kind; } Signs[] = {
-            {"<>", TLex::NotEqual}, {"!=", TLex::NotEqual}, {">=", TLex::GreaterOrEqual}, {"<=", TLex::LessOrEqual},
-            {"=", TLex::Equal},     {">", TLex::Greater},   {"<", TLex::Less},            {"~", TLex::Like},
-            {"!", TLex::Not},       {"&", TLex::And},       {"|", TLex::Or}};
+        static const struct
+        {
+            const char* Sign;
+            TLex Kind;
+        } Signs[] = {{"<>", TLex::NotEqual},    {"!=", TLex::NotEqual}, {">=", TLex::GreaterOrEqual},
+                     {"<=", TLex::LessOrEqual}, {"=", TLex::Equal},     {">", TLex::Greater},
+                     {"<", TLex::Less},         {"~", TLex::Like},      {"!", TLex::Not},
+                     {"&", TLex::And},          {"|", TLex::Or}};
         for (const auto& sign : Signs)
             if (s.startsWith(QLatin1String(sign.Sign)))
                 return {sign.Kind, QString(), int(qstrlen(sign.Sign))};
-        static const struct { const char* Word; TLex Kind; } Words[] = {
-            {"LIKE", TLex::Like}, {"NOT", TLex::Not}, {"AND", TLex::And}, {"OR", TLex::Or}, {"IN", TLex::In}};
+        static const struct
+        {
+            const char* Word;
+            TLex Kind;
+        } Words[] = {{"LIKE", TLex::Like}, {"NOT", TLex::Not}, {"AND", TLex::And}, {"OR", TLex::Or}, {"IN", TLex::In}};
         for (const auto& word : Words)
             if (WordAt(Pos, QLatin1String(word.Word)))
                 return {word.Kind, QString(), int(qstrlen(word.Word))};
@@ -218,8 +267,9 @@ bool IsNegativeDefault(TSTFilterDefaultOperatorVo Default)
 //! The operator and pattern of a leading single value under the column's default operator.
 TCondition DefaultCondition(const QString& Value, const TSTFilterParseParamsVo& Params)
 {
-    static const TSTFilterOperatorVo Plain[] = {foNon,     foEqual,     foNotEqual, foGreaterThan,    foLessThan,
-                                                foGreaterOrEqual, foLessOrEqual, foLike, foNotLike, foIn, foNotIn};
+    static const TSTFilterOperatorVo Plain[] = {
+        foNon,         foEqual, foNotEqual, foGreaterThan, foLessThan, foGreaterOrEqual,
+        foLessOrEqual, foLike,  foNotLike,  foIn,          foNotIn};
     const TSTFilterDefaultOperatorVo d = Params.DefaultOperator;
     if (d == fdoAuto)
         return {Params.OperandType == botString ? foLike : foEqual, Value};
@@ -240,7 +290,7 @@ TCondition DefaultCondition(const QString& Value, const TSTFilterParseParamsVo& 
 class TFilterParser
 {
 public:
-    TFilterParser(const QString& Text, const TSTFilterParseParamsVo& Params) : FLexer(Text), FParams(Params) {}
+    TFilterParser(const QString& Text, const TSTFilterParseParamsVo& Params) : FLexer(Text), FParams(Params) { }
 
     TSTFilterExpressionVo Parse()
     {
@@ -419,8 +469,7 @@ Variant ConvertValue(const Variant& Value, TSTOperandTypeVo Type)
         return Value;
     const QString text = Value.AsString();
     switch (Type) {
-    case botNumber:
-        return Variant(StrToFloat(text.trimmed()));
+    case botNumber: return Variant(StrToFloat(text.trimmed()));
     case botDateTime:
         if (text.trimmed().compare(QLatin1String("NOW"), Qt::CaseInsensitive) == 0)
             return Value;
@@ -429,8 +478,7 @@ Variant ConvertValue(const Variant& Value, TSTOperandTypeVo Type)
         bool b = false;
         return TryStrToBool(text.trimmed(), b) ? Variant(b) : Value;
     }
-    default:
-        return Value;
+    default: return Value;
     }
 }
 
@@ -463,12 +511,9 @@ QString ConditionText(TSTFilterOperatorVo Operator, const Variant& Operand)
 {
     static const char* const Signs[] = {"", "=", "<>", ">", "<", ">=", "<=", "~", "!~"};
     switch (Operator) {
-    case foNon:
-        return QString();
-    case foNull:
-        return QStringLiteral("=Null");
-    case foNotNull:
-        return QStringLiteral("<>Null");
+    case foNon: return QString();
+    case foNull: return QStringLiteral("=Null");
+    case foNotNull: return QStringLiteral("<>Null");
     case foIn:
     case foNotIn: {
         QString text = Operator == foIn ? QStringLiteral("In (") : QStringLiteral("!In (");

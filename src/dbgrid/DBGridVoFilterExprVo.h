@@ -71,7 +71,7 @@ struct TSTFilterExpressionVo
 {
     TSTOperandTypeVo ExpressionType = botNon;
     TSTFilterOperatorVo Operator1 = foNon;
-    Variant Operand1; //!< a variant array for foIn / foNotIn
+    Variant Operand1;                     //!< a variant array for foIn / foNotIn
     TSTFilterOperatorVo Relation = foNon; //!< foAND, foOR or foNon
     TSTFilterOperatorVo Operator2 = foNon;
     Variant Operand2;

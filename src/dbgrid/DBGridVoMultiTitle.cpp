@@ -92,7 +92,7 @@ TDBGridMultiTitleNodeVo* TDBGridMultiTitleTreeListVo::LeafOfColumn(const TColumn
 }
 
 TDBGridMultiTitleNodeVo* TDBGridMultiTitleTreeListVo::AddLeaf(const QString& Text, TColumnVo* Column, int Width,
-                                                             int Height, int VLineWidth, int WIndent)
+                                                              int Height, int VLineWidth, int WIndent)
 {
     auto leaf = std::make_unique<TDBGridMultiTitleNodeVo>(gmtnColumnTitleVo, Text);
     leaf->FColumn = Column;
@@ -168,7 +168,7 @@ void TDBGridMultiTitleTreeListVo::CalcLefts(TDBGridMultiTitleNodeVo& Node, int& 
 }
 
 int TDBGridMultiTitleTreeListVo::CalcChildHeights(TDBGridMultiTitleNodeVo& Parent, const TMeasureTextVo& Measure,
-                                                 int VTitleMargin, int ExtraMargin, bool BorderInFillStyle)
+                                                  int VTitleMargin, int ExtraMargin, bool BorderInFillStyle)
 {
     std::vector<int> subtree(Parent.FChildren.size(), 0);
     int total = 0;
@@ -192,7 +192,7 @@ int TDBGridMultiTitleTreeListVo::CalcChildHeights(TDBGridMultiTitleNodeVo& Paren
 }
 
 int TDBGridMultiTitleTreeListVo::CalcHeights(const TMeasureTextVo& Measure, int VTitleMargin, int ExtraMargin,
-                                            bool BorderInFillStyle)
+                                             bool BorderInFillStyle)
 {
     if (!FRoot->HasChildren()) {
         FRoot->FHeight = 0;

@@ -24,7 +24,8 @@ class TColumnVo;
 class TDBGridMultiTitleNodeVo
 {
 public:
-    TDBGridMultiTitleNodeVo(TDBGridMultiTitleNodeTypeVo Type, QString Text) : FNodeType(Type), FText(std::move(Text)) {}
+    TDBGridMultiTitleNodeVo(TDBGridMultiTitleNodeTypeVo Type, QString Text)
+        : FNodeType(Type), FText(std::move(Text)) { }
 
     TDBGridMultiTitleNodeTypeVo NodeType() const { return FNodeType; }
     const QString& Text() const { return FText; }

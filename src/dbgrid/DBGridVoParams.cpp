@@ -26,9 +26,7 @@ bool Store(T& Field, const T& Value)
 // TDBGridTitleParamsVo
 // =================================================================================================
 
-TDBGridTitleParamsVo::TDBGridTitleParamsVo(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid)
-{
-}
+TDBGridTitleParamsVo::TDBGridTitleParamsVo(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid) { }
 
 QObject* TDBGridTitleParamsVo::GetOwner() const
 {
@@ -231,9 +229,7 @@ void TDBGridTitleParamsVo::Assign(const TPersistent* Source)
 // TDBGridIndicatorParamsVo
 // =================================================================================================
 
-TDBGridIndicatorParamsVo::TDBGridIndicatorParamsVo(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid)
-{
-}
+TDBGridIndicatorParamsVo::TDBGridIndicatorParamsVo(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid) { }
 
 QObject* TDBGridIndicatorParamsVo::GetOwner() const
 {
@@ -308,9 +304,7 @@ void TDBGridIndicatorParamsVo::Assign(const TPersistent* Source)
 // Indicator title, pop-up menus, tree view
 // =================================================================================================
 
-TDBGridVoIndicatorTitle::TDBGridVoIndicatorTitle(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid)
-{
-}
+TDBGridVoIndicatorTitle::TDBGridVoIndicatorTitle(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid) { }
 
 QObject* TDBGridVoIndicatorTitle::GetOwner() const
 {
@@ -337,9 +331,7 @@ void TDBGridVoIndicatorTitle::Assign(const TPersistent* Source)
     FGrid->update();
 }
 
-TDBGridVoPopupMenuParams::TDBGridVoPopupMenuParams(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid)
-{
-}
+TDBGridVoPopupMenuParams::TDBGridVoPopupMenuParams(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid) { }
 
 QObject* TDBGridVoPopupMenuParams::GetOwner() const
 {
@@ -358,9 +350,7 @@ void TDBGridVoPopupMenuParams::Assign(const TPersistent* Source)
     FUseIndicatorMenu = src->FUseIndicatorMenu;
 }
 
-TGridTreeViewParamsVo::TGridTreeViewParamsVo(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid)
-{
-}
+TGridTreeViewParamsVo::TGridTreeViewParamsVo(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid) { }
 
 QObject* TGridTreeViewParamsVo::GetOwner() const
 {
@@ -395,9 +385,7 @@ void TGridTreeViewParamsVo::Assign(const TPersistent* Source)
 // TGridEmptyDataInfoVo
 // =================================================================================================
 
-TGridEmptyDataInfoVo::TGridEmptyDataInfoVo(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid)
-{
-}
+TGridEmptyDataInfoVo::TGridEmptyDataInfoVo(TCustomDBGridVo* AGrid) : TPersistent(AGrid), FGrid(AGrid) { }
 
 QObject* TGridEmptyDataInfoVo::GetOwner() const
 {

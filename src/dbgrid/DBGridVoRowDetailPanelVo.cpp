@@ -173,7 +173,8 @@ int RowDetailPanelRowHeight(const TRowDetailPanelVo& Panel, int OrdinaryHeight)
 QRect RowDetailPanelSignRect(const QRect& FirstCell, int TreeAreaWidth, int GroupIndent, bool RightToLeft)
 {
     const int Offset = TreeAreaWidth + GroupIndent;
-    const int Left = RightToLeft ? FirstCell.right() + 1 - Offset - TRowDetailPanelVo::SignWidth : FirstCell.left() + Offset;
+    const int Left = RightToLeft ? FirstCell.right() + 1 - Offset - TRowDetailPanelVo::SignWidth
+                                 : FirstCell.left() + Offset;
     return QRect(Left, FirstCell.top(), TRowDetailPanelVo::SignWidth, FirstCell.height()).intersected(FirstCell);
 }
 
@@ -211,8 +212,7 @@ TRowDetailPanelKeyActionVo RowDetailPanelKeyAction(const TRowDetailPanelVo& Pane
 
 // ---- Container control ------------------------------------------------------------------------
 
-TRowDetailPanelControlVo::TRowDetailPanelControlVo(QWidget* Parent)
-    : QFrame(Parent)
+TRowDetailPanelControlVo::TRowDetailPanelControlVo(QWidget* Parent) : QFrame(Parent)
 {
     resize(185, 41);
     setFrameStyle(QFrame::Box | QFrame::Plain);

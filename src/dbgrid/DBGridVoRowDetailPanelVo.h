@@ -17,13 +17,15 @@ class QWidget;
 namespace vorlane {
 
 //! What the show/hide decision needs to know of the grid and its dataset.
-struct TRowDetailPanelContextVo {
+struct TRowDetailPanelContextVo
+{
     bool DataLinkActive = false;
     bool DatasetEmpty = true;
     bool Destroying = false;
 };
 
-class TRowDetailPanelVo {
+class TRowDetailPanelVo
+{
 public:
     static constexpr int SignWidth = 18;
 
@@ -96,16 +98,17 @@ private:
 };
 
 //! Grid values the panel control's position depends on (viewport coordinates).
-struct TRowDetailPanelPlaceVo {
+struct TRowDetailPanelPlaceVo
+{
     bool CurrentRowVisible = false;
     int RowTop = 0;
     int RowOrdinaryHeight = 0;
-    int FirstColumnLeft = 0;   // first visible data column, or the first frozen column
+    int FirstColumnLeft = 0; // first visible data column, or the first frozen column
     int TreeAreaWidth = 0;
     int GroupIndent = 0;
-    int ScrollAreaRight = 0;   // right client edge of the scrollable area
+    int ScrollAreaRight = 0; // right client edge of the scrollable area
     int GridLineWidth = 1;
-    int FooterTop = 0;         // top of the footer zone (the client bottom without footers)
+    int FooterTop = 0; // top of the footer zone (the client bottom without footers)
     bool RightToLeft = false;
     int ClientWidth = 0;
 };
@@ -130,7 +133,8 @@ TRowDetailPanelKeyActionVo RowDetailPanelKeyAction(const TRowDetailPanelVo& Pane
 
 //! The container placed on the grid's viewport; holds any child widgets. With VertSizing a bar at
 //! the bottom lets the user drag the height; OnHeightDragged reports the new height.
-class TRowDetailPanelControlVo : public QFrame {
+class TRowDetailPanelControlVo : public QFrame
+{
 public:
     explicit TRowDetailPanelControlVo(QWidget* Parent = nullptr);
 

@@ -106,7 +106,7 @@ TRowPanelMasterCellVo FixupAutoFitColWidths(TRowPanelColumnsVo& Columns, const T
                 continue;
             const long long Old = C.Width;
             const long long W = std::llround(double(Available) * double(A + Old) / double(S))
-                - std::llround(double(Available) * double(A) / double(S));
+                                - std::llround(double(Available) * double(A) / double(S));
             C.Width = static_cast<int>(std::max<long long>(1, W));
             A += Old;
         }
@@ -114,7 +114,8 @@ TRowPanelMasterCellVo FixupAutoFitColWidths(TRowPanelColumnsVo& Columns, const T
     return RelayoutCellsInRowPanel(Columns, M);
 }
 
-TRowPanelMasterCellVo ScaleWidths(TRowPanelColumnsVo& Columns, const TRowPanelMetricsVo& M, int Divisor, int Denominator)
+TRowPanelMasterCellVo ScaleWidths(TRowPanelColumnsVo& Columns, const TRowPanelMetricsVo& M, int Divisor,
+                                  int Denominator)
 {
     if (Divisor == 0)
         return RelayoutCellsInRowPanel(Columns, M);
@@ -192,7 +193,8 @@ int PickInStack(const TRowPanelColumnsVo& Columns, int Base, TAccept Accept, TBe
         if (!C.Visible || !Accept(C) || !Overlaps(C.Placement, Columns[Base].Placement))
             continue;
         if (Best < 0 || Better(C.LinePos(), Columns[Best].LinePos())
-            || (C.LinePos() == Columns[Best].LinePos() && C.Placement.DataCellLeft < Columns[Best].Placement.DataCellLeft))
+            || (C.LinePos() == Columns[Best].LinePos()
+                && C.Placement.DataCellLeft < Columns[Best].Placement.DataCellLeft))
             Best = I;
     }
     return Best;
@@ -260,14 +262,14 @@ int GetNextVertColumn(const TRowPanelColumnsVo& Columns, int ForColumn, int UpDo
 
 int GetTopColumn(const TRowPanelColumnsVo& Columns, int UpDownBase)
 {
-    return PickInStack(Columns, UpDownBase, [](const TRowPanelColumnVo&) { return true; },
-                       [](int A, int B) { return A < B; });
+    return PickInStack(
+        Columns, UpDownBase, [](const TRowPanelColumnVo&) { return true; }, [](int A, int B) { return A < B; });
 }
 
 int GetBottomColumn(const TRowPanelColumnsVo& Columns, int UpDownBase)
 {
-    return PickInStack(Columns, UpDownBase, [](const TRowPanelColumnVo&) { return true; },
-                       [](int A, int B) { return A > B; });
+    return PickInStack(
+        Columns, UpDownBase, [](const TRowPanelColumnVo&) { return true; }, [](int A, int B) { return A > B; });
 }
 
 namespace {

@@ -23,7 +23,8 @@ enum class TGridRowPanelTabNavigationTypeVo { rpntUpToDownPriorityVo, rpntLeftTo
 
 //! Settings of the mode (grid property RowPanel). OnChange asks the grid to re-lay out;
 //! OnActivated lets it move the current column to the first data column.
-class TGridRowPanelVo {
+class TGridRowPanelVo
+{
 public:
     bool Active() const { return FActive; }
     void SetActive(bool Value);
@@ -42,7 +43,8 @@ private:
     TGridRowPanelTabNavigationTypeVo FTab = TGridRowPanelTabNavigationTypeVo::rpntUpToDownPriorityVo;
 };
 
-struct TColumnVoInRowPanelPlacement {
+struct TColumnVoInRowPanelPlacement
+{
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -54,7 +56,8 @@ struct TColumnVoInRowPanelPlacement {
 };
 
 //! What the layout needs of one column, plus its computed placement.
-struct TRowPanelColumnVo {
+struct TRowPanelColumnVo
+{
     bool Visible = true;
     int Width = 64;
     int InRowLinePos = 0;
@@ -73,7 +76,8 @@ struct TRowPanelColumnVo {
 using TRowPanelColumnsVo = std::vector<TRowPanelColumnVo>;
 
 //! Grid values the layout depends on.
-struct TRowPanelMetricsVo {
+struct TRowPanelMetricsVo
+{
     int LineHeight = 20;
     int GridLineWidth = 1;
     bool ColLines = true;
@@ -84,7 +88,8 @@ struct TRowPanelMetricsVo {
     int RowLineWidth() const { return RowLines ? GridLineWidth : 0; }
 };
 
-struct TRowPanelMasterCellVo {
+struct TRowPanelMasterCellVo
+{
     int Width = 0;
     int Height = 0;
 };
@@ -96,7 +101,8 @@ TRowPanelMasterCellVo RelayoutCellsInRowPanel(TRowPanelColumnsVo& Columns, const
 //! Per-line auto-fit of the AutoFit columns to GridWidth; lays out again.
 TRowPanelMasterCellVo FixupAutoFitColWidths(TRowPanelColumnsVo& Columns, const TRowPanelMetricsVo& M, int GridWidth);
 //! Form scaling: each column's left and right edge scaled by Denominator / Divisor.
-TRowPanelMasterCellVo ScaleWidths(TRowPanelColumnsVo& Columns, const TRowPanelMetricsVo& M, int Divisor, int Denominator);
+TRowPanelMasterCellVo ScaleWidths(TRowPanelColumnsVo& Columns, const TRowPanelMetricsVo& M, int Divisor,
+                                  int Denominator);
 
 //! Rectangle of a column inside the master cell, optionally grown by the grid lines.
 QRect GetCellRectInRowPanel(const TRowPanelColumnVo& Column, const TRowPanelMetricsVo& M, bool IsTitleTypeCell,
@@ -121,7 +127,8 @@ int GetBottomColumn(const TRowPanelColumnsVo& Columns, int UpDownBase);
 
 // Sizing in the title area.
 enum class TRowPanelSizingKindVo { None, Width, LineHeight };
-struct TRowPanelSizingHitVo {
+struct TRowPanelSizingHitVo
+{
     TRowPanelSizingKindVo Kind = TRowPanelSizingKindVo::None;
     int Column = -1;
 };
@@ -133,7 +140,8 @@ bool ApplyRowPanelWidthSizing(TRowPanelColumnsVo& Columns, int Column, int DX, b
 bool ApplyRowPanelLineSizing(TRowPanelColumnsVo& Columns, int Column, int DY, int LineHeight, bool Shift);
 
 // Moving a column inside the panel.
-struct TRowPanelMoveTargetVo {
+struct TRowPanelMoveTargetVo
+{
     int Line = 0;
     int Column = -1; // column after which the insertion line is drawn, -1 = line start
 };

@@ -29,10 +29,8 @@ TSortMarkerVo FirstSortMarkerStateVo(TFieldType Type)
     case ftMemo:
     case ftFmtMemo:
     case ftWideMemo:
-    case ftOraClob:
-        return smUpVo;
-    default:
-        return smDownVo;
+    case ftOraClob: return smUpVo;
+    default: return smDownVo;
     }
 }
 
@@ -70,22 +68,17 @@ bool IsSortComparableFieldTypeVo(TFieldType Type)
     case ftGuid:
     case ftOraTimeStamp:
     case ftOraInterval:
-    case ftTimeStampOffset:
-        return true;
-    default:
-        return false;
+    case ftTimeStampOffset: return true;
+    default: return false;
     }
 }
 
 QString SortOrderForSortMarkerVo(TSortMarkerVo Marker)
 {
     switch (Marker) {
-    case smDownVo:
-        return QStringLiteral(" DESC");
-    case smUpVo:
-        return QString();
-    default:
-        throw Exception(QStringLiteral("SortOrder for SortMarker None is not defined."));
+    case smDownVo: return QStringLiteral(" DESC");
+    case smUpVo: return QString();
+    default: throw Exception(QStringLiteral("SortOrder for SortMarker None is not defined."));
     }
 }
 

@@ -30,9 +30,7 @@ TColor Rgb(TColor Color, const QPalette& Palette)
 // TDBGridLineParamsVo
 // =================================================================================================
 
-TDBGridLineParamsVo::TDBGridLineParamsVo(TCustomDBAxisGridVo* AGrid) : TDBAxisGridLineParamsVo(AGrid, AGrid)
-{
-}
+TDBGridLineParamsVo::TDBGridLineParamsVo(TCustomDBAxisGridVo* AGrid) : TDBAxisGridLineParamsVo(AGrid, AGrid) { }
 
 TCustomDBGridVo* TDBGridLineParamsVo::DBGrid() const
 {
@@ -71,12 +69,9 @@ TColor TDBGridLineParamsVo::GetDarkColor() const
     if (colors->IsDarkColorStored())
         return Rgb(colors->DarkColor(), grid->palette());
     switch (GetActualColorScheme()) {
-    case glcsFlatVo:
-        return RGBColor(128, 128, 128);
-    case glcsThemedVo:
-        return RGBColor(203, 199, 184);
-    default:
-        return Rgb(cl3DDkShadow, grid->palette());
+    case glcsFlatVo: return RGBColor(128, 128, 128);
+    case glcsThemedVo: return RGBColor(203, 199, 184);
+    default: return Rgb(cl3DDkShadow, grid->palette());
     }
 }
 
@@ -171,13 +166,13 @@ void TDBGridVoStyle::Changed()
             grid->update();
 }
 
-#define VORLANE_STYLE_SETTER(Type, Name, Field)                                                                      \
-    void TDBGridVoStyle::Set##Name(Type Value)                                                                       \
-    {                                                                                                                \
-        if (Field == Value)                                                                                          \
-            return;                                                                                                  \
-        Field = Value;                                                                                               \
-        Changed();                                                                                                   \
+#define VORLANE_STYLE_SETTER(Type, Name, Field)                                                                        \
+    void TDBGridVoStyle::Set##Name(Type Value)                                                                         \
+    {                                                                                                                  \
+        if (Field == Value)                                                                                            \
+            return;                                                                                                    \
+        Field = Value;                                                                                                 \
+        Changed();                                                                                                     \
     }
 VORLANE_STYLE_SETTER(int, DataCellHorzOffset, FDataCellHorzOffset)
 VORLANE_STYLE_SETTER(TSortMarkerStyleVo, DefaultSortMarkerStyle, FDefaultSortMarkerStyle)
@@ -314,12 +309,9 @@ TSortMarkerStyleVo TDBGridVoStyle::ActualSortMarkerStyle(TSortMarkerStyleVo Styl
 QSize TDBGridVoStyle::GetSortMarkerSize(TSortMarkerStyleVo Style) const
 {
     switch (ActualSortMarkerStyle(Style)) {
-    case smstFrameVo:
-        return {7, 8};
-    case smstSolidVo:
-        return {9, 5};
-    default:
-        return {8, 7};
+    case smstFrameVo: return {7, 8};
+    case smstSolidVo: return {9, 5};
+    default: return {8, 7};
     }
 }
 
@@ -337,14 +329,14 @@ void TDBGridVoStyle::GetSortMarkerColors(TCustomDBGridVo* Grid, TSortMarkerStyle
         FrameDarkColor = MixColors(lines->GetDarkColor(), Rgb(cl3DDkShadow, pal), 85);
         break;
     case smstFrameVo:
-        FrameDarkColor = Selected ? GetSelectionFontColor(pal) : MixColors(lines->GetDarkColor(), Rgb(cl3DDkShadow, pal), 50);
+        FrameDarkColor = Selected ? GetSelectionFontColor(pal)
+                                  : MixColors(lines->GetDarkColor(), Rgb(cl3DDkShadow, pal), 50);
         break;
     case smstSolidVo:
-        FillColor = Selected ? GetSelectionFontColor(pal) : MixColors(lines->GetDarkColor(), lines->GetBrightColor(), 128);
+        FillColor = Selected ? GetSelectionFontColor(pal)
+                             : MixColors(lines->GetDarkColor(), lines->GetBrightColor(), 128);
         break;
-    default:
-        FillColor = Rgb(clBtnText, pal);
-        break;
+    default: FillColor = Rgb(clBtnText, pal); break;
     }
 }
 
@@ -356,8 +348,8 @@ void TDBGridVoStyle::DrawSortMarker(QPainter& Canvas, TCustomDBGridVo* Grid, TSo
     TColor fill = clNone, dark = clNone, bright = clNone;
     GetSortMarkerColors(Grid, Style, fill, dark, bright, Selected);
     const QSize size = GetSortMarkerSize(Style);
-    const QRectF r(Rect.left() + (Rect.width() - size.width()) / 2.0, Rect.top() + (Rect.height() - size.height()) / 2.0,
-                   size.width(), size.height());
+    const QRectF r(Rect.left() + (Rect.width() - size.width()) / 2.0,
+                   Rect.top() + (Rect.height() - size.height()) / 2.0, size.width(), size.height());
     QPainterPath path;
     if (Direction == smUpVo) {
         path.moveTo(r.center().x(), r.top());
@@ -386,16 +378,15 @@ void TDBGridVoStyle::DrawSortMarker(QPainter& Canvas, TCustomDBGridVo* Grid, TSo
 
 // --- Fixed cells ---------------------------------------------------------------------------------
 
-void TDBGridVoStyle::DrawTitleCellBackground(QPainter& Canvas, TCustomDBGridVo* Grid, const QRect& Rect,
-                                             TColor Color, bool IsDown) const
+void TDBGridVoStyle::DrawTitleCellBackground(QPainter& Canvas, TCustomDBGridVo* Grid, const QRect& Rect, TColor Color,
+                                             bool IsDown) const
 {
     const TDBGridTitleParamsVo* params = Grid->TitleParams();
     DrawFixedCellBackground(Canvas, Grid, Rect, Color, params->SecondColor(), params->FillStyle(), IsDown);
 }
 
-void TDBGridVoStyle::DrawFixedCellBackground(QPainter& Canvas, TCustomDBGridVo* Grid, const QRect& Rect,
-                                             TColor Color, TColor SecondColor, TGridCellFillStyleVo FillStyle,
-                                             bool IsDown) const
+void TDBGridVoStyle::DrawFixedCellBackground(QPainter& Canvas, TCustomDBGridVo* Grid, const QRect& Rect, TColor Color,
+                                             TColor SecondColor, TGridCellFillStyleVo FillStyle, bool IsDown) const
 {
     const QPalette& pal = Grid->palette();
     switch (FillStyle) {
@@ -414,9 +405,7 @@ void TDBGridVoStyle::DrawFixedCellBackground(QPainter& Canvas, TCustomDBGridVo* 
         Canvas.fillRect(Rect, gradient);
         return;
     }
-    default:
-        Canvas.fillRect(Rect, ColorToQColor(Color, pal));
-        break;
+    default: Canvas.fillRect(Rect, ColorToQColor(Color, pal)); break;
     }
     if (!Grid->Flat() && Grid->OptionsVo().Contains(dghFixed3D) && Rect.width() > 2 && Rect.height() > 2)
         qDrawShadePanel(&Canvas, Rect, pal, IsDown, 1);

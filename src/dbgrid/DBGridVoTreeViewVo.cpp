@@ -70,7 +70,8 @@ void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const Q
     if (ThemedStyle) {
         QStyleOption Option;
         Option.rect = Slot;
-        Option.state = QStyle::State_Children | QStyle::State_Enabled | (Expanded ? QStyle::State_Open : QStyle::State_None);
+        Option.state = QStyle::State_Children | QStyle::State_Enabled
+                       | (Expanded ? QStyle::State_Open : QStyle::State_None);
         ThemedStyle->drawPrimitive(QStyle::PE_IndicatorBranch, &Option, &Painter);
         return;
     }
@@ -87,8 +88,8 @@ void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const Q
     Painter.restore();
 }
 
-void PaintTreeArea(QPainter& Painter, const QRect& Cell, const TTreeNodeAnswersVo& Node,
-                   bool ShowTreeLines, const QColor& LineColor, bool RightToLeft, const QStyle* ThemedStyle)
+void PaintTreeArea(QPainter& Painter, const QRect& Cell, const TTreeNodeAnswersVo& Node, bool ShowTreeLines,
+                   const QColor& LineColor, bool RightToLeft, const QStyle* ThemedStyle)
 {
     if (Node.Level <= 0)
         return;
@@ -140,9 +141,10 @@ TTreeNodeKeyActionVo TreeNodeKeyAction(int Key, Qt::KeyboardModifiers Modifiers)
 namespace {
 
 // Re-enables the dataset's controls however the toggle ends.
-class TEnableControlsGuard {
+class TEnableControlsGuard
+{
 public:
-    explicit TEnableControlsGuard(const std::function<void()>& Enable) : FEnable(Enable) {}
+    explicit TEnableControlsGuard(const std::function<void()>& Enable) : FEnable(Enable) { }
     ~TEnableControlsGuard()
     {
         if (FEnable)

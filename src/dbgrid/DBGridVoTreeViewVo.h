@@ -26,12 +26,13 @@ int CellTreeElementsAreaWidth(int Level);
 int TreeCellContentStart(int Level, int GroupIndent, bool DetailPanelActive);
 
 //! What the memory table answers for one row's node.
-struct TTreeNodeAnswersVo {
+struct TTreeNodeAnswersVo
+{
     int Level = 0;
     bool HasChildren = false;
     bool Expanded = false;
-    bool HasPriorSibling = false;           // own node
-    bool HasNextSibling = false;            // own node
+    bool HasPriorSibling = false;             // own node
+    bool HasNextSibling = false;              // own node
     std::vector<bool> AncestorHasNextSibling; // index i-1 for ancestor level i = 1 .. Level-1
 };
 
@@ -40,7 +41,8 @@ TTreeNodeAnswersVo QueryTreeNodeAnswers(IMemTableVo& Table);
 
 //! One of the elements in the node's own slot.
 enum class TTreeNodeMarkVo { None, Collapsed, Expanded, Branch };
-struct TTreeNodeElementVo {
+struct TTreeNodeElementVo
+{
     TTreeNodeMarkVo Mark = TTreeNodeMarkVo::None;
     bool LineUp = false;
     bool LineDown = false;
@@ -49,9 +51,8 @@ TTreeNodeElementVo TreeNodeElement(const TTreeNodeAnswersVo& Node, bool ShowTree
 
 //! Paints the tree area of a row into Cell (its left edge is the first column's left edge).
 //! With ThemedStyle the glyphs are the style's branch indicators, else the classic boxed +/-.
-void PaintTreeArea(QPainter& Painter, const QRect& Cell, const TTreeNodeAnswersVo& Node,
-                   bool ShowTreeLines, const QColor& LineColor, bool RightToLeft = false,
-                   const QStyle* ThemedStyle = nullptr);
+void PaintTreeArea(QPainter& Painter, const QRect& Cell, const TTreeNodeAnswersVo& Node, bool ShowTreeLines,
+                   const QColor& LineColor, bool RightToLeft = false, const QStyle* ThemedStyle = nullptr);
 //! An expand / collapse glyph centred in an 18-pixel square (also the detail-panel sign).
 void PaintTreeGlyph(QPainter& Painter, const QRect& Slot, bool Expanded, const QColor& LineColor,
                     const QStyle* ThemedStyle = nullptr);
@@ -65,8 +66,9 @@ enum class TTreeNodeKeyActionVo { None, Toggle, Expand, Collapse };
 TTreeNodeKeyActionVo TreeNodeKeyAction(int Key, Qt::KeyboardModifiers Modifiers);
 
 //! Dataset operations a tree click needs around the node change.
-struct TTreeClickDatasetVo {
-    std::function<void()> PostEdits;   // posts pending edits, may throw
+struct TTreeClickDatasetVo
+{
+    std::function<void()> PostEdits; // posts pending edits, may throw
     std::function<void()> CheckBrowseMode;
     std::function<void()> DisableControls;
     std::function<void()> EnableControls;

@@ -10,14 +10,14 @@ namespace vorlane {
 
 TDBGridOptions DefaultDBGridOptionsVo()
 {
-    return {dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
-            dgCancelOnExit};
+    return {dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+            dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
 }
 
 TDBGridVoOptions DefaultDBGridVoOptionsVo()
 {
-    return {dghFixed3D, dghHighlightFocus, dghClearSelection, dghDialogFind, dghColumnResize, dghColumnMove,
-            dghExtendVertLines};
+    return {dghFixed3D,      dghHighlightFocus, dghClearSelection, dghDialogFind,
+            dghColumnResize, dghColumnMove,     dghExtendVertLines};
 }
 
 namespace {
@@ -35,30 +35,47 @@ bool DBGridEnumNamesRegistered()
 {
     static const bool registered = [] {
         DBAxisGridEnumNamesRegistered();
-        RegisterIfMissing<TDBGridOption>(
-            "TDBGridOption", {"dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator", "dgColumnResize",
-                              "dgColLines", "dgRowLines", "dgTabs", "dgRowSelect", "dgAlwaysShowSelection",
-                              "dgConfirmDelete", "dgCancelOnExit", "dgMultiSelect"});
-        RegisterIfMissing<TDBGridVoOption>(
-            "TDBGridVoOption",
-            {"dghFixed3D", "dghFrozen3D", "dghFooter3D", "dghData3D", "dghResizeWholeRightPart", "dghHighlightFocus",
-             "dghClearSelection", "dghFitRowHeightToText", "dghAutoSortMarking", "dghMultiSortMarking",
-             "dghEnterAsTab", "dghTraceColSizing", "dghIncSearch", "dghPreferIncSearch", "dghRowHighlight",
-             "dghDblClickOptimizeColWidth", "dghDialogFind", "dghRecordMoving", "dghShowRecNo", "dghColumnResize",
-             "dghColumnMove", "dghAutoFitRowHeight", "dghHotTrack", "dghExtendVertLines"});
+        RegisterIfMissing<TDBGridOption>("TDBGridOption", {"dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator",
+                                                           "dgColumnResize", "dgColLines", "dgRowLines", "dgTabs",
+                                                           "dgRowSelect", "dgAlwaysShowSelection", "dgConfirmDelete",
+                                                           "dgCancelOnExit", "dgMultiSelect"});
+        RegisterIfMissing<TDBGridVoOption>("TDBGridVoOption", {"dghFixed3D",
+                                                               "dghFrozen3D",
+                                                               "dghFooter3D",
+                                                               "dghData3D",
+                                                               "dghResizeWholeRightPart",
+                                                               "dghHighlightFocus",
+                                                               "dghClearSelection",
+                                                               "dghFitRowHeightToText",
+                                                               "dghAutoSortMarking",
+                                                               "dghMultiSortMarking",
+                                                               "dghEnterAsTab",
+                                                               "dghTraceColSizing",
+                                                               "dghIncSearch",
+                                                               "dghPreferIncSearch",
+                                                               "dghRowHighlight",
+                                                               "dghDblClickOptimizeColWidth",
+                                                               "dghDialogFind",
+                                                               "dghRecordMoving",
+                                                               "dghShowRecNo",
+                                                               "dghColumnResize",
+                                                               "dghColumnMove",
+                                                               "dghAutoFitRowHeight",
+                                                               "dghHotTrack",
+                                                               "dghExtendVertLines"});
         RegisterIfMissing<TDBGridVoSelectionType>(
             "TDBGridVoSelectionType", {"gstRecordBookmarks", "gstRectangle", "gstColumns", "gstAll", "gstNon"});
         RegisterIfMissing<TGridIndicatorOptionVo>(
             "TGridIndicatorOptionVo", {"gioShowRowIndicatorVo", "gioShowRecNoVo", "gioShowRowselCheckboxesVo"});
         RegisterIfMissing<TGridEditActionVo>("TGridEditActionVo",
                                              {"geaCutVo", "geaCopyVo", "geaPasteVo", "geaDeleteVo", "geaSelectAllVo"});
-        RegisterIfMissing<TEditButtonsShowOptionVo>(
-            "TEditButtonsShowOptionVo", {"sebShowOnlyForCurCellVo", "sebShowOnlyForCurRowVo",
-                                         "sebShowOnlyWhenGridActiveVo", "sebShowOnlyWhenDataEditingVo"});
+        RegisterIfMissing<TEditButtonsShowOptionVo>("TEditButtonsShowOptionVo",
+                                                    {"sebShowOnlyForCurCellVo", "sebShowOnlyForCurRowVo",
+                                                     "sebShowOnlyWhenGridActiveVo", "sebShowOnlyWhenDataEditingVo"});
         RegisterIfMissing<TSortMarkerVo>("TSortMarkerVo", {"smNoneVo", "smDownVo", "smUpVo"});
-        RegisterIfMissing<TSortMarkerStyleVo>("TSortMarkerStyleVo",
-                                              {"smstDefaultVo", "smstClassicVo", "smst3DFrameVo", "smstFrameVo",
-                                               "smstSolidVo", "smstThemeDefinedVo"});
+        RegisterIfMissing<TSortMarkerStyleVo>(
+            "TSortMarkerStyleVo",
+            {"smstDefaultVo", "smstClassicVo", "smst3DFrameVo", "smstFrameVo", "smstSolidVo", "smstThemeDefinedVo"});
         RegisterIfMissing<TGridCellFillStyleVo>("TGridCellFillStyleVo",
                                                 {"cfstDefaultVo", "cfstThemedVo", "cfstSolidVo", "cfstGradientVo"});
         RegisterIfMissing<TGridThemeTitleFillElementVo>("TGridThemeTitleFillElementVo",

@@ -10,9 +10,7 @@
 
 namespace vorlane {
 
-void TDatasetFeaturesVo::ApplySorting(TCustomDBGridVo*, TDataSet*, bool)
-{
-}
+void TDatasetFeaturesVo::ApplySorting(TCustomDBGridVo*, TDataSet*, bool) { }
 
 bool TDatasetFeaturesVo::CanApplySorting(TCustomDBGridVo*, TDataSet*) const
 {

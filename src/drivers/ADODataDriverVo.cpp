@@ -57,7 +57,8 @@ int ExecuteSQLCommandOnConnection(TSQLConnection* Connection, TCustomSQLCommandV
     if (!Connection->Connected())
         Connection->Open();
     const auto* ADOCommand = qobject_cast<const TADOCommandVo*>(Command);
-    const TSQLCommandTimeout Timeout(Connection, ADOCommand ? ADOCommand->CommandTimeout() : Connection->CommandTimeout());
+    const TSQLCommandTimeout Timeout(Connection,
+                                     ADOCommand ? ADOCommand->CommandTimeout() : Connection->CommandTimeout());
     const QString Text = Command->GetFinalCommandText();
     TParams* Params = Command->GetParams();
     const bool ParamCheck = CommandParamCheck(Command);
@@ -74,7 +75,8 @@ int ExecuteSQLCommandOnConnection(TSQLConnection* Connection, TCustomSQLCommandV
         return -1;
     }
     case cthTable:
-        Cursor = OpenQuery(Connection, QStringLiteral("SELECT * FROM ") + Connection->QuoteName(Text.trimmed()), nullptr)
+        Cursor = OpenQuery(Connection, QStringLiteral("SELECT * FROM ") + Connection->QuoteName(Text.trimmed()),
+                           nullptr)
                      .release();
         FreeOnEof = true;
         return -1;
@@ -373,21 +375,23 @@ void TADOInlineConnectionVo::PassEvents(bool Attach)
         if (P->OnInlineConnectionDisconnect)
             P->OnInlineConnectionDisconnect(P, Connection);
     };
-    C.OnInfoMessage = Forward<TSQLInfoMessageEvent, TSQLConnection*, const QString&>(P, &P_t::OnInlineConnectionInfoMessage);
-    C.OnBeginTransComplete =
-        Forward<TSQLTransactionEvent, TSQLConnection*, int>(P, &P_t::OnInlineConnectionBeginTransComplete);
-    C.OnCommitTransComplete =
-        Forward<TSQLTransactionEvent, TSQLConnection*, int>(P, &P_t::OnInlineConnectionCommitTransComplete);
-    C.OnRollbackTransComplete =
-        Forward<TSQLTransactionEvent, TSQLConnection*, int>(P, &P_t::OnInlineConnectionRollbackTransComplete);
+    C.OnInfoMessage = Forward<TSQLInfoMessageEvent, TSQLConnection*, const QString&>(
+        P, &P_t::OnInlineConnectionInfoMessage);
+    C.OnBeginTransComplete = Forward<TSQLTransactionEvent, TSQLConnection*, int>(
+        P, &P_t::OnInlineConnectionBeginTransComplete);
+    C.OnCommitTransComplete = Forward<TSQLTransactionEvent, TSQLConnection*, int>(
+        P, &P_t::OnInlineConnectionCommitTransComplete);
+    C.OnRollbackTransComplete = Forward<TSQLTransactionEvent, TSQLConnection*, int>(
+        P, &P_t::OnInlineConnectionRollbackTransComplete);
     C.OnConnectComplete = Forward<TSQLConnectCompleteEvent, TSQLConnection*, const EDatabaseError*>(
         P, &P_t::OnInlineConnectionConnectComplete);
     C.OnWillConnect = Forward<TSQLWillConnectEvent, TSQLConnection*, QString&, QString&, QString&, bool&>(
         P, &P_t::OnInlineConnectionWillConnect);
-    C.OnExecuteComplete = Forward<TSQLExecuteCompleteEvent, TSQLConnection*, const QString&, int, const EDatabaseError*>(
-        P, &P_t::OnInlineConnectionExecuteComplete);
-    C.OnWillExecute =
-        Forward<TSQLWillExecuteEvent, TSQLConnection*, const QString&>(P, &P_t::OnInlineConnectionWillExecute);
+    C.OnExecuteComplete =
+        Forward<TSQLExecuteCompleteEvent, TSQLConnection*, const QString&, int, const EDatabaseError*>(
+            P, &P_t::OnInlineConnectionExecuteComplete);
+    C.OnWillExecute = Forward<TSQLWillExecuteEvent, TSQLConnection*, const QString&>(
+        P, &P_t::OnInlineConnectionWillExecute);
 }
 
 TXactAttributes TADOInlineConnectionVo::Attributes() const
@@ -561,8 +565,9 @@ void TADOInlineConnectionVo::BeforeConnect(TSQLConnection* Connection)
     if (!FDefaultDatabase.isEmpty()) {
         try {
             TSQLConnectionString Parsed(Text);
-            if (Parsed.Value(QStringList{QStringLiteral("Initial Catalog"), QStringLiteral("Database"),
-                                         QStringLiteral("dbname")})
+            if (Parsed
+                    .Value(QStringList{QStringLiteral("Initial Catalog"), QStringLiteral("Database"),
+                                       QStringLiteral("dbname")})
                     .isEmpty())
                 Parsed.SetValue(QStringLiteral("Database"), FDefaultDatabase);
             Text = Parsed.Text();
@@ -611,7 +616,8 @@ QString TADOConnectionProviderVo::Path() const
 
 bool TADOConnectionProviderVo::InlineConnectionUsed() const
 {
-    return ComponentState().Contains(csDesigning) ? FInlineConnection->UseAtDesignTime() : FInlineConnection->UseAtRunTime();
+    return ComponentState().Contains(csDesigning) ? FInlineConnection->UseAtDesignTime()
+                                                  : FInlineConnection->UseAtRunTime();
 }
 
 TSQLConnection* TADOConnectionProviderVo::CurrentTimeConnection() const
@@ -666,8 +672,9 @@ TDataSet* TADOConnectionProviderVo::GetDataReaderForSQL(const QString& SQLText, 
     return OpenQuery(OpenedConnection(), SQLText, Params).release();
 }
 
-QList<Variant> TADOConnectionProviderVo::ExecuteSQLGetRecordAsVarArray(const QString& SQLText,
-                                                                       const QList<QPair<QString, Variant>>& ParamValues)
+QList<Variant>
+TADOConnectionProviderVo::ExecuteSQLGetRecordAsVarArray(const QString& SQLText,
+                                                        const QList<QPair<QString, Variant>>& ParamValues)
 {
     TParams Params;
     for (const auto& Pair : ParamValues) {

@@ -258,7 +258,8 @@ public:
     TDataSet* GetDataReaderForSQL(const QString& SQLText, const TParams* Params) override;
     //! The first record of SQLText run with the (name, value) parameters, in field order; empty
     //! when there is none. A parameter's type follows its value.
-    QList<Variant> ExecuteSQLGetRecordAsVarArray(const QString& SQLText, const QList<QPair<QString, Variant>>& ParamValues);
+    QList<Variant> ExecuteSQLGetRecordAsVarArray(const QString& SQLText,
+                                                 const QList<QPair<QString, Variant>>& ParamValues);
     bool ConnectionIsPostponed() const override;
     void AddPostponedActivationDataSet(TDataSet* DataSet) override;
     QStringList GetTableFieldNames(const QString& TableName) override;

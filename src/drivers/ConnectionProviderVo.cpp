@@ -11,9 +11,8 @@ namespace {
 // The resolver and the provider answer these two the same way: their event first, then the
 // operations object they hold.
 template <typename Event>
-void BackUpdatedValuesThrough(const Event& OnEvent, TServerSpecOperationsVo* Operations,
-                              TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
-                              TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed)
+void BackUpdatedValuesThrough(const Event& OnEvent, TServerSpecOperationsVo* Operations, TCustomSQLDataDriverVo* Driver,
+                              TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed)
 {
     Processed = false;
     if (OnEvent) {
@@ -59,7 +58,8 @@ void TSQLDataDriverResolver::GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver
     BackUpdatedValuesThrough(OnGetBackUpdatedValues, FServerSpecOperations, Driver, MemRec, Command, Cursor, Processed);
 }
 
-TServerSpecOperationsVo* TSQLDataDriverResolver::GetServerSpecOperations(TCustomSQLDataDriverVo* Driver, bool& Processed)
+TServerSpecOperationsVo* TSQLDataDriverResolver::GetServerSpecOperations(TCustomSQLDataDriverVo* Driver,
+                                                                         bool& Processed)
 {
     return ServerSpecOperationsThrough(OnGetServerSpecOperations, FServerSpecOperations, Driver, Processed);
 }
@@ -112,7 +112,7 @@ TSQLDataDriverResolver* SetSQLDataDriverResolver(TSQLDataDriverResolver* Value)
 
 // --- TConnectionProviderVo -----------------------------------------------------------------------
 
-TConnectionProviderVo::TConnectionProviderVo(QObject* AOwner) : TComponent(AOwner) {}
+TConnectionProviderVo::TConnectionProviderVo(QObject* AOwner) : TComponent(AOwner) { }
 
 TConnectionProviderVo::~TConnectionProviderVo() = default;
 
@@ -170,7 +170,8 @@ bool TConnectionProviderVo::UpdateRecord(TCustomSQLDataDriverVo* Driver, TMemTab
 void TConnectionProviderVo::GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
                                                  TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed)
 {
-    BackUpdatedValuesThrough(OnGetBackUpdatedValues, FServerSpecOperations.get(), Driver, MemRec, Command, Cursor, Processed);
+    BackUpdatedValuesThrough(OnGetBackUpdatedValues, FServerSpecOperations.get(), Driver, MemRec, Command, Cursor,
+                             Processed);
 }
 
 TServerSpecOperationsVo* TConnectionProviderVo::GetServerSpecOperations(TCustomSQLDataDriverVo* Driver, bool& Processed)
@@ -193,7 +194,8 @@ QStringList TConnectionProviderVo::GetTableFieldNames(const QString&)
     return {};
 }
 
-void TConnectionProviderVo::FillMemTableForSQL(const QString& SQLText, const TParams* Params, TMemTableDataVo* MemTableData)
+void TConnectionProviderVo::FillMemTableForSQL(const QString& SQLText, const TParams* Params,
+                                               TMemTableDataVo* MemTableData)
 {
     std::unique_ptr<TDataSet> Reader(GetDataReaderForSQL(SQLText, Params));
     if (!Reader)

@@ -40,10 +40,8 @@ bool IsDefaultKeyType(TFieldType Type)
     case ftLongWord:
     case ftShortint:
     case ftByte:
-    case ftExtended:
-        return true;
-    default:
-        return false;
+    case ftExtended: return true;
+    default: return false;
     }
 }
 

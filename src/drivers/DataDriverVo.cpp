@@ -18,7 +18,7 @@ const char* const SRecordNotWritten = "The record was not written: no handler pr
 
 } // namespace
 
-TDataDriverVo::TDataDriverVo(QObject* AOwner) : TComponent(AOwner) {}
+TDataDriverVo::TDataDriverVo(QObject* AOwner) : TComponent(AOwner) { }
 
 TDataDriverVo::~TDataDriverVo()
 {

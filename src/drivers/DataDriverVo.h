@@ -55,19 +55,21 @@ enum TSQLCommandTypeVo : int { cthSelectQuery, cthUpdateQuery, cthTable, cthStor
 
 using TDataDriverBuildDataStructEventVo = std::function<void(TDataDriverVo* Sender, TMTDataStructVo* DataStruct)>;
 //! Produces the reader; FreeOnEof says the driver owns it.
-using TDataDriverProduceDataReaderEventVo = std::function<void(TDataDriverVo* Sender, TDataSet*& DataSet, bool& FreeOnEof)>;
+using TDataDriverProduceDataReaderEventVo =
+    std::function<void(TDataDriverVo* Sender, TDataSet*& DataSet, bool& FreeOnEof)>;
 //! Fills MemRec from the reader; sets ProviderEOF when there was no record left.
-using TDataDriverReadRecordEventVo =
-    std::function<void(TDataDriverVo* Sender, TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec, bool& ProviderEOF)>;
+using TDataDriverReadRecordEventVo = std::function<void(TDataDriverVo* Sender, TMemTableDataVo* MemTableData,
+                                                        TMemoryRecordVo* MemRec, bool& ProviderEOF)>;
 using TDataDriverAssignFieldValueEventVo =
     std::function<void(TDataDriverVo* Sender, TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec, TDataSet* DataSet,
                        TDataValueVersionVo Version, int DataFieldIndex)>;
 //! Refreshes or writes one record; writing succeeds when the handler returns.
-using TDataDriverRecordEventVo = std::function<void(TDataDriverVo* Sender, TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec)>;
+using TDataDriverRecordEventVo =
+    std::function<void(TDataDriverVo* Sender, TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec)>;
 //! Decides what happens after the database error E while writing MemRec.
-using TDataDriverUpdateErrorEventVo = std::function<void(TDataDriverVo* Sender, TMemTableDataVo* MemTableData,
-                                                         TMemoryRecordVo* MemRec, const EDatabaseError& E,
-                                                         TUpdateErrorActionVo& Action)>;
+using TDataDriverUpdateErrorEventVo =
+    std::function<void(TDataDriverVo* Sender, TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec,
+                       const EDatabaseError& E, TUpdateErrorActionVo& Action)>;
 
 // =================================================================================================
 // TDataDriverVo
@@ -152,10 +154,10 @@ protected:
     virtual void ReaderParamsChanged(TParams* Params) { (void)Params; }
 
     // --- Applying around the loop: transactions of SQL drivers ----------------------------------
-    virtual void BeginApplyUpdates() {}
+    virtual void BeginApplyUpdates() { }
     //! Called on every way out of the loop, after the last record.
-    virtual void EndApplyUpdates() {}
-    virtual void BeginRecordUpdate() {}
+    virtual void EndApplyUpdates() { }
+    virtual void BeginRecordUpdate() { }
     //! Written false: the record's write failed and its partial effects are undone.
     virtual void EndRecordUpdate(bool Written) { (void)Written; }
 
@@ -207,7 +209,7 @@ class TDataSetDriverVo : public TDataDriverVo
     Q_CLASSINFO("ResolveToDataSet", "default 1")
 
 public:
-    explicit TDataSetDriverVo(QObject* AOwner = nullptr) : TDataDriverVo(AOwner) {}
+    explicit TDataSetDriverVo(QObject* AOwner = nullptr) : TDataDriverVo(AOwner) { }
 };
 
 // =================================================================================================
@@ -312,10 +314,10 @@ using TSQLCommandFactoryVo =
 // SQL drivers
 // =================================================================================================
 
-using TSQLDataDriverExecuteCommandEventVo =
-    std::function<int(TCustomSQLDataDriverVo* Sender, TCustomSQLCommandVo* Command, TDataSet*& Cursor, bool& FreeOnEof)>;
-using TSQLDataDriverGetBackUpdatedValuesEventVo =
-    std::function<void(TCustomSQLDataDriverVo* Sender, TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command, TDataSet* Cursor)>;
+using TSQLDataDriverExecuteCommandEventVo = std::function<int(
+    TCustomSQLDataDriverVo* Sender, TCustomSQLCommandVo* Command, TDataSet*& Cursor, bool& FreeOnEof)>;
+using TSQLDataDriverGetBackUpdatedValuesEventVo = std::function<void(
+    TCustomSQLDataDriverVo* Sender, TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command, TDataSet* Cursor)>;
 using TSQLDataDriverAssignCommandParamEventVo =
     std::function<void(TCustomSQLDataDriverVo* Sender, TCustomSQLCommandVo* Command, TMemoryRecordVo* MemRec,
                        TDataValueVersionVo Version, TParam* Param)>;
@@ -324,8 +326,9 @@ using TSQLDataDriverAssignCommandParamEventVo =
 // the work.
 using TResolverExecuteCommandEventVo = std::function<int(TCustomSQLDataDriverVo* Driver, TCustomSQLCommandVo* Command,
                                                          TDataSet*& Cursor, bool& FreeOnEof, bool& Processed)>;
-using TResolverGetBackUpdatedValuesEventVo = std::function<void(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
-                                                                TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed)>;
+using TResolverGetBackUpdatedValuesEventVo =
+    std::function<void(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command,
+                       TDataSet* Cursor, bool& Processed)>;
 using TResolverGetServerSpecOperationsEventVo =
     std::function<void(TCustomSQLDataDriverVo* Driver, TServerSpecOperationsVo*& Operations, bool& Processed)>;
 using TResolverUpdateRecordEventVo = std::function<void(TCustomSQLDataDriverVo* Driver, TMemTableDataVo* MemTableData,
@@ -507,8 +510,8 @@ public:
 
     virtual int ExecuteCommand(TCustomSQLDataDriverVo* Driver, TCustomSQLCommandVo* Command, TDataSet*& Cursor,
                                bool& FreeOnEof, bool& Processed);
-    virtual void GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command,
-                                      TDataSet* Cursor, bool& Processed);
+    virtual void GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
+                                      TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed);
     virtual TServerSpecOperationsVo* GetServerSpecOperations(TCustomSQLDataDriverVo* Driver, bool& Processed);
     virtual bool UpdateRecord(TCustomSQLDataDriverVo* Driver, TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec,
                               bool& Processed);
@@ -549,8 +552,8 @@ public:
                                bool& FreeOnEof, bool& Processed);
     virtual bool UpdateRecord(TCustomSQLDataDriverVo* Driver, TMemTableDataVo* MemTableData, TMemoryRecordVo* MemRec,
                               bool& Processed);
-    virtual void GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command,
-                                      TDataSet* Cursor, bool& Processed);
+    virtual void GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
+                                      TCustomSQLCommandVo* Command, TDataSet* Cursor, bool& Processed);
     virtual TServerSpecOperationsVo* GetServerSpecOperations(TCustomSQLDataDriverVo* Driver, bool& Processed);
     //! Runs a statement without a cursor; answers the rows affected (-1 when not processed).
     virtual int ExecuteSQL(const QString& SQLText, const TParams* Params);

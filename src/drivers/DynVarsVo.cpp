@@ -13,14 +13,17 @@ const char* const SDuplicateVar = "A Variable named '%s' already exists in the C
 const char* const SMissingVar = "A Variable named '%s' doesn't exist in the Collection '%s'";
 const char* const SStaleDummy = "DummyVar must be same as collection DummyVar";
 
-QString NameKey(const QString& Name) { return Name.toCaseFolded(); }
+QString NameKey(const QString& Name)
+{
+    return Name.toCaseFolded();
+}
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TCustomDynVarVo
 
-TCustomDynVarVo::TCustomDynVarVo(TCollection* Collection) : TCollectionItem(Collection) {}
+TCustomDynVarVo::TCustomDynVarVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 void TCustomDynVarVo::SetName(const QString& Value)
 {
@@ -38,7 +41,10 @@ void TCustomDynVarVo::SetValue(const Variant& Value)
     Changed(false);
 }
 
-QString TCustomDynVarVo::AsString() const { return VarToStr(FData); }
+QString TCustomDynVarVo::AsString() const
+{
+    return VarToStr(FData);
+}
 
 void TCustomDynVarVo::SetAsString(const QString& Value)
 {
@@ -46,18 +52,36 @@ void TCustomDynVarVo::SetAsString(const QString& Value)
     FData = Variant(Value);
 }
 
-bool TCustomDynVarVo::AsBoolean() const { return FData.IsNullOrEmpty() ? false : FData.AsBoolean(); }
-qint32 TCustomDynVarVo::AsInteger() const { return FData.IsNullOrEmpty() ? 0 : FData.AsInteger(); }
-double TCustomDynVarVo::AsFloat() const { return FData.IsNullOrEmpty() ? 0.0 : FData.AsDouble(); }
-Currency TCustomDynVarVo::AsCurrency() const { return FData.IsNullOrEmpty() ? Currency() : FData.AsCurrency(); }
-TDateTime TCustomDynVarVo::AsDateTime() const { return FData.IsNullOrEmpty() ? 0.0 : FData.AsDateTime(); }
+bool TCustomDynVarVo::AsBoolean() const
+{
+    return FData.IsNullOrEmpty() ? false : FData.AsBoolean();
+}
+qint32 TCustomDynVarVo::AsInteger() const
+{
+    return FData.IsNullOrEmpty() ? 0 : FData.AsInteger();
+}
+double TCustomDynVarVo::AsFloat() const
+{
+    return FData.IsNullOrEmpty() ? 0.0 : FData.AsDouble();
+}
+Currency TCustomDynVarVo::AsCurrency() const
+{
+    return FData.IsNullOrEmpty() ? Currency() : FData.AsCurrency();
+}
+TDateTime TCustomDynVarVo::AsDateTime() const
+{
+    return FData.IsNullOrEmpty() ? 0.0 : FData.AsDateTime();
+}
 
 bool TCustomDynVarVo::IsNull() const
 {
     return FData.IsNullOrEmpty() || (FData.IsStr() && FData.StringView().isEmpty());
 }
 
-void TCustomDynVarVo::Clear() { FData.Clear(); }
+void TCustomDynVarVo::Clear()
+{
+    FData.Clear();
+}
 
 QString TCustomDynVarVo::DisplayName() const
 {
@@ -101,10 +125,7 @@ void TCustomDynVarVo::CheckDummy()
 // ---------------------------------------------------------------------------------------------
 // TCustomDynVarsVo
 
-TCustomDynVarsVo::TCustomDynVarsVo(TCollectionItemClass ItemClass, QObject* Owner)
-    : TCollection(ItemClass, Owner)
-{
-}
+TCustomDynVarsVo::TCustomDynVarsVo(TCollectionItemClass ItemClass, QObject* Owner) : TCollection(ItemClass, Owner) { }
 
 TCustomDynVarsVo::~TCustomDynVarsVo()
 {
@@ -231,12 +252,9 @@ void TCustomDynVarsVo::Update(TCollectionItem* Item)
 
 // ---------------------------------------------------------------------------------------------
 
-TDynVarsVo::TDynVarsVo(QObject* Owner) : TCustomDynVarsVo(TCollectionItemClass::Of<TDynVarVo>(), Owner) {}
+TDynVarsVo::TDynVarsVo(QObject* Owner) : TCustomDynVarsVo(TCollectionItemClass::Of<TDynVarVo>(), Owner) { }
 
-TStringVarsVo::TStringVarsVo(QObject* Owner)
-    : TCustomDynVarsVo(TCollectionItemClass::Of<TStringVarVo>(), Owner)
-{
-}
+TStringVarsVo::TStringVarsVo(QObject* Owner) : TCustomDynVarsVo(TCollectionItemClass::Of<TStringVarVo>(), Owner) { }
 
 QString TStringVarsVo::GetVarValue(const QString& Name) const
 {
@@ -264,7 +282,10 @@ QString TStringVarsVo::GetAsTextString() const
 
 void TStringVarsVo::SetFromTextString(const QString& Text)
 {
-    struct Line { QString name, value; };
+    struct Line
+    {
+        QString name, value;
+    };
     QList<Line> parsed;
     QHash<QString, bool> seen;
     const QStringList lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));

@@ -14,7 +14,7 @@ QStringList SplitFieldList(const QString& List)
     return Names;
 }
 
-TDynaSQLParamsVo::TDynaSQLParamsVo(QObject* Parent) : TPersistent(Parent) {}
+TDynaSQLParamsVo::TDynaSQLParamsVo(QObject* Parent) : TPersistent(Parent) { }
 
 void TDynaSQLParamsVo::Assign(const TPersistent* Source)
 {

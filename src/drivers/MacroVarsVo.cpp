@@ -89,7 +89,9 @@ void TSpecMacrosVo::Assign(const TPersistent* Source)
 // --- TMacroVarsVo -------------------------------------------------------------------------------
 
 TMacroVarsVo::TMacroVarsVo(QObject* Parent)
-    : TPersistent(Parent), FMacros(std::make_unique<TStringVarsVo>(this)), FSpecMacros(std::make_unique<TSpecMacrosVo>(this))
+    : TPersistent(Parent),
+      FMacros(std::make_unique<TStringVarsVo>(this)),
+      FSpecMacros(std::make_unique<TSpecMacrosVo>(this))
 {
     FMacros->OnChange = [this](TCustomDynVarsVo*) { Changed(); };
     FSpecMacros->OnChange = [this] { Changed(); };

@@ -47,8 +47,11 @@ void WriteCurrentValues(TMemoryRecordVo* MemRec, const QList<QPair<int, Variant>
 // =================================================================================================
 
 TCustomSQLCommandVo::TCustomSQLCommandVo(TCustomSQLDataDriverVo* DataDriver, TSQLCommandTypeVo DefaultCommandType)
-    : TPersistent(DataDriver), FDataDriver(DataDriver), FCommandText(std::make_unique<TStringList>()),
-      FCommandType(DefaultCommandType), FDefaultCommandType(DefaultCommandType)
+    : TPersistent(DataDriver),
+      FDataDriver(DataDriver),
+      FCommandText(std::make_unique<TStringList>()),
+      FCommandType(DefaultCommandType),
+      FDefaultCommandType(DefaultCommandType)
 {
     FCommandText->OnChange = [this](QObject*) { CommandTextChanged(); };
 }
@@ -156,8 +159,10 @@ void TBaseSQLCommandVo::Assign(const TPersistent* Source)
 // =================================================================================================
 
 TCustomSQLDataDriverVo::TCustomSQLDataDriverVo(QObject* AOwner, const TSQLCommandFactoryVo& CommandFactory)
-    : TDataDriverVo(AOwner), FSpecParams(std::make_unique<TStringList>()),
-      FDynaSQLParams(std::make_unique<TDynaSQLParamsVo>(this)), FMacroVars(std::make_unique<TMacroVarsVo>(this))
+    : TDataDriverVo(AOwner),
+      FSpecParams(std::make_unique<TStringList>()),
+      FDynaSQLParams(std::make_unique<TDynaSQLParamsVo>(this)),
+      FMacroVars(std::make_unique<TMacroVarsVo>(this))
 {
     SetResolveToDataSet(false);
     FSelectCommand = CommandFactory(this, cthSelectQuery);
@@ -379,8 +384,7 @@ TCustomSQLCommandVo* TCustomSQLDataDriverVo::WriteCommandFor(TMemoryRecordVo* Me
         Command = FDeleteCommand.get();
         Kind = "DeleteSQL";
         break;
-    default:
-        break;
+    default: break;
     }
     const bool Generated = FDynaSQLParams->Options().Contains(Option);
     if (Generated) {
@@ -395,7 +399,8 @@ TCustomSQLCommandVo* TCustomSQLDataDriverVo::WriteCommandFor(TMemoryRecordVo* Me
             Skip = true;
             return nullptr;
         }
-        DatabaseErrorFmt(QStringLiteral("%s is empty: the changed record cannot be written"), this, QString::fromLatin1(Kind));
+        DatabaseErrorFmt(QStringLiteral("%s is empty: the changed record cannot be written"), this,
+                         QString::fromLatin1(Kind));
     }
     return Command;
 }
@@ -424,7 +429,8 @@ bool TCustomSQLDataDriverVo::DoUpdateRecord(TMemTableDataVo* MemTableData, TMemo
 
 // --- Taking back server values ---------------------------------------------------------------------
 
-void TCustomSQLDataDriverVo::GetBackUpdatedValues(TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command, TDataSet* Cursor)
+void TCustomSQLDataDriverVo::GetBackUpdatedValues(TMemoryRecordVo* MemRec, TCustomSQLCommandVo* Command,
+                                                  TDataSet* Cursor)
 {
     if (OnGetBackUpdatedValues)
         OnGetBackUpdatedValues(this, MemRec, Command, Cursor);

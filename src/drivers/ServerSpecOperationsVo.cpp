@@ -79,15 +79,16 @@ void CheckFieldList(const TMTDataStructVo* Struct, const QStringList& Names)
         if (Struct->FieldIndex(Name) < 0) {
             TStringList List;
             List.SetStringList(Names);
-            throw EDatabaseError(QStringLiteral("Invalid field name \"") + Name + QStringLiteral("\"") +
-                                 QStringLiteral(" in field list \"") + List.CommaText() + QStringLiteral("\""));
+            throw EDatabaseError(QStringLiteral("Invalid field name \"") + Name + QStringLiteral("\"")
+                                 + QStringLiteral(" in field list \"") + List.CommaText() + QStringLiteral("\""));
         }
 }
 
 [[noreturn]] void RaiseNoKey(const QString& Statement, const QString& Table)
 {
-    throw EDatabaseError(Format(QStringLiteral("DynaSQLParams.KeyFields is empty: a generated %s of %s would affect every row"),
-                                Statement, Table));
+    throw EDatabaseError(
+        Format(QStringLiteral("DynaSQLParams.KeyFields is empty: a generated %s of %s would affect every row"),
+               Statement, Table));
 }
 
 } // namespace
@@ -102,8 +103,8 @@ void TServerSpecOperationsVo::AddKeyCondition(TCustomSQLDataDriverVo* Driver, co
         return;
     Lines << QStringLiteral("where");
     for (int i = 0; i < Keys.size(); ++i) {
-        QString Line = QLatin1Char(' ') + Driver->QuoteIdentifier(Keys[i]) + QStringLiteral(" = ") +
-                       ParamRef(QStringLiteral("OLD_") + Keys[i]);
+        QString Line = QLatin1Char(' ') + Driver->QuoteIdentifier(Keys[i]) + QStringLiteral(" = ")
+                       + ParamRef(QStringLiteral("OLD_") + Keys[i]);
         if (i < Keys.size() - 1)
             Line += QStringLiteral(" and");
         Lines << Line;
@@ -133,7 +134,8 @@ QStringList TServerSpecOperationsVo::GetChangedFields(TCustomSQLDataDriverVo* Dr
     QStringList Changed;
     for (const QString& Name : Fields) {
         const int Column = Struct->FieldIndex(Name);
-        if (VarCompareValue(MemRec->GetDataValue(Column, dvvValueVo), MemRec->GetDataValue(Column, dvvOldestValue)) != vrEqual)
+        if (VarCompareValue(MemRec->GetDataValue(Column, dvvValueVo), MemRec->GetDataValue(Column, dvvOldestValue))
+            != vrEqual)
             Changed << Name;
     }
     return Changed;
@@ -187,8 +189,8 @@ void TServerSpecOperationsVo::GenerateDynaSQLCommand(TCustomSQLDataDriverVo* Dri
             RaiseNoKey(QStringLiteral("UPDATE"), Table);
         Lines << QStringLiteral("update ") + Table << QStringLiteral("set");
         for (int i = 0; i < Used.size(); ++i)
-            Lines << QLatin1Char(' ') + Driver->QuoteIdentifier(Used[i]) + QStringLiteral(" = ") + ParamRef(Used[i]) +
-                         (i < Used.size() - 1 ? QStringLiteral(",") : QString());
+            Lines << QLatin1Char(' ') + Driver->QuoteIdentifier(Used[i]) + QStringLiteral(" = ") + ParamRef(Used[i])
+                         + (i < Used.size() - 1 ? QStringLiteral(",") : QString());
         AddKeyCondition(Driver, Struct, Lines);
         break;
     }
@@ -198,8 +200,7 @@ void TServerSpecOperationsVo::GenerateDynaSQLCommand(TCustomSQLDataDriverVo* Dri
         Lines << QStringLiteral("delete from ") + Table;
         AddKeyCondition(Driver, Struct, Lines);
         break;
-    case usUnmodified:
-        break;
+    case usUnmodified: break;
     }
     Command->SetCommandType(cthUpdateQuery);
     Command->CommandText()->SetStringList(Lines);
@@ -235,7 +236,8 @@ void TServerSpecOperationsVo::WriteRecordValue(TMemoryRecordVo* MemRec, const QS
 
 QString TServerSpecOperationsVo::CheckedObjectName(const QString& Name, const QString& SpecParamName)
 {
-    static const QRegularExpression Identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)*$"));
+    static const QRegularExpression Identifier(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)*$"));
     if (!Identifier.match(Name).hasMatch())
         throw EDatabaseError(Format(QStringLiteral("SpecParams %s \"%s\" is not a valid name"), SpecParamName, Name));
     return Name;
@@ -297,7 +299,8 @@ bool TOracleSpecOperationsVo::UpdateRecord(TCustomSQLDataDriverVo* Driver, TMemT
     if (MemRec->UpdateStatus() == usInserted && !Sequence.isEmpty() && MemRec->DataStruct()->FieldIndex(Field) >= 0) {
         // The next value, not the current one: the session's current value belongs to the
         // previous insert (or does not exist yet).
-        const QString Text = Format(QStringLiteral("SELECT %s.nextval FROM dual"), CheckedObjectName(Sequence, QStringLiteral("SEQUENCE")));
+        const QString Text = Format(QStringLiteral("SELECT %s.nextval FROM dual"),
+                                    CheckedObjectName(Sequence, QStringLiteral("SEQUENCE")));
         WriteRecordValue(MemRec, Field, ExecuteServerQuery(Driver, Text));
     }
     return TServerSpecOperationsVo::UpdateRecord(Driver, MemTableData, MemRec);
@@ -308,7 +311,8 @@ void TMSSQLSpecOperationsVo::GetBackUpdatedValues(TCustomSQLDataDriverVo* Driver
     GetBackAutoIncrementValue(Driver, MemRec, QStringLiteral("SELECT @@IDENTITY"));
 }
 
-void TInterbaseSpecOperationsVo::TakeGeneratorValue(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec, int Increment)
+void TInterbaseSpecOperationsVo::TakeGeneratorValue(TCustomSQLDataDriverVo* Driver, TMemoryRecordVo* MemRec,
+                                                    int Increment)
 {
     const QString Generator = Driver->SpecParamValue(QStringLiteral("GENERATOR"));
     const QString Field = Driver->SpecParamValue(QStringLiteral("GENERATOR_FIELD"));
@@ -373,8 +377,8 @@ std::vector<TServerTypeEntry>& ServerTypes()
 void RegisterServerSpecOperationsClass(const QString& ServerTypeName, TServerSpecOperationsClassVo Class)
 {
     if (FindServerSpecOperationsClass(ServerTypeName))
-        throw Exception(QStringLiteral("Server type w ith name: \"") + ServerTypeName +
-                        QStringLiteral("\" is already registered"));
+        throw Exception(QStringLiteral("Server type w ith name: \"") + ServerTypeName
+                        + QStringLiteral("\" is already registered"));
     ServerTypes().push_back({ServerTypeName, std::move(Class)});
 }
 

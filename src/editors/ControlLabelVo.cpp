@@ -13,11 +13,11 @@ namespace vorlane {
 namespace {
 
 const bool EnumsRegistered = [] {
-    RegisterEnumType<TLabelPositionVo>(
-        QStringLiteral("TLabelPositionVo"),
-        {"lpAboveLeftVo", "lpAboveCenterVo", "lpAboveRightVo", "lpBelowLeftVo", "lpBelowCenterVo", "lpBelowRightVo",
-         "lpLeftTopVo", "lpLeftTextBaselineVo", "lpLeftCenterVo", "lpLeftBottomVo", "lpRightTopVo",
-         "lpRightTextBaselineVo", "lpRightCenterVo", "lpRightBottomVo"});
+    RegisterEnumType<TLabelPositionVo>(QStringLiteral("TLabelPositionVo"),
+                                       {"lpAboveLeftVo", "lpAboveCenterVo", "lpAboveRightVo", "lpBelowLeftVo",
+                                        "lpBelowCenterVo", "lpBelowRightVo", "lpLeftTopVo", "lpLeftTextBaselineVo",
+                                        "lpLeftCenterVo", "lpLeftBottomVo", "lpRightTopVo", "lpRightTextBaselineVo",
+                                        "lpRightCenterVo", "lpRightBottomVo"});
     RegisterEnumType<TSpacingBoundVo>(QStringLiteral("TSpacingBoundVo"), {"sbNearBoundVo", "sbFarBoundVo"});
     RegisterEnumType<TTextLayoutVo>(QStringLiteral("TTextLayoutVo"), {"tlTopVo", "tlCenterVo", "tlBottomVo"});
     return true;
@@ -77,7 +77,8 @@ void TControlLabelLocationVo::Assign(const TPersistent* Source)
 
 // ---- TControlLabelVo ---------------------------------------------------------------------------
 
-TControlLabelVo::TControlLabelVo(QWidget* Control) : QLabel(Control ? Control->parentWidget() : nullptr), FControl(Control)
+TControlLabelVo::TControlLabelVo(QWidget* Control)
+    : QLabel(Control ? Control->parentWidget() : nullptr), FControl(Control)
 {
     QLabel::setVisible(false);
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -140,7 +141,9 @@ void TControlLabelVo::UpdateLook()
         Shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     setText(Shown);
     setBuddy(FFocusTarget ? FFocusTarget.data() : FControl.data());
-    const Qt::Alignment V = FLayout == tlTopVo ? Qt::AlignTop : FLayout == tlCenterVo ? Qt::AlignVCenter : Qt::AlignBottom;
+    const Qt::Alignment V = FLayout == tlTopVo      ? Qt::AlignTop
+                            : FLayout == tlCenterVo ? Qt::AlignVCenter
+                                                    : Qt::AlignBottom;
     setAlignment(Qt::AlignLeft | V);
     setAutoFillBackground(!FTransparent);
     if (!FTransparent) {
@@ -200,9 +203,7 @@ bool TControlLabelKeeperVo::eventFilter(QObject* Watched, QEvent* Event)
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::ParentChange:
-        case QEvent::FontChange:
-            UpdateLabel();
-            break;
+        case QEvent::FontChange: UpdateLabel(); break;
         case QEvent::EnabledChange:
             if (FLabel)
                 FLabel->setEnabled(FControl->isEnabled());

@@ -37,7 +37,7 @@ template <typename T>
 class TInstanceOverrideVo
 {
 public:
-    explicit TInstanceOverrideVo(T* Value) : FPrevious(TCurrentInstanceVo<T>::Install(Value)) {}
+    explicit TInstanceOverrideVo(T* Value) : FPrevious(TCurrentInstanceVo<T>::Install(Value)) { }
     ~TInstanceOverrideVo() { TCurrentInstanceVo<T>::Install(FPrevious); }
     TInstanceOverrideVo(const TInstanceOverrideVo&) = delete;
     TInstanceOverrideVo& operator=(const TInstanceOverrideVo&) = delete;

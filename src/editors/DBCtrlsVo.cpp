@@ -457,7 +457,9 @@ void TCustomDBEditVo::SetWordWrap(bool Value)
 void TCustomDBEditVo::SetAlignment(TAlignment Value)
 {
     FAlignment = Value;
-    const Qt::Alignment H = Value == taLeftJustify ? Qt::AlignLeft : Value == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
+    const Qt::Alignment H = Value == taLeftJustify    ? Qt::AlignLeft
+                            : Value == taRightJustify ? Qt::AlignRight
+                                                      : Qt::AlignHCenter;
     if (FLineEditor)
         FLineEditor->setAlignment(H | Qt::AlignVCenter);
 }

@@ -60,14 +60,26 @@ class TEditImageVo : public TPersistent
     Q_CLASSINFO("Visible", "default False")
 
 public:
-    explicit TEditImageVo(QObject* Parent = nullptr) : TPersistent(Parent) {}
+    explicit TEditImageVo(QObject* Parent = nullptr) : TPersistent(Parent) { }
 
     TImageListVo* Images() const { return FImages; }
-    void SetImages(TImageListVo* Value) { FImages = Value; Changed(); }
+    void SetImages(TImageListVo* Value)
+    {
+        FImages = Value;
+        Changed();
+    }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) { FImageIndex = Value; Changed(); }
+    void SetImageIndex(int Value)
+    {
+        FImageIndex = Value;
+        Changed();
+    }
     bool Visible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; Changed(); }
+    void SetVisible(bool Value)
+    {
+        FVisible = Value;
+        Changed();
+    }
     //! Whether it takes room: visible with a list.
     bool Showing() const { return FVisible && FImages; }
     std::function<void()> OnChange;
@@ -89,7 +101,7 @@ class TDBEditMemoCoreVo : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    explicit TDBEditMemoCoreVo(QWidget* Parent = nullptr) : QPlainTextEdit(Parent) {}
+    explicit TDBEditMemoCoreVo(QWidget* Parent = nullptr) : QPlainTextEdit(Parent) { }
     std::function<void(QPainter& Canvas)> OnPaintOver;
 
 protected:
@@ -261,17 +273,17 @@ private:
     std::unique_ptr<TEditButtonVo> FEditButton;
     TEditButtonsVo* FEditButtons = nullptr; // Qt child (a collection is owned by its owner)
     std::unique_ptr<TMRUListVo> FMRUList;
-    TDynVarsVo* FDynProps = nullptr;         // Qt child
+    TDynVarsVo* FDynProps = nullptr; // Qt child
     std::unique_ptr<TControlEmptyDataInfoVo> FEmptyDataInfo;
     std::unique_ptr<TControlLabelLocationVo> FControlLabelLocation;
     std::unique_ptr<TEditImageVo> FEditImage;
     std::unique_ptr<TDatasetFieldValueListVo> FFieldValueList; // made for the first generated list
-    QPointer<TControlLabelVo> FControlLabel; // freed here unless its parent went first
-    TControlLabelKeeperVo* FLabelKeeper = nullptr; // Qt child
-    TEditButtonsBoxVo* FButtonsBox = nullptr;      // Qt child
-    TMaskEditVo* FLineEditor = nullptr;            // Qt child (single line)
-    TDBEditMemoCoreVo* FMemoEditor = nullptr;      // Qt child (WordWrap)
-    TMRUListboxVo* FMRUListbox = nullptr;          // Qt child, made on first drop-down
+    QPointer<TControlLabelVo> FControlLabel;                   // freed here unless its parent went first
+    TControlLabelKeeperVo* FLabelKeeper = nullptr;             // Qt child
+    TEditButtonsBoxVo* FButtonsBox = nullptr;                  // Qt child
+    TMaskEditVo* FLineEditor = nullptr;                        // Qt child (single line)
+    TDBEditMemoCoreVo* FMemoEditor = nullptr;                  // Qt child (WordWrap)
+    TMRUListboxVo* FMRUListbox = nullptr;                      // Qt child, made on first drop-down
     QString FEditMask;
     QString FUndoText;
     TAlignment FAlignment = taLeftJustify;

@@ -22,8 +22,8 @@ namespace {
 bool ChangesText(const QKeyEvent* Event)
 {
     const Qt::KeyboardModifiers Mods = Event->modifiers() & ~Qt::KeypadModifier;
-    if (Event->matches(QKeySequence::Paste) || Event->matches(QKeySequence::Cut)
-        || Event->matches(QKeySequence::Undo) || Event->matches(QKeySequence::Redo))
+    if (Event->matches(QKeySequence::Paste) || Event->matches(QKeySequence::Cut) || Event->matches(QKeySequence::Undo)
+        || Event->matches(QKeySequence::Redo))
         return true;
     switch (Event->key()) {
     case Qt::Key_Backspace:
@@ -159,7 +159,7 @@ void TCustomDBEditVo::DefaultEditButtonClick(TEditButtonVo*)
         DropDownMRUList();
 }
 
-void TCustomDBEditVo::EditButtonDown(TEditButtonVo*, bool, bool&) {}
+void TCustomDBEditVo::EditButtonDown(TEditButtonVo*, bool, bool&) { }
 
 void TCustomDBEditVo::ShowDropDownForm(TEditButtonVo* Button)
 {

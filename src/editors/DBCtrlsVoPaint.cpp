@@ -158,9 +158,7 @@ void TCustomDBEditVo::changeEvent(QEvent* Event)
         UpdateLayout();
         break;
     case QEvent::LayoutDirectionChange:
-    case QEvent::StyleChange:
-        UpdateLayout();
-        break;
+    case QEvent::StyleChange: UpdateLayout(); break;
     default: break;
     }
 }

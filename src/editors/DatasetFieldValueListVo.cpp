@@ -19,7 +19,7 @@ namespace vorlane {
 class TDatasetFieldValueListVo::TLinkVo : public TDataLink
 {
 public:
-    explicit TLinkVo(TDatasetFieldValueListVo* List) : FList(List) {}
+    explicit TLinkVo(TDatasetFieldValueListVo* List) : FList(List) { }
 
 protected:
     void ActiveChanged() override { FList->DataObsoleted(); }

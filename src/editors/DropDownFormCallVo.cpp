@@ -119,8 +119,7 @@ void TDropDownFormCallParamsVo::FillPassParams(TDynVarsVo* DynParams, IDropDownF
             }
         break;
     case pspByFieldNamesVo:
-    case pspCustomValuesVo:
-        break;
+    case pspCustomValuesVo: break;
     }
 }
 
@@ -215,8 +214,7 @@ IDropDownFormVo* FormForCall(TDropDownFormCallParamsVo* Params, QWidget* Control
 
 } // namespace
 
-bool ExecuteDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo* Caller,
-                           QWidget* DownStateControl)
+bool ExecuteDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo* Caller, QWidget* DownStateControl)
 {
     if (!Params || !Caller)
         return false;
@@ -248,8 +246,8 @@ bool ExecuteDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCalle
     return Written;
 }
 
-bool ShowDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo* Caller,
-                        const QRect& RelativePosRect, QWidget* DownStateControl, std::function<void(bool)> Done)
+bool ShowDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo* Caller, const QRect& RelativePosRect,
+                        QWidget* DownStateControl, std::function<void(bool)> Done)
 {
     if (!Params || !Caller)
         return false;
@@ -264,9 +262,8 @@ bool ShowDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo
     Params->FillPassParams(DynParams.get(), Caller);
     Params->ApplyFormSize(Form->FormWidget());
     QPointer<TDropDownFormCallParamsVo> ParamsGuard = Params;
-    auto Callback = [Control, ParamsGuard, Caller, DynParams, SysParams,
-                     Done = std::move(Done)](IDropDownFormVo* Closed, bool Accept, TDropDownFormSysParamsVo*,
-                                             TDynVarsVo*) {
+    auto Callback = [Control, ParamsGuard, Caller, DynParams, SysParams, Done = std::move(Done)](
+                        IDropDownFormVo* Closed, bool Accept, TDropDownFormSysParamsVo*, TDynVarsVo*) {
         bool Written = false;
         if (Control && ParamsGuard) {
             ParamsGuard->StoreFormSize(Closed->FormWidget());
@@ -279,8 +276,8 @@ bool ShowDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo
             Done(Written);
     };
     try {
-        Form->ExecuteNomodal(RelativePosRect, DownStateControl, std::move(Callback), SysParams.get(),
-                             DynParams.get(), Params->Align());
+        Form->ExecuteNomodal(RelativePosRect, DownStateControl, std::move(Callback), SysParams.get(), DynParams.get(),
+                             Params->Align());
     } catch (...) {
         if (FreeFormOnClose)
             delete Form->FormWidget();

@@ -44,9 +44,8 @@ struct TDropDownFormSysParamsVo
 };
 
 //! Runs once when a non-modal form closes: Accept is true for OK.
-using TDropDownFormCallbackProcVo = std::function<void(IDropDownFormVo* Form, bool Accept,
-                                                       TDropDownFormSysParamsVo* SysParams,
-                                                       TDynVarsVo* DynParams)>;
+using TDropDownFormCallbackProcVo =
+    std::function<void(IDropDownFormVo* Form, bool Accept, TDropDownFormSysParamsVo* SysParams, TDynVarsVo* DynParams)>;
 
 //! What the call protocol needs of a drop-down form.
 class IDropDownFormVo
@@ -216,8 +215,7 @@ bool ExecuteDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCalle
 //! Opens the form of Params non-modally below RelativePosRect (global coordinates); Done (if
 //! set) runs once when it closes, with whether it was accepted and written back. Returns false
 //! when nothing was opened.
-bool ShowDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo* Caller,
-                        const QRect& RelativePosRect, QWidget* DownStateControl = nullptr,
-                        std::function<void(bool Accepted)> Done = {});
+bool ShowDropDownFormVo(TDropDownFormCallParamsVo* Params, IDropDownFormCallerVo* Caller, const QRect& RelativePosRect,
+                        QWidget* DownStateControl = nullptr, std::function<void(bool Accepted)> Done = {});
 
 } // namespace vorlane

@@ -92,7 +92,7 @@ TDropDownPlacementVo CalcDropDownPlacementVo(const QRect& Control, const QSize& 
 class TCustomDropDownFormVo::TOutsideClickWatcherVo : public QObject
 {
 public:
-    explicit TOutsideClickWatcherVo(TCustomDropDownFormVo* Form) : QObject(Form), FForm(Form) {}
+    explicit TOutsideClickWatcherVo(TCustomDropDownFormVo* Form) : QObject(Form), FForm(Form) { }
 
     void Start()
     {
@@ -265,8 +265,8 @@ void TCustomDropDownFormVo::ReturnParams(TDynVarsVo* DynParams)
 
 // ---- Running -----------------------------------------------------------------------------------
 
-bool TCustomDropDownFormVo::BeginCall(const QRect& RelativePosRect, QWidget* DownStateControl,
-                                      TDynVarsVo* DynParams, TDropDownAlign Align, bool Modal)
+bool TCustomDropDownFormVo::BeginCall(const QRect& RelativePosRect, QWidget* DownStateControl, TDynVarsVo* DynParams,
+                                      TDropDownAlign Align, bool Modal)
 {
     if (FExecuting)
         return false;
@@ -354,8 +354,9 @@ bool TCustomDropDownFormVo::ExecuteAt(const QRect& RelativePosRect, QWidget* Dow
 }
 
 void TCustomDropDownFormVo::ExecuteNomodal(const QRect& RelativePosRect, QWidget* DownStateControl,
-                                           TDropDownFormCallbackProcVo CallbackProc, TDropDownFormSysParamsVo* SysParams,
-                                           TDynVarsVo* DynParams, TDropDownAlign Align)
+                                           TDropDownFormCallbackProcVo CallbackProc,
+                                           TDropDownFormSysParamsVo* SysParams, TDynVarsVo* DynParams,
+                                           TDropDownAlign Align)
 {
     if (!BeginCall(RelativePosRect, DownStateControl, DynParams, Align, false))
         return;
@@ -494,7 +495,7 @@ namespace {
 class TFieldCallerVo : public IDropDownFormCallerVo
 {
 public:
-    TFieldCallerVo(TField* Field, QWidget* Control) : FField(Field), FControl(Control) {}
+    TFieldCallerVo(TField* Field, QWidget* Control) : FField(Field), FControl(Control) { }
     QWidget* DropDownFormCallerControl() override { return FControl; }
     TField* DropDownFormField() override { return FField; }
     TDataSet* DropDownFormDataSet() override { return FField->DataSet(); }

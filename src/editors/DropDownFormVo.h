@@ -219,7 +219,7 @@ protected:
     //! The form closed with OK: the base raises OnReturnParams.
     virtual void ReturnParams(TDynVarsVo* DynParams);
     //! ReadOnly changed.
-    virtual void ReadOnlyChanged() {}
+    virtual void ReadOnlyChanged() { }
     //! The work area for a control at ControlRect.
     virtual QRect WorkAreaFor(const QRect& ControlRect) const;
     //! Makes the OK and Cancel buttons (captions from the library texts, renewed at each opening)
@@ -236,8 +236,8 @@ private:
     class TOutsideClickWatcherVo;
 
     //! Hides, places and initialises the form for a call; false when it is open already.
-    bool BeginCall(const QRect& RelativePosRect, QWidget* DownStateControl, TDynVarsVo* DynParams,
-                   TDropDownAlign Align, bool Modal);
+    bool BeginCall(const QRect& RelativePosRect, QWidget* DownStateControl, TDynVarsVo* DynParams, TDropDownAlign Align,
+                   bool Modal);
     void ShowForCall();
     //! Ends the call once: hides the form and, for a non-modal call, reports it.
     void CloseForm(bool ByDeactivation);
@@ -270,14 +270,14 @@ private:
     QPointer<QWidget> FDownStateControl;
     QPointer<QWidget> FMasterForm;
     QPointer<QWidget> FMasterFocusControl;
-    QEventLoop* FModalLoop = nullptr; // the running Execute's loop (on its stack)
-    TDDFSizingBarVo* FSizingBar;      // Qt child
-    TDDFCloseButtonVo* FCloseButton;  // Qt child
-    TSizeGripVo* FSizeGrip;           // Qt child
-    TSizeGripVo* FSizeGrip2;          // Qt child
-    QPushButton* FOKButton = nullptr; // Qt child, when made
+    QEventLoop* FModalLoop = nullptr;     // the running Execute's loop (on its stack)
+    TDDFSizingBarVo* FSizingBar;          // Qt child
+    TDDFCloseButtonVo* FCloseButton;      // Qt child
+    TSizeGripVo* FSizeGrip;               // Qt child
+    TSizeGripVo* FSizeGrip2;              // Qt child
+    QPushButton* FOKButton = nullptr;     // Qt child, when made
     QPushButton* FCancelButton = nullptr; // Qt child, when made
-    TOutsideClickWatcherVo* FWatcher; // Qt child
+    TOutsideClickWatcherVo* FWatcher;     // Qt child
 };
 
 // ---- Editing one value in a form --------------------------------------------------------------

@@ -54,8 +54,8 @@ bool EditButtonThemesEnabledVo()
 
 int FlatEditButtonWidthVo()
 {
-    static const int Width = FlatEditButtonWidthForVo(QFontMetrics(QApplication::font()).height(),
-                                                      ScrollBarWidthVo(), EditButtonThemesEnabledVo());
+    static const int Width = FlatEditButtonWidthForVo(QFontMetrics(QApplication::font()).height(), ScrollBarWidthVo(),
+                                                      EditButtonThemesEnabledVo());
     return Width;
 }
 

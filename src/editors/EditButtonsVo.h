@@ -47,7 +47,10 @@ enum TEditButtonStyleVo : int {
 
 enum TEditButtonDrawBackTimeVo : int { edbtAlwaysVo, edbtNeverVo, edbtWhenHotVo };
 
-inline bool IsUpDownStyleVo(TEditButtonStyleVo Style) { return Style == ebsUpDownVo || Style == ebsAltUpDownVo; }
+inline bool IsUpDownStyleVo(TEditButtonStyleVo Style)
+{
+    return Style == ebsUpDownVo || Style == ebsAltUpDownVo;
+}
 
 // ---- Size rules --------------------------------------------------------------------------------
 
@@ -97,7 +100,8 @@ class TEditButtonVo : public TCollectionItem
     Q_PROPERTY(bool DefaultAction READ DefaultAction WRITE SetDefaultAction)
     Q_CLASSINFO("DefaultAction", "default True")
     Q_PROPERTY(QMenu* DropdownMenu READ DropdownMenu WRITE SetDropdownMenu)
-    Q_PROPERTY(vorlane::TDropDownFormCallParamsVo* DropDownFormParams READ DropDownFormParams WRITE SetDropDownFormParams)
+    Q_PROPERTY(
+        vorlane::TDropDownFormCallParamsVo* DropDownFormParams READ DropDownFormParams WRITE SetDropDownFormParams)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
     Q_CLASSINFO("Enabled", "default True")
     Q_PROPERTY(QPixmap Glyph READ Glyph WRITE SetGlyph)
@@ -112,7 +116,8 @@ class TEditButtonVo : public TCollectionItem
     Q_CLASSINFO("Visible", "nodefault")
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_CLASSINFO("Width", "default 0")
-    Q_PROPERTY(vorlane::TEditButtonDrawBackTimeVo DrawBackTime READ DrawBackTime WRITE SetDrawBackTime RESET ResetDrawBackTime)
+    Q_PROPERTY(
+        vorlane::TEditButtonDrawBackTimeVo DrawBackTime READ DrawBackTime WRITE SetDrawBackTime RESET ResetDrawBackTime)
     Q_CLASSINFO("DrawBackTime", "stored DrawBackTimeStored")
 
 public:

@@ -7,7 +7,7 @@
 
 namespace vorlane {
 
-TCustomControlEmptyDataInfoVo::TCustomControlEmptyDataInfoVo(QObject* Parent) : TPersistent(Parent) {}
+TCustomControlEmptyDataInfoVo::TCustomControlEmptyDataInfoVo(QObject* Parent) : TPersistent(Parent) { }
 
 void TCustomControlEmptyDataInfoVo::Changed()
 {
@@ -83,7 +83,9 @@ void TCustomControlEmptyDataInfoVo::Paint(QPainter& Canvas, const QRect& Client,
     TAlignment A = Alignment();
     if (RightToLeft && A != taCenter)
         A = A == taLeftJustify ? taRightJustify : taLeftJustify;
-    const Qt::Alignment H = A == taLeftJustify ? Qt::AlignLeft : A == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
+    const Qt::Alignment H = A == taLeftJustify    ? Qt::AlignLeft
+                            : A == taRightJustify ? Qt::AlignRight
+                                                  : Qt::AlignHCenter;
     Canvas.save();
     Canvas.setFont(PaintFont(ControlFont));
     Canvas.setPen(ColorToQColor(FFontColor, Palette));

@@ -48,8 +48,8 @@ public:
     QFont PaintFont(const QFont& ControlFont) const;
     //! Paints into Client (the control's text area); TextMargin keeps left or right text off the
     //! edge. Background skips the colour fill (so a caret stays visible).
-    void Paint(QPainter& Canvas, const QRect& Client, int TextMargin, const QFont& ControlFont,
-               const QPalette& Palette, bool RightToLeft, bool Background = true) const;
+    void Paint(QPainter& Canvas, const QRect& Client, int TextMargin, const QFont& ControlFont, const QPalette& Palette,
+               bool RightToLeft, bool Background = true) const;
 
     void Assign(const TPersistent* Source) override;
 

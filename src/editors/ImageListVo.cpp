@@ -11,7 +11,7 @@
 
 namespace vorlane {
 
-TImageListVo::TImageListVo(QObject* AOwner) : TComponent(AOwner) {}
+TImageListVo::TImageListVo(QObject* AOwner) : TComponent(AOwner) { }
 
 void TImageListVo::SetWidth(int Value)
 {

@@ -86,7 +86,10 @@ void TEditMaskVo::Parse(const QString& Positions, TMaskSeparatorsVo Separators)
 
 namespace {
 
-bool IsAsciiDigit(QChar C) { return C >= u'0' && C <= u'9'; }
+bool IsAsciiDigit(QChar C)
+{
+    return C >= u'0' && C <= u'9';
+}
 
 } // namespace
 

@@ -122,9 +122,7 @@ bool TMaskEditVo::MaskedKey(QKeyEvent* Event)
         if (CanChange() && FState.Backspace())
             EditedByUser();
         return true;
-    case Qt::Key_Delete:
-        DeleteSelection();
-        return true;
+    case Qt::Key_Delete: DeleteSelection(); return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:

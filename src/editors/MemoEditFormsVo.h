@@ -36,8 +36,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    QPlainTextEdit* FMemo;       // Qt child
-    Variant FOriginalValue;      // the value it opened with
+    QPlainTextEdit* FMemo;  // Qt child
+    Variant FOriginalValue; // the value it opened with
     bool FCrLf = false;
 };
 

@@ -31,10 +31,10 @@ namespace vorlane {
 namespace {
 
 const bool EnumsRegistered = [] {
-    RegisterEnumType<TDialogAllowedEditOperationVo>(
-        QStringLiteral("TDialogAllowedEditOperationVo"),
-        {"dealopCutVo", "dealopCopyVo", "dealopPasteVo", "dealopLoadVo", "dealopSaveVo", "dealopClearVo",
-         "dealopZoomingVo", "dealopShiftVo"});
+    RegisterEnumType<TDialogAllowedEditOperationVo>(QStringLiteral("TDialogAllowedEditOperationVo"),
+                                                    {"dealopCutVo", "dealopCopyVo", "dealopPasteVo", "dealopLoadVo",
+                                                     "dealopSaveVo", "dealopClearVo", "dealopZoomingVo",
+                                                     "dealopShiftVo"});
     return true;
 }();
 
@@ -75,8 +75,8 @@ QByteArray PictureBytes(const TGraphicVo& Picture)
 
 TDialogAllowedEditOperationsVo AllDialogEditOperationsVo()
 {
-    return {dealopCutVo,   dealopCopyVo,  dealopPasteVo,   dealopLoadVo,
-            dealopSaveVo,  dealopClearVo, dealopZoomingVo, dealopShiftVo};
+    return {dealopCutVo,  dealopCopyVo,  dealopPasteVo,   dealopLoadVo,
+            dealopSaveVo, dealopClearVo, dealopZoomingVo, dealopShiftVo};
 }
 
 TDialogAllowedEditOperationsVo ReadOnlyDialogEditOperationsVo()
@@ -96,11 +96,14 @@ TPictureEditorDialog::TPictureEditorDialog(QWidget* Parent) : QDialog(Parent)
     CreateButtons();
 
     auto* Side = new QVBoxLayout;
-    for (const TPictureEditorButtonVo Id : {pebLoadVo, pebSaveVo, pebClearVo}) Side->addWidget(Button(Id));
+    for (const TPictureEditorButtonVo Id : {pebLoadVo, pebSaveVo, pebClearVo})
+        Side->addWidget(Button(Id));
     Side->addSpacing(8);
-    for (const TPictureEditorButtonVo Id : {pebCutVo, pebCopyVo, pebPasteVo}) Side->addWidget(Button(Id));
+    for (const TPictureEditorButtonVo Id : {pebCutVo, pebCopyVo, pebPasteVo})
+        Side->addWidget(Button(Id));
     Side->addSpacing(8);
-    for (const TPictureEditorButtonVo Id : {pebZoomInVo, pebZoomOutVo, pebResetVo}) Side->addWidget(Button(Id));
+    for (const TPictureEditorButtonVo Id : {pebZoomInVo, pebZoomOutVo, pebResetVo})
+        Side->addWidget(Button(Id));
     Side->addStretch();
     Side->addWidget(FOKButton);
     Side->addWidget(FCancelButton);
@@ -224,7 +227,8 @@ void TPictureEditorDialog::LoadPictureFromFile(const QString& FileName)
     QImageReader Reader(FileName);
     Reader.setDecideFormatFromContent(true);
     auto Fail = [&](const QString& Reason) {
-        throw EInvalidGraphic(QStringLiteral("Cannot load the picture from \"%1\": %2").arg(FileText(FileName), Reason));
+        throw EInvalidGraphic(
+            QStringLiteral("Cannot load the picture from \"%1\": %2").arg(FileText(FileName), Reason));
     };
     if (!Reader.canRead())
         Fail(Reader.errorString());

@@ -163,10 +163,10 @@ private:
     //! Runs a command of a button and reports its error.
     void RunCommand(void (TPictureEditorDialog::*Command)());
 
-    TPictureEditViewVo* FView;                      // Qt child
+    TPictureEditViewVo* FView;                       // Qt child
     std::array<QPushButton*, pebCountVo> FButtons{}; // Qt children
-    QPushButton* FOKButton;                         // Qt child
-    QPushButton* FCancelButton;                     // Qt child
+    QPushButton* FOKButton;                          // Qt child
+    QPushButton* FCancelButton;                      // Qt child
     TGraphicVo FPicture;
     TDialogAllowedEditOperationsVo FAllowsOperations;
     QString FFileName;

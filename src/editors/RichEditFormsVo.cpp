@@ -143,7 +143,12 @@ TRichEditWinVo* TRichEditWinVo::GetGlobalRef()
 
 void TRichEditWinVo::CreateActions()
 {
-    struct Def { TRichEditActionVo Id; const char* Text; std::function<void()> Run; };
+    struct Def
+    {
+        TRichEditActionVo Id;
+        const char* Text;
+        std::function<void()> Run;
+    };
     const Def Defs[] = {
         {reaUndoVo, "Undo", [this] { FRichEdit->undo(); }},
         {reaCutVo, "Cut", [this] { FRichEdit->cut(); }},
@@ -153,17 +158,20 @@ void TRichEditWinVo::CreateActions()
         {reaSaveVo, "Save", [this] { RunCommand([this] { Save(); }); }},
         {reaSaveAsVo, "Save as...", [this] { RunCommand([this] { SaveAs(); }); }},
         {reaPrintVo, "Print...", [this] { RunCommand([this] { Print(); }); }},
-        {reaBoldVo, "B", [this] {
+        {reaBoldVo, "B",
+         [this] {
              QTextCharFormat F;
              F.setFontWeight(Action(reaBoldVo)->isChecked() ? QFont::Bold : QFont::Normal);
              MergeFormat(F);
          }},
-        {reaItalicVo, "I", [this] {
+        {reaItalicVo, "I",
+         [this] {
              QTextCharFormat F;
              F.setFontItalic(Action(reaItalicVo)->isChecked());
              MergeFormat(F);
          }},
-        {reaUnderlineVo, "U", [this] {
+        {reaUnderlineVo, "U",
+         [this] {
              QTextCharFormat F;
              F.setFontUnderline(Action(reaUnderlineVo)->isChecked());
              MergeFormat(F);
@@ -237,7 +245,8 @@ QToolBar* TRichEditWinVo::CreateFormatBar()
     for (const TRichEditActionVo Id : {reaBoldVo, reaItalicVo, reaUnderlineVo})
         Bar->addAction(Action(Id));
     Bar->addSeparator();
-    for (const TRichEditActionVo Id : {reaAlignLeftVo, reaAlignCenterVo, reaAlignRightVo, reaAlignJustifyVo, reaBulletsVo})
+    for (const TRichEditActionVo Id :
+         {reaAlignLeftVo, reaAlignCenterVo, reaAlignRightVo, reaAlignJustifyVo, reaBulletsVo})
         Bar->addAction(Action(Id));
     connect(FFontName, &QFontComboBox::textActivated, this, [this](const QString& Family) {
         QTextCharFormat F;
@@ -382,7 +391,7 @@ void TRichEditWinVo::ReturnParams(TDynVarsVo* DynParams)
 {
     if (DynParams && !FLoadFailed) {
         const QTextDocument& Doc = *FRichEdit->document();
-        const Variant Value = !Doc.isModified() ? FOriginalValue
+        const Variant Value = !Doc.isModified()  ? FOriginalValue
                               : FReturnPlainText ? Variant(Doc.toPlainText())
                                                  : Variant(WriteRtfTextVo(Doc));
         if (DynParams->Count() == 0)
@@ -399,7 +408,8 @@ void TRichEditWinVo::LoadFromFile(const QString& FileName)
 {
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(FileName), File.errorString()));
+        throw EFOpenError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(FileName), File.errorString()));
     if (File.size() > MaxLoadFileSize)
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". The file is too large (%2 bytes).")
                               .arg(QDir::toNativeSeparators(FileName))
@@ -423,7 +433,8 @@ void TRichEditWinVo::SaveToFile(const QString& FileName)
     const QByteArray Data = PlainText ? Doc.toPlainText().toUtf8() : WriteRtfVo(Doc);
     QSaveFile File(FileName);
     if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(FileName), File.errorString()));
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(QDir::toNativeSeparators(FileName), File.errorString()));
     FFileName = FileName;
 }
 
@@ -473,14 +484,16 @@ void TRichEditWinVo::Print()
         return;
     QSaveFile File(Name);
     if (!File.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(Name), File.errorString()));
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(Name), File.errorString()));
     {
         QPdfWriter Writer(&File);
         Writer.setResolution(300);
         FRichEdit->document()->print(&Writer);
     }
     if (!File.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(Name), File.errorString()));
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(Name), File.errorString()));
 }
 
 // ---- Modal routines ----------------------------------------------------------------------------

@@ -158,10 +158,10 @@ private:
     //! Runs a command of the tool bar, keeping the form open and reporting its error.
     void RunCommand(const std::function<void()>& Command);
 
-    QTextEdit* FRichEdit;          // Qt child
-    TRichEditRulerVo* FRuler;      // Qt child
-    QFontComboBox* FFontName;      // Qt child
-    QComboBox* FFontSize;          // Qt child
+    QTextEdit* FRichEdit;                        // Qt child
+    TRichEditRulerVo* FRuler;                    // Qt child
+    QFontComboBox* FFontName;                    // Qt child
+    QComboBox* FFontSize;                        // Qt child
     std::array<QAction*, reaCountVo> FActions{}; // Qt children
     QString FFileName;
     Variant FOriginalValue;

@@ -33,12 +33,8 @@ TParagraphIndentsVo MoveRulerMarkerVo(const TParagraphIndentsVo& Indents, TRuler
     TParagraphIndentsVo R = Indents;
     const qreal LeftLimit = std::max<qreal>(0, TextWidth - Indents.Right - MinLineWidth);
     switch (Marker) {
-    case rmFirstIndentVo:
-        R.First = std::clamp<qreal>(X, 0, LeftLimit);
-        break;
-    case rmLeftIndentVo:
-        R.Left = std::clamp<qreal>(X, 0, LeftLimit);
-        break;
+    case rmFirstIndentVo: R.First = std::clamp<qreal>(X, 0, LeftLimit); break;
+    case rmLeftIndentVo: R.Left = std::clamp<qreal>(X, 0, LeftLimit); break;
     case rmRightIndentVo: {
         const qreal RightLimit = std::max<qreal>(0, TextWidth - std::max(Indents.First, Indents.Left) - MinLineWidth);
         R.Right = std::clamp<qreal>(TextWidth - X, 0, RightLimit);

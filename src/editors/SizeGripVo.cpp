@@ -14,8 +14,14 @@ namespace vorlane {
 
 namespace {
 
-bool GripLeft(TSizeGripPosition P) { return P == sgpTopLeft || P == sgpBottomLeft; }
-bool GripTop(TSizeGripPosition P) { return P == sgpTopLeft || P == sgpTopRight; }
+bool GripLeft(TSizeGripPosition P)
+{
+    return P == sgpTopLeft || P == sgpBottomLeft;
+}
+bool GripTop(TSizeGripPosition P)
+{
+    return P == sgpTopLeft || P == sgpTopRight;
+}
 
 } // namespace
 

@@ -44,7 +44,7 @@ QStringList SplitSpecRowCellsVo(const QString& CellsText)
     return Cells;
 }
 
-TSpecRowVo::TSpecRowVo(QWidget* Owner) : TPersistent(nullptr), FOwner(Owner) {}
+TSpecRowVo::TSpecRowVo(QWidget* Owner) : TPersistent(nullptr), FOwner(Owner) { }
 
 void TSpecRowVo::Changed()
 {

@@ -12,7 +12,7 @@ namespace vorlane {
 
 // ---- TButtonImagesVo ---------------------------------------------------------------------------
 
-TButtonImagesVo::TButtonImagesVo(QObject* Parent) : TPersistent(Parent) {}
+TButtonImagesVo::TButtonImagesVo(QObject* Parent) : TPersistent(Parent) { }
 
 void TButtonImagesVo::SetList(QPointer<TImageListVo>& Slot, TImageListVo* Value)
 {
@@ -192,8 +192,8 @@ void TCustomSpeedButtonVo::PaintForeground(QPainter& Canvas, const QRect& PaintR
         const QIcon::Mode Mode = State == ebstDisabledVo ? QIcon::Disabled : QIcon::Normal;
         icon().paint(&Canvas, Area, Qt::AlignCenter, Mode);
     } else if (!text().isEmpty()) {
-        Canvas.setPen(palette().color(State == ebstDisabledVo ? QPalette::Disabled : QPalette::Active,
-                                      QPalette::ButtonText));
+        Canvas.setPen(
+            palette().color(State == ebstDisabledVo ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText));
         Canvas.drawText(Area, Qt::AlignCenter, text());
     }
 }

@@ -54,9 +54,8 @@ TSpreadGridCellVo* TCustomSpreadGridVo::FindCell(int ACol, int ARow) const
 TSpreadGridCellVo* TCustomSpreadGridVo::Cell(int ACol, int ARow)
 {
     if (!InStore(ACol, ARow))
-        throw EInvalidOperation(QStringLiteral("TCustomSpreadGridVo.Cell: cell (%1, %2) is outside the grid")
-                                    .arg(ACol)
-                                    .arg(ARow));
+        throw EInvalidOperation(
+            QStringLiteral("TCustomSpreadGridVo.Cell: cell (%1, %2) is outside the grid").arg(ACol).arg(ARow));
     std::unique_ptr<TSpreadGridCellVo>& slot = FCells[std::size_t(SlotOf(ACol, ARow))];
     if (!slot) {
         slot = CreateCell(ACol, ARow);

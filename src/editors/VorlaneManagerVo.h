@@ -18,7 +18,15 @@
 
 namespace vorlane {
 
-enum TWeekDayVo : int { wwdMondayVo, wwdTuesdayVo, wwdWednesdayVo, wwdThursdayVo, wwdFridayVo, wwdSaturdayVo, wwdSundayVo };
+enum TWeekDayVo : int {
+    wwdMondayVo,
+    wwdTuesdayVo,
+    wwdWednesdayVo,
+    wwdThursdayVo,
+    wwdFridayVo,
+    wwdSaturdayVo,
+    wwdSundayVo
+};
 using TWeekDaysVo = TSet<TWeekDayVo>;
 
 //! The coalesced "settings that change how calendars look have changed" notice.
@@ -51,8 +59,8 @@ class TVorlaneManager : public TComponent
     Q_PROPERTY(bool DateTimeCalendarPickerHighlightHolidays READ DateTimeCalendarPickerHighlightHolidays WRITE
                    SetDateTimeCalendarPickerHighlightHolidays)
     Q_CLASSINFO("DateTimeCalendarPickerHighlightHolidays", "default True")
-    Q_PROPERTY(bool DateTimeCalendarPickerShowTimeSelectionPage READ DateTimeCalendarPickerShowTimeSelectionPage
-                   WRITE SetDateTimeCalendarPickerShowTimeSelectionPage)
+    Q_PROPERTY(bool DateTimeCalendarPickerShowTimeSelectionPage READ DateTimeCalendarPickerShowTimeSelectionPage WRITE
+                   SetDateTimeCalendarPickerShowTimeSelectionPage)
     Q_CLASSINFO("DateTimeCalendarPickerShowTimeSelectionPage", "default True")
     Q_PROPERTY(vorlane::TWeekDaysVo WeekWorkingDays READ WeekWorkingDays WRITE SetWeekWorkingDays)
     Q_PROPERTY(QChar AltDecimalSeparator READ AltDecimalSeparator WRITE SetAltDecimalSeparator)
@@ -92,7 +100,10 @@ private:
 };
 
 //! The current library settings.
-inline TVorlaneManager* VorlaneManager() { return TCurrentInstanceVo<TVorlaneManager>::Get(); }
+inline TVorlaneManager* VorlaneManager()
+{
+    return TCurrentInstanceVo<TVorlaneManager>::Get();
+}
 //! Installs Manager (null: the built-in one) and returns the one it replaces.
 inline TVorlaneManager* SetVorlaneManager(TVorlaneManager* Manager)
 {

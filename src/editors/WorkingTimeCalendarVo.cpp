@@ -8,7 +8,7 @@
 
 namespace vorlane {
 
-TWorkingTimeCalendarVo::TWorkingTimeCalendarVo(QObject* AOwner) : TComponent(AOwner) {}
+TWorkingTimeCalendarVo::TWorkingTimeCalendarVo(QObject* AOwner) : TComponent(AOwner) { }
 
 int WeekDayIndexVo(TDateTime ADate)
 {

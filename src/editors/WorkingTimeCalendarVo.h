@@ -38,7 +38,10 @@ public:
 //! The weekday index of a date: 0 for Monday … 6 for Sunday.
 int WeekDayIndexVo(TDateTime ADate);
 
-inline TWorkingTimeCalendarVo* WorkingTimeCalendar() { return TCurrentInstanceVo<TWorkingTimeCalendarVo>::Get(); }
+inline TWorkingTimeCalendarVo* WorkingTimeCalendar()
+{
+    return TCurrentInstanceVo<TWorkingTimeCalendarVo>::Get();
+}
 //! Installs Calendar (null: the built-in one) and returns the one it replaces.
 inline TWorkingTimeCalendarVo* SetWorkingTimeCalendar(TWorkingTimeCalendarVo* Calendar)
 {

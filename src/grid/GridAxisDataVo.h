@@ -58,12 +58,12 @@ public:
 //! Inputs of the boundary computation of one axis.
 struct TGridAxisBoundsVo
 {
-    int WinStart = 0;          //!< start of the window client area
-    int WinStop = 0;           //!< end of the window client area
-    int LeadIndent = 0;        //!< out-boundary strip before the cells
-    int TrailIndent = 0;       //!< out-boundary strip after the cells
-    int ContraLineWidth = 0;   //!< boundary line before the contra zone (added only with contra cells)
-    int OtherBarSize = 0;      //!< the other axis's scroll bar, when showing
+    int WinStart = 0;        //!< start of the window client area
+    int WinStop = 0;         //!< end of the window client area
+    int LeadIndent = 0;      //!< out-boundary strip before the cells
+    int TrailIndent = 0;     //!< out-boundary strip after the cells
+    int ContraLineWidth = 0; //!< boundary line before the contra zone (added only with contra cells)
+    int OtherBarSize = 0;    //!< the other axis's scroll bar, when showing
 };
 
 class TGridAxisDataVo

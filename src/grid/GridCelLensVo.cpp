@@ -294,8 +294,7 @@ void TGridCelLensVo::Insert(int index, int count, int len)
     const int at = SplitAt(index);
     std::vector<Block> added;
     AppendUniform(added, count, std::max(0, len));
-    FBlocks.insert(FBlocks.begin() + at, std::make_move_iterator(added.begin()),
-                   std::make_move_iterator(added.end()));
+    FBlocks.insert(FBlocks.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     Normalize();
 }
 

@@ -58,8 +58,8 @@ private:
     struct Block
     {
         int Count = 0;
-        int UniformLen = 0;               // valid while Lens is empty
-        std::vector<int> Lens;            // one entry per cell of a mixed block
+        int UniformLen = 0;                      // valid while Lens is empty
+        std::vector<int> Lens;                   // one entry per cell of a mixed block
         mutable std::vector<std::int64_t> Local; // local starts of a mixed block, lazily built
         mutable bool LocalValid = false;
         std::int64_t Sum = 0;
@@ -89,8 +89,8 @@ private:
 
     std::vector<Block> FBlocks;
     std::vector<std::int64_t> FSumTree; // Fenwick, 1-based
-    std::vector<int> FCountTree;         // Fenwick, 1-based
-    int FTreeStep = 0;                   // highest power of two not above the block count
+    std::vector<int> FCountTree;        // Fenwick, 1-based
+    int FTreeStep = 0;                  // highest power of two not above the block count
     int FCount = 0;
     std::int64_t FTotal = 0;
 };

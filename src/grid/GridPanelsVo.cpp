@@ -21,8 +21,7 @@ TGridScrollBarPanelControlVo::TGridScrollBarPanelControlVo(Qt::Orientation kind,
 {
     FScrollBar->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::NoFocus);
-    connect(FScrollBar, &QAbstractSlider::actionTriggered, this,
-            [this](int action) { ActionTriggered(action); });
+    connect(FScrollBar, &QAbstractSlider::actionTriggered, this, [this](int action) { ActionTriggered(action); });
     connect(FScrollBar, &QAbstractSlider::sliderReleased, this, [this] {
         if (OnScroll)
             OnScroll(scPositionVo, FScrollBar->sliderPosition());

@@ -38,11 +38,11 @@ void RegisterGridTypesVo()
         RegisterEnumType<TGridSelectionDrawStyleVo>(
             QStringLiteral("TGridSelectionDrawStyleVo"),
             {"gsdsDefaultVo", "gsdsClassicVo", "gsdsGridThemedVo", "gsdsListViewThemedVo"});
-        RegisterEnumType<TImagePlacementVo>(
-            QStringLiteral("TImagePlacementVo"),
-            {"ipTopLeftVo", "ipTopCenterVo", "ipTopRightVo", "ipCenterLeftVo", "ipCenterCenterVo", "ipCenterRightVo",
-             "ipBottomLeftVo", "ipBottomCenterVo", "ipBottomRightVo", "ipFillVo", "ipReduceFitVo", "ipFitVo",
-             "ipStretchVo", "ipTileVo"});
+        RegisterEnumType<TImagePlacementVo>(QStringLiteral("TImagePlacementVo"),
+                                            {"ipTopLeftVo", "ipTopCenterVo", "ipTopRightVo", "ipCenterLeftVo",
+                                             "ipCenterCenterVo", "ipCenterRightVo", "ipBottomLeftVo",
+                                             "ipBottomCenterVo", "ipBottomRightVo", "ipFillVo", "ipReduceFitVo",
+                                             "ipFitVo", "ipStretchVo", "ipTileVo"});
         RegisterEnumType<TGridBorderStyleVo>(QStringLiteral("TGridBorderStyleVo"), {"bsNoneVo", "bsSingleVo"});
         return true;
     }();
@@ -137,8 +137,8 @@ void TGridScrollBarVo::GetScrollBarParams(int& APosition, int& AMin, int& AMax, 
     APosition = AMin = AMax = APageSize = 0;
     if (!FGrid)
         return;
-    TGridScrollBarPanelControlVo* panel =
-        FKind == Qt::Horizontal ? FGrid->HorzScrollBarPanel() : FGrid->VertScrollBarPanel();
+    TGridScrollBarPanelControlVo* panel = FKind == Qt::Horizontal ? FGrid->HorzScrollBarPanel()
+                                                                  : FGrid->VertScrollBarPanel();
     if (panel)
         panel->GetParams(APosition, AMin, AMax, APageSize);
 }
@@ -482,11 +482,31 @@ TGridBackgroundDataVo::TGridBackgroundDataVo(TCustomGridVo* AGrid) : FGrid(AGrid
     RegisterGridTypesVo();
 }
 
-void TGridBackgroundDataVo::SetHorzMargin(int v) { FHorzMargin = v; Changed(); }
-void TGridBackgroundDataVo::SetVertMargin(int v) { FVertMargin = v; Changed(); }
-void TGridBackgroundDataVo::SetPicture(const QPixmap& v) { FPicture = v; Changed(); }
-void TGridBackgroundDataVo::SetPlacement(TImagePlacementVo v) { FPlacement = v; Changed(); }
-void TGridBackgroundDataVo::SetVisible(bool v) { FVisible = v; Changed(); }
+void TGridBackgroundDataVo::SetHorzMargin(int v)
+{
+    FHorzMargin = v;
+    Changed();
+}
+void TGridBackgroundDataVo::SetVertMargin(int v)
+{
+    FVertMargin = v;
+    Changed();
+}
+void TGridBackgroundDataVo::SetPicture(const QPixmap& v)
+{
+    FPicture = v;
+    Changed();
+}
+void TGridBackgroundDataVo::SetPlacement(TImagePlacementVo v)
+{
+    FPlacement = v;
+    Changed();
+}
+void TGridBackgroundDataVo::SetVisible(bool v)
+{
+    FVisible = v;
+    Changed();
+}
 
 void TGridBackgroundDataVo::Changed()
 {
@@ -516,8 +536,9 @@ QObject* TGridBackgroundDataVo::GetOwner() const
 
 void TGridBackgroundDataVo::DefineProperties(TFiler* Filer)
 {
-    Filer->DefineBinaryProperty(QStringLiteral("PictureData"), [this](TStream& s) { ReadPictureData(s); },
-                                [this](TStream& s) { WritePictureData(s); }, !FPicture.isNull());
+    Filer->DefineBinaryProperty(
+        QStringLiteral("PictureData"), [this](TStream& s) { ReadPictureData(s); },
+        [this](TStream& s) { WritePictureData(s); }, !FPicture.isNull());
 }
 
 void TGridBackgroundDataVo::WritePictureData(TStream& Stream) const

@@ -91,17 +91,20 @@ class TGridOutBoundaryDataVo : public TPersistent
     Q_OBJECT
     Q_PROPERTY(int BottomIndent READ BottomIndent WRITE SetBottomIndent)
     Q_CLASSINFO("BottomIndent", "default 0")
-    Q_PROPERTY(vorlane::TCornerDrawPriorityVo LeftBottomDrawPriority READ LeftBottomDrawPriority WRITE SetLeftBottomDrawPriority)
+    Q_PROPERTY(vorlane::TCornerDrawPriorityVo LeftBottomDrawPriority READ LeftBottomDrawPriority WRITE
+                   SetLeftBottomDrawPriority)
     Q_CLASSINFO("LeftBottomDrawPriority", "default crpHorizontalDataPriorityVo")
     Q_PROPERTY(int LeftIndent READ LeftIndent WRITE SetLeftIndent)
     Q_CLASSINFO("LeftIndent", "default 0")
     Q_PROPERTY(vorlane::TCornerDrawPriorityVo LeftTopDrawPriority READ LeftTopDrawPriority WRITE SetLeftTopDrawPriority)
     Q_CLASSINFO("LeftTopDrawPriority", "default crpHorizontalDataPriorityVo")
-    Q_PROPERTY(vorlane::TCornerDrawPriorityVo RightBottomDrawPriority READ RightBottomDrawPriority WRITE SetRightBottomDrawPriority)
+    Q_PROPERTY(vorlane::TCornerDrawPriorityVo RightBottomDrawPriority READ RightBottomDrawPriority WRITE
+                   SetRightBottomDrawPriority)
     Q_CLASSINFO("RightBottomDrawPriority", "default crpHorizontalDataPriorityVo")
     Q_PROPERTY(int RightIndent READ RightIndent WRITE SetRightIndent)
     Q_CLASSINFO("RightIndent", "default 0")
-    Q_PROPERTY(vorlane::TCornerDrawPriorityVo RightTopDrawPriority READ RightTopDrawPriority WRITE SetRightTopDrawPriority)
+    Q_PROPERTY(
+        vorlane::TCornerDrawPriorityVo RightTopDrawPriority READ RightTopDrawPriority WRITE SetRightTopDrawPriority)
     Q_CLASSINFO("RightTopDrawPriority", "default crpHorizontalDataPriorityVo")
     Q_PROPERTY(int TopIndent READ TopIndent WRITE SetTopIndent)
     Q_CLASSINFO("TopIndent", "default 0")
@@ -164,29 +167,41 @@ class TGridLineColorsVo : public TPersistent
     Q_CLASSINFO("FixedHorzColor", "type TColor stored IsFixedHorzColorStored")
     Q_PROPERTY(vorlane::TColor FixedVertColor READ FixedVertColor WRITE SetFixedVertColor RESET ResetFixedVertColor)
     Q_CLASSINFO("FixedVertColor", "type TColor stored IsFixedVertColorStored")
-    Q_PROPERTY(vorlane::TColor HorzAreaContraBorderColor READ HorzAreaContraBorderColor WRITE SetHorzAreaContraBorderColor RESET ResetHorzAreaContraBorderColor)
+    Q_PROPERTY(vorlane::TColor HorzAreaContraBorderColor READ HorzAreaContraBorderColor WRITE
+                   SetHorzAreaContraBorderColor RESET ResetHorzAreaContraBorderColor)
     Q_CLASSINFO("HorzAreaContraBorderColor", "type TColor stored IsHorzAreaContraBorderColorStored")
-    Q_PROPERTY(vorlane::TColor HorzAreaContraHorzColor READ HorzAreaContraHorzColor WRITE SetHorzAreaContraHorzColor RESET ResetHorzAreaContraHorzColor)
+    Q_PROPERTY(vorlane::TColor HorzAreaContraHorzColor READ HorzAreaContraHorzColor WRITE SetHorzAreaContraHorzColor
+                   RESET ResetHorzAreaContraHorzColor)
     Q_CLASSINFO("HorzAreaContraHorzColor", "type TColor stored IsHorzAreaContraHorzColorStored")
-    Q_PROPERTY(vorlane::TColor HorzAreaContraVertColor READ HorzAreaContraVertColor WRITE SetHorzAreaContraVertColor RESET ResetHorzAreaContraVertColor)
+    Q_PROPERTY(vorlane::TColor HorzAreaContraVertColor READ HorzAreaContraVertColor WRITE SetHorzAreaContraVertColor
+                   RESET ResetHorzAreaContraVertColor)
     Q_CLASSINFO("HorzAreaContraVertColor", "type TColor stored IsHorzAreaContraVertColorStored")
-    Q_PROPERTY(vorlane::TColor HorzAreaFrozenBorderColor READ HorzAreaFrozenBorderColor WRITE SetHorzAreaFrozenBorderColor RESET ResetHorzAreaFrozenBorderColor)
+    Q_PROPERTY(vorlane::TColor HorzAreaFrozenBorderColor READ HorzAreaFrozenBorderColor WRITE
+                   SetHorzAreaFrozenBorderColor RESET ResetHorzAreaFrozenBorderColor)
     Q_CLASSINFO("HorzAreaFrozenBorderColor", "type TColor stored IsHorzAreaFrozenBorderColorStored")
-    Q_PROPERTY(vorlane::TColor HorzAreaFrozenHorzColor READ HorzAreaFrozenHorzColor WRITE SetHorzAreaFrozenHorzColor RESET ResetHorzAreaFrozenHorzColor)
+    Q_PROPERTY(vorlane::TColor HorzAreaFrozenHorzColor READ HorzAreaFrozenHorzColor WRITE SetHorzAreaFrozenHorzColor
+                   RESET ResetHorzAreaFrozenHorzColor)
     Q_CLASSINFO("HorzAreaFrozenHorzColor", "type TColor stored IsHorzAreaFrozenHorzColorStored")
-    Q_PROPERTY(vorlane::TColor HorzAreaFrozenVertColor READ HorzAreaFrozenVertColor WRITE SetHorzAreaFrozenVertColor RESET ResetHorzAreaFrozenVertColor)
+    Q_PROPERTY(vorlane::TColor HorzAreaFrozenVertColor READ HorzAreaFrozenVertColor WRITE SetHorzAreaFrozenVertColor
+                   RESET ResetHorzAreaFrozenVertColor)
     Q_CLASSINFO("HorzAreaFrozenVertColor", "type TColor stored IsHorzAreaFrozenVertColorStored")
-    Q_PROPERTY(vorlane::TColor VertAreaContraBorderColor READ VertAreaContraBorderColor WRITE SetVertAreaContraBorderColor RESET ResetVertAreaContraBorderColor)
+    Q_PROPERTY(vorlane::TColor VertAreaContraBorderColor READ VertAreaContraBorderColor WRITE
+                   SetVertAreaContraBorderColor RESET ResetVertAreaContraBorderColor)
     Q_CLASSINFO("VertAreaContraBorderColor", "type TColor stored IsVertAreaContraBorderColorStored")
-    Q_PROPERTY(vorlane::TColor VertAreaContraHorzColor READ VertAreaContraHorzColor WRITE SetVertAreaContraHorzColor RESET ResetVertAreaContraHorzColor)
+    Q_PROPERTY(vorlane::TColor VertAreaContraHorzColor READ VertAreaContraHorzColor WRITE SetVertAreaContraHorzColor
+                   RESET ResetVertAreaContraHorzColor)
     Q_CLASSINFO("VertAreaContraHorzColor", "type TColor stored IsVertAreaContraHorzColorStored")
-    Q_PROPERTY(vorlane::TColor VertAreaContraVertColor READ VertAreaContraVertColor WRITE SetVertAreaContraVertColor RESET ResetVertAreaContraVertColor)
+    Q_PROPERTY(vorlane::TColor VertAreaContraVertColor READ VertAreaContraVertColor WRITE SetVertAreaContraVertColor
+                   RESET ResetVertAreaContraVertColor)
     Q_CLASSINFO("VertAreaContraVertColor", "type TColor stored IsVertAreaContraVertColorStored")
-    Q_PROPERTY(vorlane::TColor VertAreaFrozenBorderColor READ VertAreaFrozenBorderColor WRITE SetVertAreaFrozenBorderColor RESET ResetVertAreaFrozenBorderColor)
+    Q_PROPERTY(vorlane::TColor VertAreaFrozenBorderColor READ VertAreaFrozenBorderColor WRITE
+                   SetVertAreaFrozenBorderColor RESET ResetVertAreaFrozenBorderColor)
     Q_CLASSINFO("VertAreaFrozenBorderColor", "type TColor stored IsVertAreaFrozenBorderColorStored")
-    Q_PROPERTY(vorlane::TColor VertAreaFrozenHorzColor READ VertAreaFrozenHorzColor WRITE SetVertAreaFrozenHorzColor RESET ResetVertAreaFrozenHorzColor)
+    Q_PROPERTY(vorlane::TColor VertAreaFrozenHorzColor READ VertAreaFrozenHorzColor WRITE SetVertAreaFrozenHorzColor
+                   RESET ResetVertAreaFrozenHorzColor)
     Q_CLASSINFO("VertAreaFrozenHorzColor", "type TColor stored IsVertAreaFrozenHorzColorStored")
-    Q_PROPERTY(vorlane::TColor VertAreaFrozenVertColor READ VertAreaFrozenVertColor WRITE SetVertAreaFrozenVertColor RESET ResetVertAreaFrozenVertColor)
+    Q_PROPERTY(vorlane::TColor VertAreaFrozenVertColor READ VertAreaFrozenVertColor WRITE SetVertAreaFrozenVertColor
+                   RESET ResetVertAreaFrozenVertColor)
     Q_CLASSINFO("VertAreaFrozenVertColor", "type TColor stored IsVertAreaFrozenVertColorStored")
 
 public:
@@ -220,11 +235,23 @@ public:
     TColor Assigned(TLineColorId id) const { return FColors[id]; }
     void SetColor(TLineColorId id, TColor value);
 
-#define VORLANE_LINE_COLOR_ACCESSORS(Name, Id)                                                      \
-    TColor Name() const { return Resolved(Id); }                                                    \
-    void Set##Name(TColor v) { SetColor(Id, v); }                                                   \
-    void Reset##Name() { SetColor(Id, clDefault); }                                                 \
-    Q_INVOKABLE bool Is##Name##Stored() const { return FColors[Id] != clDefault; }
+#define VORLANE_LINE_COLOR_ACCESSORS(Name, Id)                                                                         \
+    TColor Name() const                                                                                                \
+    {                                                                                                                  \
+        return Resolved(Id);                                                                                           \
+    }                                                                                                                  \
+    void Set##Name(TColor v)                                                                                           \
+    {                                                                                                                  \
+        SetColor(Id, v);                                                                                               \
+    }                                                                                                                  \
+    void Reset##Name()                                                                                                 \
+    {                                                                                                                  \
+        SetColor(Id, clDefault);                                                                                       \
+    }                                                                                                                  \
+    Q_INVOKABLE bool Is##Name##Stored() const                                                                          \
+    {                                                                                                                  \
+        return FColors[Id] != clDefault;                                                                               \
+    }
     VORLANE_LINE_COLOR_ACCESSORS(BrightColor, lcBright)
     VORLANE_LINE_COLOR_ACCESSORS(DarkColor, lcDark)
     VORLANE_LINE_COLOR_ACCESSORS(DataHorzColor, lcDataHorz)

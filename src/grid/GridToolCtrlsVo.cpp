@@ -3,17 +3,17 @@
  */
 #include "grid/GridToolCtrlsVo.h"
 
-#include "grid/GridPanelsVo.h"
 #include "common/VorlaneVCL.h"
+#include "grid/GridPanelsVo.h"
 #include "platform/core/Exceptions.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <qdrawutil.h>
 
 namespace vorlane {
 
@@ -549,7 +549,8 @@ void TCustomListboxVo::resizeEvent(QResizeEvent* event)
 
 // --- TPopupListboxVo -------------------------------------------------------------------------
 
-TPopupListboxVo::TPopupListboxVo(QWidget* owner) : TCustomListboxVo(nullptr), FController(new TPopupWindowControllerVo(this))
+TPopupListboxVo::TPopupListboxVo(QWidget* owner)
+    : TCustomListboxVo(nullptr), FController(new TPopupWindowControllerVo(this))
 {
     if (owner)
         setParent(owner, windowFlags());
@@ -661,7 +662,8 @@ TPopupListboxGridVo::TPopupListboxGridVo(QWidget* parent) : TCustomListboxVo(par
     SetBorderStyle(bsNoneVo); // the hosting form draws the border
 }
 
-TPopupListboxFormVo::TPopupListboxFormVo(QWidget* owner) : TPopupInactiveFormVo(owner), FGrid(new TPopupListboxGridVo(this))
+TPopupListboxFormVo::TPopupListboxFormVo(QWidget* owner)
+    : TPopupInactiveFormVo(owner), FGrid(new TPopupListboxGridVo(this))
 {
     FGrid->OnMouseUp = [this](TCustomListboxVo*, Qt::MouseButton b, Qt::KeyboardModifiers s, QPoint p) {
         if (OnMouseUp)

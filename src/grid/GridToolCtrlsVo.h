@@ -35,11 +35,11 @@ public:
                           TGridDrawState AState);
     virtual QString GetDisplayText(TCustomListboxVo* Sender, int ItemIndex);
     virtual bool IsDataItem(TCustomListboxVo*, int) { return true; }
-    virtual void KeyPress(TCustomListboxVo*, int, QChar&) {}
-    virtual void MouseDown(TCustomListboxVo*, int, QPoint, Qt::MouseButton, Qt::KeyboardModifiers) {}
-    virtual void MouseMove(TCustomListboxVo*, int, QPoint, Qt::KeyboardModifiers) {}
-    virtual void MouseUp(TCustomListboxVo*, int, QPoint, Qt::MouseButton, Qt::KeyboardModifiers) {}
-    virtual void Execute(TCustomListboxVo*, int, QPoint, Qt::KeyboardModifiers) {}
+    virtual void KeyPress(TCustomListboxVo*, int, QChar&) { }
+    virtual void MouseDown(TCustomListboxVo*, int, QPoint, Qt::MouseButton, Qt::KeyboardModifiers) { }
+    virtual void MouseMove(TCustomListboxVo*, int, QPoint, Qt::KeyboardModifiers) { }
+    virtual void MouseUp(TCustomListboxVo*, int, QPoint, Qt::MouseButton, Qt::KeyboardModifiers) { }
+    virtual void Execute(TCustomListboxVo*, int, QPoint, Qt::KeyboardModifiers) { }
 };
 
 //! An item object of pop-up lists; it decides whether executing it closes the list.
@@ -88,7 +88,11 @@ public:
     bool Sorted() const { return FSorted; }
     void SetSorted(bool value);
     bool UseItemObjects() const { return FUseItemObjects; }
-    void SetUseItemObjects(bool value) { FUseItemObjects = value; update(); }
+    void SetUseItemObjects(bool value)
+    {
+        FUseItemObjects = value;
+        update();
+    }
     //! Text shown for a data index.
     virtual QString ItemText(int dataIndex) const;
     int DataCount() const;
@@ -120,7 +124,11 @@ public:
     //! item when none is selected); false for any other key.
     bool MoveSelectionByKey(int key);
     Qt::Alignment ItemAlignment() const { return FItemAlignment; }
-    void SetItemAlignment(Qt::Alignment value) { FItemAlignment = value; update(); }
+    void SetItemAlignment(Qt::Alignment value)
+    {
+        FItemAlignment = value;
+        update();
+    }
 
     // --- Filter ----------------------------------------------------------------------------------
     void ApplyFilter(const QString& FilterStr, TLSAutoFilterTypeVo FilterType, bool CaseInsensitive);
@@ -133,7 +141,11 @@ public:
     const QString& FilterStr() const { return FFilterStr; }
 
     // --- Images ----------------------------------------------------------------------------------
-    void SetImageList(const std::vector<QPixmap>& images) { FImageList = images; update(); }
+    void SetImageList(const std::vector<QPixmap>& images)
+    {
+        FImageList = images;
+        update();
+    }
     std::function<void(TCustomListboxVo* Owner, int DataIndex, int& ImageIndex)> OnGetImageIndex;
 
     virtual void DefaultDrawItem(QPainter& p, int VisibleIndex, const QRect& ARect, TGridDrawState AState);
@@ -143,7 +155,7 @@ public:
 
 protected:
     void DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
-    void DrawCellLines(QPainter&, int, int, const QRect&, TGridDrawState) override {}
+    void DrawCellLines(QPainter&, int, int, const QRect&, TGridDrawState) override { }
     void KeyDown(QKeyEvent* event) override;
     bool KeyPress(QKeyEvent* event) override;
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos, bool DoubleClick) override;
@@ -152,7 +164,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     //! The item height changed (set, or following the font).
-    virtual void ItemHeightChanged() {}
+    virtual void ItemHeightChanged() { }
     void RowChangedByGrid();
     //! The item object under a logical point, with the visible index and the in-item point.
     TCustomListboxItemVo* ObjectAt(QPoint logical, int& visibleIndex, QPoint& inItem);
@@ -165,7 +177,7 @@ protected:
     //! A release over an item in a pop-up list: true when the list should close.
     virtual bool PopupItemReleased(int visibleIndex, QPoint inItem, Qt::KeyboardModifiers Shift);
     //! Closes the pop-up that shows this list, accepting the choice.
-    virtual void PopupCloseUp() {}
+    virtual void PopupCloseUp() { }
 
 public:
     //! Fired on a release in a pop-up list, before it closes.

@@ -25,9 +25,18 @@ TCustomGridVo::TCustomGridVo(QWidget* parent)
 {
     ++FBoundariesUpdateCount; // nothing is laid out until construction is complete
     RegisterGridTypesVo();
-    FOptions = {goFixedVertLineVo, goFixedHorzLineVo, goVertLineVo, goHorzLineVo, goDrawFocusSelectedVo,
-                goRowSizingVo, goColSizingVo, goRowMovingVo, goColMovingVo, goEditingVo,
-                goContraVertBoundaryLineVo, goContraHorzBoundaryLineVo};
+    FOptions = {goFixedVertLineVo,
+                goFixedHorzLineVo,
+                goVertLineVo,
+                goHorzLineVo,
+                goDrawFocusSelectedVo,
+                goRowSizingVo,
+                goColSizingVo,
+                goRowMovingVo,
+                goColMovingVo,
+                goEditingVo,
+                goContraVertBoundaryLineVo,
+                goContraHorzBoundaryLineVo};
     FScrollBarSize = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     FHorzScrollBar = std::make_unique<TGridScrollBarVo>(this, Qt::Horizontal);
     FVertScrollBar = std::make_unique<TGridScrollBarVo>(this, Qt::Vertical);
@@ -284,7 +293,7 @@ void TCustomGridVo::ColumnMoved(int FromIndex, int ToIndex)
     AdjustCurrentAfterMove(FromIndex, ToIndex);
 }
 
-void TCustomGridVo::RowMoved(int, int) {}
+void TCustomGridVo::RowMoved(int, int) { }
 
 void TCustomGridVo::AdjustCurrentAfterMove(int FromIndex, int ToIndex)
 {

@@ -315,9 +315,9 @@ protected:
     virtual void RowHeightsChanged();
     virtual void ColumnMoved(int FromIndex, int ToIndex);
     virtual void RowMoved(int FromIndex, int ToIndex);
-    virtual void TopLeftChanged() {}
+    virtual void TopLeftChanged() { }
     virtual void StartPosChanged(std::int64_t OldLeftPos, std::int64_t OldTopPos);
-    virtual void ScrollBarShowingChanged() {}
+    virtual void ScrollBarShowingChanged() { }
     virtual void HotTrackSpotChanged(const TGridHotTrackSpotVo& OldSpot, const TGridHotTrackSpotVo& NewSpot);
     //! True when scrolling must repaint everything instead of moving pixels.
     virtual bool FullRedrawOnScroll() const { return FBackgroundData->Showing(); }
@@ -329,12 +329,12 @@ protected:
     virtual void TimerEvent();
 
     // --- Painting --------------------------------------------------------------------------------
-    virtual void BeforePaint() {}
+    virtual void BeforePaint() { }
     virtual void PaintBackground(QPainter& p);
     //! The single border around the client area (sunken, or a plain line when flat).
     virtual void PaintBorder(QPainter& p);
     //! The border's width changed (style or flatness).
-    virtual void BorderWidthChanged() {}
+    virtual void BorderWidthChanged() { }
     virtual void PaintOutBoundary(QPainter& p, TGridCellBorderTypeVo Side, const QRect& ARect);
     //! Lines first, then the content.
     virtual void DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
@@ -442,8 +442,8 @@ private:
     void PaintBoundaryLines(QPainter& p);
     void PaintEmptySpaces(QPainter& p, const QRegion& region);
     void PaintDragOverlay(QPainter& p);
-    void VisibleRange(TGridAxisDataVo& axis, int zoneStart, int zoneStop, int regionStart, int regionStop,
-                      int& first, int& last);
+    void VisibleRange(TGridAxisDataVo& axis, int zoneStart, int zoneStop, int regionStart, int regionStop, int& first,
+                      int& last);
 
     // Mouse
     void CellMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos);
@@ -467,9 +467,9 @@ private:
     bool FCanEditModify = true;
     TSizeGripPanelVo* FCornerScrollBarPanelControl = nullptr; // Qt child
     TGridCoord FCurCell;
-    TGridDrawStyleVo* FDrawStyle = nullptr;                   // shared, not owned
+    TGridDrawStyleVo* FDrawStyle = nullptr; // shared, not owned
     bool FEditorMode = false;
-    TSizeGripPanelVo* FExtraSizeGripControl = nullptr;        // Qt child
+    TSizeGripPanelVo* FExtraSizeGripControl = nullptr; // Qt child
     TColor FFixedColor = clBtnFace;
     bool FFlat = false;
     std::unique_ptr<TGridLineColorsVo> FGridLineColors;
@@ -480,7 +480,7 @@ private:
     TGridScrollBarPanelControlVo* FHorzScrollBarPanelControl = nullptr; // Qt child
     int FInplaceCol = -1;
     int FInplaceRow = -1;
-    TInplaceEdit* FInplaceEdit = nullptr;                     // Qt child
+    TInplaceEdit* FInplaceEdit = nullptr; // Qt child
     TGridOptionsVo FOptions;
     int FScrollBarSize = 16;
     std::unique_ptr<TGridSelectionDrawParamsVo> FSelectionDrawParams;

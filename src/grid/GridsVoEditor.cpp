@@ -22,7 +22,7 @@ QString TCustomGridVo::GetEditText(int, int)
     return QString();
 }
 
-void TCustomGridVo::SetEditText(int, int, const QString&) {}
+void TCustomGridVo::SetEditText(int, int, const QString&) { }
 
 TInplaceEdit* TCustomGridVo::CreateInplaceEdit()
 {
@@ -45,28 +45,19 @@ bool TCustomGridVo::IsEditorKeyForGrid(const QKeyEvent& Key, IInplaceEditCoreVo&
     const bool noSelection = Core.SelLength() == 0;
     switch (Key.key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return !mods.testFlag(Qt::AltModifier) && FOptions.Contains(goTabsVo);
+    case Qt::Key_Backtab: return !mods.testFlag(Qt::AltModifier) && FOptions.Contains(goTabsVo);
     case Qt::Key_Escape:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return true;
-    case Qt::Key_Up:
-        return !Core.IsMultiLine() || Core.CaretOnFirstLine();
-    case Qt::Key_Down:
-        return !Core.IsMultiLine() || Core.CaretOnLastLine();
-    case Qt::Key_Insert:
-        return noMods;
-    case Qt::Key_Delete:
-        return ctrl;
+    case Qt::Key_PageDown: return true;
+    case Qt::Key_Up: return !Core.IsMultiLine() || Core.CaretOnFirstLine();
+    case Qt::Key_Down: return !Core.IsMultiLine() || Core.CaretOnLastLine();
+    case Qt::Key_Insert: return noMods;
+    case Qt::Key_Delete: return ctrl;
     case Qt::Key_Home:
-    case Qt::Key_Left:
-        return always && (ctrl || (Core.CaretPos() == 0 && noSelection));
+    case Qt::Key_Left: return always && (ctrl || (Core.CaretPos() == 0 && noSelection));
     case Qt::Key_End:
-    case Qt::Key_Right:
-        return always && (ctrl || (Core.CaretPos() == int(Core.Text().size()) && noSelection));
-    default:
-        return false;
+    case Qt::Key_Right: return always && (ctrl || (Core.CaretPos() == int(Core.Text().size()) && noSelection));
+    default: return false;
     }
 }
 

@@ -126,12 +126,8 @@ void TCustomGridVo::KeyDown(QKeyEvent* event)
     bool handled = true;
     bool moveAnchor = !shift;
     switch (key) {
-    case Qt::Key_PageUp:
-        target.Y = ctrl ? TopRow() : PageUpRow();
-        break;
-    case Qt::Key_PageDown:
-        target.Y = PageDownRow();
-        break;
+    case Qt::Key_PageUp: target.Y = ctrl ? TopRow() : PageUpRow(); break;
+    case Qt::Key_PageDown: target.Y = PageDownRow(); break;
     case Qt::Key_End:
         target.X = ColCount() - 1;
         if (ctrl)
@@ -164,18 +160,10 @@ void TCustomGridVo::KeyDown(QKeyEvent* event)
                 target.X = col;
         }
         break;
-    case Qt::Key_Up:
-        target.Y = FCurCell.Y - 1;
-        break;
-    case Qt::Key_Down:
-        target.Y = FCurCell.Y + 1;
-        break;
-    case Qt::Key_F2:
-        ShowInplaceEditor();
-        break;
-    default:
-        handled = false;
-        break;
+    case Qt::Key_Up: target.Y = FCurCell.Y - 1; break;
+    case Qt::Key_Down: target.Y = FCurCell.Y + 1; break;
+    case Qt::Key_F2: ShowInplaceEditor(); break;
+    default: handled = false; break;
     }
     if (!handled)
         return;
@@ -196,7 +184,8 @@ bool TCustomGridVo::KeyPress(QKeyEvent* event)
         return true;
     }
     const QString text = event->text();
-    const bool typed = !text.isEmpty() && text.at(0).unicode() >= 32 && !event->modifiers().testFlag(Qt::ControlModifier);
+    const bool typed = !text.isEmpty() && text.at(0).unicode() >= 32
+                       && !event->modifiers().testFlag(Qt::ControlModifier);
     if (!typed || !FOptions.Contains(goEditingVo))
         return false;
     const bool editorShown = FInplaceEdit && FInplaceEdit->Visible();

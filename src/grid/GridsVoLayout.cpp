@@ -41,8 +41,9 @@ void TCustomGridVo::InitPanels()
     FCornerScrollBarPanelControl->setObjectName(QStringLiteral("CornerScrollBarPanelControl"));
     FExtraSizeGripControl = new TSizeGripPanelVo(this);
     FExtraSizeGripControl->SetGripActiveStatus(gasNeverVo);
-    for (QWidget* w : {static_cast<QWidget*>(FHorzScrollBarPanelControl), static_cast<QWidget*>(FVertScrollBarPanelControl),
-                       static_cast<QWidget*>(FCornerScrollBarPanelControl), static_cast<QWidget*>(FExtraSizeGripControl)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(FHorzScrollBarPanelControl), static_cast<QWidget*>(FVertScrollBarPanelControl),
+          static_cast<QWidget*>(FCornerScrollBarPanelControl), static_cast<QWidget*>(FExtraSizeGripControl)}) {
         w->setGeometry(0, 0, 0, 0);
         w->hide();
     }

@@ -268,8 +268,8 @@ bool TCustomGridVo::CalcSizingState(QPoint Pos, TGridStateVo& State, int& Index,
         SizingOfs = SizingPos - x;
         return true;
     }
-    if (FOptions.Contains(goRowSizingVo) && inIndicatorCols && y >= v.FixedBoundary() - v.FrozenLen() - RowSizingZone / 2
-        && findEdge(v, y, RowSizingZone, false)) {
+    if (FOptions.Contains(goRowSizingVo) && inIndicatorCols
+        && y >= v.FixedBoundary() - v.FrozenLen() - RowSizingZone / 2 && findEdge(v, y, RowSizingZone, false)) {
         State = gsRowSizingVo;
         SizingOfs = SizingPos - y;
         return true;
@@ -359,12 +359,30 @@ void TCustomGridVo::FinishMoving()
     UpdateInplaceEditor();
 }
 
-bool TCustomGridVo::BeginColumnDrag(int&, int&, const QPoint&) { return true; }
-bool TCustomGridVo::CheckColumnDrag(int&, int&, const QPoint&) { return true; }
-bool TCustomGridVo::EndColumnDrag(int&, int&, const QPoint&) { return true; }
-bool TCustomGridVo::BeginRowDrag(int&, int&, const QPoint&) { return true; }
-bool TCustomGridVo::CheckRowDrag(int&, int&, const QPoint&) { return true; }
-bool TCustomGridVo::EndRowDrag(int&, int&, const QPoint&) { return true; }
+bool TCustomGridVo::BeginColumnDrag(int&, int&, const QPoint&)
+{
+    return true;
+}
+bool TCustomGridVo::CheckColumnDrag(int&, int&, const QPoint&)
+{
+    return true;
+}
+bool TCustomGridVo::EndColumnDrag(int&, int&, const QPoint&)
+{
+    return true;
+}
+bool TCustomGridVo::BeginRowDrag(int&, int&, const QPoint&)
+{
+    return true;
+}
+bool TCustomGridVo::CheckRowDrag(int&, int&, const QPoint&)
+{
+    return true;
+}
+bool TCustomGridVo::EndRowDrag(int&, int&, const QPoint&)
+{
+    return true;
+}
 
 // --- Selecting -------------------------------------------------------------------------------
 
@@ -480,9 +498,7 @@ void TCustomGridVo::MouseMove(Qt::KeyboardModifiers, QPoint Pos)
 {
     FMouseMovePos = Pos;
     switch (FGridState) {
-    case gsSelectingVo:
-        ExtendSelectionTo(Pos);
-        break;
+    case gsSelectingVo: ExtendSelectionTo(Pos); break;
     case gsColSizingVo:
         FSizingPos = Pos.x() + FSizingOfs;
         update();
@@ -492,9 +508,7 @@ void TCustomGridVo::MouseMove(Qt::KeyboardModifiers, QPoint Pos)
         update();
         break;
     case gsColMovingVo:
-    case gsRowMovingVo:
-        UpdateMoveTarget(Pos);
-        break;
+    case gsRowMovingVo: UpdateMoveTarget(Pos); break;
     case gsNormalVo:
         UpdateSizingCursor(Pos);
         UpdateHotTrack();
@@ -518,11 +532,8 @@ void TCustomGridVo::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint Pos)
         FinishSizing();
         break;
     case gsColMovingVo:
-    case gsRowMovingVo:
-        FinishMoving();
-        break;
-    case gsNormalVo:
-        break;
+    case gsRowMovingVo: FinishMoving(); break;
+    case gsNormalVo: break;
     }
     FGridState = gsNormalVo;
     update();

@@ -13,11 +13,11 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
 #include <array>
+#include <qdrawutil.h>
 #include <vector>
 
 namespace vorlane {
@@ -142,8 +142,8 @@ void TCustomGridVo::PaintOutBoundary(QPainter& p, TGridCellBorderTypeVo, const Q
 
 // --- Zones -----------------------------------------------------------------------------------
 
-void TCustomGridVo::VisibleRange(TGridAxisDataVo& axis, int zoneStart, int zoneStop, int regionStart,
-                                 int regionStop, int& first, int& last)
+void TCustomGridVo::VisibleRange(TGridAxisDataVo& axis, int zoneStart, int zoneStop, int regionStart, int regionStop,
+                                 int& first, int& last)
 {
     // Narrows a rolling range to the cells under [regionStart, regionStop] by bisection.
     if (first > last || !axis.IsRolCel(first))
@@ -162,8 +162,8 @@ void TCustomGridVo::VisibleRange(TGridAxisDataVo& axis, int zoneStart, int zoneS
     last = std::min(last, axis.FixedCelCount() + cel);
 }
 
-void TCustomGridVo::PaintZone(QPainter& p, const QRegion& region, int colFirst, int colLast, int rowFirst,
-                              int rowLast, const QRect& zone)
+void TCustomGridVo::PaintZone(QPainter& p, const QRegion& region, int colFirst, int colLast, int rowFirst, int rowLast,
+                              const QRect& zone)
 {
     if (zone.isEmpty() || colFirst > colLast || rowFirst > rowLast)
         return;
@@ -313,7 +313,8 @@ void TCustomGridVo::PaintDragOverlay(QPainter& p)
             break;
         const bool cols = FGridState == gsColMovingVo;
         TGridAxisDataVo& a = cols ? h : v;
-        const int edge = FMoveToIndex <= FMoveFromIndex ? a.CelStart(FMoveToIndex, true) : a.CelStop(FMoveToIndex, true);
+        const int edge = FMoveToIndex <= FMoveFromIndex ? a.CelStart(FMoveToIndex, true)
+                                                        : a.CelStop(FMoveToIndex, true);
         const QColor red(Qt::red);
         if (cols)
             p.fillRect(MirrorRect(QRect(edge - 1, v.GridClientStart(), 3, v.GridClientLen())), red);
@@ -321,8 +322,7 @@ void TCustomGridVo::PaintDragOverlay(QPainter& p)
             p.fillRect(MirrorRect(QRect(h.GridClientStart(), edge - 1, h.GridClientLen(), 3)), red);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -357,8 +357,7 @@ QString TCustomGridVo::FitCellText(QPainter& p, const QString& Text, int Width)
 TGridDrawState TCustomGridVo::CellDrawState(int ACol, int ARow) const
 {
     TGridDrawState s;
-    const bool fixed = ACol < FirstDataCol()
-                       || ARow < FirstDataRow();
+    const bool fixed = ACol < FirstDataCol() || ARow < FirstDataRow();
     if (fixed)
         s.Include(gdFixed);
     const bool current = ACol == FCurCell.X && ARow == FCurCell.Y;
@@ -443,7 +442,8 @@ void TCustomGridVo::DrawCellArea(QPainter& p, int ACol, int ARow, const QRect& A
     const bool fixed = AState.Contains(gdFixed);
     const bool current = AState.Contains(gdCurrent);
     const bool highlighted = !fixed && AState.Contains(gdSelected)
-                             && (!current || FOptions.Contains(goDrawFocusSelectedVo) || FOptions.Contains(goRowSelectVo));
+                             && (!current || FOptions.Contains(goDrawFocusSelectedVo)
+                                 || FOptions.Contains(goRowSelectVo));
     const TGridSelectionDrawStyleVo selStyle = FSelectionDrawParams->GetActualSelectionStyle();
     QColor text = palette().color(QPalette::Text);
     if (fixed) {

@@ -39,20 +39,34 @@ void ReadExtents(TReader& Reader, TGridAxisDataVo& axis, const char* name)
 
 } // namespace
 
-void TCustomGridVo::WriteColWidths(TWriter& Writer) { WriteExtents(Writer, *FHorzAxis); }
-void TCustomGridVo::ReadColWidths(TReader& Reader) { ReadExtents(Reader, *FHorzAxis, "ColWidths"); }
-void TCustomGridVo::WriteRowHeights(TWriter& Writer) { WriteExtents(Writer, *FVertAxis); }
-void TCustomGridVo::ReadRowHeights(TReader& Reader) { ReadExtents(Reader, *FVertAxis, "RowHeights"); }
+void TCustomGridVo::WriteColWidths(TWriter& Writer)
+{
+    WriteExtents(Writer, *FHorzAxis);
+}
+void TCustomGridVo::ReadColWidths(TReader& Reader)
+{
+    ReadExtents(Reader, *FHorzAxis, "ColWidths");
+}
+void TCustomGridVo::WriteRowHeights(TWriter& Writer)
+{
+    WriteExtents(Writer, *FVertAxis);
+}
+void TCustomGridVo::ReadRowHeights(TReader& Reader)
+{
+    ReadExtents(Reader, *FVertAxis, "RowHeights");
+}
 
 void TCustomGridVo::DefineProperties(TFiler* Filer)
 {
     if (!FSaveCellExtents || !Filer)
         return;
     // There is never an inherited form here, so an axis with cells always has data.
-    Filer->DefineProperty(QStringLiteral("ColWidths"), [this](TReader& r) { ReadColWidths(r); },
-                          [this](TWriter& w) { WriteColWidths(w); }, ColCount() > 0);
-    Filer->DefineProperty(QStringLiteral("RowHeights"), [this](TReader& r) { ReadRowHeights(r); },
-                          [this](TWriter& w) { WriteRowHeights(w); }, RowCount() > 0);
+    Filer->DefineProperty(
+        QStringLiteral("ColWidths"), [this](TReader& r) { ReadColWidths(r); },
+        [this](TWriter& w) { WriteColWidths(w); }, ColCount() > 0);
+    Filer->DefineProperty(
+        QStringLiteral("RowHeights"), [this](TReader& r) { ReadRowHeights(r); },
+        [this](TWriter& w) { WriteRowHeights(w); }, RowCount() > 0);
 }
 
 } // namespace vorlane

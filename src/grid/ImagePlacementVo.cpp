@@ -46,10 +46,12 @@ QRect GetDestRectVo(const QSize& Picture, const QRect& Area, TImagePlacementVo P
         return {Area.topLeft(), Picture};
     const int Col = int(Placement) % 3; // left, centre, right
     const int Row = int(Placement) / 3; // top, centre, bottom
-    const int X = Col == 0 ? Area.left() : Col == 1 ? Area.left() + (Area.width() - Picture.width()) / 2
-                                                    : Area.left() + Area.width() - Picture.width();
-    const int Y = Row == 0 ? Area.top() : Row == 1 ? Area.top() + (Area.height() - Picture.height()) / 2
-                                                   : Area.top() + Area.height() - Picture.height();
+    const int X = Col == 0   ? Area.left()
+                  : Col == 1 ? Area.left() + (Area.width() - Picture.width()) / 2
+                             : Area.left() + Area.width() - Picture.width();
+    const int Y = Row == 0   ? Area.top()
+                  : Row == 1 ? Area.top() + (Area.height() - Picture.height()) / 2
+                             : Area.top() + Area.height() - Picture.height();
     return {QPoint(X, Y), Picture};
 }
 

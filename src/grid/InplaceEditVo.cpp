@@ -11,9 +11,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
-#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -183,8 +183,7 @@ void TInplaceMemoEditCoreControl::LimitLength()
 void TInplaceMemoEditCoreControl::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+Enter or Shift+Enter breaks the line; a plain Enter belongs to the grid.
-    const bool lineBreak = IsEnterKey(event->key())
-                           && (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    const bool lineBreak = IsEnterKey(event->key()) && (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
     if (lineBreak) {
         if (!isReadOnly())
             textCursor().insertText(QStringLiteral("\n"));

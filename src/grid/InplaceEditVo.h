@@ -118,7 +118,7 @@ public:
     bool Modified() const override { return document()->isModified(); }
     void SetModified(bool value) override { document()->setModified(value); }
     QString EditMask() const override { return QString(); }
-    void SetEditMask(const QString&) override {}
+    void SetEditMask(const QString&) override { }
     bool IsMultiLine() const override { return true; }
     bool CaretOnFirstLine() const override;
     bool CaretOnLastLine() const override;

@@ -28,8 +28,8 @@ TPopupWindowControllerVo::TPopupWindowControllerVo(QWidget* popup) : QObject(pop
 
 void TPopupWindowControllerVo::ApplyWindowFlags()
 {
-    Qt::WindowFlags flags =
-        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                            | Qt::WindowDoesNotAcceptFocus;
     if (!FDropShadow)
         flags |= Qt::NoDropShadowWindowHint;
     const bool visible = FPopup->isVisible();
@@ -150,11 +150,8 @@ bool TPopupWindowControllerVo::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         }
-        case QEvent::ApplicationDeactivate:
-            CloseUp(false);
-            break;
-        default:
-            break;
+        case QEvent::ApplicationDeactivate: CloseUp(false); break;
+        default: break;
         }
     } catch (...) {
         HandleException();
@@ -169,7 +166,8 @@ TPopupInactiveFormVo::TPopupInactiveFormVo(QWidget* owner)
     : QWidget(owner, Qt::Tool), FController(new TPopupWindowControllerVo(this)), FSizeGrip(new TSizeGripPanelVo(this))
 {
     FSizeGrip->SetGripActiveStatus(gasAlwaysVo);
-    FSizeGrip->resize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    FSizeGrip->resize(style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     FSizeGrip->hide();
 }
 

@@ -97,7 +97,7 @@ private:
     void PlaceGrip();
 
     TPopupWindowControllerVo* FController; // Qt child
-    TSizeGripPanelVo* FSizeGrip;            // Qt child
+    TSizeGripPanelVo* FSizeGrip;           // Qt child
     bool FBordered = true;
 };
 

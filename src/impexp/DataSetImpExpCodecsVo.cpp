@@ -176,10 +176,10 @@ bool HasAmPmToken(QStringView Format)
                 ++i;
             continue;
         }
-        if ((c == u'a' || c == u'A') &&
-            (Format.mid(i).startsWith(u"am/pm", Qt::CaseInsensitive) ||
-             Format.mid(i).startsWith(u"ampm", Qt::CaseInsensitive) ||
-             Format.mid(i).startsWith(u"a/p", Qt::CaseInsensitive)))
+        if ((c == u'a' || c == u'A')
+            && (Format.mid(i).startsWith(u"am/pm", Qt::CaseInsensitive)
+                || Format.mid(i).startsWith(u"ampm", Qt::CaseInsensitive)
+                || Format.mid(i).startsWith(u"a/p", Qt::CaseInsensitive)))
             return true;
     }
     return false;
@@ -269,22 +269,14 @@ bool TDateTimeFormatPlanVo::Compile(const QString& Format, const TFormatSettings
             else
                 return false;
             break;
-        case u'Y':
-            AddNumber(count <= 2 ? pkYear2 : pkYear4, count <= 2 ? 2 : 4);
-            break;
+        case u'Y': AddNumber(count <= 2 ? pkYear2 : pkYear4, count <= 2 ? 2 : 4); break;
         case u'H':
             AddNumber(pkHour, qMin(count, 2));
             lastWasHour = true;
             break;
-        case u'N':
-            AddNumber(pkMinute, qMin(count, 2));
-            break;
-        case u'S':
-            AddNumber(pkSecond, qMin(count, 2));
-            break;
-        case u'Z':
-            AddNumber(pkMsec, count == 1 ? 1 : 3);
-            break;
+        case u'N': AddNumber(pkMinute, qMin(count, 2)); break;
+        case u'S': AddNumber(pkSecond, qMin(count, 2)); break;
+        case u'Z': AddNumber(pkMsec, count == 1 ? 1 : 3); break;
         default: // C and T nest other formats
             return false;
         }
@@ -479,9 +471,9 @@ void TDateTimeTextReaderVo::Prepare(const TFormatSettings& Settings)
     // A time separator that could be read as a date separator, a digit, a blank or the "T", or
     // a fraction or am/pm text that could begin where a time ends or starts, leaves times to
     // the general reading.
-    FTimes = !FTimeSeparator.isNull() && !FTimeSeparator.isSpace() && !IsAsciiDigit(t) && t != u'T' &&
-             t != u't' && t != u'-' && FTimeSeparator != FDateSeparator && !AmPmTextInTheWay(Settings.TimeAMString) &&
-             !AmPmTextInTheWay(Settings.TimePMString);
+    FTimes = !FTimeSeparator.isNull() && !FTimeSeparator.isSpace() && !IsAsciiDigit(t) && t != u'T' && t != u't'
+             && t != u'-' && FTimeSeparator != FDateSeparator && !AmPmTextInTheWay(Settings.TimeAMString)
+             && !AmPmTextInTheWay(Settings.TimePMString);
 }
 
 bool TDateTimeTextReaderVo::ReadDate(QStringView Text, qsizetype& Pos, TDateTime& Date) const

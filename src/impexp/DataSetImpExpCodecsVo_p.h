@@ -28,8 +28,7 @@ namespace impexp_detail {
 
 //! The index of the first of A, B and C in Text[From, Size); Size when there is none. The line
 //! reader and the splitter look for their few special characters with it, eight at a time.
-inline qsizetype FindFirstOf(const char16_t* Text, qsizetype From, qsizetype Size, char16_t A, char16_t B,
-                             char16_t C)
+inline qsizetype FindFirstOf(const char16_t* Text, qsizetype From, qsizetype Size, char16_t A, char16_t B, char16_t C)
 {
     qsizetype i = From;
 #if defined(__SSE2__)
@@ -38,8 +37,8 @@ inline qsizetype FindFirstOf(const char16_t* Text, qsizetype From, qsizetype Siz
     const __m128i c = _mm_set1_epi16(short(C));
     for (; i + 8 <= Size; i += 8) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + i));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(x, a), _mm_cmpeq_epi16(x, b)), _mm_cmpeq_epi16(x, c));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(x, a), _mm_cmpeq_epi16(x, b)),
+                                         _mm_cmpeq_epi16(x, c));
         if (const int mask = _mm_movemask_epi8(hit))
             return i + (__builtin_ctz(unsigned(mask)) >> 1);
     }

@@ -21,9 +21,9 @@ namespace vorlane {
 namespace {
 
 const bool EnumsRegistered = [] {
-    RegisterEnumType<TExportImportEncodingVo>(QStringLiteral("TExportImportEncodingVo"),
-                                              {"eieAutoVo", "eieUTF7Vo", "eieUTF8Vo", "eieUnicodeVo",
-                                               "eieBigEndianUnicodeVo", "eieANSIVo", "eieASCIIVo"});
+    RegisterEnumType<TExportImportEncodingVo>(
+        QStringLiteral("TExportImportEncodingVo"),
+        {"eieAutoVo", "eieUTF7Vo", "eieUTF8Vo", "eieUnicodeVo", "eieBigEndianUnicodeVo", "eieANSIVo", "eieASCIIVo"});
     RegisterEnumType<TValueSeparationStyleVo>(QStringLiteral("TValueSeparationStyleVo"),
                                               {"vssFixedPositionAndSizeVo", "vssDelimiterSeparatedVo"});
     RegisterEnumType<TValueExceedsSizeLimitActionVo>(QStringLiteral("TValueExceedsSizeLimitActionVo"),
@@ -50,21 +50,28 @@ QString UnknownFieldNameMessage(const QString& Name)
 bool IsBinaryFieldType(TFieldType Type)
 {
     switch (Type) {
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftTypedBinary:
-    case ftParadoxOle: case ftDBaseOle: case ftOraBlob:
-        return true;
-    default:
-        return false;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftTypedBinary:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftOraBlob: return true;
+    default: return false;
     }
 }
 
 bool IsDecimalFieldType(TFieldType Type)
 {
     switch (Type) {
-    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftSingle: case ftExtended:
-        return true;
-    default:
-        return false;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftSingle:
+    case ftExtended: return true;
+    default: return false;
     }
 }
 
@@ -283,7 +290,7 @@ bool SplitDelimitedLine(QStringView Line, QChar Delimiter, QChar Quote, QStringL
 
 // ---- TFieldsMapItemVo ----------------------------------------------------------------------------
 
-TFieldsMapItemVo::TFieldsMapItemVo(TCollection* Collection) : TCollectionItem(Collection) {}
+TFieldsMapItemVo::TFieldsMapItemVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 TFieldsMapItemVo::~TFieldsMapItemVo() = default;
 
@@ -338,9 +345,9 @@ void TFieldsMapItemVo::Assign(const TPersistent* Source)
     Changed(false);
 }
 
-TExportFieldsMapItemVo::TExportFieldsMapItemVo(TCollection* Collection) : TFieldsMapItemVo(Collection) {}
+TExportFieldsMapItemVo::TExportFieldsMapItemVo(TCollection* Collection) : TFieldsMapItemVo(Collection) { }
 
-TImportFieldsMapItemVo::TImportFieldsMapItemVo(TCollection* Collection) : TFieldsMapItemVo(Collection) {}
+TImportFieldsMapItemVo::TImportFieldsMapItemVo(TCollection* Collection) : TFieldsMapItemVo(Collection) { }
 
 QString TImportFieldsMapItemVo::DisplayName() const
 {

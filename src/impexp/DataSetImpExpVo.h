@@ -68,9 +68,8 @@ using TTruncateDataFieldEventVo =
     std::function<void(TDataSetTextExporterVo* Exporter, TField* Field, QString& StrValue, int FieldSize)>;
 //! Sender is the exporter or importer asking.
 using TGetFieldSizeEventVo = std::function<void(TComponent* Sender, TField* Field, int& FieldSize)>;
-using TFormatExportValueEventVo = std::function<void(TDataSetTextExporterVo* Sender,
-                                                     TExportFieldsMapItemVo* FieldsMapItem, QString& Value,
-                                                     bool& Processed)>;
+using TFormatExportValueEventVo = std::function<void(
+    TDataSetTextExporterVo* Sender, TExportFieldsMapItemVo* FieldsMapItem, QString& Value, bool& Processed)>;
 using TParseLineEventVo =
     std::function<void(TDataSetTextImporterVo* Importer, QString& LineStr, QStringList& ParsedValues)>;
 using TImportTitleEventVo = std::function<void(TDataSetTextImporterVo* Importer, TTextStreamReaderVo* StreamReader)>;
@@ -79,12 +78,10 @@ using TUnknownFieldNameEventVo =
 using TParseImportValueEventVo =
     std::function<void(TDataSetTextImporterVo* Sender, TImportFieldsMapItemVo* FieldsMapItem,
                        const QString& SourceValue, Variant& TargetValue, bool& Processed)>;
-using TParseImportValueErrorEventVo =
-    std::function<void(TDataSetTextImporterVo* Importer, const QString& ErrorMessage, TFieldType FieldDataType,
-                       QString& Value, bool& TryParse)>;
-using TWriteFieldValueEventVo = std::function<void(TDataSetTextImporterVo* Sender,
-                                                   TImportFieldsMapItemVo* FieldsMapItem, Variant& Value,
-                                                   bool& Processed)>;
+using TParseImportValueErrorEventVo = std::function<void(TDataSetTextImporterVo* Importer, const QString& ErrorMessage,
+                                                         TFieldType FieldDataType, QString& Value, bool& TryParse)>;
+using TWriteFieldValueEventVo = std::function<void(
+    TDataSetTextImporterVo* Sender, TImportFieldsMapItemVo* FieldsMapItem, Variant& Value, bool& Processed)>;
 
 // ---- Field maps --------------------------------------------------------------------------------
 
@@ -352,7 +349,8 @@ class TDataSetTextExporterVo : public TCustomDataSetTextImpExpVo<TExportFieldsMa
     Q_CLASSINFO("Encoding", "default eieAutoVo")
     Q_PROPERTY(QChar ValueDelimiter READ ValueDelimiter WRITE SetValueDelimiter)
     Q_PROPERTY(QChar QuoteChar READ QuoteChar WRITE SetQuoteChar)
-    Q_PROPERTY(vorlane::TValueSeparationStyleVo ValueSeparationStyle READ ValueSeparationStyle WRITE SetValueSeparationStyle)
+    Q_PROPERTY(
+        vorlane::TValueSeparationStyleVo ValueSeparationStyle READ ValueSeparationStyle WRITE SetValueSeparationStyle)
     Q_CLASSINFO("ValueSeparationStyle", "default vssDelimiterSeparatedVo")
     Q_PROPERTY(vorlane::TExportFieldsMapCollectionVo* FieldsMap READ FieldsMap WRITE SetFieldsMap)
     Q_PROPERTY(bool IsExportFieldNames READ IsExportFieldNames WRITE SetIsExportFieldNames)
@@ -360,7 +358,8 @@ class TDataSetTextExporterVo : public TCustomDataSetTextImpExpVo<TExportFieldsMa
     Q_PROPERTY(bool ExportValueAsDisplayText READ ExportValueAsDisplayText WRITE SetExportValueAsDisplayText)
     Q_CLASSINFO("ExportValueAsDisplayText", "default False")
     Q_PROPERTY(vorlane::TExportFormatsVo* ExportFormats READ ExportFormats WRITE SetExportFormats)
-    Q_PROPERTY(vorlane::TValueExceedsSizeLimitActionVo ValueExceedsSizeLimitAction READ ValueExceedsSizeLimitAction WRITE SetValueExceedsSizeLimitAction)
+    Q_PROPERTY(vorlane::TValueExceedsSizeLimitActionVo ValueExceedsSizeLimitAction READ ValueExceedsSizeLimitAction
+                   WRITE SetValueExceedsSizeLimitAction)
     Q_CLASSINFO("ValueExceedsSizeLimitAction", "default vesTruncVo")
     Q_PROPERTY(int ExportRecordsCount READ ExportRecordsCount WRITE SetExportRecordsCount)
     Q_CLASSINFO("ExportRecordsCount", "default -1")
@@ -416,8 +415,7 @@ protected:
     virtual void WriteSeparatorAfter(bool IsLast);
     virtual QString QuoteValue(const QString& Value);
     //! Pads or cuts Value to the item's size and moves to its position (fixed layout).
-    void FitValueToField(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item, QString Value,
-                         bool IsTitle);
+    void FitValueToField(TTextStreamWriterVo* StreamWriter, TExportFieldsMapItemVo* Item, QString Value, bool IsTitle);
 
 private:
     using TCellWriter = void (TDataSetTextExporterVo::*)(TTextStreamWriterVo*, TExportFieldsMapItemVo*);
@@ -461,7 +459,8 @@ class TDataSetTextImporterVo : public TCustomDataSetTextImpExpVo<TImportFieldsMa
     Q_CLASSINFO("LineBreakAutoDetect", "default False")
     Q_PROPERTY(QChar ValueDelimiter READ ValueDelimiter WRITE SetValueDelimiter)
     Q_PROPERTY(QChar QuoteChar READ QuoteChar WRITE SetQuoteChar)
-    Q_PROPERTY(vorlane::TValueSeparationStyleVo ValueSeparationStyle READ ValueSeparationStyle WRITE SetValueSeparationStyle)
+    Q_PROPERTY(
+        vorlane::TValueSeparationStyleVo ValueSeparationStyle READ ValueSeparationStyle WRITE SetValueSeparationStyle)
     Q_CLASSINFO("ValueSeparationStyle", "default vssDelimiterSeparatedVo")
     Q_PROPERTY(vorlane::TImportFieldsMapCollectionVo* FieldsMap READ FieldsMap WRITE SetFieldsMap)
     Q_PROPERTY(bool IsFirstLineFieldNames READ IsFirstLineFieldNames WRITE SetIsFirstLineFieldNames)

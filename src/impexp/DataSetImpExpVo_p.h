@@ -25,7 +25,8 @@ inline constexpr const char* SExceedsLengthLimit = "Field %s '%s' exceeds length
 inline constexpr const char* SLineBreakInFixedLayout =
     "Field %s '%s' holds a line break, which a fixed-position layout cannot hold.";
 inline constexpr const char* SFieldsMapNotDefined = "FieldsMap should be defined before import";
-inline constexpr const char* SDuplicateFileFieldName = "FieldMap has two identical FileFieldName '%s' in different positions.";
+inline constexpr const char* SDuplicateFileFieldName =
+    "FieldMap has two identical FileFieldName '%s' in different positions.";
 inline constexpr const char* SLessFieldsThanMap = "File contains less number of fields than expected by FieldMap.";
 inline constexpr const char* SDataSetNotAssigned = "%s: DataSet is not assigned.";
 inline constexpr const char* SUnterminatedQuote = "Line %d ends inside a quoted value: the closing %s is missing.";
@@ -135,7 +136,7 @@ template <typename F>
 class TScopeExitVo
 {
 public:
-    explicit TScopeExitVo(F Action) : FAction(std::move(Action)) {}
+    explicit TScopeExitVo(F Action) : FAction(std::move(Action)) { }
     ~TScopeExitVo() { FAction(); }
     TScopeExitVo(const TScopeExitVo&) = delete;
     TScopeExitVo& operator=(const TScopeExitVo&) = delete;

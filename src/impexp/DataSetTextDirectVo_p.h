@@ -40,13 +40,13 @@ bool MapStillHolds(const Map& FieldsMap, quint64 Changes, const Cells& CellPlans
 // ---- Export --------------------------------------------------------------------------------------
 
 enum TExportCellKindVo : int {
-    eckEmpty,    //!< no field: an empty value
-    eckGeneric,  //!< DefaultFormatExportValue
-    eckInteger,  //!< IntToStr of the stored integer
-    eckFloat,    //!< FloatToStrF general with the field's precision
-    eckText,     //!< the stored string
-    eckBoolean,  //!< the field's true or false text
-    eckDateTime  //!< the export format of the field's kind, compiled
+    eckEmpty,   //!< no field: an empty value
+    eckGeneric, //!< DefaultFormatExportValue
+    eckInteger, //!< IntToStr of the stored integer
+    eckFloat,   //!< FloatToStrF general with the field's precision
+    eckText,    //!< the stored string
+    eckBoolean, //!< the field's true or false text
+    eckDateTime //!< the export format of the field's kind, compiled
 };
 
 struct TExportCellPlanVo
@@ -65,7 +65,7 @@ struct TExportCellPlanVo
 
 struct TExportPlanVo
 {
-    TExportPlanVo(QChar Quote, QChar Delimiter, const QString& LineBreak) : Quoting(Quote, Delimiter, LineBreak) {}
+    TExportPlanVo(QChar Quote, QChar Delimiter, const QString& LineBreak) : Quoting(Quote, Delimiter, LineBreak) { }
 
     TExportFieldsMapCollectionVo* Map = nullptr;
     quint64 MapChanges = 0; //!< the map's ChangeCount when the plan was made

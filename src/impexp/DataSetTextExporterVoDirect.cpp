@@ -36,8 +36,8 @@ TExportCellKindVo CellKindOf(const TField* Field, bool DisplayText)
         return eckDateTime;
     if (DisplayText)
         return eckGeneric;
-    if (IsExactly<TIntegerField, TSmallintField, TShortintField, TByteField, TWordField, TLongWordField,
-                  TAutoIncField, TLargeintField>(Field))
+    if (IsExactly<TIntegerField, TSmallintField, TShortintField, TByteField, TWordField, TLongWordField, TAutoIncField,
+                  TLargeintField>(Field))
         return eckInteger;
     if (IsExactly<TFloatField, TSingleField, TExtendedField, TCurrencyField>(Field))
         return eckFloat;
@@ -131,9 +131,9 @@ bool TDataSetTextExporterVo::DirectExportHolds() const
 {
     // Handlers of the dataset's own events run between records and may change the exporter.
     const TExportPlanVo& plan = *FDirectPlan;
-    if (OnExportRecord || OnFormatExportValue || FValueSeparationStyle != vssDelimiterSeparatedVo ||
-        FQuoteChar != plan.Quote || FValueDelimiter != plan.Delimiter || FLineBreak != plan.LineBreakProperty ||
-        FExportValueAsDisplayText != plan.DisplayText)
+    if (OnExportRecord || OnFormatExportValue || FValueSeparationStyle != vssDelimiterSeparatedVo
+        || FQuoteChar != plan.Quote || FValueDelimiter != plan.Delimiter || FLineBreak != plan.LineBreakProperty
+        || FExportValueAsDisplayText != plan.DisplayText)
         return false;
     TExportFieldsMapCollectionVo* map = ActiveFieldsMap();
     if (map != plan.Map || !MapStillHolds(*map, plan.MapChanges, plan.Cells))
@@ -153,8 +153,8 @@ void TDataSetTextExporterVo::WriteRecordDirectly()
     // characters of the number too (digits, signs, the exponent, NAN and INF).
     const QChar localeSeparator = FormatSettings().DecimalSeparator;
     const QChar separator = FExportFormats->DecimalSeparator();
-    const bool plainFloats =
-        localeSeparator == separator || !QStringView(u"0123456789-EINAF").contains(localeSeparator);
+    const bool plainFloats = localeSeparator == separator
+                             || !QStringView(u"0123456789-EINAF").contains(localeSeparator);
     const size_t last = plan.Cells.size() - 1;
     for (size_t i = 0; i < plan.Cells.size(); ++i) {
         WriteDirectCell(plan.Cells[i], separator, plainFloats);
@@ -217,8 +217,7 @@ void TDataSetTextExporterVo::WriteDirectCell(TExportCellPlanVo& Cell, QChar Deci
                        [&](char16_t* At) { return Cell.DateTime.Write(At, value.AsDateTime()); });
         return;
     case eckEmpty:
-    case eckGeneric:
-        return;
+    case eckGeneric: return;
     }
 }
 

@@ -501,18 +501,21 @@ Variant TDataSetTextImporterVo::ParseValueText(TImportFieldsMapItemVo* Item, con
     if (IsBinaryFieldType(type))
         return Variant(HexToBytes(Text));
     switch (type) {
-    case ftFMTBcd:
-        return Variant(StrToBcd(Text.trimmed(), FImportFormats->DecimalSeparator()));
-    case ftFloat: case ftCurrency: case ftBCD: case ftSingle: case ftExtended:
-        return Variant(StrToFloat(Text, *fs));
-    case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc:
-        return Variant(StrToInt(Text));
-    case ftLongWord:
-        return ParseLongWord(Text);
-    case ftLargeint:
-        return Variant(static_cast<long long>(StrToInt64(Text)));
-    default:
-        return Variant(Text);
+    case ftFMTBcd: return Variant(StrToBcd(Text.trimmed(), FImportFormats->DecimalSeparator()));
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftSingle:
+    case ftExtended: return Variant(StrToFloat(Text, *fs));
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftShortint:
+    case ftByte:
+    case ftAutoInc: return Variant(StrToInt(Text));
+    case ftLongWord: return ParseLongWord(Text);
+    case ftLargeint: return Variant(static_cast<long long>(StrToInt64(Text)));
+    default: return Variant(Text);
     }
 }
 

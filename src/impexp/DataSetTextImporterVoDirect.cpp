@@ -38,21 +38,24 @@ TImportCellKindVo CellKindOf(const TField* Field, const TImportFormatsVo& Format
     if (IsBinaryFieldType(type))
         return ickGeneric;
     switch (type) {
-    case ftFMTBcd:
-        return ickGeneric;
-    case ftFloat: case ftCurrency: case ftBCD: case ftSingle: case ftExtended:
-        return ickFloat;
-    case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc:
-        return ickInteger;
-    case ftLongWord:
-        return ickLongWord;
-    case ftLargeint:
-        return ickLargeint;
+    case ftFMTBcd: return ickGeneric;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftSingle:
+    case ftExtended: return ickFloat;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftShortint:
+    case ftByte:
+    case ftAutoInc: return ickInteger;
+    case ftLongWord: return ickLongWord;
+    case ftLargeint: return ickLargeint;
     case ftBoolean:
         // The text is handed to the field; only its own class is known to read it this way.
         return typeid(*Field) == typeid(TBooleanField) ? ickBoolean : ickText;
-    default:
-        return ickText;
+    default: return ickText;
     }
 }
 
@@ -85,9 +88,9 @@ int DefaultBooleanText(QStringView Text)
 //! (which the direct path fills only at the end): the general path then keeps them line by line.
 bool WritingIsWatched(const TDataSet& DataSet)
 {
-    return DataSet.BeforeInsert || DataSet.AfterInsert || DataSet.OnNewRecord || DataSet.BeforePost ||
-           DataSet.AfterPost || DataSet.OnPostError || DataSet.BeforeScroll || DataSet.AfterScroll ||
-           DataSet.OnCalcFields || DataSet.BeforeCancel || DataSet.AfterCancel;
+    return DataSet.BeforeInsert || DataSet.AfterInsert || DataSet.OnNewRecord || DataSet.BeforePost || DataSet.AfterPost
+           || DataSet.OnPostError || DataSet.BeforeScroll || DataSet.AfterScroll || DataSet.OnCalcFields
+           || DataSet.BeforeCancel || DataSet.AfterCancel;
 }
 
 } // namespace
@@ -123,11 +126,11 @@ bool TDataSetTextImporterVo::DirectImportHolds() const
     // Handlers run between lines (a dataset subclass's own events, say) and may change the
     // importer; the ones that run while a record is written could look at its items.
     const TImportPlanVo& plan = *FDirectPlan;
-    if (OnParseLine || OnParseImportValue || OnWriteFieldValue || OnWriteRecord || OnMakeRecordReady ||
-        OnParseValues || FValueSeparationStyle != vssDelimiterSeparatedVo || FQuoteChar != plan.Quote ||
-        FValueDelimiter != plan.Delimiter || FImportFormats->DateFormat().isEmpty() != plan.DateFormatEmpty ||
-        FImportFormats->TimeFormat().isEmpty() != plan.TimeFormatEmpty || !FDataSet->CanModify() ||
-        WritingIsWatched(*FDataSet))
+    if (OnParseLine || OnParseImportValue || OnWriteFieldValue || OnWriteRecord || OnMakeRecordReady || OnParseValues
+        || FValueSeparationStyle != vssDelimiterSeparatedVo || FQuoteChar != plan.Quote
+        || FValueDelimiter != plan.Delimiter || FImportFormats->DateFormat().isEmpty() != plan.DateFormatEmpty
+        || FImportFormats->TimeFormat().isEmpty() != plan.TimeFormatEmpty || !FDataSet->CanModify()
+        || WritingIsWatched(*FDataSet))
         return false;
     TImportFieldsMapCollectionVo* map = ActiveFieldsMap();
     if (map != plan.Map || !MapStillHolds(*map, plan.MapChanges, plan.Cells))
@@ -181,8 +184,7 @@ bool TDataSetTextImporterVo::ConvertLineDirectly()
     return true;
 }
 
-bool TDataSetTextImporterVo::ConvertCellDirectly(const TImportCellPlanVo& Cell, QStringView Text,
-                                                 Variant& Target) const
+bool TDataSetTextImporterVo::ConvertCellDirectly(const TImportCellPlanVo& Cell, QStringView Text, Variant& Target) const
 {
     if (Text.isEmpty() || Cell.Kind == ickNoField || Cell.Kind == ickNull) {
         Target = Null();
@@ -192,9 +194,7 @@ bool TDataSetTextImporterVo::ConvertCellDirectly(const TImportCellPlanVo& Cell, 
     qint64 integer = 0;
     double number = 0;
     switch (Cell.Kind) {
-    case ickText:
-        Target = Variant(Text.toString());
-        return true;
+    case ickText: Target = Variant(Text.toString()); return true;
     case ickBoolean:
         // The field reads the text as its DisplayValues say; its default ones are known here.
         if (static_cast<const TBooleanField*>(Cell.Field)->DisplayValues().isEmpty()) {
@@ -237,8 +237,7 @@ bool TDataSetTextImporterVo::ConvertCellDirectly(const TImportCellPlanVo& Cell, 
         break;
     case ickGeneric:
     case ickNoField:
-    case ickNull:
-        break;
+    case ickNull: break;
     }
     // A form the reader leaves to the general conversion; its error is the general path's.
     try {

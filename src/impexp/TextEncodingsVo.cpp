@@ -18,8 +18,14 @@ std::unique_ptr<TTextEncodingVo> CreateUtf7Encoding(); // TextEncodingsVoUtf7.cp
 
 namespace {
 
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 //! Writes c as one or two UTF-16 units at d; answers the position after them.
 char16_t* PutCodePoint(char16_t* d, char32_t c)
@@ -66,7 +72,7 @@ private:
 class TUtf8EncodingVo : public TTextEncodingVo
 {
 public:
-    explicit TUtf8EncodingVo(bool WithBom) : FWithBom(WithBom) {}
+    explicit TUtf8EncodingVo(bool WithBom) : FWithBom(WithBom) { }
     QString Name() const override { return QStringLiteral("UTF-8"); }
     QByteArray Preamble() const override { return FWithBom ? QByteArray("\xEF\xBB\xBF", 3) : QByteArray(); }
 
@@ -224,12 +230,9 @@ private:
 class TUtf16EncodingVo : public TTextEncodingVo
 {
 public:
-    explicit TUtf16EncodingVo(bool BigEndian) : FBigEndian(BigEndian) {}
+    explicit TUtf16EncodingVo(bool BigEndian) : FBigEndian(BigEndian) { }
     QString Name() const override { return FBigEndian ? QStringLiteral("UTF-16BE") : QStringLiteral("UTF-16LE"); }
-    QByteArray Preamble() const override
-    {
-        return FBigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
-    }
+    QByteArray Preamble() const override { return FBigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2); }
 
     void Encode(QStringView Text, QByteArray& Out) override
     {
@@ -340,16 +343,16 @@ private:
 // ---- Single-byte code pages ----------------------------------------------------------------
 
 //! Windows-1252 bytes 0x80..0x9F; the unassigned ones keep the C1 control of the same value.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> Cp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 class TSingleByteEncodingVo : public TTextEncodingVo
 {
 public:
     //! Ascii: only bytes 0..0x7F; else Windows-1252.
-    explicit TSingleByteEncodingVo(bool Ascii) : FAscii(Ascii) {}
+    explicit TSingleByteEncodingVo(bool Ascii) : FAscii(Ascii) { }
     QString Name() const override { return FAscii ? QStringLiteral("ASCII") : QStringLiteral("Windows-1252"); }
 
     void Encode(QStringView Text, QByteArray& Out) override
@@ -411,7 +414,7 @@ private:
 
 TTextEncodingVo::~TTextEncodingVo() = default;
 
-void TTextEncodingVo::FinishEncode(QByteArray&) {}
+void TTextEncodingVo::FinishEncode(QByteArray&) { }
 
 void TTextEncodingVo::RaiseUnencodable(char32_t Code) const
 {

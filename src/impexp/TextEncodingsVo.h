@@ -159,8 +159,8 @@ private:
     QByteArray FBytes;
     QString FText;
     qsizetype FPos = 0;
-    qint64 FBytesRead = 0;  //!< bytes of the stream decoded so far (for error offsets)
-    QString FPendingError;  //!< a decoding error to raise when the text before it is used up
+    qint64 FBytesRead = 0; //!< bytes of the stream decoded so far (for error offsets)
+    QString FPendingError; //!< a decoding error to raise when the text before it is used up
     bool FStarted = false;
     bool FAtEnd = false;
 };

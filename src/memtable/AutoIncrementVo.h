@@ -17,7 +17,7 @@ class TAutoIncrementVo : public TPersistent
     Q_CLASSINFO("InitValue", "default -1")
 
 public:
-    explicit TAutoIncrementVo(QObject* Parent = nullptr) : TPersistent(Parent) {}
+    explicit TAutoIncrementVo(QObject* Parent = nullptr) : TPersistent(Parent) { }
 
     int Step() const { return FStep; }
     void SetStep(int Value) { FStep = Value; }

@@ -33,8 +33,27 @@ const char* const SListIndexError = "List index out of bounds (%d)";
 bool GLikeUnderscoreIsLiteral = false;
 
 enum class Fn {
-    None, Substring, Upper, Lower, Trim, TrimLeft, TrimRight, Year, Month, Day, Hour, Minute, Second,
-    GetDate, Date, Time, Sum, Min, Max, Avg, Count
+    None,
+    Substring,
+    Upper,
+    Lower,
+    Trim,
+    TrimLeft,
+    TrimRight,
+    Year,
+    Month,
+    Day,
+    Hour,
+    Minute,
+    Second,
+    GetDate,
+    Date,
+    Time,
+    Sum,
+    Min,
+    Max,
+    Avg,
+    Count
 };
 
 struct FnDef
@@ -44,14 +63,32 @@ struct FnDef
 };
 
 const FnDef FnDefs[] = {
-    {"SUBSTRING", Fn::Substring}, {"UPPER", Fn::Upper},   {"LOWER", Fn::Lower},     {"TRIM", Fn::Trim},
-    {"TRIMLEFT", Fn::TrimLeft},   {"TRIMRIGHT", Fn::TrimRight}, {"YEAR", Fn::Year}, {"MONTH", Fn::Month},
-    {"DAY", Fn::Day},             {"HOUR", Fn::Hour},     {"MINUTE", Fn::Minute},   {"SECOND", Fn::Second},
-    {"GETDATE", Fn::GetDate},     {"DATE", Fn::Date},     {"TIME", Fn::Time},       {"SUM", Fn::Sum},
-    {"MIN", Fn::Min},             {"MAX", Fn::Max},       {"AVG", Fn::Avg},         {"COUNT", Fn::Count},
+    {"SUBSTRING", Fn::Substring},
+    {"UPPER", Fn::Upper},
+    {"LOWER", Fn::Lower},
+    {"TRIM", Fn::Trim},
+    {"TRIMLEFT", Fn::TrimLeft},
+    {"TRIMRIGHT", Fn::TrimRight},
+    {"YEAR", Fn::Year},
+    {"MONTH", Fn::Month},
+    {"DAY", Fn::Day},
+    {"HOUR", Fn::Hour},
+    {"MINUTE", Fn::Minute},
+    {"SECOND", Fn::Second},
+    {"GETDATE", Fn::GetDate},
+    {"DATE", Fn::Date},
+    {"TIME", Fn::Time},
+    {"SUM", Fn::Sum},
+    {"MIN", Fn::Min},
+    {"MAX", Fn::Max},
+    {"AVG", Fn::Avg},
+    {"COUNT", Fn::Count},
 };
 
-bool IsAggregate(Fn f) { return f >= Fn::Sum; }
+bool IsAggregate(Fn f)
+{
+    return f >= Fn::Sum;
+}
 
 // ---- Values ---------------------------------------------------------------------------------
 
@@ -69,7 +106,10 @@ Variant FromTruth(Truth t)
     return t == Truth::Unknown ? Variant::Null() : Variant(t == Truth::True);
 }
 
-QString TextOf(const Variant& v) { return ExprTextOf(v); }
+QString TextOf(const Variant& v)
+{
+    return ExprTextOf(v);
+}
 
 // Variant order with Nulls: two Nulls are equal, a Null ranks below every value. Returns false
 // when the two values cannot be compared.
@@ -88,7 +128,10 @@ bool VariantOrder(const Variant& a, const Variant& b, int& r)
 }
 
 // Values SUM adds: numbers, dates and Booleans.
-bool IsSummable(const Variant& v) { return v.IsNumeric() || v.IsDate() || v.IsBoolean(); }
+bool IsSummable(const Variant& v)
+{
+    return v.IsNumeric() || v.IsDate() || v.IsBoolean();
+}
 
 QString TrimText(const QString& s, QChar c, bool left, bool right)
 {
@@ -126,23 +169,16 @@ struct Step
 bool Accepts(NODEClass cls, TCANOperator op)
 {
     switch (cls) {
-    case nodeUNARY:
-        return op == coISBLANK || op == coNOTBLANK || op == coNOT || op == coUPPER || op == coLOWER;
+    case nodeUNARY: return op == coISBLANK || op == coNOTBLANK || op == coNOT || op == coUPPER || op == coLOWER;
     case nodeBINARY:
-        return (op >= coEQ && op <= coLE) || op == coAND || op == coOR || (op >= coADD && op <= coDIV)
-               || op == coLIKE || op == coIN;
-    case nodeCOMPARE:
-        return op == coEQ || op == coNE || op == coLIKE;
-    case nodeFIELD:
-        return op == coFIELD2;
-    case nodeCONST:
-        return op == coCONST2;
-    case nodeFUNC:
-        return op == coFUNC2;
-    case nodeLISTELEM:
-        return op == coLISTELEM2;
-    default:
-        return false;
+        return (op >= coEQ && op <= coLE) || op == coAND || op == coOR || (op >= coADD && op <= coDIV) || op == coLIKE
+               || op == coIN;
+    case nodeCOMPARE: return op == coEQ || op == coNE || op == coLIKE;
+    case nodeFIELD: return op == coFIELD2;
+    case nodeCONST: return op == coCONST2;
+    case nodeFUNC: return op == coFUNC2;
+    case nodeLISTELEM: return op == coLISTELEM2;
+    default: return false;
     }
 }
 
@@ -153,31 +189,35 @@ Variant ReadConstant(const TFilterExprNode& n)
     if (v.IsNullOrEmpty())
         return Variant::Null();
     switch (n.DataType) {
-    case ftString: case ftFixedChar: case ftWideString: case ftGuid: case ftFixedWideChar:
-    case ftMemo: case ftWideMemo:
-        return Variant(v.AsString());
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftGuid:
+    case ftFixedWideChar:
+    case ftMemo:
+    case ftWideMemo: return Variant(v.AsString());
     case ftSmallint: return Variant(qint16(v.AsInteger()));
-    case ftInteger: case ftAutoInc: return Variant(v.AsInteger());
+    case ftInteger:
+    case ftAutoInc: return Variant(v.AsInteger());
     case ftWord: return Variant(quint16(v.AsInteger()));
     case ftBoolean: return Variant(v.AsBoolean());
-    case ftFloat: case ftCurrency: return Variant(v.AsDouble());
+    case ftFloat:
+    case ftCurrency: return Variant(v.AsDouble());
     case ftBCD:
-    case ftFMTBcd:
-        try {
-            return Variant(v.AsCurrency());
+    case ftFMTBcd: try { return Variant(v.AsCurrency());
         } catch (const Exception&) {
             return Variant::Null();
         }
-    case ftDate: case ftTime: case ftDateTime:
-        return Variant::FromDateTime(TruncToSeconds(v.AsDateTime()));
+    case ftDate:
+    case ftTime:
+    case ftDateTime: return Variant::FromDateTime(TruncToSeconds(v.AsDateTime()));
     case ftLargeint: return Variant(v.AsInt64());
     case ftTimeStamp: return Variant(v.AsSQLTimeStamp());
     case ftTimeStampOffset: return Variant(v.AsSQLTimeStampOffset());
     case ftShortint: return Variant(qint8(v.AsInteger()));
     case ftByte: return Variant(quint8(v.AsInteger()));
     case ftSingle: return Variant(float(v.AsDouble()));
-    default:
-        throw EDatabaseError(Format(SUnsupportedDataType, int(n.DataType)));
+    default: throw EDatabaseError(Format(SUnsupportedDataType, int(n.DataType)));
     }
 }
 
@@ -185,7 +225,9 @@ bool ArityFits(Fn f, int count)
 {
     switch (f) {
     case Fn::Substring: return count == 2 || count == 3;
-    case Fn::Trim: case Fn::TrimLeft: case Fn::TrimRight: return count == 1 || count == 2;
+    case Fn::Trim:
+    case Fn::TrimLeft:
+    case Fn::TrimRight: return count == 1 || count == 2;
     case Fn::GetDate: return count == 0;
     case Fn::Count: return count <= 1; // none: COUNT(*)
     default: return count == 1;
@@ -205,7 +247,7 @@ Fn FunctionOf(const QString& name)
 class TDataSetHost : public IDataSetExprHostVo
 {
 public:
-    explicit TDataSetHost(TDataSet* dataSet) : FDataSet(dataSet) {}
+    explicit TDataSetHost(TDataSet* dataSet) : FDataSet(dataSet) { }
 
     std::optional<TFilterExprFieldInfo> FindExprField(const QString& Name) const override
     {
@@ -234,7 +276,7 @@ private:
 class TOneRecordSource : public IExprRecordSourceVo
 {
 public:
-    explicit TOneRecordSource(const TMemoryRecordVo* rec) : FRec(rec) {}
+    explicit TOneRecordSource(const TMemoryRecordVo* rec) : FRec(rec) { }
     int ExprRecordCount() const override { return 1; }
     const Variant& ExprFieldValue(int, int FieldIndex) const override
     {
@@ -283,7 +325,7 @@ namespace {
 class Compiler
 {
 public:
-    explicit Compiler(const TFilterExpr& e) : FExpr(e) {}
+    explicit Compiler(const TFilterExpr& e) : FExpr(e) { }
 
     std::vector<Step> Run()
     {
@@ -327,9 +369,7 @@ private:
         s.Left = n.Left;
         s.Right = n.Right;
         switch (n.NodeClass) {
-        case nodeUNARY:
-            CheckOperand(n.Left, index);
-            break;
+        case nodeUNARY: CheckOperand(n.Left, index); break;
         case nodeBINARY:
         case nodeCOMPARE:
             CheckOperand(n.Left, index);
@@ -342,17 +382,10 @@ private:
             if (n.Operator == coLIKE && FExpr.Node(n.Right).NodeClass == nodeCONST)
                 CompileLike(s, steps[size_t(n.Right)]);
             break;
-        case nodeFIELD:
-            s.Column = n.FieldNo - 1;
-            break;
-        case nodeCONST:
-            s.Const = ReadConstant(n);
-            break;
-        case nodeFUNC:
-            CompileFunction(n, index, s);
-            break;
-        default:
-            break;
+        case nodeFIELD: s.Column = n.FieldNo - 1; break;
+        case nodeCONST: s.Const = ReadConstant(n); break;
+        case nodeFUNC: CompileFunction(n, index, s); break;
+        default: break;
         }
     }
 
@@ -382,7 +415,11 @@ class Evaluator
 public:
     Evaluator(const std::vector<Step>& steps, const TFilterExpr& expr, const IDataSetExprHostVo& host,
               const IExprRecordSourceVo* source, int index, TFilterOptions options)
-        : FSteps(steps), FExpr(expr), FHost(host), FSource(source), FIndex(index),
+        : FSteps(steps),
+          FExpr(expr),
+          FHost(host),
+          FSource(source),
+          FIndex(index),
           FIgnoreCase(options.Contains(foCaseInsensitive))
     {
     }
@@ -626,8 +663,7 @@ private:
                 if (acc.IsNull() || Extreme(v, acc, s.Func == Fn::Min))
                     acc = v;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         switch (s.Func) {
@@ -697,7 +733,9 @@ const TDataSetHost NoDataSet(nullptr);
 // ---- TDataSetExprParserVo -------------------------------------------------------------------
 
 TDataSetExprParserVo::TDataSetExprParserVo(TDataSet* DataSet, TDataSetExprParserTypeVo ExprParserType)
-    : FDataSet(DataSet), FOwnedHost(std::make_unique<TDataSetHost>(DataSet)), FHost(FOwnedHost.get()),
+    : FDataSet(DataSet),
+      FOwnedHost(std::make_unique<TDataSetHost>(DataSet)),
+      FHost(FOwnedHost.get()),
       FExprParserType(ExprParserType)
 {
 }
@@ -753,8 +791,7 @@ Variant TDataSetExprParserVo::Evaluate(const IExprRecordSourceVo* Source, int In
 }
 
 template <typename TAccess>
-bool TDataSetExprParserVo::FastFilterAccepts(const TAccess& Record, const IExprRecordSourceVo& Source,
-                                             int Index) const
+bool TDataSetExprParserVo::FastFilterAccepts(const TAccess& Record, const IExprRecordSourceVo& Source, int Index) const
 {
     const TFilterProgramVo& fast = *FExprData->Fast;
     const bool ignoreCase = fast.UsesCaseRule() && CurrentFilterOptions().Contains(foCaseInsensitive);

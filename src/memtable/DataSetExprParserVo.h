@@ -96,8 +96,7 @@ public:
     //! evaluated in parallel chunks with the same answers. The records must not change while it
     //! runs: a caller with record handlers that may change them filters record by record. All 2
     //! when nothing has been parsed or in aggregate mode.
-    void PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count,
-                          std::uint8_t* Verdicts) const;
+    void PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count, std::uint8_t* Verdicts) const;
     //! The fast form of the filter, for tests and diagnostics (see TFilterProgramVo::ProgramText);
     //! empty when nothing has been parsed or in aggregate mode.
     QString FilterProgramText() const;

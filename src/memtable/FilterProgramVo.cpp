@@ -89,17 +89,26 @@ int Order(const T& a, const T& b)
 bool IsIntegerKind(TVarType t)
 {
     switch (t) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-    case varInt64:
-        return true;
-    default:
-        return false;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return true;
+    default: return false;
     }
 }
 
-bool IsFloatKind(TVarType t) { return t == varSingle || t == varDouble; }
+bool IsFloatKind(TVarType t)
+{
+    return t == varSingle || t == varDouble;
+}
 
-bool IsDateTimeField(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
+bool IsDateTimeField(TFieldType t)
+{
+    return t == ftDate || t == ftTime || t == ftDateTime;
+}
 
 // The largest integer below which every integer is exactly a double.
 constexpr qint64 ExactDoubleLimit = qint64(1) << 53;
@@ -188,8 +197,7 @@ struct TFilterProgramVo::TBuilder
             if (Column(Node) >= 0)
                 built = Condition(Op::BooleanField, Node, Column(Node));
             break;
-        default:
-            break;
+        default: break;
         }
         return built >= 0 ? built : General(Node);
     }
@@ -289,8 +297,7 @@ struct TFilterProgramVo::TBuilder
         I.Node = Node;
         I.Column = col;
         I.Relation = N.Operator;
-        return Text(I, N.CaseInsensitive ? CaseRule::Insensitive : CaseRule::Sensitive, N.PartialLength,
-                    c->AsString());
+        return Text(I, N.CaseInsensitive ? CaseRule::Insensitive : CaseRule::Sensitive, N.PartialLength, c->AsString());
     }
 
     int Like(const TFilterExprNode& N, int Node, CaseRule Case)
@@ -311,8 +318,7 @@ struct TFilterProgramVo::TBuilder
     }
 };
 
-TFilterProgramVo::TFilterProgramVo(const TFilterExpr& Expr, const std::vector<Variant>& Constants,
-                                   bool UnderscoreWild)
+TFilterProgramVo::TFilterProgramVo(const TFilterExpr& Expr, const std::vector<Variant>& Constants, bool UnderscoreWild)
 {
     if (Expr.IsEmpty())
         return;
@@ -362,16 +368,14 @@ TFilterProgramVo::Verdict TFilterProgramVo::TimeVerdict(const Instr& I, const Va
     return ExprRelationHolds(I.Relation, r) ? Verdict::True : Verdict::False;
 }
 
-TFilterProgramVo::Verdict TFilterProgramVo::TextVerdict(const Instr& I, const Variant& V,
-                                                        bool IgnoreCase) const
+TFilterProgramVo::Verdict TFilterProgramVo::TextVerdict(const Instr& I, const Variant& V, bool IgnoreCase) const
 {
     const bool ci = IgnoresCase(I, IgnoreCase);
     const int r = LocaleCompareStrVo(ExprTextOf(V), FTexts[size_t(I.Text)], I.PartialLength, ci);
     return ExprRelationHolds(I.Relation, r) ? Verdict::True : Verdict::False;
 }
 
-TFilterProgramVo::Verdict TFilterProgramVo::LikeVerdict(const Instr& I, const Variant& V,
-                                                        bool IgnoreCase) const
+TFilterProgramVo::Verdict TFilterProgramVo::LikeVerdict(const Instr& I, const Variant& V, bool IgnoreCase) const
 {
     const TLikePatternVo& pattern = FLikes[size_t(I.Text)];
     const bool ci = IgnoresCase(I, IgnoreCase);
@@ -383,14 +387,11 @@ TFilterProgramVo::Verdict TFilterProgramVo::LikeVerdict(const Instr& I, const Va
     return match ? Verdict::True : Verdict::False;
 }
 
-TFilterProgramVo::Verdict TFilterProgramVo::Decide(const Instr& I, const Variant& V, bool IgnoreCase,
-                                                   bool Pure) const
+TFilterProgramVo::Verdict TFilterProgramVo::Decide(const Instr& I, const Variant& V, bool IgnoreCase, bool Pure) const
 {
     switch (I.Kind) {
-    case Op::Number:
-        return NumberVerdict(I, V);
-    case Op::Time:
-        return TimeVerdict(I, V);
+    case Op::Number: return NumberVerdict(I, V);
+    case Op::Time: return TimeVerdict(I, V);
     case Op::Boolean: {
         if (!V.IsNull() && !V.IsBoolean())
             return Verdict::Ask;
@@ -403,8 +404,7 @@ TFilterProgramVo::Verdict TFilterProgramVo::Decide(const Instr& I, const Variant
         if (!V.IsBoolean())
             return Verdict::Ask;
         return V.AsBoolean() ? Verdict::True : Verdict::False;
-    case Op::Text:
-        return Pure ? Verdict::Ask : TextVerdict(I, V, IgnoreCase);
+    case Op::Text: return Pure ? Verdict::Ask : TextVerdict(I, V, IgnoreCase);
     case Op::Like:
         if (Pure && !V.IsStr() && !V.IsNullOrEmpty())
             return Verdict::Ask;
@@ -414,8 +414,7 @@ TFilterProgramVo::Verdict TFilterProgramVo::Decide(const Instr& I, const Variant
         const bool blank = V.IsStr() ? V.StringView().isEmpty() : V.IsNullOrEmpty();
         return blank == (I.Kind == Op::Blank) ? Verdict::True : Verdict::False;
     }
-    default:
-        return Verdict::Ask;
+    default: return Verdict::Ask;
     }
 }
 
@@ -440,8 +439,7 @@ struct TFilterProgramVo::TGiveUp
 };
 
 template <typename TAccess, typename TNodes>
-TExprTruthVo TFilterProgramVo::Eval(int Index, const TAccess& Record, bool IgnoreCase,
-                                    const TNodes& Nodes) const
+TExprTruthVo TFilterProgramVo::Eval(int Index, const TAccess& Record, bool IgnoreCase, const TNodes& Nodes) const
 {
     const Instr& I = FInstrs[size_t(Index)];
     switch (I.Kind) {
@@ -465,8 +463,7 @@ TExprTruthVo TFilterProgramVo::Eval(int Index, const TAccess& Record, bool Ignor
             return t;
         return t == TExprTruthVo::True ? TExprTruthVo::False : TExprTruthVo::True;
     }
-    case Op::General:
-        return Nodes.NodeTruth(I.Node);
+    case Op::General: return Nodes.NodeTruth(I.Node);
     default: {
         const Variant* v = Record.Value(I.Column);
         const Verdict d = v ? Decide(I, *v, IgnoreCase, TNodes::Pure) : Verdict::Ask;
@@ -635,10 +632,8 @@ QString TFilterProgramVo::InstrText(int Index) const
     case Op::Or:
         return (I.Kind == Op::And ? QStringLiteral("AND(") : QStringLiteral("OR(")) + InstrText(I.Left)
                + QStringLiteral(", ") + InstrText(I.Right) + QLatin1Char(')');
-    case Op::Not:
-        return QStringLiteral("NOT(") + InstrText(I.Left) + QLatin1Char(')');
-    case Op::General:
-        return QStringLiteral("GENERAL(node %1)").arg(I.Node);
+    case Op::Not: return QStringLiteral("NOT(") + InstrText(I.Left) + QLatin1Char(')');
+    case Op::General: return QStringLiteral("GENERAL(node %1)").arg(I.Node);
     case Op::Number:
         return QStringLiteral("NUM_%1(%2, %3)")
             .arg(RelationName(I.Relation), field,
@@ -649,10 +644,8 @@ QString TFilterProgramVo::InstrText(int Index) const
                  QString::number(I.DoubleConst, 'g', 17));
     case Op::Boolean:
         return QStringLiteral("BOOL_%1(%2, %3)")
-            .arg(RelationName(I.Relation), field,
-                 I.BoolConst ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    case Op::BooleanField:
-        return QStringLiteral("FIELD(%1)").arg(field);
+            .arg(RelationName(I.Relation), field, I.BoolConst ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    case Op::BooleanField: return QStringLiteral("FIELD(%1)").arg(field);
     case Op::Text:
         return QStringLiteral("TEXT_%1[%2,%3](%4, %5)")
             .arg(RelationName(I.Relation), cs)
@@ -662,10 +655,8 @@ QString TFilterProgramVo::InstrText(int Index) const
         const TLikePatternVo& p = FLikes[size_t(I.Text)];
         return QStringLiteral("LIKE[%1,%2](%3, %4)").arg(cs, p.Shape(), field, Quoted(p.Pattern()));
     }
-    case Op::Blank:
-        return QStringLiteral("ISBLANK(%1)").arg(field);
-    case Op::NotBlank:
-        return QStringLiteral("NOTBLANK(%1)").arg(field);
+    case Op::Blank: return QStringLiteral("ISBLANK(%1)").arg(field);
+    case Op::NotBlank: return QStringLiteral("NOTBLANK(%1)").arg(field);
     }
     return QString();
 }

@@ -108,7 +108,9 @@ private:
     friend struct TBuilder;
 
     enum class Op : quint8 {
-        And, Or, Not,
+        And,
+        Or,
+        Not,
         General,      //!< the general evaluator's truth of Node
         Number,       //!< numeric field against a number
         Time,         //!< date-time field against a date-time or a number
@@ -123,8 +125,7 @@ private:
     enum class CaseRule : quint8 { Dataset, Sensitive, Insensitive };
     //! A condition's answer for one value; Ask hands the node to the general evaluator.
     enum class Verdict : quint8 { False, True, Unknown, Ask };
-    static_assert(int(Verdict::False) == int(TExprTruthVo::False)
-                  && int(Verdict::True) == int(TExprTruthVo::True)
+    static_assert(int(Verdict::False) == int(TExprTruthVo::False) && int(Verdict::True) == int(TExprTruthVo::True)
                   && int(Verdict::Unknown) == int(TExprTruthVo::Unknown));
 
     struct Instr
@@ -141,7 +142,7 @@ private:
         int Left = -1;
         int Right = -1;
         int PartialLength = 0;
-        int Text = -1;               //!< Text: index into FTexts; Like: into FLikes
+        int Text = -1; //!< Text: index into FTexts; Like: into FLikes
         qint64 IntConst = 0;
         double DoubleConst = 0;
         long double WideConst = 0;

@@ -66,8 +66,7 @@ void TLikePatternVo::TForm::Cut(const QString& Normal, bool UnderscoreWild)
     }
 }
 
-TLikePatternVo::TLikePatternVo(const QString& Pattern, bool UnderscoreWild)
-    : FOriginal(Pattern), FWild(UnderscoreWild)
+TLikePatternVo::TLikePatternVo(const QString& Pattern, bool UnderscoreWild) : FOriginal(Pattern), FWild(UnderscoreWild)
 {
     const QString normal = Normalise(Pattern, UnderscoreWild);
     FExact.Cut(normal, UnderscoreWild);
@@ -103,8 +102,7 @@ bool TLikePatternVo::MatchForm(QStringView Value, const TForm& Form, bool Ignore
     return Value.size() - pos >= tail && SegmentAt(Value, Value.size() - tail, Form.Tail, IgnoreCase, wild);
 }
 
-bool TLikePatternVo::SegmentAt(QStringView Value, qsizetype At, QStringView Segment, bool IgnoreCase,
-                               bool Wild) const
+bool TLikePatternVo::SegmentAt(QStringView Value, qsizetype At, QStringView Segment, bool IgnoreCase, bool Wild) const
 {
     if (!IgnoreCase && !Wild)
         return Value.sliced(At, Segment.size()) == Segment;
@@ -119,8 +117,7 @@ bool TLikePatternVo::SegmentAt(QStringView Value, qsizetype At, QStringView Segm
     return true;
 }
 
-qsizetype TLikePatternVo::Find(QStringView Value, qsizetype From, QStringView Segment, bool IgnoreCase,
-                               bool Wild) const
+qsizetype TLikePatternVo::Find(QStringView Value, qsizetype From, QStringView Segment, bool IgnoreCase, bool Wild) const
 {
     if (!IgnoreCase && !Wild)
         return From > Value.size() ? -1 : Value.indexOf(Segment, From);

@@ -37,12 +37,12 @@ private:
     struct TForm
     {
         QString Whole;
-        bool AnyText = false;   //!< the pattern is "%"
+        bool AnyText = false; //!< the pattern is "%"
         bool HasPercent = false;
-        bool HasWild = false;   //!< a wildcard "_" somewhere
-        QString Head;           //!< before the first "%"
+        bool HasWild = false;        //!< a wildcard "_" somewhere
+        QString Head;                //!< before the first "%"
         std::vector<QString> Middle; //!< non-empty pieces between the first and the last "%"
-        QString Tail;           //!< after the last "%"
+        QString Tail;                //!< after the last "%"
 
         void Cut(const QString& Normal, bool UnderscoreWild);
     };

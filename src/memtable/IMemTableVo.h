@@ -25,13 +25,7 @@ namespace vorlane {
 class TMemoryRecordVo;
 class TMemTableFilterItemVo;
 
-enum TMTViewEventTypeVo : int {
-    mtRowInsertedVo,
-    mtRowChangedVo,
-    mtRowDeletedVo,
-    mtRowMovedVo,
-    mtViewDataChangedVo
-};
+enum TMTViewEventTypeVo : int { mtRowInsertedVo, mtRowChangedVo, mtRowDeletedVo, mtRowMovedVo, mtViewDataChangedVo };
 
 enum TAggrFunctionVo : int { agfSumVo, agfCountVo, agfAvg, agfMin, agfMax };
 using TAggrFunctionsVo = TSet<TAggrFunctionVo>;

@@ -18,7 +18,7 @@ namespace {
 class TViewStoreExprHostVo : public IDataSetExprHostVo
 {
 public:
-    explicit TViewStoreExprHostVo(const TRecordsViewVo* View) : FView(View) {}
+    explicit TViewStoreExprHostVo(const TRecordsViewVo* View) : FView(View) { }
 
     std::optional<TFilterExprFieldInfo> FindExprField(const QString& Name) const override
     {
@@ -39,7 +39,7 @@ private:
 
 // --- TMTAggregateVo ------------------------------------------------------------------------------
 
-TMTAggregateVo::TMTAggregateVo(TCollection* Collection) : TCollectionItem(Collection) {}
+TMTAggregateVo::TMTAggregateVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 TMTAggregateVo::~TMTAggregateVo() = default;
 
@@ -108,8 +108,9 @@ bool TMTAggregateVo::CanCalc() const
 Variant TMTAggregateVo::Calculate() const
 {
     const TRecordsViewVo* View = Aggregates()->View();
-    return FAggrExpr->CalcAggregateValue(View->AccountableItemsCount(),
-                                         [View](int Index) -> const TMemoryRecordVo* { return View->GetAccountableRecord(Index); });
+    return FAggrExpr->CalcAggregateValue(View->AccountableItemsCount(), [View](int Index) -> const TMemoryRecordVo* {
+        return View->GetAccountableRecord(Index);
+    });
 }
 
 void TMTAggregateVo::Recalc()

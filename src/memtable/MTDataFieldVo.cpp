@@ -23,8 +23,8 @@ QString CleanIdentifier(const QString& Text)
     QString Result;
     Result.reserve(Text.size());
     for (QChar Ch : Text)
-        if ((Ch >= QLatin1Char('a') && Ch <= QLatin1Char('z')) || (Ch >= QLatin1Char('A') && Ch <= QLatin1Char('Z')) ||
-            (Ch >= QLatin1Char('0') && Ch <= QLatin1Char('9')) || Ch == QLatin1Char('_'))
+        if ((Ch >= QLatin1Char('a') && Ch <= QLatin1Char('z')) || (Ch >= QLatin1Char('A') && Ch <= QLatin1Char('Z'))
+            || (Ch >= QLatin1Char('0') && Ch <= QLatin1Char('9')) || Ch == QLatin1Char('_'))
             Result.append(Ch);
     return Result;
 }
@@ -92,16 +92,46 @@ TVarType TMTDataFieldVo::GetVarDataType() const
 
 // --- Properties ------------------------------------------------------------------------------
 
-void TMTDataFieldVo::SetAlignment(TAlignment Value) { ChangeProp(FAlignment, Value); }
-void TMTDataFieldVo::SetAutoIncrement(bool Value) { ChangeProp(FAutoIncrement, Value); }
-void TMTDataFieldVo::SetDefaultExpression(const QString& Value) { ChangeProp(FDefaultExpression, Value); }
-void TMTDataFieldVo::SetDisplayLabel(const QString& Value) { ChangeProp(FDisplayLabel, Value); }
-void TMTDataFieldVo::SetDisplayWidth(int Value) { ChangeProp(FDisplayWidth, Value); }
-void TMTDataFieldVo::SetEditMask(const QString& Value) { ChangeProp(FEditMask, Value); }
-void TMTDataFieldVo::SetReadOnly(bool Value) { ChangeProp(FReadOnly, Value); }
-void TMTDataFieldVo::SetRequired(bool Value) { ChangeProp(FRequired, Value); }
-void TMTDataFieldVo::SetVisible(bool Value) { ChangeProp(FVisible, Value); }
-void TMTDataFieldVo::SetCalculated(bool Value) { ChangeProp(FCalculated, Value); }
+void TMTDataFieldVo::SetAlignment(TAlignment Value)
+{
+    ChangeProp(FAlignment, Value);
+}
+void TMTDataFieldVo::SetAutoIncrement(bool Value)
+{
+    ChangeProp(FAutoIncrement, Value);
+}
+void TMTDataFieldVo::SetDefaultExpression(const QString& Value)
+{
+    ChangeProp(FDefaultExpression, Value);
+}
+void TMTDataFieldVo::SetDisplayLabel(const QString& Value)
+{
+    ChangeProp(FDisplayLabel, Value);
+}
+void TMTDataFieldVo::SetDisplayWidth(int Value)
+{
+    ChangeProp(FDisplayWidth, Value);
+}
+void TMTDataFieldVo::SetEditMask(const QString& Value)
+{
+    ChangeProp(FEditMask, Value);
+}
+void TMTDataFieldVo::SetReadOnly(bool Value)
+{
+    ChangeProp(FReadOnly, Value);
+}
+void TMTDataFieldVo::SetRequired(bool Value)
+{
+    ChangeProp(FRequired, Value);
+}
+void TMTDataFieldVo::SetVisible(bool Value)
+{
+    ChangeProp(FVisible, Value);
+}
+void TMTDataFieldVo::SetCalculated(bool Value)
+{
+    ChangeProp(FCalculated, Value);
+}
 
 void TMTDataFieldVo::SetSize(int Value)
 {

@@ -122,7 +122,6 @@ public:
     Q_INVOKABLE bool IsAlignmentStored() const { return FAlignment != DefaultAlignment(); }
     Q_INVOKABLE bool IsDisplayWidthStored() const { return FDisplayWidth > 0; }
 
-
 protected:
     //! Signals a structure change through the owning structure.
     void Changed();
@@ -133,7 +132,6 @@ protected:
     //! The properties that are the same for every class (Assign's first half).
     void AssignCommonProps(const TMTDataFieldVo* Source);
     void SetSizeValue(int Value);
-
 
     template <typename T>
     void ChangeProp(T& Field, const T& Value)

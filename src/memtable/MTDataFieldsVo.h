@@ -9,17 +9,17 @@
 namespace vorlane {
 
 // Published by every data field class (the base publishes only FieldName and Calculated).
-#define VORLANE_MTDATAFIELD_COMMON_PROPERTIES                                                 \
-    Q_PROPERTY(vorlane::TAlignment Alignment READ Alignment WRITE SetAlignment)                     \
-    Q_CLASSINFO("Alignment", "stored IsAlignmentStored")                                            \
-    Q_PROPERTY(QString DefaultExpression READ DefaultExpression WRITE SetDefaultExpression)         \
-    Q_PROPERTY(QString DisplayLabel READ DisplayLabel WRITE SetDisplayLabel)                        \
-    Q_PROPERTY(int DisplayWidth READ DisplayWidth WRITE SetDisplayWidth)                            \
-    Q_CLASSINFO("DisplayWidth", "stored IsDisplayWidthStored")                                      \
-    Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)                                    \
-    Q_PROPERTY(bool Required READ Required WRITE SetRequired)                                       \
-    Q_CLASSINFO("Required", "default False")                                                        \
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)                                          \
+#define VORLANE_MTDATAFIELD_COMMON_PROPERTIES                                                                          \
+    Q_PROPERTY(vorlane::TAlignment Alignment READ Alignment WRITE SetAlignment)                                        \
+    Q_CLASSINFO("Alignment", "stored IsAlignmentStored")                                                               \
+    Q_PROPERTY(QString DefaultExpression READ DefaultExpression WRITE SetDefaultExpression)                            \
+    Q_PROPERTY(QString DisplayLabel READ DisplayLabel WRITE SetDisplayLabel)                                           \
+    Q_PROPERTY(int DisplayWidth READ DisplayWidth WRITE SetDisplayWidth)                                               \
+    Q_CLASSINFO("DisplayWidth", "stored IsDisplayWidthStored")                                                         \
+    Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)                                                       \
+    Q_PROPERTY(bool Required READ Required WRITE SetRequired)                                                          \
+    Q_CLASSINFO("Required", "default False")                                                                           \
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)                                                             \
     Q_CLASSINFO("Visible", "default True")
 
 class TMTStringDataFieldVo : public TMTDataFieldVo
@@ -128,7 +128,8 @@ private:
 class TMTDateTimeDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
-    Q_PROPERTY(vorlane::mtenum::TDateTimeDataFieldTypesVo DateTimeDataType READ DateTimeDataType WRITE SetDateTimeDataType)
+    Q_PROPERTY(
+        vorlane::mtenum::TDateTimeDataFieldTypesVo DateTimeDataType READ DateTimeDataType WRITE SetDateTimeDataType)
     Q_CLASSINFO("DateTimeDataType", "default fdtDateTimeVo")
     Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
@@ -214,7 +215,8 @@ private:
 class TMTInterfaceDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
-    Q_PROPERTY(vorlane::mtenum::TInterfaceDataFieldTypesVo InterfaceDataType READ InterfaceDataType WRITE SetInterfaceDataType)
+    Q_PROPERTY(
+        vorlane::mtenum::TInterfaceDataFieldTypesVo InterfaceDataType READ InterfaceDataType WRITE SetInterfaceDataType)
     Q_CLASSINFO("InterfaceDataType", "default fdtInterfaceVo")
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES
 
@@ -256,7 +258,6 @@ public:
     Q_INVOKABLE bool IsSizeStored() const { return CanDinaSize() && Size() != 16; }
 
 private:
-
     TVariantDataFieldTypesVo FVariantDataType = fdtVariant;
 };
 
@@ -278,8 +279,8 @@ public:
 class TMTSQLTimeStampDataFieldVo : public TMTDataFieldVo
 {
     Q_OBJECT
-    Q_PROPERTY(vorlane::mtenum::TSQLTimeStampDataFieldTypesVo SQLTimeStampDataFieldType READ SQLTimeStampDataFieldType WRITE
-                   SetSQLTimeStampDataFieldType)
+    Q_PROPERTY(vorlane::mtenum::TSQLTimeStampDataFieldTypesVo SQLTimeStampDataFieldType READ SQLTimeStampDataFieldType
+                   WRITE SetSQLTimeStampDataFieldType)
     Q_CLASSINFO("SQLTimeStampDataFieldType", "default fdtTimeStampVo")
     Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
     VORLANE_MTDATAFIELD_COMMON_PROPERTIES

@@ -72,8 +72,8 @@ TMTDataFieldVo* TMTDataStructVo::BuildDataFieldForDef(const QString& Name, TFiel
 
 TMTDataFieldVo* TMTDataStructVo::BuildDataFieldForFieldDef(TFieldDef* FieldDef)
 {
-    TMTDataFieldVo* Field =
-        BuildDataFieldForDef(FieldDef->Name(), FieldDef->DataType(), FieldDef->Precision(), FieldDef->Size());
+    TMTDataFieldVo* Field = BuildDataFieldForDef(FieldDef->Name(), FieldDef->DataType(), FieldDef->Precision(),
+                                                 FieldDef->Size());
     Field->SetRequired(FieldDef->Required());
     Field->SetCalculated(FieldDef->InternalCalcField());
     return Field;

@@ -64,7 +64,8 @@ Variant ConvertValueToColumn(const Variant& Value, const TMTDataFieldVo* OldFiel
 
 } // namespace
 
-TMTDataStructVo::TMTDataStructVo(QObject* AOwner) : TComponent(AOwner), FMemTableData(qobject_cast<TMemTableDataVo*>(AOwner))
+TMTDataStructVo::TMTDataStructVo(QObject* AOwner)
+    : TComponent(AOwner), FMemTableData(qobject_cast<TMemTableDataVo*>(AOwner))
 {
 }
 
@@ -87,7 +88,7 @@ TMTDataFieldVo* TMTDataStructVo::DataFields(int Index) const
 TMTDataFieldVo* TMTDataStructVo::CreateField(TMTDataFieldClassVo FieldClass)
 {
     TMTDataFieldVo* Field = FieldClass(this);
-    InsertField(Field);  // fields of other owners; ours joined when constructed
+    InsertField(Field); // fields of other owners; ours joined when constructed
     StructChanged();
     return Field;
 }
@@ -402,7 +403,7 @@ void TMTDataStructVo::Assign(const TMTDataStructVo* Source)
     }
     for (const TMTDataFieldVo* SourceField : Source->FList) {
         TMTDataFieldVo* Field = CreateFieldLike(SourceField);
-        AppendField(Field);  // the records were converted above
+        AppendField(Field); // the records were converted above
         Field->FFieldId = FNextFieldId++;
         Field->AssignField(SourceField);
         Field->SetGUID(SourceField->GUID());

@@ -53,7 +53,10 @@ public:
     //! Constructs a field of the class, appends it and stamps its FieldId.
     TMTDataFieldVo* CreateField(TMTDataFieldClassVo FieldClass);
     template <typename T>
-    T* CreateField() { return static_cast<T*>(CreateField(&MTDataFieldClass<T>)); }
+    T* CreateField()
+    {
+        return static_cast<T*>(CreateField(&MTDataFieldClass<T>));
+    }
     //! Appends Field (taking ownership). A field constructed with this structure as its owner
     //! is appended by its constructor.
     void InsertField(TMTDataFieldVo* Field);

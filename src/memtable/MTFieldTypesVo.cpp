@@ -62,8 +62,7 @@ TRecDataValues::TRecDataValues(std::initializer_list<Variant> Values)
     FSize = std::uint32_t(Values.size());
 }
 
-TRecDataValues::TRecDataValues(const std::vector<Variant>& Values)
-    : FItems(Allocate(Values.size())), FSize(0), FLent(0)
+TRecDataValues::TRecDataValues(const std::vector<Variant>& Values) : FItems(Allocate(Values.size())), FSize(0), FLent(0)
 {
     std::uninitialized_copy(Values.begin(), Values.end(), FItems);
     FSize = std::uint32_t(Values.size());
@@ -196,9 +195,8 @@ void TRecDataValues::LendRoom(Variant* Room, std::size_t Count, const Variant& F
 namespace {
 
 constexpr TFieldType StringTypes[] = {ftString, ftFixedChar, ftWideString, ftGuid, ftFixedWideChar, ftOraInterval};
-constexpr TFieldType NumericTypes[] = {ftSmallint, ftInteger, ftWord,     ftFloat,    ftCurrency,
-                                       ftBCD,      ftAutoInc, ftLargeint, ftFMTBcd,   ftLongWord,
-                                       ftShortint, ftByte,    ftExtended, ftSingle};
+constexpr TFieldType NumericTypes[] = {ftSmallint, ftInteger, ftWord,     ftFloat,    ftCurrency, ftBCD,      ftAutoInc,
+                                       ftLargeint, ftFMTBcd,  ftLongWord, ftShortint, ftByte,     ftExtended, ftSingle};
 constexpr TFieldType DateTimeTypes[] = {ftDate, ftTime, ftDateTime};
 constexpr TFieldType InterfaceTypes[] = {ftInterface, ftIDispatch};
 constexpr TFieldType VariantTypes[] = {ftVariant, ftBytes, ftVarBytes};
@@ -224,17 +222,50 @@ bool FromFieldType(const TFieldType (&Table)[N], TFieldType Type, E& Value)
 
 } // namespace
 
-TFieldType StringDataTypeToFieldType(TStringDataFieldTypesVo Value) { return ToFieldType(StringTypes, Value); }
-bool FieldTypeToStringDataType(TFieldType Type, TStringDataFieldTypesVo& Value) { return FromFieldType(StringTypes, Type, Value); }
-TFieldType NumericDataTypeToFieldType(TNumericDataFieldTypesVo Value) { return ToFieldType(NumericTypes, Value); }
-bool FieldTypeToNumericDataType(TFieldType Type, TNumericDataFieldTypesVo& Value) { return FromFieldType(NumericTypes, Type, Value); }
-TFieldType DateTimeDataTypeToFieldType(TDateTimeDataFieldTypesVo Value) { return ToFieldType(DateTimeTypes, Value); }
-bool FieldTypeToDateTimeDataType(TFieldType Type, TDateTimeDataFieldTypesVo& Value) { return FromFieldType(DateTimeTypes, Type, Value); }
-TFieldType InterfaceDataTypeToFieldType(TInterfaceDataFieldTypesVo Value) { return ToFieldType(InterfaceTypes, Value); }
-bool FieldTypeToInterfaceDataType(TFieldType Type, TInterfaceDataFieldTypesVo& Value) { return FromFieldType(InterfaceTypes, Type, Value); }
-TFieldType VariantDataTypeToFieldType(TVariantDataFieldTypesVo Value) { return ToFieldType(VariantTypes, Value); }
-bool FieldTypeToVariantDataType(TFieldType Type, TVariantDataFieldTypesVo& Value) { return FromFieldType(VariantTypes, Type, Value); }
-TFieldType SQLTimeStampDataTypeToFieldType(TSQLTimeStampDataFieldTypesVo Value) { return ToFieldType(SQLTimeStampTypes, Value); }
+TFieldType StringDataTypeToFieldType(TStringDataFieldTypesVo Value)
+{
+    return ToFieldType(StringTypes, Value);
+}
+bool FieldTypeToStringDataType(TFieldType Type, TStringDataFieldTypesVo& Value)
+{
+    return FromFieldType(StringTypes, Type, Value);
+}
+TFieldType NumericDataTypeToFieldType(TNumericDataFieldTypesVo Value)
+{
+    return ToFieldType(NumericTypes, Value);
+}
+bool FieldTypeToNumericDataType(TFieldType Type, TNumericDataFieldTypesVo& Value)
+{
+    return FromFieldType(NumericTypes, Type, Value);
+}
+TFieldType DateTimeDataTypeToFieldType(TDateTimeDataFieldTypesVo Value)
+{
+    return ToFieldType(DateTimeTypes, Value);
+}
+bool FieldTypeToDateTimeDataType(TFieldType Type, TDateTimeDataFieldTypesVo& Value)
+{
+    return FromFieldType(DateTimeTypes, Type, Value);
+}
+TFieldType InterfaceDataTypeToFieldType(TInterfaceDataFieldTypesVo Value)
+{
+    return ToFieldType(InterfaceTypes, Value);
+}
+bool FieldTypeToInterfaceDataType(TFieldType Type, TInterfaceDataFieldTypesVo& Value)
+{
+    return FromFieldType(InterfaceTypes, Type, Value);
+}
+TFieldType VariantDataTypeToFieldType(TVariantDataFieldTypesVo Value)
+{
+    return ToFieldType(VariantTypes, Value);
+}
+bool FieldTypeToVariantDataType(TFieldType Type, TVariantDataFieldTypesVo& Value)
+{
+    return FromFieldType(VariantTypes, Type, Value);
+}
+TFieldType SQLTimeStampDataTypeToFieldType(TSQLTimeStampDataFieldTypesVo Value)
+{
+    return ToFieldType(SQLTimeStampTypes, Value);
+}
 bool FieldTypeToSQLTimeStampDataType(TFieldType Type, TSQLTimeStampDataFieldTypesVo& Value)
 {
     return FromFieldType(SQLTimeStampTypes, Type, Value);

@@ -62,12 +62,12 @@ Q_ENUM_NS(TVariantDataFieldTypesVo)
 Q_ENUM_NS(TSQLTimeStampDataFieldTypesVo)
 } // namespace mtenum
 
-using mtenum::TStringDataFieldTypesVo;
-using mtenum::TNumericDataFieldTypesVo;
 using mtenum::TDateTimeDataFieldTypesVo;
 using mtenum::TInterfaceDataFieldTypesVo;
-using mtenum::TVariantDataFieldTypesVo;
+using mtenum::TNumericDataFieldTypesVo;
 using mtenum::TSQLTimeStampDataFieldTypesVo;
+using mtenum::TStringDataFieldTypesVo;
+using mtenum::TVariantDataFieldTypesVo;
 using enum mtenum::TStringDataFieldTypesVo;
 using enum mtenum::TNumericDataFieldTypesVo;
 using enum mtenum::TDateTimeDataFieldTypesVo;
@@ -89,7 +89,7 @@ public:
     using iterator = Variant*;
     using const_iterator = const Variant*;
 
-    TRecDataValues() noexcept : FSize(0), FLent(0) {}
+    TRecDataValues() noexcept : FSize(0), FLent(0) { }
     explicit TRecDataValues(std::size_t Count, const Variant& Fill = Variant());
     TRecDataValues(std::initializer_list<Variant> Values);
     explicit TRecDataValues(const std::vector<Variant>& Values);

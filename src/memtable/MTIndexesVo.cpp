@@ -136,7 +136,7 @@ QString KeyValueTextVo(const Variant& Key)
 
 // --- TMTIndexVo: definition ---------------------------------------------------------------------------
 
-TMTIndexVo::TMTIndexVo(TCollection* Collection) : TCollectionItem(Collection) {}
+TMTIndexVo::TMTIndexVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 TMTIndexVo::~TMTIndexVo() = default;
 
@@ -269,8 +269,8 @@ void TMTIndexVo::CheckUnical() const
 
 void TMTIndexVo::RaiseViolation(const Variant& Key) const
 {
-    throw EDatabaseError(QStringLiteral("Unique key violation\r\n FieldNames: %1\r\n Value: \"%2\"")
-                             .arg(FFields, KeyValueTextVo(Key)));
+    throw EDatabaseError(
+        QStringLiteral("Unique key violation\r\n FieldNames: %1\r\n Value: \"%2\"").arg(FFields, KeyValueTextVo(Key)));
 }
 
 // --- TMTIndexVo: lookups ------------------------------------------------------------------------------------

@@ -14,10 +14,7 @@ class TField;
 class TMTOrderByList : public TOrderByList
 {
 public:
-    explicit TMTOrderByList(TDataSet* DataSet)
-        : FDataSet(DataSet)
-    {
-    }
+    explicit TMTOrderByList(TDataSet* DataSet) : FDataSet(DataSet) { }
 
     TDataSet* DataSet() const { return FDataSet; }
     //! The dataset field of Item, or nullptr.

@@ -18,10 +18,7 @@ class TField;
 class TMasterDataLinkVo : public TDetailDataLink
 {
 public:
-    explicit TMasterDataLinkVo(TDataSet* DataSet)
-        : FDataSet(DataSet)
-    {
-    }
+    explicit TMasterDataLinkVo(TDataSet* DataSet) : FDataSet(DataSet) { }
 
     TDataSet* DetailDataSet() const override { return FDataSet; }
     //! ';'-separated master field names; a change resolves them again.

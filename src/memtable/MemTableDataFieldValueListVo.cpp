@@ -40,20 +40,15 @@ bool IsListable(TFieldType Type)
     case ftConnection:
     case ftParams:
     case ftStream:
-    case ftObject:
-        return false;
-    default:
-        return true;
+    case ftObject: return false;
+    default: return true;
     }
 }
 
 } // namespace
 
-TMemTableDataFieldValueListVo::TMemTableDataFieldValueListVo(
-    TCustomMemTableVo* MemTable, const QString& FieldName)
-    : TRecordsListNotificatorVo(nullptr)
-    , FMemTable(MemTable)
-    , FFieldName(FieldName)
+TMemTableDataFieldValueListVo::TMemTableDataFieldValueListVo(TCustomMemTableVo* MemTable, const QString& FieldName)
+    : TRecordsListNotificatorVo(nullptr), FMemTable(MemTable), FFieldName(FieldName)
 {
     SetDataObject(MemTable->MemTableData());
 }
@@ -95,8 +90,7 @@ const QStringList& TMemTableDataFieldValueListVo::Values()
     return FValues;
 }
 
-void TMemTableDataFieldValueListVo::DataEvent(
-    TMemoryRecordVo* MemRec, int Index, TRecordsListNotification Action)
+void TMemTableDataFieldValueListVo::DataEvent(TMemoryRecordVo* MemRec, int Index, TRecordsListNotification Action)
 {
     TRecordsListNotificatorVo::DataEvent(MemRec, Index, Action);
     FObsolete = true;
@@ -131,9 +125,9 @@ void TMemTableDataFieldValueListVo::SortUnique(QStringList& Texts) const
 {
     const bool Ins = IgnoreCase();
     std::stable_sort(Texts.begin(), Texts.end(),
-        [Ins](const QString& A, const QString& B) { return LocaleCompareStrVo(A, B, 0, Ins) < 0; });
+                     [Ins](const QString& A, const QString& B) { return LocaleCompareStrVo(A, B, 0, Ins) < 0; });
     auto End = std::unique(Texts.begin(), Texts.end(),
-        [Ins](const QString& A, const QString& B) { return LocaleCompareStrVo(A, B, 0, Ins) == 0; });
+                           [Ins](const QString& A, const QString& B) { return LocaleCompareStrVo(A, B, 0, Ins) == 0; });
     Texts.erase(End, Texts.end());
 }
 
@@ -213,7 +207,7 @@ namespace {
 class TDataSetFieldWalkListVo : public IMemTableDataFieldValueListVo
 {
 public:
-    TDataSetFieldWalkListVo(TDataSet* DataSet, const QString& FieldName) : FDataSet(DataSet), FFieldName(FieldName) {}
+    TDataSetFieldWalkListVo(TDataSet* DataSet, const QString& FieldName) : FDataSet(DataSet), FFieldName(FieldName) { }
 
     void SetFilter(const QString& Value) override { FFilter = Value; }
     const QStringList& Values() override

@@ -156,7 +156,7 @@ void TMemTableDataVo::NotifyApplyUpdates(TMemTableDataVo* Shadow)
             FNotificators[i]->OnApplyUpdates(Shadow);
 }
 
-void TMemTableDataVo::StructChanging() {}
+void TMemTableDataVo::StructChanging() { }
 
 void TMemTableDataVo::RecordsListNotification(TMemoryRecordVo* MemRec, int Index, TRecordsListNotification Code)
 {
@@ -186,7 +186,8 @@ void TMemTableDataVo::DataStructChanged()
 
 // --- Shadow --------------------------------------------------------------------------------------
 
-TMemTableDataShadowVo::TMemTableDataShadowVo(TMemTableDataVo* MasterTable) : TMemTableDataVo(nullptr), FMasterTable(MasterTable)
+TMemTableDataShadowVo::TMemTableDataShadowVo(TMemTableDataVo* MasterTable)
+    : TMemTableDataVo(nullptr), FMasterTable(MasterTable)
 {
     RecordsList()->SetCachedUpdates(true);
 }

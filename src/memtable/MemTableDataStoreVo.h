@@ -133,7 +133,7 @@ public:
 
     TMemTableDataVo* MasterTable() const { return FMasterTable; }
     TMTDataStructVo* DataStruct() const override { return FMasterTable->DataStruct(); }
-    void SetAutoIncValues(TMemoryRecordVo*) override {}
+    void SetAutoIncValues(TMemoryRecordVo*) override { }
 
 private:
     TMemTableDataVo* FMasterTable;

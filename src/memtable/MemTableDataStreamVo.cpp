@@ -12,8 +12,7 @@ void TMemTableDataVo::DefineProperties(TFiler* Filer)
 {
     TComponent::DefineProperties(Filer);
     Filer->DefineProperty(
-        QStringLiteral("AutoIncCurValue"),
-        [this](TReader& Reader) { FAutoIncrement->SetCurValue(Reader.ReadInt64()); },
+        QStringLiteral("AutoIncCurValue"), [this](TReader& Reader) { FAutoIncrement->SetCurValue(Reader.ReadInt64()); },
         [this](TWriter& Writer) { Writer.WriteInteger(FAutoIncrement->CurValue()); },
         FAutoIncrement->CurValue() != FAutoIncrement->InitValue());
 }

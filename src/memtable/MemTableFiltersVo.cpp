@@ -11,10 +11,7 @@ namespace vorlane {
 
 // ---- TMemTableFilterItemVo ----------------------------------------------------------------------
 
-TMemTableFilterItemVo::TMemTableFilterItemVo(TCollection* Collection)
-    : TCollectionItem(Collection)
-{
-}
+TMemTableFilterItemVo::TMemTableFilterItemVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 TMemTableFilterItemVo::~TMemTableFilterItemVo() = default;
 
@@ -120,8 +117,7 @@ bool TMemTableFiltersVo::PrefilterRecords(const TMemoryRecordVo* const* Recs, st
 }
 
 TMemTableFiltersVo::TMemTableFiltersVo(TCustomMemTableVo* MemTable)
-    : TCollection(TCollectionItemClass::Of<TMemTableFilterItemVo>(), MemTable)
-    , FMemTable(MemTable)
+    : TCollection(TCollectionItemClass::Of<TMemTableFilterItemVo>(), MemTable), FMemTable(MemTable)
 {
 }
 
@@ -144,8 +140,7 @@ bool TMemTableFiltersVo::RecomputeActiveItems()
         if (Items(i)->Filters())
             Now.append(Items(i));
     // std::equal, not QList's ==: Qt 6.4 compares two empty lists with memcmp on null data.
-    const bool Changed = !std::equal(Now.cbegin(), Now.cend(), FActiveFilterItems.cbegin(),
-                                     FActiveFilterItems.cend());
+    const bool Changed = !std::equal(Now.cbegin(), Now.cend(), FActiveFilterItems.cbegin(), FActiveFilterItems.cend());
     FActiveFilterItems = Now;
     return Changed;
 }

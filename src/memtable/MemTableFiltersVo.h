@@ -50,8 +50,7 @@ public:
     bool ExpressionAccepts(TMemoryRecordVo* MemRec) const;
     //! ExpressionAccepts for many records at once, as TDataSetExprParserVo::PrefilterRecords
     //! answers (1 in, 0 out, 2 ask record by record); all 1 without an expression.
-    void PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count,
-                          std::uint8_t* Verdicts) const;
+    void PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count, std::uint8_t* Verdicts) const;
 
 private:
     TCustomMemTableVo* MemTable() const;
@@ -81,8 +80,7 @@ public:
     //! The items' expressions for many records at once: a record still at 1 in Verdicts takes
     //! the items' answer (the first item that refuses it, or cannot tell, decides), 0 and 2 stay.
     //! False, with Verdicts untouched, when an item has a handler: handlers run record by record.
-    bool PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count,
-                          std::uint8_t* Verdicts) const;
+    bool PrefilterRecords(const TMemoryRecordVo* const* Recs, std::size_t Count, std::uint8_t* Verdicts) const;
     //! Re-parses the texts of the filtering items (the table calls it while open or opening).
     void ParseAll();
     void ClearExpressions();

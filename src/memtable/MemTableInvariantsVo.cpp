@@ -38,7 +38,8 @@ QString TRecordsListVo::CheckInvariants() const
         if (Rec->FEditState == resInsertVo)
             return Broken("an attached record in insert state", qsizetype(i));
         if (Rec->FUpdateIndex >= 0
-            && (std::size_t(Rec->FUpdateIndex) >= FDeltaList.size() || FDeltaList[std::size_t(Rec->FUpdateIndex)] != Rec))
+            && (std::size_t(Rec->FUpdateIndex) >= FDeltaList.size()
+                || FDeltaList[std::size_t(Rec->FUpdateIndex)] != Rec))
             return Broken("a record's UpdateIndex is not its change-log slot", qsizetype(i));
     }
     for (std::size_t i = 0; i < FDeltaList.size(); ++i) {

@@ -57,9 +57,7 @@ bool ValuesEqual(const Variant& A, const Variant& B)
 
 } // namespace
 
-TMemTableTreeListVo::TMemTableTreeListVo(TCustomMemTableVo* MemTable)
-    : TPersistent(MemTable)
-    , FMemTable(MemTable)
+TMemTableTreeListVo::TMemTableTreeListVo(TCustomMemTableVo* MemTable) : TPersistent(MemTable), FMemTable(MemTable)
 {
     // The table's trees check for early children unless told otherwise.
     SetFullBuildCheck(true);
@@ -247,7 +245,7 @@ bool TMemTableTreeListVo::Locate(const QString& KeyFields, const Variant& KeyVal
                 Match = ValuesEqual(Values, KeyValues);
             } else {
                 Match = !Fields.front()->IsNull()
-                    && TextMatches(Fields.front()->AsString(), KeyValues.AsString(), Options);
+                        && TextMatches(Fields.front()->AsString(), KeyValues.AsString(), Options);
             }
         } catch (...) {
             FMemTable->InstantReadLeave();

@@ -28,8 +28,7 @@ class TMemTableTreeListVo : public TPersistent
     Q_CLASSINFO("DefaultNodeHasChildren", "default False")
     Q_PROPERTY(bool FullBuildCheck READ FullBuildCheck WRITE SetFullBuildCheck)
     Q_CLASSINFO("FullBuildCheck", "default True")
-    Q_PROPERTY(
-        bool FilterNodeIfParentVisible READ FilterNodeIfParentVisible WRITE SetFilterNodeIfParentVisible)
+    Q_PROPERTY(bool FilterNodeIfParentVisible READ FilterNodeIfParentVisible WRITE SetFilterNodeIfParentVisible)
     Q_CLASSINFO("FilterNodeIfParentVisible", "default True")
 
 public:

@@ -684,8 +684,8 @@ void TCustomMemTableVo::StoreFieldCalculation(TMemoryRecordVo* MemRec, std::vect
     if (!Buffer->UseMemRec)
         for (TField* Field : *Fields()) {
             const int Column = Field->FieldNo() - 1;
-            if (Field->FieldKind() == fkInternalCalc && Column >= 0 && std::size_t(Column) < Values.size() &&
-                std::size_t(Column) < Buffer->Values.size())
+            if (Field->FieldKind() == fkInternalCalc && Column >= 0 && std::size_t(Column) < Values.size()
+                && std::size_t(Column) < Buffer->Values.size())
                 Values[std::size_t(Column)] = Buffer->Values[std::size_t(Column)];
         }
     InstantReadLeave();
@@ -807,8 +807,5 @@ void TCustomMemTableVo::SetOnFilterRecord(const TFilterRecordEvent& Value)
         First();
     }
 }
-
-
-
 
 } // namespace vorlane

@@ -71,7 +71,8 @@ using TMemTableOptionsVo = TSet<TMemTableOptionVo>;
 enum TMasterDetailSideVo : int { mdsOnSelfVo, mdsOnProviderVo, mdsOnSelfAfterProviderVo };
 
 //! May change Value on its way out of (OnGetFieldValue) or into (OnSetFieldValue) a record.
-using TMemTableChangeFieldValueEventVo = std::function<void(TCustomMemTableVo* MemTable, TField* Field, Variant& Value)>;
+using TMemTableChangeFieldValueEventVo =
+    std::function<void(TCustomMemTableVo* MemTable, TField* Field, Variant& Value)>;
 
 //! What a bookmark of a memory table holds: the record's permanent hash code and two position
 //! hints that make finding it again O(1) while they are current.
@@ -330,7 +331,8 @@ public:
     //! RecordCount <= 0: all records from the first; else that many from the current record.
     //! Answers the number of records copied.
     int LoadFromDataSet(TDataSet* Source, int RecordCount, TLoadMode Mode, bool UseCachedUpdates);
-    int LoadFromMemTableVo(TCustomMemTableVo* Source, int RecordCount, TLoadMode Mode, TMemTableLoadOptionsVo LoadOptions);
+    int LoadFromMemTableVo(TCustomMemTableVo* Source, int RecordCount, TLoadMode Mode,
+                           TMemTableLoadOptionsVo LoadOptions);
     //! Appends records to Dest, field by field of the same name; answers how many.
     int SaveToDataSet(TDataSet* Dest, int RecordCount);
 
@@ -532,7 +534,8 @@ private:
     int FindRecByValues(const std::vector<TField*>& Fields, const Variant& KeyValues, int StartRecIndex);
     int FindRecByFields(const std::vector<TField*>& Fields, const Variant& KeyValues, int StartRecIndex,
                         TLocateOptions Options);
-    bool RowMatchesFields(int Row, const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options);
+    bool RowMatchesFields(int Row, const std::vector<TField*>& Fields, const Variant& KeyValues,
+                          TLocateOptions Options);
     Variant ReadFieldsAtRow(int Row, const QString& FieldNames);
 
     // Data and its view.
@@ -650,7 +653,8 @@ public:
     bool InTreeMode() const;
 
     std::function<void(TCustomMemTableVo* Sender, int RecNo, bool& AllowExpansion)> OnTreeNodeExpanding;
-    std::function<void(TCustomMemTableVo* Sender, TMemRecViewVo* Node, bool& AllowExpansion)> OnRecordsViewTreeNodeExpanding;
+    std::function<void(TCustomMemTableVo* Sender, TMemRecViewVo* Node, bool& AllowExpansion)>
+        OnRecordsViewTreeNodeExpanding;
     std::function<void(TCustomMemTableVo* Sender, TMemRecViewVo* Node)> OnRecordsViewTreeNodeExpanded;
     std::function<void(TCustomMemTableVo* Sender, TMemRecViewVo* Node)> OnRecordsViewTreeNodeCollapsed;
     std::function<bool(TCustomMemTableVo* Sender, TMemRecViewVo* SourceNode, TMemRecViewVo* AppointedParent,
@@ -719,7 +723,7 @@ class TMemTableVo : public TCustomMemTableVo
     Q_OBJECT
 
 public:
-    explicit TMemTableVo(QObject* AOwner = nullptr) : TCustomMemTableVo(AOwner) {}
+    explicit TMemTableVo(QObject* AOwner = nullptr) : TCustomMemTableVo(AOwner) { }
 };
 
 } // namespace vorlane

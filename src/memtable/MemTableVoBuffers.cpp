@@ -396,10 +396,8 @@ TRecordBuffer* TCustomMemTableVo::GetActiveRecordBuffer()
     if ((State() == dsInsert || State() == dsEdit) && FInstantBuffers.empty())
         return ActiveBuffer();
     switch (State()) {
-    case dsCalcFields:
-        return CalcBuffer();
-    case dsFilter:
-        return TDataSet::GetActiveRecordBuffer();
+    case dsCalcFields: return CalcBuffer();
+    case dsFilter: return TDataSet::GetActiveRecordBuffer();
     case dsOldValue:
     case dsCurValue: {
         TRecordBuffer* Source = InstantReadMode() ? FInstantBuffers.back() : ActiveBuffer();
@@ -416,8 +414,7 @@ TRecordBuffer* TCustomMemTableVo::GetActiveRecordBuffer()
         FOldValueBuffer->UseMemRec = true;
         return FOldValueBuffer.get();
     }
-    default:
-        break;
+    default: break;
     }
     if (InstantReadMode())
         return FInstantBuffers.back();
@@ -588,11 +585,14 @@ Variant TCustomMemTableVo::CheckFieldDataVarValue(TField* Field, const Variant& 
 bool TCustomMemTableVo::CheckFieldWrite(TField* Field, TDataSetState St, TFieldKind Kind)
 {
     switch (St) {
-    case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue:
-    case dsInternalCalc:
-        break;
-    default:
-        DatabaseError(Msg(DBConsts::SNotEditing), this);
+    case dsEdit:
+    case dsInsert:
+    case dsSetKey:
+    case dsCalcFields:
+    case dsFilter:
+    case dsNewValue:
+    case dsInternalCalc: break;
+    default: DatabaseError(Msg(DBConsts::SNotEditing), this);
     }
     const bool Stored = Kind == fkData || Kind == fkInternalCalc;
     if (Kind == fkAggregate || (Stored && Field->ReadOnly() && St != dsSetKey && St != dsFilter))
@@ -646,12 +646,14 @@ void TCustomMemTableVo::StoreFieldValue(TField* Field, TRecordBuffer* Buffer, bo
 QString TCustomMemTableVo::GetFieldDisplayText(TField* Field)
 {
     switch (Field->DataType()) {
-    case ftString: case ftMemo: case ftWideString: case ftWideMemo:
+    case ftString:
+    case ftMemo:
+    case ftWideString:
+    case ftWideMemo:
         if (!Field->OnGetText)
             return VarToStr(Field->Value());
         break;
-    default:
-        break;
+    default: break;
     }
     return Field->DisplayText();
 }

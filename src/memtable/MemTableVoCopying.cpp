@@ -29,11 +29,7 @@ namespace {
 class TControlsDisabled
 {
 public:
-    explicit TControlsDisabled(TDataSet* DataSet)
-        : FDataSet(DataSet)
-    {
-        DataSet->DisableControls();
-    }
+    explicit TControlsDisabled(TDataSet* DataSet) : FDataSet(DataSet) { DataSet->DisableControls(); }
     ~TControlsDisabled()
     {
         if (!FDataSet)
@@ -61,11 +57,7 @@ private:
 class TRecordsListUpdate
 {
 public:
-    explicit TRecordsListUpdate(TRecordsListVo* List)
-        : FList(List)
-    {
-        List->BeginUpdate();
-    }
+    explicit TRecordsListUpdate(TRecordsListVo* List) : FList(List) { List->BeginUpdate(); }
     ~TRecordsListUpdate()
     {
         if (!FList)
@@ -120,10 +112,8 @@ bool IsDroppedDefType(TFieldType Type)
     case ftConnection:
     case ftParams:
     case ftStream:
-    case ftObject:
-        return true;
-    default:
-        return int(Type) < 0 || int(Type) > int(ftSingle);
+    case ftObject: return true;
+    default: return int(Type) < 0 || int(Type) > int(ftSingle);
     }
 }
 
@@ -169,7 +159,8 @@ std::vector<TMemoryRecordVo*> RecordsToCopy(TCustomMemTableVo* Source, int Count
     if (Current) {
         From = View->IndexOfRec(Current);
         if (From < 0 || From >= Rows || View->GetAccountableRecord(From) != Current)
-            for (From = 0; From < Rows && View->GetAccountableRecord(From) != Current; ++From) { }
+            for (From = 0; From < Rows && View->GetAccountableRecord(From) != Current; ++From) {
+            }
         if (From >= Rows)
             From = 0;
     }
@@ -218,8 +209,7 @@ void AppendCopyOf(TCustomMemTableVo* Table, const std::vector<TField*>& Matched,
     }
 }
 
-int CopyRecordsFrom(
-    TCustomMemTableVo* Table, TDataSet* Source, int RecordCount, bool Appending, bool AsInserts)
+int CopyRecordsFrom(TCustomMemTableVo* Table, TDataSet* Source, int RecordCount, bool Appending, bool AsInserts)
 {
     if (RecordCount <= 0)
         Source->First();
@@ -265,25 +255,23 @@ void TakeFieldLooksFrom(TCustomMemTableVo* Table, const TCustomMemTableVo* Sourc
         if (!DataField)
             continue;
         // A field without a label of its own shows its name: the data field keeps no label then.
-        DataField->SetDisplayLabel(
-            Field->DisplayLabel() == Field->FieldName() ? QString() : Field->DisplayLabel());
+        DataField->SetDisplayLabel(Field->DisplayLabel() == Field->FieldName() ? QString() : Field->DisplayLabel());
         DataField->SetAlignment(Field->Alignment());
         DataField->SetVisible(Field->Visible());
     }
 }
 
 void AddRecordCopies(TCustomMemTableVo* Table, const TCustomMemTableVo* Source,
-    const std::vector<TMemoryRecordVo*>& Records, bool ByName, bool AsInserts)
+                     const std::vector<TMemoryRecordVo*>& Records, bool ByName, bool AsInserts)
 {
     if (Records.empty())
         return;
-    const std::vector<int> Columns
-        = ColumnSources(Table->MemTableData()->DataStruct(), Source->MemTableData()->DataStruct(), ByName);
+    const std::vector<int> Columns = ColumnSources(Table->MemTableData()->DataStruct(),
+                                                   Source->MemTableData()->DataStruct(), ByName);
     TRecordsListVo* List = Table->MemTableData()->RecordsList();
     TRecordsListUpdate Update(List);
     for (TMemoryRecordVo* From : Records) {
-        std::unique_ptr<TMemoryRecordVo> Rec(
-            AsInserts ? Table->RecordsView()->NewRecord() : List->NewRecord());
+        std::unique_ptr<TMemoryRecordVo> Rec(AsInserts ? Table->RecordsView()->NewRecord() : List->NewRecord());
         for (std::size_t i = 0; i < Columns.size(); ++i)
             if (Columns[i] >= 0)
                 Rec->SetDataValue(int(i), dvvValueVo, From->GetDataValue(Columns[i], dvvValueVo));
@@ -321,8 +309,7 @@ void TCustomMemTableVo::CopyStructure(TDataSet* Source)
 
 // ---- From any dataset ---------------------------------------------------------------------------
 
-int TCustomMemTableVo::LoadFromDataSet(
-    TDataSet* Source, int RecordCount, TLoadMode Mode, bool UseCachedUpdates)
+int TCustomMemTableVo::LoadFromDataSet(TDataSet* Source, int RecordCount, TLoadMode Mode, bool UseCachedUpdates)
 {
     if (!Source || Source == this)
         return 0;
@@ -344,8 +331,7 @@ int TCustomMemTableVo::LoadFromDataSet(
             if (!Active())
                 Open();
             CheckBrowseMode();
-            Copied = CopyRecordsFrom(
-                this, Source, RecordCount, Mode == lmAppend, UseCachedUpdates && CachedUpdates());
+            Copied = CopyRecordsFrom(this, Source, RecordCount, Mode == lmAppend, UseCachedUpdates && CachedUpdates());
             First();
         }
         SourceControls.Finish();
@@ -367,8 +353,8 @@ int TCustomMemTableVo::LoadFromDataSet(
 
 // ---- From another memory table ------------------------------------------------------------------
 
-int TCustomMemTableVo::LoadFromMemTableVo(
-    TCustomMemTableVo* Source, int RecordCount, TLoadMode Mode, TMemTableLoadOptionsVo LoadOptions)
+int TCustomMemTableVo::LoadFromMemTableVo(TCustomMemTableVo* Source, int RecordCount, TLoadMode Mode,
+                                          TMemTableLoadOptionsVo LoadOptions)
 {
     if (!Source || Source == this)
         return 0;
@@ -384,8 +370,9 @@ int TCustomMemTableVo::LoadFromMemTableVo(
         TakeFieldLooksFrom(this, Source);
     }
     const std::vector<TMemoryRecordVo*> Records = Mode == lmCopyStructureOnly
-        ? std::vector<TMemoryRecordVo*>()
-        : RecordsToCopy(Source, RecordCount, LoadOptions.Contains(tloDisregardFilterVo));
+                                                      ? std::vector<TMemoryRecordVo*>()
+                                                      : RecordsToCopy(Source, RecordCount,
+                                                                      LoadOptions.Contains(tloDisregardFilterVo));
     AddRecordCopies(this, Source, Records, Mode == lmAppend, LoadOptions.Contains(tloUseCachedUpdatesVo));
     if (LoadOptions.Contains(tloOpenOnLoad))
         Open();

@@ -181,11 +181,8 @@ void TCustomMemTableVo::StoreDataEvent(TMemoryRecordVo* MemRec, int Index, TReco
         if (TMemRecViewVo* Node = FRecordsView->NodeOfRecord(MemRec))
             Node->LookupBuffer().clear();
         break;
-    case rlnListChangedVo:
-        InvalidateBufferLinks();
-        break;
-    default:
-        break;
+    case rlnListChangedVo: InvalidateBufferLinks(); break;
+    default: break;
     }
 }
 
@@ -200,22 +197,15 @@ void TCustomMemTableVo::ViewDataEvent(TMemoryRecordVo* MemRec, int Index, TRecor
     if (!FActive)
         return;
     switch (Code) {
-    case rlnRecAddedVo:
-        SendViewEvent(ShiftedForInsert(Index), mtRowInsertedVo, -1);
-        break;
-    case rlnRecChangedVo:
-        SendViewEvent(ShiftedForInsert(Index), mtRowChangedVo, -1);
-        break;
-    case rlnRecDeletedVo:
-        SendViewEvent(ShiftedForInsert(Index), mtRowDeletedVo, -1);
-        break;
+    case rlnRecAddedVo: SendViewEvent(ShiftedForInsert(Index), mtRowInsertedVo, -1); break;
+    case rlnRecChangedVo: SendViewEvent(ShiftedForInsert(Index), mtRowChangedVo, -1); break;
+    case rlnRecDeletedVo: SendViewEvent(ShiftedForInsert(Index), mtRowDeletedVo, -1); break;
     case rlnListChangedVo:
         // The view may have made new nodes; its records are those of the store.
         InvalidateNodeLinks();
         SendViewEvent(-1, mtViewDataChangedVo, -1);
         break;
-    default:
-        return;
+    default: return;
     }
     RequestResync();
 }
@@ -281,8 +271,9 @@ void TCustomMemTableVo::DeliverViewEvent(int RowNum, TMTViewEventTypeVo Event, i
     // A receiver may unregister (or register another one) while being told.
     const std::vector<TEventReceiverVo> Receivers = FEventReceivers;
     for (const TEventReceiverVo& Entry : Receivers) {
-        const bool StillRegistered = std::any_of(FEventReceivers.begin(), FEventReceivers.end(),
-                                                 [&](const TEventReceiverVo& E) { return E.Receiver == Entry.Receiver; });
+        const bool StillRegistered = std::any_of(
+            FEventReceivers.begin(), FEventReceivers.end(),
+            [&](const TEventReceiverVo& E) { return E.Receiver == Entry.Receiver; });
         if (StillRegistered)
             Entry.Receiver->MTViewDataEvent(RowNum, Event, OldRowNum);
     }
@@ -689,13 +680,5 @@ bool TCustomMemTableVo::MoveRecords(QList<TBookmark>& Bookmarks, int ToRecNo, in
 }
 
 // ---- Tree nodes (tree mode is added by the sorting and tree layer) ----------------------------------
-
-
-
-
-
-
-
-
 
 } // namespace vorlane

@@ -5,8 +5,8 @@
 // extra filters (expression, then handler, per item), the first refusal deciding; handlers run
 // in the filter state with the record in the temporary buffer, which is left on every path.
 #include "memtable/DataSetExprParserVo.h"
-#include "memtable/MemTableDataVo.h"
 #include "memtable/MemTableDataFieldValueListVo.h"
+#include "memtable/MemTableDataVo.h"
 #include "memtable/MemTableFiltersVo.h"
 #include "memtable/MemTableVo.h"
 #include "platform/core/ScopeExit.h"
@@ -23,8 +23,7 @@ TMemTableFiltersVo* TCustomMemTableVo::ExtraFilters() const
     return FExtraFilters;
 }
 
-TMemTableFilterItemVo* TCustomMemTableVo::AddExtraFilter(
-    const QString& Expression, const TFilterRecordEvent& Handler)
+TMemTableFilterItemVo* TCustomMemTableVo::AddExtraFilter(const QString& Expression, const TFilterRecordEvent& Handler)
 {
     TMemTableFiltersVo* Filters = ExtraFilters();
     Filters->BeginUpdate();
@@ -43,8 +42,8 @@ TMemTableFilterItemVo* TCustomMemTableVo::AddExtraFilter(
     return Item;
 }
 
-void TCustomMemTableVo::UpdateExtraFilter(
-    TMemTableFilterItemVo* Item, const QString& Expression, const TFilterRecordEvent& Handler)
+void TCustomMemTableVo::UpdateExtraFilter(TMemTableFilterItemVo* Item, const QString& Expression,
+                                          const TFilterRecordEvent& Handler)
 {
     if (!Item)
         return;
@@ -99,7 +98,7 @@ bool TCustomMemTableVo::RunFilterHandler(TMTRecBuf* Buffer, const TFilterRecordE
         TFilterRecordEvent& Slot;
         TFilterRecordEvent Saved;
         ~TRestore() { Slot = std::move(Saved); }
-    } Restore { OnFilterRecord, OnFilterRecord };
+    } Restore{OnFilterRecord, OnFilterRecord};
     OnFilterRecord = [Call = Handler, Accept](TDataSet* DataSet, bool& Result) {
         Result = Accept;
         Call(DataSet, Result);
@@ -117,10 +116,10 @@ bool TCustomMemTableVo::DetailRecordAccepts(TMemoryRecordVo* MemRec) const
         const int Column = FDetailFieldList[i]->FieldNo() - 1;
         if (Column < 0 || std::size_t(Column) >= MemRec->Data().size())
             return false;
-        const Variant Master = Count == 1
-            ? FMasterValues
-            : (FMasterValues.IsArray() ? FMasterValues.ArrayElement(FMasterValues.ArrayLowBound() + i)
-                                       : Variant::Null());
+        const Variant Master = Count == 1 ? FMasterValues
+                                          : (FMasterValues.IsArray()
+                                                 ? FMasterValues.ArrayElement(FMasterValues.ArrayLowBound() + i)
+                                                 : Variant::Null());
         const Variant& Own = MemRec->Data()[std::size_t(Column)];
         if (Own.IsNullOrEmpty() || Master.IsNullOrEmpty() || VarCompareValue(Own, Master) != vrEqual)
             return false;

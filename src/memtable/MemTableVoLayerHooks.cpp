@@ -164,8 +164,7 @@ bool TCustomMemTableVo::ParentHasNextSibling(int ParentLevel)
     TMemRecViewVo* Node = CurrentTreeNode();
     while (Node && Node->NodeLevel() > ParentLevel)
         Node = Node->NodeParent();
-    return Node && Node->NodeLevel() == ParentLevel
-        && FRecordsView->MemoryTreeList()->GetNextVisibleSibling(Node);
+    return Node && Node->NodeLevel() == ParentLevel && FRecordsView->MemoryTreeList()->GetNextVisibleSibling(Node);
 }
 
 bool TCustomMemTableVo::ParentHasPriorSibling(int ParentLevel)
@@ -173,8 +172,7 @@ bool TCustomMemTableVo::ParentHasPriorSibling(int ParentLevel)
     TMemRecViewVo* Node = CurrentTreeNode();
     while (Node && Node->NodeLevel() > ParentLevel)
         Node = Node->NodeParent();
-    return Node && Node->NodeLevel() == ParentLevel
-        && FRecordsView->MemoryTreeList()->GetPriorVisibleSibling(Node);
+    return Node && Node->NodeLevel() == ParentLevel && FRecordsView->MemoryTreeList()->GetPriorVisibleSibling(Node);
 }
 
 int TCustomMemTableVo::SetTreeNodeExpanded(int RowNum, bool Value)

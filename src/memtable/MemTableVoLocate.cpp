@@ -26,11 +26,15 @@ Variant KeyValueAt(const Variant& KeyValues, int Index, int Count)
 bool IsIntegerKind(const Variant& V)
 {
     switch (V.VarType()) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-    case varInt64: case varUInt64:
-        return true;
-    default:
-        return false;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64: return true;
+    default: return false;
     }
 }
 
@@ -43,8 +47,8 @@ bool StoredValueEquals(const Variant& Stored, const Variant& Key)
             return Stored.VarType() == varUInt64 || Key.VarType() == varUInt64 ? Stored.AsUInt64() == Key.AsUInt64()
                                                                                : Stored.AsInt64() == Key.AsInt64();
         if (Stored.IsArray() || Key.IsArray()) {
-            if (!Stored.IsArray() || !Key.IsArray() || Stored.ArrayLowBound() != Key.ArrayLowBound() ||
-                Stored.ArrayHighBound() != Key.ArrayHighBound())
+            if (!Stored.IsArray() || !Key.IsArray() || Stored.ArrayLowBound() != Key.ArrayLowBound()
+                || Stored.ArrayHighBound() != Key.ArrayHighBound())
                 return false;
             for (int i = Stored.ArrayLowBound(); i <= Stored.ArrayHighBound(); ++i)
                 if (!StoredValueEquals(Stored.ArrayElement(i), Key.ArrayElement(i)))
@@ -181,7 +185,7 @@ int TCustomMemTableVo::FindRecByValues(const std::vector<TField*>& Fields, const
             const std::size_t Column = std::size_t(Columns[std::size_t(i)]);
             const Variant& Stored = Column < Data.size() ? Data[Column] : Variant();
             Match = RefObject[std::size_t(i)] ? RefObjectEquals(Stored, Keys[std::size_t(i)])
-                                               : StoredValueEquals(Stored, Keys[std::size_t(i)]);
+                                              : StoredValueEquals(Stored, Keys[std::size_t(i)]);
         }
         if (Match)
             return Row;
@@ -269,7 +273,8 @@ Variant TCustomMemTableVo::Lookup(const QString& KeyFields, const Variant& KeyVa
     return ReadFieldsAtRow(Row, ResultFields);
 }
 
-Variant TCustomMemTableVo::MultiRowLookup(const QString& KeyFields, const Variant& KeyValues, const QString& ResultFields)
+Variant TCustomMemTableVo::MultiRowLookup(const QString& KeyFields, const Variant& KeyValues,
+                                          const QString& ResultFields)
 {
     CheckBrowseMode();
     if (IsEmpty())
@@ -300,12 +305,20 @@ namespace {
 bool IsAggregatableKind(const Variant& V)
 {
     switch (V.VarType()) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-    case varInt64: case varUInt64: case varSingle: case varDouble: case varCurrency: case varDate:
-    case varFMTBcd:
-        return true;
-    default:
-        return false;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+    case varFMTBcd: return true;
+    default: return false;
     }
 }
 

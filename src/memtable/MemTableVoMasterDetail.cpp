@@ -87,7 +87,7 @@ bool TCustomMemTableVo::EvaluateDetailMode(bool StoreValues)
         FDetailMode = LinkActive;
     else
         FDetailMode = LinkActive && !FDetailFieldList.isEmpty() && !FMasterDataLink->Fields().isEmpty()
-            && Fields()->Count() > 0;
+                      && Fields()->Count() > 0;
     if (FDetailMode && FMasterDetailSide != mdsOnProviderVo && (StoreValues || !Was))
         FMasterValues = CurrentMasterValues();
     else if (!FDetailMode)
@@ -175,7 +175,8 @@ void TCustomMemTableVo::FetchSelfAfterProvider()
         return;
     TRecordsViewUpdateGuard Guard(this);
     // The records of the previous reader stay; the new master value gets its own reader.
-    while (!FDataDriver->ProviderEOF() && FDataDriver->ReadData(MemTableData(), -1) > 0) { }
+    while (!FDataDriver->ProviderEOF() && FDataDriver->ReadData(MemTableData(), -1) > 0) {
+    }
     FDataDriver->ConsumerClosed(this);
     FDataDriver->SetReaderParamsFromCursor(Master);
     FMasterValList.AddValue(FMasterValues);

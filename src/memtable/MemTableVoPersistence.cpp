@@ -53,9 +53,7 @@ TBinaryImage ToBinaryImage(const QByteArray& Bytes)
 {
     TBinaryImage Image;
     switch (TestStreamFormat(Bytes)) {
-    case sofBinary:
-        Image.Binary = Bytes;
-        return Image;
+    case sofBinary: Image.Binary = Bytes; return Image;
     case sofText:
     case sofUTF8Text: {
         TBytesStream Input(Bytes);
@@ -65,8 +63,7 @@ TBinaryImage ToBinaryImage(const QByteArray& Bytes)
         Image.InputConsumed = Input.Position();
         return Image;
     }
-    default:
-        InvalidStreamFormat();
+    default: InvalidStreamFormat();
     }
 }
 

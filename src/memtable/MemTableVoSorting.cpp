@@ -47,8 +47,7 @@ std::unique_ptr<TRecordsViewSortKeysVo> PlainColumnKeys(const TOrderByList& Orde
 {
     if (UsesExternalValues(&Order) || !Order.AllItemsHaveColumns())
         return nullptr;
-    if (const auto* MTOrder = dynamic_cast<const TMTOrderByList*>(&Order);
-        MTOrder && MTOrder->HasNonDataFields())
+    if (const auto* MTOrder = dynamic_cast<const TMTOrderByList*>(&Order); MTOrder && MTOrder->HasNonDataFields())
         return nullptr;
     auto Keys = TRecordsViewSortKeysVo::Create(Order, *Data.DataStruct());
     if (Keys)
@@ -102,8 +101,8 @@ int TCustomMemTableVo::CompareRecords(TMemoryRecordVo* Rec1, TMemoryRecordVo* Re
         const Variant Values2 = SortValuesOf(Rec2, OrderList);
         for (int i = 0; i < Levels; ++i) {
             const TOrderByItemVo* Item = OrderList->Items(i);
-            const int Result = CompareOrderValuesVo(LevelValue(Values1, i, Levels),
-                LevelValue(Values2, i, Levels), Item->CaseIns, Item->DataType);
+            const int Result = CompareOrderValuesVo(LevelValue(Values1, i, Levels), LevelValue(Values2, i, Levels),
+                                                    Item->CaseIns, Item->DataType);
             if (Result != 0)
                 return Item->Desc ? -Result : Result;
         }
@@ -114,11 +113,10 @@ int TCustomMemTableVo::CompareRecords(TMemoryRecordVo* Rec1, TMemoryRecordVo* Re
         if (Column < 0 && MTOrder)
             if (const TField* Field = MTOrder->ItemField(Item))
                 Column = Field->FieldNo() - 1;
-        if (Column < 0 || std::size_t(Column) >= Rec1->Data().size()
-            || std::size_t(Column) >= Rec2->Data().size())
+        if (Column < 0 || std::size_t(Column) >= Rec1->Data().size() || std::size_t(Column) >= Rec2->Data().size())
             continue;
-        const int Result = CompareOrderValuesVo(Rec1->Data()[std::size_t(Column)],
-            Rec2->Data()[std::size_t(Column)], Item->CaseIns, Item->DataType);
+        const int Result = CompareOrderValuesVo(Rec1->Data()[std::size_t(Column)], Rec2->Data()[std::size_t(Column)],
+                                                Item->CaseIns, Item->DataType);
         if (Result != 0)
             return Item->Desc ? -Result : Result;
     }
@@ -177,8 +175,8 @@ void TCustomMemTableVo::SortByFields(const QString& SortByStr)
     SortByOrderList(Order);
 }
 
-void TCustomMemTableVo::SortWithExternalProc(
-    const TGetOrderVarValueProcVo& OrderValueProc, const std::vector<TExternalSortDataItemVo>& Levels)
+void TCustomMemTableVo::SortWithExternalProc(const TGetOrderVarValueProcVo& OrderValueProc,
+                                             const std::vector<TExternalSortDataItemVo>& Levels)
 {
     if (!FActive || FRecordsView->Count() == 0 || !OrderValueProc || Levels.empty())
         return;
@@ -222,15 +220,13 @@ void TCustomMemTableVo::SortByOrderList(TOrderByList& Order)
         FRecordsView->MemoryTreeList()->SortData(
             &Order, true, [this](TBaseTreeNodeVo* A, TBaseTreeNodeVo* B, void* Param) {
                 return CompareRecords(TMemoryTreeListVo::RecordNode(A)->Rec(), TMemoryTreeListVo::RecordNode(B)->Rec(),
-                    static_cast<TOrderByList*>(Param));
+                                      static_cast<TOrderByList*>(Param));
             });
     } else if (auto Keys = PlainColumnKeys(Order, *MemTableData())) {
         // Store positions do not change until the sort ends, so they index the key slots.
-        MemTableData()->RecordsList()->SortData(
-            [&Keys](TMemoryRecordVo* Rec1, TMemoryRecordVo* Rec2, void*) {
-                return Keys->Compare(Rec1->Index(), Rec2->Index());
-            },
-            nullptr);
+        MemTableData()->RecordsList()->SortData([&Keys](TMemoryRecordVo* Rec1, TMemoryRecordVo* Rec2,
+                                                        void*) { return Keys->Compare(Rec1->Index(), Rec2->Index()); },
+                                                nullptr);
     } else {
         MemTableData()->RecordsList()->SortData(
             [this](TMemoryRecordVo* Rec1, TMemoryRecordVo* Rec2, void* Param) {

@@ -256,8 +256,7 @@ bool TCustomMemTableVo::MoveTreeRecord(int FromIndex, int ToIndex, int TreeLevel
     }
     if (Reference == Source)
         return false;
-    if (OnRecordsViewCheckMoveNode
-        && !OnRecordsViewCheckMoveNode(this, Source, AppointedParent, AppointedIndex))
+    if (OnRecordsViewCheckMoveNode && !OnRecordsViewCheckMoveNode(this, Source, AppointedParent, AppointedIndex))
         return false;
     if (Tree->CheckReferenceLoop(Source->Rec(), NewRef))
         return false;
@@ -268,8 +267,8 @@ bool TCustomMemTableVo::MoveTreeRecord(int FromIndex, int ToIndex, int TreeLevel
     return true;
 }
 
-void TCustomMemTableVo::ApplyTreeMove(
-    TMemRecViewVo* Source, TMemRecViewVo* Reference, bool After, const Variant& NewRef)
+void TCustomMemTableVo::ApplyTreeMove(TMemRecViewVo* Source, TMemRecViewVo* Reference, bool After,
+                                      const Variant& NewRef)
 {
     TMemoryRecordVo* Rec = Source->Rec();
     TMemoryRecordVo* RefRec = Reference->Rec();
@@ -278,8 +277,8 @@ void TCustomMemTableVo::ApplyTreeMove(
     Rec->Edit();
     try {
         for (std::size_t i = 0; i < RefColumns.size(); ++i) {
-            const Variant Value
-                = RefColumns.size() == 1 ? NewRef : NewRef.ArrayElement(NewRef.ArrayLowBound() + int(i));
+            const Variant Value = RefColumns.size() == 1 ? NewRef
+                                                         : NewRef.ArrayElement(NewRef.ArrayLowBound() + int(i));
             Rec->SetValue(RefColumns[i], dvvValueVo, Value);
         }
         Rec->Post();
@@ -289,8 +288,7 @@ void TCustomMemTableVo::ApplyTreeMove(
     }
     const int From = Rec->Index();
     const int RefIndex = RefRec->Index();
-    int To
-        = After ? (From < RefIndex ? RefIndex : RefIndex + 1) : (From < RefIndex ? RefIndex - 1 : RefIndex);
+    int To = After ? (From < RefIndex ? RefIndex : RefIndex + 1) : (From < RefIndex ? RefIndex - 1 : RefIndex);
     To = std::clamp(To, 0, MemTableData()->RecordsList()->Count() - 1);
     if (To != From)
         MemTableData()->RecordsList()->Move(From, To);

@@ -24,9 +24,7 @@ const char* const SDifferentOwners = "TBaseTreeNodeVo.Add: Tree nodes can not ha
 // --- TBaseTreeNodeVo --------------------------------------------------------------------------
 
 TBaseTreeNodeVo::TBaseTreeNodeVo(TTreeListVo* AOwner)
-    : FLinks(AOwner ? std::make_unique<TLinksVo>(AOwner) : nullptr)
-{
-}
+    : FLinks(AOwner ? std::make_unique<TLinksVo>(AOwner) : nullptr) { }
 
 TBaseTreeNodeVo::~TBaseTreeNodeVo()
 {
@@ -509,9 +507,9 @@ int TTreeListVo::CompareTreeNodes(TBaseTreeNodeVo*, TBaseTreeNodeVo*, void*)
     return 0;
 }
 
-void TTreeListVo::NodeAttachChanged(TBaseTreeNodeVo*, bool) {}
+void TTreeListVo::NodeAttachChanged(TBaseTreeNodeVo*, bool) { }
 
-void TTreeListVo::NodeDestroying(TBaseTreeNodeVo*) {}
+void TTreeListVo::NodeDestroying(TBaseTreeNodeVo*) { }
 
 bool TTreeListVo::AttachTarget(TBaseTreeNodeVo* Destination, TNodeAttachModeVo Mode, TBaseTreeNodeVo*& Parent,
                                int& Position) const
@@ -520,12 +518,30 @@ bool TTreeListVo::AttachTarget(TBaseTreeNodeVo* Destination, TNodeAttachModeVo M
     if (Destination == FRoot.get() && !ChildMode)
         return false;
     switch (Mode) {
-    case naAddVo: Parent = Destination->Parent(); Position = -1; break;
-    case naAddFirstVo: Parent = Destination->Parent(); Position = 0; break;
-    case naAddChildVo: Parent = Destination; Position = -1; break;
-    case naAddChildFirstVo: Parent = Destination; Position = 0; break;
-    case naInsertVo: Parent = Destination->Parent(); Position = Destination->Index(); break;
-    case naAddAfterVo: Parent = Destination->Parent(); Position = Destination->Index() + 1; break;
+    case naAddVo:
+        Parent = Destination->Parent();
+        Position = -1;
+        break;
+    case naAddFirstVo:
+        Parent = Destination->Parent();
+        Position = 0;
+        break;
+    case naAddChildVo:
+        Parent = Destination;
+        Position = -1;
+        break;
+    case naAddChildFirstVo:
+        Parent = Destination;
+        Position = 0;
+        break;
+    case naInsertVo:
+        Parent = Destination->Parent();
+        Position = Destination->Index();
+        break;
+    case naAddAfterVo:
+        Parent = Destination->Parent();
+        Position = Destination->Index() + 1;
+        break;
     }
     // An unattached destination has no siblings to go among.
     return Parent != nullptr;
@@ -538,7 +554,7 @@ void TTreeListVo::CheckLevel(int Level, int Height) const
 }
 
 TBaseTreeNodeVo* TTreeListVo::AttachNode(std::unique_ptr<TBaseTreeNodeVo> Child, TBaseTreeNodeVo* Parent, int Position,
-                                        bool ReIndex)
+                                         bool ReIndex)
 {
     TBaseTreeNodeVo* Node = Child.get();
     const bool Appended = Position < 0 || Position >= Parent->Count();
@@ -570,7 +586,7 @@ std::unique_ptr<TBaseTreeNodeVo> TTreeListVo::DetachNode(TBaseTreeNodeVo* Node, 
 }
 
 std::vector<std::unique_ptr<TBaseTreeNodeVo>> TTreeListVo::DetachChildren(TBaseTreeNodeVo* Parent,
-                                                                        const std::vector<TBaseTreeNodeVo*>& Nodes)
+                                                                          const std::vector<TBaseTreeNodeVo*>& Nodes)
 {
     std::vector<std::unique_ptr<TBaseTreeNodeVo>> Taken;
     if (Nodes.empty())

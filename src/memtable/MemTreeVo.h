@@ -132,7 +132,7 @@ private:
     //! Where the node stands in its tree.
     struct TLinksVo
     {
-        explicit TLinksVo(TTreeListVo* AOwner) : FOwner(AOwner) {}
+        explicit TLinksVo(TTreeListVo* AOwner) : FOwner(AOwner) { }
 
         QString FText;
         std::vector<std::unique_ptr<TBaseTreeNodeVo>> FItems;
@@ -244,11 +244,13 @@ protected:
     //! A new unattached node of the item class.
     std::unique_ptr<TBaseTreeNodeVo> CreateNode();
     //! Parent and position Mode gives for Destination; false when nothing is to happen.
-    bool AttachTarget(TBaseTreeNodeVo* Destination, TNodeAttachModeVo Mode, TBaseTreeNodeVo*& Parent, int& Position) const;
+    bool AttachTarget(TBaseTreeNodeVo* Destination, TNodeAttachModeVo Mode, TBaseTreeNodeVo*& Parent,
+                      int& Position) const;
     //! Raises the level error when a subtree of height Height would go below level Level.
     void CheckLevel(int Level, int Height) const;
     //! Attaches the free node Child at Position of Parent (-1 or past the end: last).
-    TBaseTreeNodeVo* AttachNode(std::unique_ptr<TBaseTreeNodeVo> Child, TBaseTreeNodeVo* Parent, int Position, bool ReIndex);
+    TBaseTreeNodeVo* AttachNode(std::unique_ptr<TBaseTreeNodeVo> Child, TBaseTreeNodeVo* Parent, int Position,
+                                bool ReIndex);
     //! Takes Node out of its parent; the caller owns it.
     std::unique_ptr<TBaseTreeNodeVo> DetachNode(TBaseTreeNodeVo* Node, bool ReIndex);
     //! Takes the given children of Parent out in one pass (in their order among the children);

@@ -27,7 +27,10 @@ const char* const SEditValuesNotAccessible = "TMemoryRecordVo.GetDataValues: Edi
 const char* const SEditForRefreshInEdit =
     "procedure TMemoryRecordVo.EditForRefresh: The MemoryRecord is in resEditVo state.";
 
-bool HasSeveralNames(const QString& FieldNames) { return FieldNames.contains(QLatin1Char(';')); }
+bool HasSeveralNames(const QString& FieldNames)
+{
+    return FieldNames.contains(QLatin1Char(';'));
+}
 
 } // namespace
 
@@ -190,20 +193,17 @@ const TRecDataValues& TMemoryRecordVo::ValuesForRead(TDataValueVersionVo Version
         if (Old.empty())
             throw Exception(SOldValuesNotAccessible);
         return Old;
-    case dvvCurValueVo:
-        return IsEditing() ? TmpOldRecValue() : FData;
+    case dvvCurValueVo: return IsEditing() ? TmpOldRecValue() : FData;
     case dvvEditValueVo:
         if (FEditState == resBrowseVo)
             throw Exception(SEditValuesNotAccessible);
         return FData;
-    case dvvValueVo:
-        return FData;
+    case dvvValueVo: return FData;
     case dvvOldestValue:
         if (!Old.empty())
             return Old;
         return IsEditing() ? TmpOldRecValue() : FData;
-    case dvvRefreshValue:
-        return Old.empty() ? FData : Old;
+    case dvvRefreshValue: return Old.empty() ? FData : Old;
     }
     return FData;
 }
@@ -353,18 +353,13 @@ void TMemoryRecordVo::EditForRefresh()
 void TMemoryRecordVo::Post()
 {
     switch (FEditState) {
-    case resInsertVo:
-        FRecordsList->AddRecord(this);
-        return;
-    case resEditVo:
-        FRecordsList->PostEditedRecord(this);
-        return;
+    case resInsertVo: FRecordsList->AddRecord(this); return;
+    case resEditVo: FRecordsList->PostEditedRecord(this); return;
     case resEditForRefresh:
         FEditState = resBrowseVo;
         FRecordsList->Notify(this, FIndex, rlnRecChangedVo);
         return;
-    case resBrowseVo:
-        break;
+    case resBrowseVo: break;
     }
     DatabaseError(QString::fromLatin1(DBConsts::SNotEditing));
 }
@@ -372,20 +367,15 @@ void TMemoryRecordVo::Post()
 void TMemoryRecordVo::Cancel()
 {
     switch (FEditState) {
-    case resInsertVo:
-        delete this;
-        return;
+    case resInsertVo: delete this; return;
     case resEditVo:
         if (FChanges)
             FData = std::move(FChanges->TmpOldRecValue);
         ClearTmpOldRecValue();
         FEditState = resBrowseVo;
         return;
-    case resEditForRefresh:
-        FEditState = resBrowseVo;
-        return;
-    case resBrowseVo:
-        break;
+    case resEditForRefresh: FEditState = resBrowseVo; return;
+    case resBrowseVo: break;
     }
     DatabaseError(QString::fromLatin1(DBConsts::SNotEditing));
 }

@@ -45,7 +45,7 @@ enum TDataValueVersionVo : int {
 class TUpdateErrorVo
 {
 public:
-    explicit TUpdateErrorVo(std::exception_ptr E) : FException(std::move(E)) {}
+    explicit TUpdateErrorVo(std::exception_ptr E) : FException(std::move(E)) { }
     const std::exception_ptr& ExceptionObject() const { return FException; }
     //! The exception's message (its what() text for exceptions of other families).
     QString Message() const;
@@ -87,14 +87,23 @@ public:
     //! Coerces Value to the column's type; a failed conversion raises EVariantError naming the
     //! field and leaves the record unchanged. Sends no notification.
     void SetDataValue(int FieldIndex, TDataValueVersionVo Version, const Variant& Value);
-    Variant Value(int FieldIndex, TDataValueVersionVo Version = dvvValueVo) const { return GetDataValue(FieldIndex, Version); }
-    void SetValue(int FieldIndex, TDataValueVersionVo Version, const Variant& Value) { SetDataValue(FieldIndex, Version, Value); }
+    Variant Value(int FieldIndex, TDataValueVersionVo Version = dvvValueVo) const
+    {
+        return GetDataValue(FieldIndex, Version);
+    }
+    void SetValue(int FieldIndex, TDataValueVersionVo Version, const Variant& Value)
+    {
+        SetDataValue(FieldIndex, Version, Value);
+    }
     //! Several ';'-separated names give a zero-based variant array in the order named.
     Variant GetDataValues(const QString& FieldNames, TDataValueVersionVo Version) const;
     //! With several names Value must be an array with one element per name; all values are
     //! converted before any is stored.
     void SetDataValues(const QString& FieldNames, TDataValueVersionVo Version, const Variant& Value);
-    Variant DataValues(const QString& FieldNames, TDataValueVersionVo Version = dvvValueVo) const { return GetDataValues(FieldNames, Version); }
+    Variant DataValues(const QString& FieldNames, TDataValueVersionVo Version = dvvValueVo) const
+    {
+        return GetDataValues(FieldNames, Version);
+    }
     //! One index gives a plain value, two or more a zero-based variant array.
     Variant GetDataIndexValues(const std::vector<int>& FieldIndexes, TDataValueVersionVo Version) const;
     void SetDataIndexValues(const std::vector<int>& FieldIndexes, TDataValueVersionVo Version, const Variant& Value);

@@ -106,7 +106,7 @@ void TLookupBufferVo::assign(std::size_t Count, const Variant& Fill)
 static_assert(sizeof(void*) != 8 || sizeof(TMemRecViewVo) <= 48, "TMemRecViewVo grew");
 static_assert(TRecordsListVo::MaxCount < (1 << 30), "positions must fit the 31-bit fields of the nodes");
 
-TMemRecViewVo::TMemRecViewVo(TTreeListVo* AOwner) : TBaseTreeNodeVo(AOwner) {}
+TMemRecViewVo::TMemRecViewVo(TTreeListVo* AOwner) : TBaseTreeNodeVo(AOwner) { }
 
 TMemoryTreeListVo* TMemRecViewVo::NodeOwner() const
 {
@@ -163,8 +163,8 @@ void TMemoryTreeListVo::SetKeyFields(const std::vector<int>& KeyFields, const st
     // A reference of another type than its key is read as the key's type, so that equal
     // values hash alike.
     for (std::size_t i = 0; i < FRefParentFields.size() && i < FKeyFields.size(); ++i) {
-        if (FKeyFields[i] < 0 || FKeyFields[i] >= Struct->Count() || FRefParentFields[i] < 0 ||
-            FRefParentFields[i] >= Struct->Count())
+        if (FKeyFields[i] < 0 || FKeyFields[i] >= Struct->Count() || FRefParentFields[i] < 0
+            || FRefParentFields[i] >= Struct->Count())
             continue;
         const TVarType KeyType = Struct->DataFields(FKeyFields[i])->VarDataType();
         const TVarType RefType = Struct->DataFields(FRefParentFields[i])->VarDataType();
@@ -206,8 +206,8 @@ Variant TMemoryTreeListVo::ReadRef(const TMemoryRecordVo* Rec) const
 Variant TMemoryTreeListVo::NormalizeRef(const Variant& Ref) const
 {
     auto Convert = [this](const Variant& V, std::size_t Column) {
-        if (Column >= FRefConversion.size() || FRefConversion[Column] == varEmpty || V.IsNullOrEmpty() ||
-            V.VarType() == FRefConversion[Column])
+        if (Column >= FRefConversion.size() || FRefConversion[Column] == varEmpty || V.IsNullOrEmpty()
+            || V.VarType() == FRefConversion[Column])
             return V;
         // Only a conversion that keeps the value (2.0 → 2, not 1.5 → 2) may make it match a
         // key; anything else stays as it is and matches no key.
@@ -223,7 +223,8 @@ Variant TMemoryTreeListVo::NormalizeRef(const Variant& Ref) const
         return Convert(Ref, 0);
     Variant Result = Ref;
     for (int i = 0; i < Ref.ArrayCount(); ++i)
-        Result.SetArrayElement(Ref.ArrayLowBound() + i, Convert(Ref.ArrayElement(Ref.ArrayLowBound() + i), std::size_t(i)));
+        Result.SetArrayElement(Ref.ArrayLowBound() + i,
+                               Convert(Ref.ArrayElement(Ref.ArrayLowBound() + i), std::size_t(i)));
     return Result;
 }
 
@@ -363,8 +364,8 @@ void TMemoryTreeListVo::PlaceNode(TMemRecViewVo* Node, TMemRecViewVo* Parent)
         Parent = GetRoot();
     if (Parent != GetRoot()) {
         const bool Loop = Parent->IsDescendantOf(Node);
-        const bool TooDeep = !Loop && Parent->Level() + 1 > Node->Level() &&
-                             Parent->Level() + 1 + Node->SubtreeHeight() > MaxLevel();
+        const bool TooDeep = !Loop && Parent->Level() + 1 > Node->Level()
+                             && Parent->Level() + 1 + Node->SubtreeHeight() > MaxLevel();
         if (Loop || TooDeep)
             Parent = GetRoot();
     }
@@ -430,7 +431,8 @@ void TMemoryTreeListVo::AdoptWaiting(TMemRecViewVo* Node, const Variant& Key)
     std::vector<TBaseTreeNodeVo*> Adopted;
     for (TMemRecViewVo* Waiting : WaitingFor(Key)) {
         // One that is an ancestor of Node, or would go too deep, stays where it is.
-        if (Waiting == Node || Node->IsDescendantOf(Waiting) || Node->Level() + 1 + Waiting->SubtreeHeight() > MaxLevel())
+        if (Waiting == Node || Node->IsDescendantOf(Waiting)
+            || Node->Level() + 1 + Waiting->SubtreeHeight() > MaxLevel())
             continue;
         Adopted.push_back(Waiting);
     }
@@ -445,9 +447,9 @@ void TMemoryTreeListVo::AdoptWaiting(TMemRecViewVo* Node, const Variant& Key)
 
 void TMemoryTreeListVo::SortChildren(TMemRecViewVo* Node)
 {
-    Node->SortData([this](TBaseTreeNodeVo* A, TBaseTreeNodeVo* B, void*) {
-        return CompareSiblings(AsView(A)->Rec(), AsView(B)->Rec());
-    }, nullptr, false);
+    Node->SortData([this](TBaseTreeNodeVo* A, TBaseTreeNodeVo* B,
+                          void*) { return CompareSiblings(AsView(A)->Rec(), AsView(B)->Rec()); },
+                   nullptr, false);
     InvalidateLists();
 }
 
@@ -627,29 +629,18 @@ void TMemoryTreeListVo::CheckRecordPlacement(TMemoryRecordVo* Rec)
 void TMemoryTreeListVo::DataEvent(TMemoryRecordVo* MemRec, int, TRecordsListNotification Code)
 {
     switch (Code) {
-    case rlnRecAddingVo:
-        CheckRecordPlacement(MemRec);
-        break;
+    case rlnRecAddingVo: CheckRecordPlacement(MemRec); break;
     case rlnRecChangingVo:
         // A record without a node (marked deleted) is placed again when it comes back.
         if (GetNode(nullptr, MemRec))
             CheckRecordPlacement(MemRec);
         break;
-    case rlnRecAddedVo:
-        RecordAdded(MemRec);
-        break;
-    case rlnRecChangedVo:
-        RecordChanged(MemRec);
-        break;
+    case rlnRecAddedVo: RecordAdded(MemRec); break;
+    case rlnRecChangedVo: RecordChanged(MemRec); break;
     case rlnRecDeletedVo:
-    case rlnRecMarkedForDelVo:
-        RecordRemoved(MemRec);
-        break;
-    case rlnListChangedVo:
-        RebuildTree();
-        break;
-    default:
-        break;
+    case rlnRecMarkedForDelVo: RecordRemoved(MemRec); break;
+    case rlnListChangedVo: RebuildTree(); break;
+    default: break;
     }
 }
 
@@ -1112,7 +1103,8 @@ void TMemoryTreeListVo::EnsureShownItems()
 TMemRecViewVo* TMemoryTreeListVo::GetVisibleExpandedItem(int Index)
 {
     EnsureShownItems();
-    return Index >= 0 && Index < int(FVisibleExpandedItems.size()) ? FVisibleExpandedItems[std::size_t(Index)] : nullptr;
+    return Index >= 0 && Index < int(FVisibleExpandedItems.size()) ? FVisibleExpandedItems[std::size_t(Index)]
+                                                                   : nullptr;
 }
 
 int TMemoryTreeListVo::GetVisibleExpandedCount()

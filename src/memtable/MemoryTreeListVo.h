@@ -145,7 +145,7 @@ private:
 class TMemRecTreeNodeVo final : public TMemRecViewVo
 {
 public:
-    explicit TMemRecTreeNodeVo(TTreeListVo* AOwner) : TMemRecViewVo(AOwner) {}
+    explicit TMemRecTreeNodeVo(TTreeListVo* AOwner) : TMemRecViewVo(AOwner) { }
 
 private:
     friend class TMemoryTreeListVo;
@@ -258,7 +258,10 @@ public:
     // --- Navigation ----------------------------------------------------------------------------
     TMemRecViewVo* GetNextVisibleSibling(TMemRecViewVo* Node) const;
     TMemRecViewVo* GetPriorVisibleSibling(TMemRecViewVo* Node) const;
-    TMemRecViewVo* GetNext(TMemRecViewVo* Node) const { return static_cast<TMemRecViewVo*>(TTreeListVo::GetNext(Node)); }
+    TMemRecViewVo* GetNext(TMemRecViewVo* Node) const
+    {
+        return static_cast<TMemRecViewVo*>(TTreeListVo::GetNext(Node));
+    }
     TMemRecViewVo* GetPrevious(TMemRecViewVo* Node) const
     {
         return static_cast<TMemRecViewVo*>(TTreeListVo::GetPrevious(Node));

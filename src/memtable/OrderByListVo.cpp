@@ -33,7 +33,7 @@ bool IsTokenEnd(QChar C)
 class TOrderTokenizerVo
 {
 public:
-    explicit TOrderTokenizerVo(const QString& Text) : FText(Text) {}
+    explicit TOrderTokenizerVo(const QString& Text) : FText(Text) { }
 
     TOrderTokenVo Next()
     {
@@ -106,7 +106,8 @@ void TOrderByList::ParseOrderByStr(const QString& Text)
         Item->FieldName = Token.Value;
         InitItem(*Item, Index);
         // Any number of direction words; one DESC anywhere makes the item descending.
-        for (Token = Tokens.Next(); Token.TokenKind != TOrderTokenVo::End && Token.TokenKind != TOrderTokenVo::Separator;
+        for (Token = Tokens.Next();
+             Token.TokenKind != TOrderTokenVo::End && Token.TokenKind != TOrderTokenVo::Separator;
              Token = Tokens.Next()) {
             if (IsDirectionWord(Token, "DESC"))
                 Item->Desc = true;
@@ -204,7 +205,8 @@ int CompareRecordsByOrderVo(const TMemoryRecordVo* Rec1, const TMemoryRecordVo* 
             const std::size_t Column = std::size_t(Item->MTFieldIndex);
             if (Column >= Rec1->Data().size() || Column >= Rec2->Data().size())
                 continue;
-            const int Result = CompareOrderValuesVo(Rec1->Data()[Column], Rec2->Data()[Column], Item->CaseIns, Item->DataType);
+            const int Result = CompareOrderValuesVo(Rec1->Data()[Column], Rec2->Data()[Column], Item->CaseIns,
+                                                    Item->DataType);
             if (Result != 0)
                 return Item->Desc ? -Result : Result;
         }

@@ -45,7 +45,7 @@ public:
 class TOrderByList : public TObjectListVo<TOrderByItemVo>
 {
 public:
-    TOrderByList() : TObjectListVo<TOrderByItemVo>(true) {}
+    TOrderByList() : TObjectListVo<TOrderByItemVo>(true) { }
     ~TOrderByList() override = default;
 
     //! Replaces the items by the parsed Text; an empty text clears them. Raises
@@ -70,7 +70,7 @@ protected:
 class TRecordsViewOrderByList : public TOrderByList
 {
 public:
-    explicit TRecordsViewOrderByList(const TMTDataStructVo* DataStruct = nullptr) : FDataStruct(DataStruct) {}
+    explicit TRecordsViewOrderByList(const TMTDataStructVo* DataStruct = nullptr) : FDataStruct(DataStruct) { }
 
     const TMTDataStructVo* DataStruct() const { return FDataStruct; }
     void SetDataStruct(const TMTDataStructVo* Value) { FDataStruct = Value; }

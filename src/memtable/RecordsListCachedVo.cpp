@@ -158,8 +158,7 @@ void TRecordsListVo::CancelUpdates()
             Removed.push_back(std::move(Slot));
             continue;
         case usDeleted:
-        case usUnmodified:
-            break;
+        case usUnmodified: break;
         }
         Rec->FUpdateStatus = usUnmodified;
         Rec->FUpdateIndex = -1;

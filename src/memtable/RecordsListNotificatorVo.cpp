@@ -14,7 +14,7 @@ IRecordsListNotificatorHostVo* HostOf(TComponent* DataObject)
 
 } // namespace
 
-TRecordsListNotificatorVo::TRecordsListNotificatorVo(QObject* AOwner) : TComponent(AOwner) {}
+TRecordsListNotificatorVo::TRecordsListNotificatorVo(QObject* AOwner) : TComponent(AOwner) { }
 
 TRecordsListNotificatorVo::~TRecordsListNotificatorVo()
 {
@@ -111,9 +111,9 @@ void TRecordsListNotificatorVo::StructChanged()
         OnStructChanged(this);
 }
 
-void TRecordsListNotificatorVo::RecordAdded(TMemoryRecordVo*, int) {}
-void TRecordsListNotificatorVo::RecordChanged(TMemoryRecordVo*, int) {}
-void TRecordsListNotificatorVo::RecordDeleted(TMemoryRecordVo*, int) {}
-void TRecordsListNotificatorVo::RecordListChanged() {}
+void TRecordsListNotificatorVo::RecordAdded(TMemoryRecordVo*, int) { }
+void TRecordsListNotificatorVo::RecordChanged(TMemoryRecordVo*, int) { }
+void TRecordsListNotificatorVo::RecordDeleted(TMemoryRecordVo*, int) { }
+void TRecordsListNotificatorVo::RecordListChanged() { }
 
 } // namespace vorlane

@@ -124,7 +124,7 @@ void TRecordsListVo::ReadData(TReader& Reader)
         Reader.ReadListEnd();
         if (TRecordsListVo* Donor = Offer->Donor()) {
             const bool Fits = typeid(*Donor) == typeid(*this) && SameColumns(*Donor->DataStruct(), *Struct)
-                && Donor->FDeltaList.empty() && Donor->FDeletedList.empty();
+                              && Donor->FDeltaList.empty() && Donor->FDeletedList.empty();
             Clear();
             if (Fits) {
                 BeginUpdate();

@@ -28,11 +28,10 @@ constexpr qsizetype BlockSize = 256 * 1024;
 bool HasBlockValueCodec(const TMTDataFieldVo& Field)
 {
     const QMetaObject* Class = Field.metaObject();
-    for (const QMetaObject* Own :
-         {&TMTStringDataFieldVo::staticMetaObject, &TMTNumericDataFieldVo::staticMetaObject,
-          &TMTDateTimeDataFieldVo::staticMetaObject, &TMTBlobDataFieldVo::staticMetaObject,
-          &TMTBooleanDataFieldVo::staticMetaObject, &TMTVariantDataFieldVo::staticMetaObject,
-          &TMTSQLTimeStampDataFieldVo::staticMetaObject})
+    for (const QMetaObject* Own : {&TMTStringDataFieldVo::staticMetaObject, &TMTNumericDataFieldVo::staticMetaObject,
+                                   &TMTDateTimeDataFieldVo::staticMetaObject, &TMTBlobDataFieldVo::staticMetaObject,
+                                   &TMTBooleanDataFieldVo::staticMetaObject, &TMTVariantDataFieldVo::staticMetaObject,
+                                   &TMTSQLTimeStampDataFieldVo::staticMetaObject})
         if (Class == Own)
             return true;
     return false;
@@ -129,7 +128,7 @@ namespace {
 class TBinaryWalker
 {
 public:
-    explicit TBinaryWalker(QByteArrayView Bytes) : FBytes(Bytes) {}
+    explicit TBinaryWalker(QByteArrayView Bytes) : FBytes(Bytes) { }
 
     qsizetype Position() const { return FPos; }
 

@@ -83,7 +83,7 @@ private:
 class TRecordsBlockReaderVo
 {
 public:
-    explicit TRecordsBlockReaderVo(QByteArrayView Bytes) : FBytes(Bytes) {}
+    explicit TRecordsBlockReaderVo(QByteArrayView Bytes) : FBytes(Bytes) { }
 
     qsizetype Position() const { return FPos; }
     bool AtEnd() const { return FPos == FBytes.size(); }

@@ -93,9 +93,8 @@ void SortByHead(Entry* First, Entry* Last, Entry* Scratch)
     const std::size_t Count = std::size_t(Last - First);
     if (Count < 256) {
         // Positions are distinct and ascending: ordering by them keeps equal heads in order.
-        std::sort(First, Last, [](const Entry& X, const Entry& Y) {
-            return X.Head != Y.Head ? X.Head < Y.Head : X.Pos < Y.Pos;
-        });
+        std::sort(First, Last,
+                  [](const Entry& X, const Entry& Y) { return X.Head != Y.Head ? X.Head < Y.Head : X.Pos < Y.Pos; });
         return;
     }
     std::uint64_t Common = ~std::uint64_t(0);
@@ -162,7 +161,8 @@ TRecordsViewSortKeysVo::TKeyKindVo TRecordsViewSortKeysVo::KindForVarType(TVarTy
     }
 }
 
-std::unique_ptr<TRecordsViewSortKeysVo> TRecordsViewSortKeysVo::Create(const TOrderByList& Order, const TMTDataStructVo& Struct)
+std::unique_ptr<TRecordsViewSortKeysVo> TRecordsViewSortKeysVo::Create(const TOrderByList& Order,
+                                                                       const TMTDataStructVo& Struct)
 {
     std::unique_ptr<TRecordsViewSortKeysVo> Keys(new TRecordsViewSortKeysVo());
     for (const TOrderByItemVo* Item : Order) {
@@ -189,7 +189,10 @@ void TRecordsViewSortKeysVo::TKeyColumnVo::Resize(int Count)
     switch (Kind) {
     case kkInt: Ints.assign(Size, TIntKeyVo()); break;
     case kkDouble: Doubles.assign(Size, TDoubleKeyVo()); break;
-    case kkText: Texts->Assign(Count, [](int, QString&) { return std::optional<QStringView>(); }, 1); break;
+    case kkText:
+        Texts->Assign(
+            Count, [](int, QString&) { return std::optional<QStringView>(); }, 1);
+        break;
     case kkValue: Values.assign(Size, Variant()); break;
     }
 }

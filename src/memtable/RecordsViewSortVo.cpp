@@ -53,7 +53,9 @@ bool TRecordsViewVo::CanBisect(bool VisibleList) const
 int TRecordsViewVo::Locate(const TNodeListVo& List, const TRecordsViewNodeVo* Node, bool SortedList) const
 {
     auto* Target = const_cast<TRecordsViewNodeVo*>(Node);
-    auto Hint = [SortedList](const TRecordsViewNodeVo* N) { return SortedList ? N->InSortedListIndex() : N->FViewIndex; };
+    auto Hint = [SortedList](const TRecordsViewNodeVo* N) {
+        return SortedList ? N->InSortedListIndex() : N->FViewIndex;
+    };
     auto SetHint = [SortedList](TRecordsViewNodeVo* N, int Value) {
         if (SortedList)
             N->SetInSortedListIndex(Value);

@@ -26,8 +26,8 @@ namespace {
 
 bool IsRecordLevelChange(TRecordsListNotification Code)
 {
-    return Code == rlnRecAddedVo || Code == rlnRecChangedVo || Code == rlnRecDeletedVo || Code == rlnListChangedVo ||
-           Code == rlnRecMarkedForDelVo;
+    return Code == rlnRecAddedVo || Code == rlnRecChangedVo || Code == rlnRecDeletedVo || Code == rlnListChangedVo
+           || Code == rlnRecMarkedForDelVo;
 }
 
 } // namespace
@@ -264,7 +264,7 @@ int TRecordsViewVo::IndexOfSortedListRec(const TMemoryRecordVo* Rec) const
         TMemRecViewVo* Node = Rec ? FMemoryTreeList->GetNode(nullptr, const_cast<TMemoryRecordVo*>(Rec)) : nullptr;
         if (!Node)
             return -1;
-        FMemoryTreeList->GetFlatListCount();  // numbers the flat list when it is obsolete
+        FMemoryTreeList->GetFlatListCount(); // numbers the flat list when it is obsolete
         return Node->InSortedListIndex();
     }
     return LocateSorted(OwnNode(Rec));
@@ -468,7 +468,8 @@ bool TRecordsViewVo::CanRefreshVisibleOnly(const TRecordsListVo* List) const
     const int RecCount = List->Count();
     if (int(FNodesByRecord.size()) != RecCount || int(FSorderViewList.size()) != RecCount)
         return false;
-    if (RecCount > 0 && (FNodesByRecord.front()->Rec() != List->Rec(0) || FNodesByRecord.back()->Rec() != List->Rec(RecCount - 1)))
+    if (RecCount > 0
+        && (FNodesByRecord.front()->Rec() != List->Rec(0) || FNodesByRecord.back()->Rec() != List->Rec(RecCount - 1)))
         return false;
     // A comparison hook may order differently by now; sort keys follow every change.
     return !HasOrder() || (FSortKeys && FSortKeysValid && FSortKeys->Count() == RecCount);
@@ -585,7 +586,9 @@ void TRecordsViewVo::HandleWhileDisabled(TMemoryRecordVo* Rec, int Index, TRecor
     case rlnRecDeletedVo:
         if (Index >= 0 && Index < int(FNodesByRecord.size()) && FNodesByRecord[std::size_t(Index)]->Rec() == Rec) {
             TRecordsViewNodeVo* Node = FNodesByRecord[std::size_t(Index)].get();
-            const auto Drop = [Node](TNodeListVo& List) { List.erase(std::remove(List.begin(), List.end(), Node), List.end()); };
+            const auto Drop = [Node](TNodeListVo& List) {
+                List.erase(std::remove(List.begin(), List.end(), Node), List.end());
+            };
             Drop(FMemoryViewList);
             Drop(FSorderViewList);
             FViewIndexValidBelow = 0;
@@ -648,7 +651,8 @@ void TRecordsViewVo::HandleRecordDeleting(TMemoryRecordVo* Rec, int Index)
 
 void TRecordsViewVo::HandleRecordDeleted(TMemoryRecordVo* Rec, int Index)
 {
-    const bool Known = Index >= 0 && Index < int(FNodesByRecord.size()) && FNodesByRecord[std::size_t(Index)]->Rec() == Rec;
+    const bool Known = Index >= 0 && Index < int(FNodesByRecord.size())
+                       && FNodesByRecord[std::size_t(Index)]->Rec() == Rec;
     VORLANE_ASSERT(Known);
     if (!Known)
         return;
@@ -680,8 +684,8 @@ void TRecordsViewVo::RecordMoved(TMemoryRecordVo* MemRec, int OldIndex, int NewI
     const int Count = int(FNodesByRecord.size());
     if (OldIndex == NewIndex)
         return;
-    const bool Known = OldIndex >= 0 && NewIndex >= 0 && OldIndex < Count && NewIndex < Count &&
-                       FNodesByRecord[std::size_t(OldIndex)]->Rec() == MemRec;
+    const bool Known = OldIndex >= 0 && NewIndex >= 0 && OldIndex < Count && NewIndex < Count
+                       && FNodesByRecord[std::size_t(OldIndex)]->Rec() == MemRec;
     VORLANE_ASSERT(Known);
     if (!Known)
         return;
@@ -721,7 +725,8 @@ void TRecordsViewVo::StructChanged()
         try {
             ParseSortOrder(FSortOrder);
         } catch (const Exception&) {
-            FOrderByList = std::make_unique<TRecordsViewOrderByList>(RecordsList() ? RecordsList()->DataStruct() : nullptr);
+            FOrderByList = std::make_unique<TRecordsViewOrderByList>(RecordsList() ? RecordsList()->DataStruct()
+                                                                                   : nullptr);
             FSortOrder.clear();
         }
     }

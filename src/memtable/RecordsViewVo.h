@@ -99,7 +99,8 @@ public:
     std::size_t LiveCount() const { return FLive; }
 
 private:
-    union TSlotVo {
+    union TSlotVo
+    {
         TSlotVo* Next;
         alignas(TRecordsViewNodeVo) unsigned char Bytes[sizeof(TRecordsViewNodeVo)];
     };
@@ -129,7 +130,8 @@ using TRecordsViewPrefilterRecordsEventVo =
 //! The records to consider when rebuilding (in that order), or nullptr for every record.
 using TRecordsViewGetPrefilteredListEventVo = std::function<const std::vector<TMemoryRecordVo*>*()>;
 using TRecordsViewParseOrderByStrEventVo = std::function<std::unique_ptr<TOrderByList>(const QString& OrderByStr)>;
-using TRecordsViewDataEventVo = std::function<void(TMemoryRecordVo* MemRec, int Index, TRecordsListNotification Action)>;
+using TRecordsViewDataEventVo =
+    std::function<void(TMemoryRecordVo* MemRec, int Index, TRecordsListNotification Action)>;
 using TRecordsViewRecordMovedEventVo = std::function<void(TMemoryRecordVo* MemRec, int OldIndex, int NewIndex)>;
 
 class TRecordsViewVo : public TRecordsListNotificatorVo,

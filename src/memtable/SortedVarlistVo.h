@@ -12,20 +12,14 @@ namespace vorlane {
 class TSortedVarItemVo
 {
 public:
-    explicit TSortedVarItemVo(const Variant& AValue)
-        : Value(AValue)
-    {
-    }
+    explicit TSortedVarItemVo(const Variant& AValue) : Value(AValue) { }
     Variant Value;
 };
 
 class TSortedVarlistVo : public TObjectListVo<TSortedVarItemVo>
 {
 public:
-    TSortedVarlistVo()
-        : TObjectListVo<TSortedVarItemVo>(true)
-    {
-    }
+    TSortedVarlistVo() : TObjectListVo<TSortedVarItemVo>(true) { }
 
     //! The first position whose value is not less than Value, and whether it equals Value.
     //! Raises "TSortedVarlistVo.FindKeyValueIndex: values is not comparable.".

@@ -196,7 +196,7 @@ struct TPivotKeyStateDataVo
 class TPivotKeyValueStatesVo
 {
 public:
-    explicit TPivotKeyValueStatesVo(TPivotFieldVo* Field) : FField(Field) {}
+    explicit TPivotKeyValueStatesVo(TPivotFieldVo* Field) : FField(Field) { }
     TPivotKeyValueStatesVo(const TPivotKeyValueStatesVo&) = delete;
     TPivotKeyValueStatesVo& operator=(const TPivotKeyValueStatesVo&) = delete;
 
@@ -498,7 +498,11 @@ class TPivotGridCountFunctionCalculatorVo : public TPivotGridAggregateFunctionCa
 
 public:
     QString DisplayName() const override;
-    void ResetAggrHolder() override { FCount = 0; Value = Variant::Null(); }
+    void ResetAggrHolder() override
+    {
+        FCount = 0;
+        Value = Variant::Null();
+    }
     void AggrValue(const Variant& AValue) override { FCount += AValue.IsNullOrEmpty() ? 0 : 1; }
     //! The number of non-Null values; Null when there were none.
     Variant FinalizeAggregation() override;
@@ -575,7 +579,12 @@ class TPivotGridProductFunctionCalculatorVo : public TPivotGridAggregateFunction
 
 public:
     QString DisplayName() const override;
-    void ResetAggrHolder() override { FHasValue = false; FProduct = 1; Value = Variant::Null(); }
+    void ResetAggrHolder() override
+    {
+        FHasValue = false;
+        FProduct = 1;
+        Value = Variant::Null();
+    }
     //! Starts from the first non-Null value, as a double.
     void AggrValue(const Variant& AValue) override;
     Variant FinalizeAggregation() override;
@@ -603,7 +612,7 @@ public:
     bool DoSqrt = true;
 
 protected:
-    TPivotGridStDevFunctionCalculatorVo(int ADeduction, bool ADoSqrt) : Deduction(ADeduction), DoSqrt(ADoSqrt) {}
+    TPivotGridStDevFunctionCalculatorVo(int ADeduction, bool ADoSqrt) : Deduction(ADeduction), DoSqrt(ADoSqrt) { }
 
 private:
     qint64 FCount = 0;
@@ -616,7 +625,7 @@ class TPivotGridStDevpFunctionCalculatorVo : public TPivotGridStDevFunctionCalcu
     Q_OBJECT
 
 public:
-    TPivotGridStDevpFunctionCalculatorVo() : TPivotGridStDevFunctionCalculatorVo(0, true) {}
+    TPivotGridStDevpFunctionCalculatorVo() : TPivotGridStDevFunctionCalculatorVo(0, true) { }
     QString DisplayName() const override;
 };
 
@@ -625,7 +634,7 @@ class TPivotGridVarFunctionCalculatorVo : public TPivotGridStDevFunctionCalculat
     Q_OBJECT
 
 public:
-    TPivotGridVarFunctionCalculatorVo() : TPivotGridStDevFunctionCalculatorVo(1, false) {}
+    TPivotGridVarFunctionCalculatorVo() : TPivotGridStDevFunctionCalculatorVo(1, false) { }
     QString DisplayName() const override;
 };
 
@@ -634,7 +643,7 @@ class TPivotGridVarpFunctionCalculatorVo : public TPivotGridStDevFunctionCalcula
     Q_OBJECT
 
 public:
-    TPivotGridVarpFunctionCalculatorVo() : TPivotGridStDevFunctionCalculatorVo(0, false) {}
+    TPivotGridVarpFunctionCalculatorVo() : TPivotGridStDevFunctionCalculatorVo(0, false) { }
     QString DisplayName() const override;
 };
 

@@ -247,9 +247,13 @@ void TPivotDataSourceVo::MakeBaseColsTable()
     std::iota(All.begin(), All.end(), 0u);
     SortByKeys(S, All, ColKeys, Tick);
     const Variant Expanded(-1);
-    FillAxisTable(FBaseColsTable, S, ColKeys, All, 1, [&](std::vector<Variant>& Values) {
-        Values[std::size_t(C + 1)] = OldWidths.value(QList<Variant>(Values.begin(), Values.begin() + C + 1), Expanded);
-    }, Tick);
+    FillAxisTable(
+        FBaseColsTable, S, ColKeys, All, 1,
+        [&](std::vector<Variant>& Values) {
+            Values[std::size_t(C + 1)] = OldWidths.value(QList<Variant>(Values.begin(), Values.begin() + C + 1),
+                                                         Expanded);
+        },
+        Tick);
 }
 
 // ---- Aggregate tables -------------------------------------------------------------------------------
@@ -295,8 +299,15 @@ void TPivotDataSourceVo::MakeResultAggrTable()
     FResultAggrTable->Recreate(Columns);
 
     std::vector<Variant> Line(Columns.size());
-    TAggregatePassVo Pass{S, FBaseTable->MemTableData()->RecordsList(), KeyRange(0, N),
-                          std::vector<bool>(std::size_t(N), true), 1, N, 0, nullptr, [this] { ProgressTick(); }};
+    TAggregatePassVo Pass{S,
+                          FBaseTable->MemTableData()->RecordsList(),
+                          KeyRange(0, N),
+                          std::vector<bool>(std::size_t(N), true),
+                          1,
+                          N,
+                          0,
+                          nullptr,
+                          [this] { ProgressTick(); }};
     Pass.Emit = [&](quint32 Prev, int L, const std::vector<Variant>& Values) {
         for (int K = 0; K < N; ++K)
             Line[std::size_t(K)] = K < L ? S.KeyValue(K, S.KeyCodes[std::size_t(K)][Prev]) : Variant::Null();
@@ -351,8 +362,8 @@ void TPivotDataSourceVo::MakeTransResultAggrTable()
         Columns.push_back(KeyColumnDef(FBaseTable, Key));
     for (int i = 0; i < V; ++i)
         Columns.push_back(ValueColumnDef(FBaseTable, S, i));
-    for (const QString& Name : {PivotNames::RecType, PivotNames::ForGridAggrLevel, PivotNames::RowRecType,
-                                PivotNames::ColRecType})
+    for (const QString& Name :
+         {PivotNames::RecType, PivotNames::ForGridAggrLevel, PivotNames::RowRecType, PivotNames::ColRecType})
         Columns.push_back(IntegerColumn(Name));
     FTransResultAggrTable->Recreate(Columns);
 
@@ -370,13 +381,14 @@ void TPivotDataSourceVo::MakeTransResultAggrTable()
                 Active[std::size_t(t)] = false;
             std::vector<quint32> Order = Visible;
             SortByKeys(S, Order, std::vector<int>(KeyOrder.begin(), KeyOrder.begin() + d), Tick);
-            TAggregatePassVo Pass{S, FBaseTable->MemTableData()->RecordsList(), KeyOrder, Active, Lo, N - 1, Lo,
-                                  nullptr, Tick};
+            TAggregatePassVo Pass{
+                S, FBaseTable->MemTableData()->RecordsList(), KeyOrder, Active, Lo, N - 1, Lo, nullptr, Tick};
             Pass.Emit = [&](quint32 Prev, int L, const std::vector<Variant>& Values) {
                 for (int t = 0; t < N; ++t) {
                     const int Key = KeyOrder[std::size_t(t)];
                     Line[std::size_t(t)] = t < L && Active[std::size_t(t)]
-                        ? S.KeyValue(Key, S.KeyCodes[std::size_t(Key)][Prev]) : Variant::Null();
+                                               ? S.KeyValue(Key, S.KeyCodes[std::size_t(Key)][Prev])
+                                               : Variant::Null();
                 }
                 std::copy(Values.begin(), Values.end(), Line.begin() + N);
                 Line[std::size_t(N + V)] = Variant(1);

@@ -105,16 +105,27 @@ bool TPivotBuildInputGuardVo::eventFilter(QObject* Watched, QEvent* Event)
         if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape)
             FEscapePressed = true;
         return true;
-    case QEvent::KeyRelease: case QEvent::ShortcutOverride: case QEvent::Shortcut:
-    case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress: case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick: case QEvent::Wheel: case QEvent::ContextMenu:
-    case QEvent::Close: case QEvent::DragEnter: case QEvent::DragMove: case QEvent::Drop:
-    case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd:
-    case QEvent::TabletPress: case QEvent::TabletRelease:
-        return true;
-    default:
-        return false;
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease: return true;
+    default: return false;
     }
 }
 
@@ -297,7 +308,8 @@ void TPivotDataSourceVo::SetupActualFields()
         for (int i = 0; i < Names->Count(); ++i) {
             TPivotFieldVo* Field = FPivotFields->FindFieldByName(Names->Strings(i));
             if (!Field)
-                throw EInvalidOperation(QStringLiteral("Pivot field ") + Quoted(Names->Strings(i)) + QStringLiteral(" not found"));
+                throw EInvalidOperation(QStringLiteral("Pivot field ") + Quoted(Names->Strings(i))
+                                        + QStringLiteral(" not found"));
             if (Used.contains(Field->FieldName(), Qt::CaseInsensitive))
                 throw EInvalidOperation(QStringLiteral("Pivot field ") + Quoted(Field->FieldName())
                                         + QStringLiteral(" is placed on the axes more than once"));
@@ -317,11 +329,13 @@ void TPivotDataSourceVo::SetupActualFields()
     for (int i = 0; i < FActualValueFields->Count(); ++i) {
         const TPivotFieldValueInfoVo* Info = FActualValueFields->Items(i);
         if (!Info->PivotField())
-            throw EInvalidOperation(QStringLiteral("Pivot field ") + Quoted(Info->PivotFieldName()) + QStringLiteral(" not found"));
+            throw EInvalidOperation(QStringLiteral("Pivot field ") + Quoted(Info->PivotFieldName())
+                                    + QStringLiteral(" not found"));
         CheckPivotValueTypeVo(Info->SumFunction());
         const QString Column = Info->PivotFieldName() + QLatin1Char('-') + PivotValueTypeFieldName(Info->SumFunction());
         if (ValueColumns.contains(Column, Qt::CaseInsensitive))
-            throw EInvalidOperation(QStringLiteral("The value field ") + Quoted(Column) + QStringLiteral(" is defined more than once"));
+            throw EInvalidOperation(QStringLiteral("The value field ") + Quoted(Column)
+                                    + QStringLiteral(" is defined more than once"));
         ValueColumns.append(Column);
     }
     if (FActualValueFields->Count() == 0) {
@@ -416,7 +430,8 @@ void TPivotDataSourceVo::FillBaseTable()
     for (int i = 0; i < V; ++i) {
         const TPivotFieldValueInfoVo* Info = FActualValueFields->Items(i);
         if (Info->PivotField())
-            ValueSourceColumns[std::size_t(i)] = FSourceTable->FieldByName(Info->PivotField()->FieldName())->FieldNo() - 1;
+            ValueSourceColumns[std::size_t(i)] = FSourceTable->FieldByName(Info->PivotField()->FieldName())->FieldNo()
+                                                 - 1;
         S.ValueColumns[std::size_t(i)] = N + i;
         S.ValueFunctions[std::size_t(i)] = Info->SumFunction();
     }

@@ -41,12 +41,22 @@ int CheckedOrder(const Variant& A, const Variant& B, const QString& Message)
 bool IsNumericFieldType(TFieldType Type)
 {
     switch (Type) {
-    case ftSmallint: case ftInteger: case ftWord: case ftBoolean: case ftFloat: case ftCurrency: case ftBCD:
-    case ftAutoInc: case ftLargeint: case ftFMTBcd: case ftLongWord: case ftShortint: case ftByte:
-    case ftExtended: case ftSingle:
-        return true;
-    default:
-        return false;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBoolean:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFMTBcd:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftExtended:
+    case ftSingle: return true;
+    default: return false;
     }
 }
 
@@ -62,7 +72,7 @@ std::vector<quint32> SortedOrder(const std::vector<Variant>& Distinct)
     std::vector<quint32> Order(Distinct.size());
     std::iota(Order.begin(), Order.end(), 0u);
     const bool AllTexts = std::all_of(Distinct.begin(), Distinct.end(),
-        [](const Variant& V) { return V.IsNullOrEmpty() || V.IsStr(); });
+                                      [](const Variant& V) { return V.IsNullOrEmpty() || V.IsStr(); });
     if (AllTexts && Distinct.size() > 32) {
         TLocaleSortKeysVo Keys(false);
         Keys.Assign(int(Distinct.size()), [&Distinct](int Index, QString&) -> std::optional<QStringView> {
@@ -79,9 +89,8 @@ std::vector<quint32> SortedOrder(const std::vector<Variant>& Distinct)
         });
         return Order;
     }
-    std::sort(Order.begin(), Order.end(), [&](quint32 A, quint32 B) {
-        return CheckedOrder(Distinct[A], Distinct[B], SortCompareError) < 0;
-    });
+    std::sort(Order.begin(), Order.end(),
+              [&](quint32 A, quint32 B) { return CheckedOrder(Distinct[A], Distinct[B], SortCompareError) < 0; });
     return Order;
 }
 
@@ -124,7 +133,7 @@ QString KeyFilterText(const Variant& Key)
 
 // ---- TPivotFieldDataTypeDefVo --------------------------------------------------------------------
 
-TPivotFieldDataTypeDefVo::TPivotFieldDataTypeDefVo(TPivotFieldVo* Field) : FField(Field) {}
+TPivotFieldDataTypeDefVo::TPivotFieldDataTypeDefVo(TPivotFieldVo* Field) : FField(Field) { }
 
 void TPivotFieldDataTypeDefVo::SetDataType(TFieldType Value)
 {
@@ -303,8 +312,7 @@ std::vector<quint32> TPivotKeyValueStatesVo::UpdateData(const std::vector<const 
     for (const quint32 Index : Order) {
         const Variant& Key = Distinct[Index];
         int Result = 1;
-        while (Old < FItems.size()
-               && (Result = CheckedOrder(FItems[Old]->KeyValue(), Key, MergeCompareError)) < 0)
+        while (Old < FItems.size() && (Result = CheckedOrder(FItems[Old]->KeyValue(), Key, MergeCompareError)) < 0)
             ++Old;
         if (Old < FItems.size() && Result == 0)
             Merged.push_back(std::move(FItems[Old++]));
@@ -322,9 +330,9 @@ std::vector<quint32> TPivotKeyValueStatesVo::UpdateData(const std::vector<const 
 // ---- TPivotFieldVo ----------------------------------------------------------------------------------
 
 TPivotFieldVo::TPivotFieldVo(TCollection* Collection)
-    : TCollectionItem(Collection)
-    , FTypeDef(std::make_unique<TPivotFieldDataTypeDefVo>(this))
-    , FKeyValueStates(std::make_unique<TPivotKeyValueStatesVo>(this))
+    : TCollectionItem(Collection),
+      FTypeDef(std::make_unique<TPivotFieldDataTypeDefVo>(this)),
+      FKeyValueStates(std::make_unique<TPivotKeyValueStatesVo>(this))
 {
 }
 
@@ -472,7 +480,8 @@ Variant TPivotFieldVo::SliceValue(const Variant& Value) const
     case dtslMonthVo: return Variant::FromDateTime(EncodeDate(Year, Month, 1));
     case dtslWeekVo: return Variant::FromDateTime(StartOfTheWeek(Stamp));
     case dtslDayVo: return Variant::FromDateTime(DateOf(Stamp));
-    case dtslHourVo: return Variant::FromDateTime(TruncatedToUnit(Stamp, qint64(MSecsPerSec) * SecsPerMin * MinsPerHour));
+    case dtslHourVo:
+        return Variant::FromDateTime(TruncatedToUnit(Stamp, qint64(MSecsPerSec) * SecsPerMin * MinsPerHour));
     case dtslMinVo: return Variant::FromDateTime(TruncatedToUnit(Stamp, qint64(MSecsPerSec) * SecsPerMin));
     case dtslSecVo: return Variant::FromDateTime(TruncatedToUnit(Stamp, MSecsPerSec));
     default: return Value;
@@ -550,8 +559,7 @@ void TPivotFieldVo::UpdateKeyValueStatesFromFilterCheckedState(TStrings* Items, 
 {
     // Entry i is key i (FillFilterValues made the list); a list of other keys cannot be applied.
     if (Items->Count() != FKeyValueStates->Count() || CheckStates.size() != std::size_t(Items->Count()))
-        throw EInvalidOperation(
-            Format("The filter list does not match the values of pivot field '%s'", FFieldName));
+        throw EInvalidOperation(Format("The filter list does not match the values of pivot field '%s'", FFieldName));
     const bool AnyChecked = std::find(CheckStates.begin(), CheckStates.end(), true) != CheckStates.end();
     for (int i = 0; i < FKeyValueStates->Count(); ++i)
         FKeyValueStates->Items(i)->SetVisible(!AnyChecked || CheckStates[std::size_t(i)]);
@@ -592,8 +600,9 @@ QString TPivotFieldVo::GetFilterExpressionAsStr() const
     const QString Name = QLatin1Char('[') + FFieldName + QLatin1Char(']');
     if (Texts.isEmpty())
         return NullVisible ? Name + QStringLiteral("  = Null") : Name + QStringLiteral("in ()");
-    QString Result = Texts.size() == 1 ? Name + QStringLiteral(" = ") + Texts.front()
-                                       : Name + QStringLiteral("in (") + Texts.join(QLatin1Char(',')) + QLatin1Char(')');
+    QString Result = Texts.size() == 1
+                         ? Name + QStringLiteral(" = ") + Texts.front()
+                         : Name + QStringLiteral("in (") + Texts.join(QLatin1Char(',')) + QLatin1Char(')');
     if (NullVisible)
         Result += QStringLiteral(" OR ") + Name + QStringLiteral(" = Null ");
     return Result;
@@ -607,8 +616,7 @@ void TPivotFieldVo::ClearFilter()
 // ---- TPivotFieldsVo ------------------------------------------------------------------------------
 
 TPivotFieldsVo::TPivotFieldsVo(TPivotDataSourceVo* DataSource)
-    : TCollection(TCollectionItemClass::Of<TPivotFieldVo>(), DataSource)
-    , FDataSource(DataSource)
+    : TCollection(TCollectionItemClass::Of<TPivotFieldVo>(), DataSource), FDataSource(DataSource)
 {
 }
 

@@ -16,19 +16,28 @@ namespace {
 
 const bool EnumsRegistered = [] {
     RegisterEnumType<TFieldDateTimeSliceLevelVo>(QStringLiteral("TFieldDateTimeSliceLevelVo"),
-        {"dtslNonVo", "dtslYearVo", "dtslQuarterVo", "dtslMonthVo", "dtslWeekVo", "dtslDayVo", "dtslHourVo",
-         "dtslMinVo", "dtslSecVo", "dtslMSecVo"});
+                                                 {"dtslNonVo", "dtslYearVo", "dtslQuarterVo", "dtslMonthVo",
+                                                  "dtslWeekVo", "dtslDayVo", "dtslHourVo", "dtslMinVo", "dtslSecVo",
+                                                  "dtslMSecVo"});
     RegisterEnumType<TPivotValueTypeVo>(QStringLiteral("TPivotValueTypeVo"),
-        {"svtSumVo", "svtCountVo", "svtAvgVo", "svtMaxVo", "svtMinVo", "svtCountDistinctVo", "svtProductVo",
-         "svtStDevVo", "svtStDevpVo", "svtVarVo", "svtVarpVo", "svtCustomVo"});
+                                        {"svtSumVo", "svtCountVo", "svtAvgVo", "svtMaxVo", "svtMinVo",
+                                         "svtCountDistinctVo", "svtProductVo", "svtStDevVo", "svtStDevpVo", "svtVarVo",
+                                         "svtVarpVo", "svtCustomVo"});
     return true;
 }();
 
-constexpr std::array<const char*, 10> SliceNames = {
-    "Non", "Year", "Quarter", "Month", "Week", "Day", "Hour", "Min", "Sec", "MSec"};
-constexpr std::array<const char*, 10> SliceFormats = {
-    "", "YYYY", "YYYY/MM", "YYYY/MM", "YYYY/WW", "YYYY/MM/DD", "YYYY/MM/DD HH", "YYYY/MM/DD HH:NN",
-    "YYYY/MM/DD HH:NN:SS", ""};
+constexpr std::array<const char*, 10> SliceNames = {"Non", "Year", "Quarter", "Month", "Week",
+                                                    "Day", "Hour", "Min",     "Sec",   "MSec"};
+constexpr std::array<const char*, 10> SliceFormats = {"",
+                                                      "YYYY",
+                                                      "YYYY/MM",
+                                                      "YYYY/MM",
+                                                      "YYYY/WW",
+                                                      "YYYY/MM/DD",
+                                                      "YYYY/MM/DD HH",
+                                                      "YYYY/MM/DD HH:NN",
+                                                      "YYYY/MM/DD HH:NN:SS",
+                                                      ""};
 constexpr std::array<const char*, 12> FunctionFieldNames = {
     "Sum", "Count", "Avarge", "Max", "Min", "Count Distinct", "Product", "StDev", "StDevp", "Var", "Varp", "Custom"};
 
@@ -41,11 +50,16 @@ QString Entry(const std::array<const char*, N>& Table, int Ordinal)
 bool IsIntegerFamily(TFieldType Type)
 {
     switch (Type) {
-    case ftSmallint: case ftInteger: case ftWord: case ftLargeint: case ftAutoInc:
-    case ftShortint: case ftByte: case ftLongWord: case ftBoolean:
-        return true;
-    default:
-        return false;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+    case ftAutoInc:
+    case ftShortint:
+    case ftByte:
+    case ftLongWord:
+    case ftBoolean: return true;
+    default: return false;
     }
 }
 
@@ -58,8 +72,9 @@ QString PivotSliceLevelName(TFieldDateTimeSliceLevelVo Level)
 
 QString PivotSliceLevelDisplayName(TFieldDateTimeSliceLevelVo Level)
 {
-    return Level >= 0 && std::size_t(Level) < SliceNames.size() ? LibraryTexts()->Text(int(ltxPivotSliceNonDisplayNameVo) + int(Level))
-                                                                 : QString();
+    return Level >= 0 && std::size_t(Level) < SliceNames.size()
+               ? LibraryTexts()->Text(int(ltxPivotSliceNonDisplayNameVo) + int(Level))
+               : QString();
 }
 
 QString PivotSliceLevelDisplayFormat(TFieldDateTimeSliceLevelVo Level)
@@ -83,10 +98,13 @@ TFieldType PivotResultFieldType(TPivotValueTypeVo Function, TFieldType SourceTyp
 {
     switch (Function) {
     case svtCountVo:
-    case svtCountDistinctVo:
-        return ftLargeint;
-    case svtAvgVo: case svtProductVo: case svtStDevVo: case svtStDevpVo: case svtVarVo: case svtVarpVo:
-        return ftFloat;
+    case svtCountDistinctVo: return ftLargeint;
+    case svtAvgVo:
+    case svtProductVo:
+    case svtStDevVo:
+    case svtStDevpVo:
+    case svtVarVo:
+    case svtVarpVo: return ftFloat;
     case svtSumVo:
         if (IsIntegerFamily(SourceType))
             return ftLargeint;
@@ -95,8 +113,7 @@ TFieldType PivotResultFieldType(TPivotValueTypeVo Function, TFieldType SourceTyp
         if (SourceType == ftBCD || SourceType == ftFMTBcd)
             return ftFMTBcd;
         return ftFloat;
-    default:
-        return SourceType == ftAutoInc ? ftLargeint : SourceType;
+    default: return SourceType == ftAutoInc ? ftLargeint : SourceType;
     }
 }
 

@@ -34,24 +34,24 @@ TFieldType SlicedColumnType(TFieldType Type, TFieldDateTimeSliceLevelVo Level)
 // ---- Life cycle ------------------------------------------------------------------------------------
 
 TPivotDataSourceVo::TPivotDataSourceVo(QObject* AOwner)
-    : TComponent(AOwner)
-    , FPivotFields(new TPivotFieldsVo(this))
-    , FColumnFields(new TStringList(this))
-    , FRowFields(new TStringList(this))
-    , FValueFieldDefs(new TValueFieldsCollectionVo(this))
-    , FBaseColsTable(new TPivotMemTableVo(this))
-    , FBaseTable(new TPivotMemTableVo(this))
-    , FColsTable(new TPivotMemTableVo(this))
-    , FFullBaseTable(new TPivotMemTableVo(this))
-    , FOldBaseColsTable(new TPivotMemTableVo(this))
-    , FResultAggrTable(new TPivotMemTableVo(this))
-    , FRowsTable(new TPivotMemTableVo(this))
-    , FSourceTable(new TPivotMemTableVo(this))
-    , FTransResultAggrTable(new TPivotMemTableVo(this))
-    , FActualColFlds(new TStringList(this))
-    , FActualRowFlds(new TStringList(this))
-    , FActualValueFields(new TValueFieldsCollectionVo(this, this))
-    , FState(std::make_unique<TPivotBuildStateVo>())
+    : TComponent(AOwner),
+      FPivotFields(new TPivotFieldsVo(this)),
+      FColumnFields(new TStringList(this)),
+      FRowFields(new TStringList(this)),
+      FValueFieldDefs(new TValueFieldsCollectionVo(this)),
+      FBaseColsTable(new TPivotMemTableVo(this)),
+      FBaseTable(new TPivotMemTableVo(this)),
+      FColsTable(new TPivotMemTableVo(this)),
+      FFullBaseTable(new TPivotMemTableVo(this)),
+      FOldBaseColsTable(new TPivotMemTableVo(this)),
+      FResultAggrTable(new TPivotMemTableVo(this)),
+      FRowsTable(new TPivotMemTableVo(this)),
+      FSourceTable(new TPivotMemTableVo(this)),
+      FTransResultAggrTable(new TPivotMemTableVo(this)),
+      FActualColFlds(new TStringList(this)),
+      FActualRowFlds(new TStringList(this)),
+      FActualValueFields(new TValueFieldsCollectionVo(this, this)),
+      FState(std::make_unique<TPivotBuildStateVo>())
 {
     FColumnFields->OnChange = [this](QObject*) { DefinitionChanged(); };
     FRowFields->OnChange = [this](QObject*) { DefinitionChanged(); };
@@ -230,16 +230,16 @@ QString TPivotDataSourceVo::DataFilterText() const
 
 void TPivotDataSourceVo::RegisterChanges(IPivotDataSourceNotificationVo* Consumer)
 {
-    if (Consumer && std::find(FNotificationConsumers.begin(), FNotificationConsumers.end(), Consumer)
-                        == FNotificationConsumers.end())
+    if (Consumer
+        && std::find(FNotificationConsumers.begin(), FNotificationConsumers.end(), Consumer)
+               == FNotificationConsumers.end())
         FNotificationConsumers.push_back(Consumer);
 }
 
 void TPivotDataSourceVo::UnRegisterChanges(IPivotDataSourceNotificationVo* Consumer)
 {
-    FNotificationConsumers.erase(
-        std::remove(FNotificationConsumers.begin(), FNotificationConsumers.end(), Consumer),
-        FNotificationConsumers.end());
+    FNotificationConsumers.erase(std::remove(FNotificationConsumers.begin(), FNotificationConsumers.end(), Consumer),
+                                 FNotificationConsumers.end());
 }
 
 void TPivotDataSourceVo::LogTimeMetric(const QString& MetricName, qint64 StartTick)
@@ -329,8 +329,8 @@ bool TPivotDataSourceVo::FillSourceTableFromMemTable()
         for (int i = 0; i < Count; ++i) {
             const int Column = Columns[std::size_t(i)];
             Values[std::size_t(i)] = Column >= 0 && std::size_t(Column) < Rec->Data().size()
-                ? FPivotFields->Items(i)->SliceValue(Rec->Data()[std::size_t(Column)])
-                : Variant::Null();
+                                         ? FPivotFields->Items(i)->SliceValue(Rec->Data()[std::size_t(Column)])
+                                         : Variant::Null();
         }
         FSourceTable->AppendValues(Values.data(), Count);
     }
@@ -357,7 +357,8 @@ void TPivotDataSourceVo::FillSourceTable()
                     bool Processed = false;
                     if (Field->OnFetchValue)
                         Field->OnFetchValue(this, Field, Value, Processed);
-                    Values[std::size_t(i)] = Processed ? Value : Field->GetValueForSource(FDataSet, Sources[std::size_t(i)]);
+                    Values[std::size_t(i)] = Processed ? Value
+                                                       : Field->GetValueForSource(FDataSet, Sources[std::size_t(i)]);
                 }
                 FSourceTable->AppendValues(Values.data(), Count);
             }

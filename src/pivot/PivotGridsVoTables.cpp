@@ -16,7 +16,7 @@ namespace vorlane {
 
 // ---- TPivotMemTableVo ------------------------------------------------------------------------------
 
-TPivotMemTableVo::TPivotMemTableVo(QObject* AOwner) : TMemTableVo(AOwner) {}
+TPivotMemTableVo::TPivotMemTableVo(QObject* AOwner) : TMemTableVo(AOwner) { }
 
 void TPivotMemTableVo::SetKeyFilter(std::function<bool(const TMemoryRecordVo* Rec)> Predicate)
 {
@@ -106,7 +106,7 @@ void TPivotMemTableVo::ClearRecords()
 
 // ---- TPivotFieldValueInfoVo ------------------------------------------------------------------------
 
-TPivotFieldValueInfoVo::TPivotFieldValueInfoVo(TCollection* Collection) : TCollectionItem(Collection) {}
+TPivotFieldValueInfoVo::TPivotFieldValueInfoVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 void TPivotFieldValueInfoVo::SetPivotFieldName(const QString& Value)
 {
@@ -157,8 +157,8 @@ void TPivotFieldValueInfoVo::Assign(const TPersistent* Source)
 // ---- TValueFieldsCollectionVo ----------------------------------------------------------------------
 
 TValueFieldsCollectionVo::TValueFieldsCollectionVo(TPivotDataSourceVo* DataSource, QObject* Owner)
-    : TCollection(TCollectionItemClass::Of<TPivotFieldValueInfoVo>(), Owner ? Owner : DataSource)
-    , FDataSource(DataSource)
+    : TCollection(TCollectionItemClass::Of<TPivotFieldValueInfoVo>(), Owner ? Owner : DataSource),
+      FDataSource(DataSource)
 {
 }
 

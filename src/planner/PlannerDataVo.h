@@ -78,8 +78,8 @@ public:
 
 // --- Events ------------------------------------------------------------------------------------
 
-using TApplyUpdateToDataStorageVoEvent =
-    std::function<void(TPlannerDataSourceVo* PlannerDataSource, TPlannerDataItemVo* PlanItem, TUpdateStatus UpdateStatus)>;
+using TApplyUpdateToDataStorageVoEvent = std::function<void(TPlannerDataSourceVo* PlannerDataSource,
+                                                            TPlannerDataItemVo* PlanItem, TUpdateStatus UpdateStatus)>;
 using TCheckLoadTimePlanRecordVoEvent =
     std::function<void(TPlannerDataSourceVo* PlannerDataSource, TDataSet* DataSet, bool& IsLoadRecord)>;
 using TPrepareItemsReaderVoEvent = std::function<void(
@@ -87,11 +87,12 @@ using TPrepareItemsReaderVoEvent = std::function<void(
     TDateTime LoadedBorderDate, TDateTime& PreparedReadyStartDate, TDateTime& PreparedFinishDate)>;
 using TReadItemVoEvent =
     std::function<void(TPlannerDataSourceVo* PlannerDataSource, TPlannerDataItemVo* PlanItem, bool& Eof)>;
-using TPlannerLoadDataForPeriodVoEvent = std::function<void(
-    TPlannerDataSourceVo* PlannerDataSource, TDateTime StartDate, TDateTime FinishDate, TDateTime LoadedBorderDate,
-    TDateTime& LoadedStartDate, TDateTime& LoadedFinishDate)>;
-using TItemSourceReadValueEventVo = std::function<void(TPlannerDataSourceVo* DataSource, TItemSourceFieldsMapItemVo* MapItem,
-                                                       TPlannerDataItemVo* DataItem, bool& Processed)>;
+using TPlannerLoadDataForPeriodVoEvent =
+    std::function<void(TPlannerDataSourceVo* PlannerDataSource, TDateTime StartDate, TDateTime FinishDate,
+                       TDateTime LoadedBorderDate, TDateTime& LoadedStartDate, TDateTime& LoadedFinishDate)>;
+using TItemSourceReadValueEventVo =
+    std::function<void(TPlannerDataSourceVo* DataSource, TItemSourceFieldsMapItemVo* MapItem,
+                       TPlannerDataItemVo* DataItem, bool& Processed)>;
 
 // --- Items -------------------------------------------------------------------------------------
 
@@ -450,7 +451,7 @@ public:
     //! Loads what the period needs and the source has not loaded yet; see the header block.
     virtual void EnsureDataForPeriod(TDateTime AStartDate, TDateTime AEndDate);
     //! Does nothing: items come through EnsureDataForPeriod.
-    void RequestItems(TDateTime, TDateTime) {}
+    void RequestItems(TDateTime, TDateTime) { }
     void StopAutoLoad() { FAllItemsLoaded = true; }
     //! Clears the items and starts loading by period again.
     void ResetAutoLoadProcess();

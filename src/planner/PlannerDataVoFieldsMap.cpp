@@ -50,7 +50,7 @@ QObject* TPlannerItemSourceParamsVo::GetOwner() const
 
 // --- Map entries ------------------------------------------------------------------------------
 
-TItemSourceFieldsMapItemVo::TItemSourceFieldsMapItemVo(TCollection* Collection) : TCollectionItem(Collection) {}
+TItemSourceFieldsMapItemVo::TItemSourceFieldsMapItemVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 void TItemSourceFieldsMapItemVo::Bind(TField* AField, const TPropertyInfo* APropInfo)
 {
@@ -85,8 +85,8 @@ void TItemSourceFieldsMapItemVo::DefaulReadValue(TPlannerDataItemVo* DataItem)
     if (!FPropInfo || !FField || FField->IsNull())
         return;
     if (const char* Kind = UnreadableKindName(*FPropInfo))
-        throw Exception(QStringLiteral("TItemSourceFieldsMapItemVo.ReadValue: %1 is not supported")
-                            .arg(QLatin1String(Kind)));
+        throw Exception(
+            QStringLiteral("TItemSourceFieldsMapItemVo.ReadValue: %1 is not supported").arg(QLatin1String(Kind)));
     const TPropertyInfo& Info = *FPropInfo;
     switch (Info.Kind) {
     case pkInteger:
@@ -121,11 +121,12 @@ void TItemSourceFieldsMapVo::InitItems()
 {
     TDataSet* DataSet = FSourceParams ? FSourceParams->DataSet() : nullptr;
     TPlannerDataSourceVo* Source = FSourceParams ? FSourceParams->PlannerDataSource() : nullptr;
-    const QMetaObject* ItemClass = Source ? Source->TimePlanItemClass().MetaObject : &TPlannerDataItemVo::staticMetaObject;
+    const QMetaObject* ItemClass = Source ? Source->TimePlanItemClass().MetaObject
+                                          : &TPlannerDataItemVo::staticMetaObject;
     for (int I = 0; I < Count(); ++I) {
         TItemSourceFieldsMapItemVo* Entry = Items(I);
         TField* Field = DataSet && !Entry->DataSetFieldName().isEmpty() ? DataSet->FindField(Entry->DataSetFieldName())
-                                                                         : nullptr;
+                                                                        : nullptr;
         Entry->Bind(Field, FindPublishedProperty(ItemClass, Entry->PropertyName()));
     }
 }

@@ -159,7 +159,8 @@ void TPlannerItemIndexVo::ForEachOverlapping(TDateTime AStart, TDateTime AEnd,
             return;
         if (B.MaxEnd <= AStart)
             continue;
-        auto It = std::lower_bound(B.Entries.begin(), B.Entries.end(), Entry{Earliest, 0, nullptr}, StartsBefore<Entry>);
+        auto It = std::lower_bound(B.Entries.begin(), B.Entries.end(), Entry{Earliest, 0, nullptr},
+                                   StartsBefore<Entry>);
         for (; It != B.Entries.end() && It->Start < AEnd; ++It)
             if (It->End > AStart)
                 Proc(It->Item);

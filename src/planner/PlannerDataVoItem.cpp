@@ -199,7 +199,8 @@ void TPlannerDataItemVo::BeginInsert()
     if (FUpdateCount > 0)
         throw Exception(QStringLiteral("In the TTimePlanItemVo.BeginInsert method FUpdateCount can't be > 0"));
     if (FEditingStatus != esInsertVo)
-        throw Exception(QStringLiteral("In the TTimePlanItemVo.BeginInsert method FEditingStatus must be in esInsertVo Status"));
+        throw Exception(
+            QStringLiteral("In the TTimePlanItemVo.BeginInsert method FEditingStatus must be in esInsertVo Status"));
     FUpdateCount = 1;
 }
 

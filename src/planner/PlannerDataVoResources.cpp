@@ -18,7 +18,7 @@ TColor WithHslLightnessVo(TColor Color, double Saturation, double Lightness)
     return QColorToColor(QColor::fromHslF(Hue, S, float(Lightness)));
 }
 
-TPlannerResourceVo::TPlannerResourceVo(TCollection* Collection) : TCollectionItem(Collection) {}
+TPlannerResourceVo::TPlannerResourceVo(TCollection* Collection) : TCollectionItem(Collection) { }
 
 void TPlannerResourceVo::SetColor(TColor Value)
 {

@@ -109,8 +109,8 @@ TPlannerDataItemVo* TPlannerDataSourceVo::LastItemStartingBefore(TDateTime ATime
 
 TPlannerDataItemVo* TPlannerDataSourceVo::NewItem(const TPlannerDataItemClassVo* ATimePlanItemClass, bool IsDummy)
 {
-    const TPlannerDataItemClassVo& Class =
-        ATimePlanItemClass && ATimePlanItemClass->IsAssigned() ? *ATimePlanItemClass : FTimePlanItemClass;
+    const TPlannerDataItemClassVo& Class = ATimePlanItemClass && ATimePlanItemClass->IsAssigned() ? *ATimePlanItemClass
+                                                                                                  : FTimePlanItemClass;
     TPlannerDataItemVo* Item = Class.Create();
     Item->FSource = this;
     Item->FDummy = IsDummy;
@@ -137,11 +137,13 @@ TPlannerDataItemVo* TPlannerDataSourceVo::CreateTmpPlannerItem()
 void TPlannerDataSourceVo::CheckAdding(const TPlannerDataItemVo* Item, const char* Method) const
 {
     if (Item->FSource != this)
-        throw Exception(QStringLiteral("procedure TPlannerDataSourceVo.%1: TimePlanItem.Source is not belong to adding Source")
-                            .arg(QLatin1String(Method)));
+        throw Exception(
+            QStringLiteral("procedure TPlannerDataSourceVo.%1: TimePlanItem.Source is not belong to adding Source")
+                .arg(QLatin1String(Method)));
     if (Item->FEditingStatus != esInsertVo || Item->FListed || Item->FDummy)
-        throw Exception(QStringLiteral("procedure TPlannerDataSourceVo.%1: TimePlanItem is not in esInsertVo Editing Status")
-                            .arg(QLatin1String(Method)));
+        throw Exception(
+            QStringLiteral("procedure TPlannerDataSourceVo.%1: TimePlanItem is not in esInsertVo Editing Status")
+                .arg(QLatin1String(Method)));
 }
 
 void TPlannerDataSourceVo::AddItem(TPlannerDataItemVo* Item)
@@ -247,8 +249,9 @@ void TPlannerDataSourceVo::EndUpdate()
 
 void TPlannerDataSourceVo::RegisterChanges(ISimpleChangeNotificationVo* Consumer)
 {
-    if (Consumer && std::find(FNotificationConsumers.begin(), FNotificationConsumers.end(), Consumer)
-                        == FNotificationConsumers.end())
+    if (Consumer
+        && std::find(FNotificationConsumers.begin(), FNotificationConsumers.end(), Consumer)
+               == FNotificationConsumers.end())
         FNotificationConsumers.push_back(Consumer);
 }
 

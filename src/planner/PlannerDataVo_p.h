@@ -38,7 +38,8 @@ public:
     //! The item's times changed; OldStart is the start before the change.
     void Update(TPlannerDataItemVo* Item, TDateTime OldStart);
 
-    void ForEachOverlapping(TDateTime AStart, TDateTime AEnd, const std::function<void(TPlannerDataItemVo*)>& Proc) const;
+    void ForEachOverlapping(TDateTime AStart, TDateTime AEnd,
+                            const std::function<void(TPlannerDataItemVo*)>& Proc) const;
     TPlannerDataItemVo* FirstAtOrAfter(TDateTime ATime) const;
     TPlannerDataItemVo* LastBefore(TDateTime ATime) const;
     int Count() const;

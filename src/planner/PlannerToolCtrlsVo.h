@@ -168,7 +168,8 @@ class TPlannerDrawStyleVo : public TComponent
     Q_CLASSINFO("FreeTimeColor", "type TColor")
     Q_PROPERTY(vorlane::TColor SelectedFocusedCellColor READ SelectedFocusedCellColor WRITE SetSelectedFocusedCellColor)
     Q_CLASSINFO("SelectedFocusedCellColor", "type TColor")
-    Q_PROPERTY(vorlane::TColor SelectedUnfocusedCellColor READ SelectedUnfocusedCellColor WRITE SetSelectedUnfocusedCellColor)
+    Q_PROPERTY(
+        vorlane::TColor SelectedUnfocusedCellColor READ SelectedUnfocusedCellColor WRITE SetSelectedUnfocusedCellColor)
     Q_CLASSINFO("SelectedUnfocusedCellColor", "type TColor")
 
 public:

@@ -100,7 +100,8 @@ void TPlannerItemForm::SetEndTime(TDateTime Value)
 void TPlannerItemForm::StartChanged()
 {
     const TDateTime Start = StartTime();
-    const TDateTime Moved = IncMilliSecond(EndTime(), DateTimeToMilliseconds(Start) - DateTimeToMilliseconds(FShownStart));
+    const TDateTime Moved = IncMilliSecond(EndTime(),
+                                           DateTimeToMilliseconds(Start) - DateTimeToMilliseconds(FShownStart));
     FShownStart = Start;
     SetEndTime(Moved);
 }

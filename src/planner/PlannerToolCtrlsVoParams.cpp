@@ -15,14 +15,15 @@ namespace vorlane {
 void RegisterPlannerTypesVo()
 {
     static const bool Registered = [] {
-        RegisterEnumType<TPlannerAllowedOperationVo>(QStringLiteral("TPlannerAllowedOperationVo"),
-                                                     {"paoAppendPlanItemVo", "paoChangePlanItemVo", "paoDeletePlanItemVo"});
+        RegisterEnumType<TPlannerAllowedOperationVo>(
+            QStringLiteral("TPlannerAllowedOperationVo"),
+            {"paoAppendPlanItemVo", "paoChangePlanItemVo", "paoDeletePlanItemVo"});
         RegisterEnumType<TPlannerViewOptionVo>(QStringLiteral("TPlannerViewOptionVo"),
                                                {"pvoUseGlobalWorkingTimeCalendarVo", "pvoPlannerToolBoxVo",
                                                 "pvoAutoloadPlanItemsVo", "pvoHighlightTodayVo", "pvoRangeSelectVo"});
-        RegisterEnumType<TPlannerBarTimeIntervalVo>(QStringLiteral("TPlannerBarTimeIntervalVo"),
-                                                    {"pbti5MinVo", "pbti6MinVo", "pbti10MinVo", "pbti15MinVo",
-                                                     "pbti30MinVo", "pbti60MinVo"});
+        RegisterEnumType<TPlannerBarTimeIntervalVo>(
+            QStringLiteral("TPlannerBarTimeIntervalVo"),
+            {"pbti5MinVo", "pbti6MinVo", "pbti10MinVo", "pbti15MinVo", "pbti30MinVo", "pbti60MinVo"});
         RegisterEnumType<TPlannerSpanFillStyleVo>(QStringLiteral("TPlannerSpanFillStyleVo"),
                                                   {"psfsSolidVo", "psfsGradientVo"});
         return true;
@@ -65,11 +66,14 @@ TPlannerControlTimeSpanParamsVo::TPlannerControlTimeSpanParamsVo(std::function<Q
 {
 }
 
-TEventNavBoxParamsVo::TEventNavBoxParamsVo(std::function<QFont()> DefaultFont) : TPlannerParamsVo(std::move(DefaultFont)) {}
+TEventNavBoxParamsVo::TEventNavBoxParamsVo(std::function<QFont()> DefaultFont)
+    : TPlannerParamsVo(std::move(DefaultFont))
+{
+}
 
 // --- Draw style -------------------------------------------------------------------------------
 
-TPlannerDrawStyleVo::TPlannerDrawStyleVo(QObject* AOwner) : TComponent(AOwner) {}
+TPlannerDrawStyleVo::TPlannerDrawStyleVo(QObject* AOwner) : TComponent(AOwner) { }
 
 TPlannerDrawStyleVo* TPlannerDrawStyleVo::Default()
 {
@@ -116,7 +120,8 @@ int THoursVertBarAreaVo::ActualWidth() const
     if (Size() > 0)
         return Size();
     const QFont Small = View() ? View()->font() : QApplication::font();
-    return GetTextExtentVo(Font(), QStringLiteral("00")).Size.width() + GetTextExtentVo(Small, QStringLiteral("00")).Size.width() + 12;
+    return GetTextExtentVo(Font(), QStringLiteral("00")).Size.width()
+           + GetTextExtentVo(Small, QStringLiteral("00")).Size.width() + 12;
 }
 
 TColor TPlannerGridLineParamsVo::ActualBrightColor() const

@@ -65,9 +65,7 @@ void TPlannerToolBoxVo::LayoutControls()
     FPriorButton->setArrowType(Rtl ? Qt::RightArrow : Qt::LeftArrow);
     FNextButton->setArrowType(Rtl ? Qt::LeftArrow : Qt::RightArrow);
     const int CaptionTop = Margin + (FPriorButton->height() - FCaption->height()) / 2;
-    auto Place = [&](QWidget* W, int Left, int Top) {
-        W->move(Rtl ? width() - Left - W->width() : Left, Top);
-    };
+    auto Place = [&](QWidget* W, int Left, int Top) { W->move(Rtl ? width() - Left - W->width() : Left, Top); };
     Place(FPriorButton, Margin, Margin);
     Place(FNextButton, NextButtonLeft, Margin);
     Place(FCaption, CaptionLeft, std::max(0, CaptionTop));

@@ -31,7 +31,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace vorlane {
 
 class ITimerVo;
@@ -128,7 +127,7 @@ int PlannerBarMinutesVo(TPlannerBarTimeIntervalVo Interval);
 class TInGridControlVo
 {
 public:
-    explicit TInGridControlVo(TCustomGridVo* AGrid) : FGrid(AGrid) {}
+    explicit TInGridControlVo(TCustomGridVo* AGrid) : FGrid(AGrid) { }
     virtual ~TInGridControlVo() = default;
 
     TCustomGridVo* Grid() const { return FGrid; }
@@ -293,10 +292,12 @@ class TCustomPlannerViewVo : public TCustomSpreadGridVo
     Q_OBJECT
 
 public:
-    using TPlannerViewDrawCellEventVo = std::function<void(TCustomPlannerViewVo* View, int ACol, int ARow, QPainter& Canvas,
-                                              const QRect& ARect, TPlannerViewCellDrawArgsVo& Args, bool& Processed)>;
-    using TPlannerViewReadDataItemEventVo = std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
-                                                         TPlannerDataItemVo* PlanItem, bool& Accept)>;
+    using TPlannerViewDrawCellEventVo =
+        std::function<void(TCustomPlannerViewVo* View, int ACol, int ARow, QPainter& Canvas, const QRect& ARect,
+                           TPlannerViewCellDrawArgsVo& Args, bool& Processed)>;
+    using TPlannerViewReadDataItemEventVo =
+        std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
+                           TPlannerDataItemVo* PlanItem, bool& Accept)>;
     using TSpanItemHintShowEvent = std::function<void(TCustomPlannerViewVo* View, TTimeSpanDisplayItemVo* Span,
                                                       TSpanItemHintShowParamsVo& Params, bool& Processed)>;
 
@@ -539,7 +540,7 @@ private:
     std::unique_ptr<TPlannerDataItemVo> FDummyCheckPlanItem; // the next candidate being checked
     QPointer<TPlannerDataItemVo> FDummyPlanItemFor;          // the item being changed
     std::unique_ptr<TPlannerInGridControlVo> FGridControls[2];
-    TPlannerMoveHintWindowVo* FMoveHintWindow = nullptr;     // Qt child
+    TPlannerMoveHintWindowVo* FMoveHintWindow = nullptr; // Qt child
     QString FMoveHintText;
     std::unique_ptr<ITimerVo> FInvalidateTime;
     std::unique_ptr<ITimerVo> FSpanMoveSlidingTimer;
@@ -639,7 +640,8 @@ private:
     int TimeRowOf(int ARow) const { return ARow - FDataRowsOffset; }
     TGridCoord CellAtLogical(QPoint Pos) const;
     //! Colours and lines of a time cell of a resource's column on a date.
-    void DataCellParams(const TPlannerResourceVo* Resource, TDateTime Date, int ARow, TPlannerViewCellDrawArgsVo& Args) const;
+    void DataCellParams(const TPlannerResourceVo* Resource, TDateTime Date, int ARow,
+                        TPlannerViewCellDrawArgsVo& Args) const;
     //! The candidates of the three kinds of change.
     bool TimeSizingCandidate(QPoint Pos, TPlannerDataItemVo* Candidate);
     bool DaySizingCandidate(QPoint Pos, TPlannerDataItemVo* Candidate);
@@ -709,23 +711,27 @@ class TPlannerControlVo : public QWidget, public ISimpleChangeNotificationVo
     Q_PROPERTY(vorlane::TPlannerControlTimeSpanParamsVo* TimeSpanParams READ TimeSpanParams)
 
 public:
-    using TActivePlannerViewChangedEvent = std::function<void(TPlannerControlVo* Sender, TCustomPlannerViewVo* OldActiveView)>;
-    using TCheckPlannerItemInteractiveChangingEvent =
-        std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView, TPlannerDataItemVo* Item,
-                           TPlannerDataItemVo* NewValuesItem, bool& Allow, QString& ErrorText)>;
+    using TActivePlannerViewChangedEvent =
+        std::function<void(TPlannerControlVo* Sender, TCustomPlannerViewVo* OldActiveView)>;
+    using TCheckPlannerItemInteractiveChangingEvent = std::function<void(
+        TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView, TPlannerDataItemVo* Item,
+        TPlannerDataItemVo* NewValuesItem, bool& Allow, QString& ErrorText)>;
     using TDrawSpanItemEvent = std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
-                                                  TTimeSpanDisplayItemVo* SpanItem, QPainter& Canvas, const QRect& ARect,
-                                                  TDrawSpanItemDrawStateVo State, bool& Processed)>;
-    using TPlannerItemInteractiveChangedEvent = std::function<void(
-        TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView, TPlannerDataItemVo* Item, TPlannerDataItemVo* OldValuesItem)>;
-    using TPlannerSpanItemContextPopupEvent = std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
-                                                                 TPlannerDataItemVo* Item, QPoint GlobalPos, bool& Handled)>;
+                                                  TTimeSpanDisplayItemVo* SpanItem, QPainter& Canvas,
+                                                  const QRect& ARect, TDrawSpanItemDrawStateVo State, bool& Processed)>;
+    using TPlannerItemInteractiveChangedEvent =
+        std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
+                           TPlannerDataItemVo* Item, TPlannerDataItemVo* OldValuesItem)>;
+    using TPlannerSpanItemContextPopupEvent =
+        std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
+                           TPlannerDataItemVo* Item, QPoint GlobalPos, bool& Handled)>;
     //! Replaces the built-in dialog; answers whether the user confirmed.
-    using TShowPlanItemDialogEvent = std::function<bool(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
-                                                        TPlannerDataItemVo* Item, bool ChangeMode)>;
-    using TSpanItemHintShowEvent = std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
-                                                      TTimeSpanDisplayItemVo* SpanItem, TSpanItemHintShowParamsVo& Params,
-                                                      bool& Processed)>;
+    using TShowPlanItemDialogEvent =
+        std::function<bool(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
+                           TPlannerDataItemVo* Item, bool ChangeMode)>;
+    using TSpanItemHintShowEvent =
+        std::function<void(TPlannerControlVo* PlannerControl, TCustomPlannerViewVo* PlannerView,
+                           TTimeSpanDisplayItemVo* SpanItem, TSpanItemHintShowParamsVo& Params, bool& Processed)>;
 
     explicit TPlannerControlVo(QWidget* parent = nullptr);
     ~TPlannerControlVo() override;
@@ -758,7 +764,11 @@ public:
     TPlannerDataSourceVo* PlannerDataSource() const { return FPlannerDataSource.data(); }
     void SetPlannerDataSource(TPlannerDataSourceVo* Value);
     TPlannerDrawStyleVo* DrawStyle() const { return FDrawStyle; }
-    void SetDrawStyle(TPlannerDrawStyleVo* Value) { FDrawStyle = Value; update(); }
+    void SetDrawStyle(TPlannerDrawStyleVo* Value)
+    {
+        FDrawStyle = Value;
+        update();
+    }
     TPlannerDrawStyleVo* GetActualDrawStyle() const;
     TPlannerToolBoxVo* ToolBox() const { return FTopPanel; }
     //! The print service of the planner, installed by the printing unit (owned; null until then).
@@ -797,7 +807,8 @@ public:
                                          TPlannerAllowedOperationVo Operation) const;
     bool CheckPlannerItemInteractiveChanging(TCustomPlannerViewVo* View, TPlannerDataItemVo* Item, QString& ErrorText,
                                              TPlannerDataItemVo* NewValuesItem);
-    void PlannerItemInteractiveChanged(TCustomPlannerViewVo* View, TPlannerDataItemVo* Item, TPlannerDataItemVo* OldValuesItem);
+    void PlannerItemInteractiveChanged(TCustomPlannerViewVo* View, TPlannerDataItemVo* Item,
+                                       TPlannerDataItemVo* OldValuesItem);
     //! Writes New's times, all-day flag and resource into Item inside BeginEdit/EndEdit(True).
     void UpdateItemFrom(TPlannerDataItemVo* Item, const TPlannerDataItemVo* New, bool WithTexts);
 

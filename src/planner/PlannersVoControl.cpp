@@ -355,8 +355,9 @@ void TPlannerControlVo::Change(QObject*)
 
 void TPlannerControlVo::RegisterChanges(IPlannerControlChangeReceiverVo* Receiver)
 {
-    if (Receiver && std::find(FNotificationConsumers.begin(), FNotificationConsumers.end(), Receiver)
-                        == FNotificationConsumers.end())
+    if (Receiver
+        && std::find(FNotificationConsumers.begin(), FNotificationConsumers.end(), Receiver)
+               == FNotificationConsumers.end())
         FNotificationConsumers.push_back(Receiver);
 }
 

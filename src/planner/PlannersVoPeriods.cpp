@@ -54,13 +54,16 @@ QString PlannerPeriodCaptionVo(TDateTime S, TDateTime E)
     if (E - S <= 1)
         return CaptionPart(QStringLiteral("d mmmm yyyy"), S);
     if (DayOf(S) == 1 && E == IncMonth(S, 1))
-        return CaptionPart(QStringLiteral("mmmm"), S + 7) + QLatin1Char(' ') + CaptionPart(QStringLiteral("yyyy"), S + 7);
+        return CaptionPart(QStringLiteral("mmmm"), S + 7) + QLatin1Char(' ')
+               + CaptionPart(QStringLiteral("yyyy"), S + 7);
     if (YearOf(S) == YearOf(Last) && MonthOf(S) == MonthOf(Last))
-        return CaptionPart(QStringLiteral("d"), S) + QStringLiteral(" - ") + CaptionPart(QStringLiteral("d mmmm yyyy"), Last);
+        return CaptionPart(QStringLiteral("d"), S) + QStringLiteral(" - ")
+               + CaptionPart(QStringLiteral("d mmmm yyyy"), Last);
     if (YearOf(S) != YearOf(Last))
         return CaptionPart(QStringLiteral("d mmmm yyyy"), S) + QStringLiteral(" - ")
                + CaptionPart(QStringLiteral("d mmmm yyyy"), Last);
-    return CaptionPart(QStringLiteral("d mmmm"), S) + QStringLiteral(" - ") + CaptionPart(QStringLiteral("d mmmm yyyy"), Last);
+    return CaptionPart(QStringLiteral("d mmmm"), S) + QStringLiteral(" - ")
+           + CaptionPart(QStringLiteral("d mmmm yyyy"), Last);
 }
 
 int PlannerBarMinutesVo(TPlannerBarTimeIntervalVo Interval)
@@ -163,7 +166,8 @@ TPlannerInGridControlVo::TPlannerInGridControlVo(TCustomGridVo* AGrid, TPlannerG
 
 QString TPlannerInGridControlVo::Caption() const
 {
-    return FControlType == pgctPriorEventVo ? LibraryTexts()->PlannerPriorEventVo() : LibraryTexts()->PlannerNextEventVo();
+    return FControlType == pgctPriorEventVo ? LibraryTexts()->PlannerPriorEventVo()
+                                            : LibraryTexts()->PlannerNextEventVo();
 }
 
 } // namespace vorlane

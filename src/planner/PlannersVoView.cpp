@@ -393,7 +393,8 @@ void TCustomPlannerViewVo::UpdateGridControls()
     const QSize Size(int(std::lround(Wider * 1.5)), TextHeight * 2);
     TGridAxisDataVo* H = HorzAxis();
     TGridAxisDataVo* V = VertAxis();
-    const int Top = V->FixedBoundary() + (std::min(V->ContraStart(), V->GridClientStop()) - V->FixedBoundary() - Size.height()) / 2;
+    const int Top = V->FixedBoundary()
+                    + (std::min(V->ContraStart(), V->GridClientStop()) - V->FixedBoundary() - Size.height()) / 2;
     const int Right = std::min(H->ContraStart(), H->GridClientStop());
     Prior->SetBoundRect(QRect(QPoint(H->FixedBoundary(), Top), Size));
     Next->SetBoundRect(QRect(QPoint(Right - Size.width(), Top), Size));

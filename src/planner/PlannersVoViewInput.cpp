@@ -371,8 +371,9 @@ void TCustomPlannerViewVo::TopLeftChanged()
 
 bool TCustomPlannerViewVo::ConfirmDeletePlanItem(TPlannerDataItemVo*)
 {
-    return QMessageBox::question(this, QGuiApplication::applicationDisplayName(), LibraryTexts()->PlannerDeletePlanItemVo(),
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+    return QMessageBox::question(this, QGuiApplication::applicationDisplayName(),
+                                 LibraryTexts()->PlannerDeletePlanItemVo(), QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel)
            == QMessageBox::Ok;
 }
 
@@ -453,14 +454,16 @@ void TCustomPlannerViewVo::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-void TCustomPlannerViewVo::DefaultFillSpanItemHintShowParams(TTimeSpanDisplayItemVo* Span, TSpanItemHintShowParamsVo& Params)
+void TCustomPlannerViewVo::DefaultFillSpanItemHintShowParams(TTimeSpanDisplayItemVo* Span,
+                                                             TSpanItemHintShowParamsVo& Params)
 {
     const TPlannerDataItemVo* Item = Span->PlanItem();
     if (!Item) {
         Params.Show = false;
         return;
     }
-    Params.HintText = SpanTimesText(Item->StartTime(), Item->EndTime(), Item->InsideDay()) + QLatin1Char(' ') + Item->Title();
+    Params.HintText = SpanTimesText(Item->StartTime(), Item->EndTime(), Item->InsideDay()) + QLatin1Char(' ')
+                      + Item->Title();
     if (!Item->Body().isEmpty())
         Params.HintText += QLatin1Char('\n') + Item->Body();
 }

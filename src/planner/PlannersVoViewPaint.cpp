@@ -60,10 +60,12 @@ void TCustomPlannerViewVo::GetDrawCellParams(int ACol, int ARow, TPlannerViewCel
         Args.Resource = CellResource(ACol);
         const TDateTime Length = CellTimeLength(ACol, ARow);
         Args.Selected = FSelectedRange.ToDateTime > FSelectedRange.FromDateTime
-                        && Args.CellTime < FSelectedRange.ToDateTime && Args.CellTime + Length > FSelectedRange.FromDateTime
+                        && Args.CellTime < FSelectedRange.ToDateTime
+                        && Args.CellTime + Length > FSelectedRange.FromDateTime
                         && ResourceViewIndexOf(Args.Resource) == ResourceViewIndexOf(FSelectedRange.Resource);
         if (Args.Selected) {
-            const TPlannerDrawStyleVo* Style = FPlannerControl ? FPlannerControl->GetActualDrawStyle() : TPlannerDrawStyleVo::Default();
+            const TPlannerDrawStyleVo* Style = FPlannerControl ? FPlannerControl->GetActualDrawStyle()
+                                                               : TPlannerDrawStyleVo::Default();
             Args.BackColor = hasFocus() ? Style->SelectedFocusedCellColor() : Style->SelectedUnfocusedCellColor();
             Args.FontColor = hasFocus() ? clHighlightText : clBtnText;
         }
@@ -149,7 +151,8 @@ void TCustomPlannerViewVo::DrawDayNamesCellBack(QPainter& p, const QRect& ARect,
     p.fillRect(ARect, Q(Args.BackColor, palette()));
     if (!Args.Today)
         return;
-    const TPlannerDrawStyleVo* Style = FPlannerControl ? FPlannerControl->GetActualDrawStyle() : TPlannerDrawStyleVo::Default();
+    const TPlannerDrawStyleVo* Style = FPlannerControl ? FPlannerControl->GetActualDrawStyle()
+                                                       : TPlannerDrawStyleVo::Default();
     p.fillRect(QRect(ARect.left(), ARect.bottom() - 2, ARect.width(), 3), Q(Style->TodayFrameColor(), palette()));
 }
 
@@ -193,12 +196,14 @@ void TCustomPlannerViewVo::DrawTimeCell(QPainter& p, const QRect& ARect, TPlanne
     const int MinutesWidth = Args.SubText.isEmpty() ? 0 : Small.horizontalAdvance(Args.SubText) + 2;
     const QRect HourRect(ARect.left(), ARect.top() + 2, ARect.width() - MinutesWidth - 4, Big.height());
     p.setFont(Args.Font);
-    DrawTextRectVo(p, HourRect, int(QStyle::visualAlignment(layoutDirection(), Qt::AlignRight | Qt::AlignTop)), Args.Text);
+    DrawTextRectVo(p, HourRect, int(QStyle::visualAlignment(layoutDirection(), Qt::AlignRight | Qt::AlignTop)),
+                   Args.Text);
     if (MinutesWidth > 0) {
         p.setFont(font());
         const QRect MinutesRect(HourRect.right() + 2, ARect.top() + 3, MinutesWidth, Small.height());
-        DrawTextRectVo(p, isRightToLeft() ? QRect(ARect.left() + 2, MinutesRect.top(), MinutesWidth, Small.height()) : MinutesRect,
-                       Qt::AlignLeft | Qt::AlignTop, Args.SubText);
+        DrawTextRectVo(
+            p, isRightToLeft() ? QRect(ARect.left() + 2, MinutesRect.top(), MinutesWidth, Small.height()) : MinutesRect,
+            Qt::AlignLeft | Qt::AlignTop, Args.SubText);
     }
 }
 
@@ -323,7 +328,8 @@ void TCustomPlannerViewVo::DrawSpanItemSurround(QPainter& p, TTimeSpanDisplayIte
 
 void TCustomPlannerViewVo::DrawCurTimeLineRect(QPainter& p, const QRect& ARect)
 {
-    const TPlannerDrawStyleVo* Style = FPlannerControl ? FPlannerControl->GetActualDrawStyle() : TPlannerDrawStyleVo::Default();
+    const TPlannerDrawStyleVo* Style = FPlannerControl ? FPlannerControl->GetActualDrawStyle()
+                                                       : TPlannerDrawStyleVo::Default();
     p.fillRect(ARect, Q(Style->CurrentTimeLineColor(), palette()));
 }
 

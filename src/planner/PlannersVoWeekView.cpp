@@ -21,8 +21,8 @@ namespace vorlane {
 namespace {
 
 constexpr int SeparatorWidth = 3;
-constexpr int InDayInset = 10;  // between an in-day span and its column's edges
-constexpr int AllDayInset = 8;  // at an all-day span's own start and end
+constexpr int InDayInset = 10; // between an in-day span and its column's edges
+constexpr int AllDayInset = 8; // at an all-day span's own start and end
 constexpr qint64 MsPerMinute = 60000;
 
 qint64 Ms(TDateTime Value)
@@ -59,8 +59,9 @@ TPlannerWeekViewVo::TPlannerWeekViewVo(QWidget* parent) : TCustomPlannerViewVo(p
         return F;
     });
     FGridLineParams = std::make_unique<TPlannerGridLineParamsVo>();
-    for (TPlannerParamsVo* Params : std::initializer_list<TPlannerParamsVo*>{
-             FDataBarsArea.get(), FDayNameArea.get(), FResourceCaptionArea.get(), FHoursColArea.get(), FGridLineParams.get()})
+    for (TPlannerParamsVo* Params :
+         std::initializer_list<TPlannerParamsVo*>{FDataBarsArea.get(), FDayNameArea.get(), FResourceCaptionArea.get(),
+                                                  FHoursColArea.get(), FGridLineParams.get()})
         Params->OnChange = [this] { LayoutChanged(); };
     FRangeMode = pdrmWeekVo;
 }
@@ -118,7 +119,8 @@ void TPlannerWeekViewVo::ScrollToWorkingTime()
 {
     if (FShowWorkingTimeOnly || !PlannerControl())
         return;
-    const int Row = int((Ms(PlannerControl()->WorkingTimeStart()) - Ms(FGridStartWorkingTime)) / (FRowMinutesLength * MsPerMinute));
+    const int Row = int((Ms(PlannerControl()->WorkingTimeStart()) - Ms(FGridStartWorkingTime))
+                        / (FRowMinutesLength * MsPerMinute));
     CheckUpdateAxises();
     VertAxis()->SafeSetRolStartVisCel(std::clamp(Row, 0, std::max(0, FRolRowCount - 1)), sstByCellVo);
     UpdateScrollBars();
@@ -166,7 +168,8 @@ int TPlannerWeekViewVo::TimeToPos(TDateTime ATime, TDateTime ADay) const
     const double BarMs = double(FRowMinutesLength * MsPerMinute);
     const double InDay = double(Ms(ATime) - Ms(Day));
     // Round as the platform does: halves to even.
-    return int(std::nearbyint(InDay / BarMs * RowHeight)) - RowHeight * int(std::nearbyint(double(Ms(FGridStartWorkingTime)) / BarMs));
+    return int(std::nearbyint(InDay / BarMs * RowHeight))
+           - RowHeight * int(std::nearbyint(double(Ms(FGridStartWorkingTime)) / BarMs));
 }
 
 bool TPlannerWeekViewVo::DayOfColumn(int ACol, int& Group, int& Day) const
@@ -324,7 +327,8 @@ void TPlannerWeekViewVo::MergeFixedCells()
             MergeCells({FHoursBarIndex, Row, FHoursBarIndex, Row + FBarsPerHour - 1});
     if (FResourceCaptionRowIndex >= 0 && FDayCols > 1)
         for (int G = 0; G < ResourcesViewCount(); ++G)
-            MergeCells({DayColumn(G, 0), FResourceCaptionRowIndex, DayColumn(G, FDayCols - 1), FResourceCaptionRowIndex});
+            MergeCells(
+                {DayColumn(G, 0), FResourceCaptionRowIndex, DayColumn(G, FDayCols - 1), FResourceCaptionRowIndex});
 }
 
 // --- Spans ------------------------------------------------------------------------------------
@@ -344,7 +348,8 @@ bool TPlannerWeekViewVo::IsInDayItem(const TPlannerDataItemVo* Item) const
     const qint64 Day = Ms(DateOf(Item->StartTime()));
     // Both ends against the working time of the start's date: an item ending at midnight or
     // exactly when the working time ends is still laid out in its day.
-    return Ms(Item->StartTime()) >= Day + Ms(FGridStartWorkingTime) && Ms(Item->EndTime()) <= Day + Ms(GridEndWorkingTime());
+    return Ms(Item->StartTime()) >= Day + Ms(FGridStartWorkingTime)
+           && Ms(Item->EndTime()) <= Day + Ms(GridEndWorkingTime());
 }
 
 void TPlannerWeekViewVo::SortPlanItemsToSpanItems()
@@ -478,7 +483,8 @@ void TPlannerWeekViewVo::GetDrawCellParams(int ACol, int ARow, TPlannerViewCellD
         Args.Text = R ? R->DisplayName() : LibraryTexts()->PlannerResourceUnassignedVo();
         Args.Font = FResourceCaptionArea->Font();
         Args.Alignment = Qt::AlignCenter;
-        Args.BackColor = AreaColor(FResourceCaptionArea->Color(), R && R->Color() != clDefault ? R->FaceColor() : clBtnFace);
+        Args.BackColor = AreaColor(FResourceCaptionArea->Color(),
+                                   R && R->Color() != clDefault ? R->FaceColor() : clBtnFace);
         break;
     }
     case pctDayNameCellVo:
@@ -518,7 +524,8 @@ void TPlannerWeekViewVo::DataCellParams(const TPlannerResourceVo* Resource, TDat
     const bool Tinted = Resource && Resource->Color() != clDefault;
     const bool HourEnd = (ARow - FDataRowsOffset + 1) % FBarsPerHour == 0;
     Args.RightLineColor = Tinted ? Resource->DarkLineColor() : Lines.ActualDarkColor();
-    Args.BottomLineColor = HourEnd ? Args.RightLineColor : (Tinted ? Resource->BrightLineColor() : Lines.ActualBrightColor());
+    Args.BottomLineColor = HourEnd ? Args.RightLineColor
+                                   : (Tinted ? Resource->BrightLineColor() : Lines.ActualBrightColor());
     const TPlannerControlVo* Control = PlannerControl();
     if (Args.Selected || !Control)
         return;
@@ -536,7 +543,8 @@ void TPlannerWeekViewVo::DataCellParams(const TPlannerResourceVo* Resource, TDat
     } else {
         Working = Within(Control->WorkingTimeStart(), Control->WorkingTimeEnd());
     }
-    Args.BackColor = Working ? AreaColor(FDataBarsArea->Color(), clWindow) : Control->GetActualDrawStyle()->FreeTimeColor();
+    Args.BackColor = Working ? AreaColor(FDataBarsArea->Color(), clWindow)
+                             : Control->GetActualDrawStyle()->FreeTimeColor();
 }
 
 // --- Candidates of a change -------------------------------------------------------------------

@@ -10,7 +10,8 @@
 namespace vorlane {
 
 TPdfPrinterVo::TPdfPrinterVo(const QString& FileName, const TPrinterPageMetricsVo& Page)
-    : FFileName(FileName), FResolution(Page.PixelsPerInchX > 0 ? Page.PixelsPerInchX : 600),
+    : FFileName(FileName),
+      FResolution(Page.PixelsPerInchX > 0 ? Page.PixelsPerInchX : 600),
       FDevice(std::make_unique<TPrinterMetricsDeviceVo>())
 {
     const double dpi = FResolution;

@@ -49,10 +49,7 @@ constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 class TRecordingEngineVo final : public QPaintEngine
 {
 public:
-    explicit TRecordingEngineVo(TRecordedStylesVo& Styles) : QPaintEngine(AllFeatures), FStyles(Styles)
-    {
-        Restart();
-    }
+    explicit TRecordingEngineVo(TRecordedStylesVo& Styles) : QPaintEngine(AllFeatures), FStyles(Styles) { Restart(); }
 
     QByteArray Take()
     {
@@ -245,11 +242,36 @@ private:
             FP.setBrush(FStyles.Brush(i));
             return true;
         }
-        case pcBrushOrigin: { QPointF v; S >> v; FP.setBrushOrigin(v); return true; }
-        case pcBackground: { QBrush v; S >> v; FP.setBackground(v); return true; }
-        case pcBackgroundMode: { quint8 v = 0; S >> v; FP.setBackgroundMode(Qt::BGMode(v)); return true; }
-        case pcTransform: { QTransform v; S >> v; FP.setWorldTransform(v * FBase); return true; }
-        case pcClipEnabled: { bool v = false; S >> v; FP.setClipping(v); return true; }
+        case pcBrushOrigin: {
+            QPointF v;
+            S >> v;
+            FP.setBrushOrigin(v);
+            return true;
+        }
+        case pcBackground: {
+            QBrush v;
+            S >> v;
+            FP.setBackground(v);
+            return true;
+        }
+        case pcBackgroundMode: {
+            quint8 v = 0;
+            S >> v;
+            FP.setBackgroundMode(Qt::BGMode(v));
+            return true;
+        }
+        case pcTransform: {
+            QTransform v;
+            S >> v;
+            FP.setWorldTransform(v * FBase);
+            return true;
+        }
+        case pcClipEnabled: {
+            bool v = false;
+            S >> v;
+            FP.setClipping(v);
+            return true;
+        }
         case pcClipRegion: {
             QRegion r;
             quint8 op = 0;
@@ -271,14 +293,37 @@ private:
             FP.setRenderHints(QPainter::RenderHints(v), true);
             return true;
         }
-        case pcComposition: { qint32 v = 0; S >> v; FP.setCompositionMode(QPainter::CompositionMode(v)); return true; }
-        case pcOpacity: { double v = 1; S >> v; FP.setOpacity(v); return true; }
+        case pcComposition: {
+            qint32 v = 0;
+            S >> v;
+            FP.setCompositionMode(QPainter::CompositionMode(v));
+            return true;
+        }
+        case pcOpacity: {
+            double v = 1;
+            S >> v;
+            FP.setOpacity(v);
+            return true;
+        }
         case pcRectsInt: return RectsInt(S);
-        case pcRects: return Many<QRectF>(S, [this](const std::vector<QRectF>& v) { FP.drawRects(v.data(), int(v.size())); });
-        case pcLines: return Many<QLineF>(S, [this](const std::vector<QLineF>& v) { FP.drawLines(v.data(), int(v.size())); });
-        case pcPoints: return Many<QPointF>(S, [this](const std::vector<QPointF>& v) { FP.drawPoints(v.data(), int(v.size())); });
-        case pcEllipse: { QRectF r; S >> r; FP.drawEllipse(r); return true; }
-        case pcPath: { QPainterPath p; S >> p; FP.drawPath(p); return true; }
+        case pcRects:
+            return Many<QRectF>(S, [this](const std::vector<QRectF>& v) { FP.drawRects(v.data(), int(v.size())); });
+        case pcLines:
+            return Many<QLineF>(S, [this](const std::vector<QLineF>& v) { FP.drawLines(v.data(), int(v.size())); });
+        case pcPoints:
+            return Many<QPointF>(S, [this](const std::vector<QPointF>& v) { FP.drawPoints(v.data(), int(v.size())); });
+        case pcEllipse: {
+            QRectF r;
+            S >> r;
+            FP.drawEllipse(r);
+            return true;
+        }
+        case pcPath: {
+            QPainterPath p;
+            S >> p;
+            FP.drawPath(p);
+            return true;
+        }
         case pcPolygon: return Polygon(S);
         case pcImage: {
             QRectF r, sr;
@@ -373,7 +418,8 @@ private:
         if (width > 0 && std::abs(natural - width) > 1.0 && text.contains(u' ')) {
             // A justified run: spread the spaces over the recorded width.
             const QRectF r(p.x(), p.y() - fm.ascent(), width, fm.height());
-            FP.drawText(r, Qt::AlignJustify | Qt::TextJustificationForced | Qt::TextSingleLine | Qt::TextDontClip, text);
+            FP.drawText(r, Qt::AlignJustify | Qt::TextJustificationForced | Qt::TextSingleLine | Qt::TextDontClip,
+                        text);
         } else {
             FP.drawText(p, text);
         }
@@ -483,7 +529,8 @@ QByteArray TPreviewPageVo::TakeCommands()
     return static_cast<TRecordingEngineVo*>(FEngine.get())->Take();
 }
 
-void PlayRecordedPageVo(QPainter& Painter, const QByteArray& Commands, const TRecordedStylesVo& Styles, int RecordedDpiY)
+void PlayRecordedPageVo(QPainter& Painter, const QByteArray& Commands, const TRecordedStylesVo& Styles,
+                        int RecordedDpiY)
 {
     Painter.save();
     TPagePlayerVo(Painter, Styles, RecordedDpiY).Play(Commands);

@@ -18,13 +18,13 @@
  */
 #include "print/PrntsVo.h"
 
-#include <QByteArray>
 #include <QBrush>
+#include <QByteArray>
 #include <QFont>
-#include <QPen>
 #include <QHash>
 #include <QList>
 #include <QPaintDevice>
+#include <QPen>
 #include <memory>
 
 class QPainter;

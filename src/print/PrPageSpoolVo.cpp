@@ -15,7 +15,7 @@ constexpr std::size_t ReadCacheSize = 6;
 
 } // namespace
 
-TPageSpoolVo::TPageSpoolVo(qint64 MemoryBudget) : FBudget(std::max<qint64>(0, MemoryBudget)) {}
+TPageSpoolVo::TPageSpoolVo(qint64 MemoryBudget) : FBudget(std::max<qint64>(0, MemoryBudget)) { }
 
 TPageSpoolVo::~TPageSpoolVo() = default;
 

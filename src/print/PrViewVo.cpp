@@ -12,8 +12,10 @@
 namespace vorlane {
 
 TPrinterPreview::TPrinterPreview(TPreviewBox* Previewer)
-    : FPreviewer(Previewer), FPrinter(std::make_unique<TQtPrinterVo>()),
-      FHandle(std::make_unique<TPrinterMetricsDeviceVo>()), FHasPrinters(!QPrinterInfo::availablePrinterNames().isEmpty())
+    : FPreviewer(Previewer),
+      FPrinter(std::make_unique<TQtPrinterVo>()),
+      FHandle(std::make_unique<TPrinterMetricsDeviceVo>()),
+      FHasPrinters(!QPrinterInfo::availablePrinterNames().isEmpty())
 {
 }
 
@@ -202,8 +204,12 @@ void TPrinterPreview::PrintPages(int From, int To)
     printer.BeginDoc();
     try {
         const TPrinterPageMetricsVo target = printer.Metrics();
-        const double sx = FRecordedMetrics.PixelsPerInchX > 0 ? double(target.PixelsPerInchX) / FRecordedMetrics.PixelsPerInchX : 1;
-        const double sy = FRecordedMetrics.PixelsPerInchY > 0 ? double(target.PixelsPerInchY) / FRecordedMetrics.PixelsPerInchY : 1;
+        const double sx = FRecordedMetrics.PixelsPerInchX > 0
+                              ? double(target.PixelsPerInchX) / FRecordedMetrics.PixelsPerInchX
+                              : 1;
+        const double sy = FRecordedMetrics.PixelsPerInchY > 0
+                              ? double(target.PixelsPerInchY) / FRecordedMetrics.PixelsPerInchY
+                              : 1;
         for (int page = From; page <= To && !printer.Aborted(); ++page) {
             if (page > From)
                 printer.NewPage();

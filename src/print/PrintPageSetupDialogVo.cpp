@@ -212,7 +212,7 @@ void TfSpreadGridsPrintPageSetupDialogVo::ApplyTexts()
     FFitTo->setText(t.PrintPageSetupDialog_FitTo());
     FWideBy->setText(t.PrintPageSetupDialog_PageWideBy());
     FTall->setText(t.PrintPageSetupDialog_tall());
-    const QString margins[] = {t.PrintPageSetupDialog_Left(), t.PrintPageSetupDialog_Top(),
+    const QString margins[] = {t.PrintPageSetupDialog_Left(),   t.PrintPageSetupDialog_Top(),
                                t.PrintPageSetupDialog_Bottom(), t.PrintPageSetupDialog_Right(),
                                t.PrintPageSetupDialog_Header(), t.PrintPageSetupDialog_Footer()};
     for (std::size_t i = 0; i < 6; ++i)

@@ -118,9 +118,8 @@ void TPrintRichTextVo::CollectBreaks()
     ends.push_back(layout->documentSize().height());
     std::sort(ends.begin(), ends.end());
     for (const double e : ends) {
-        const bool insideRow = std::any_of(rows.begin(), rows.end(), [e](const auto& r) {
-            return e > r.first + 0.01 && e < r.second - 0.01;
-        });
+        const bool insideRow = std::any_of(rows.begin(), rows.end(),
+                                           [e](const auto& r) { return e > r.first + 0.01 && e < r.second - 0.01; });
         if (insideRow)
             continue;
         const int y = int(std::ceil(e - 0.001));

@@ -72,8 +72,12 @@ QColor AdaptedGreyVo(const QColor& Color)
 // --- TPageMarginsVo ---------------------------------------------------------------------------
 
 TPageMarginsVo::TPageMarginsVo(QObject* Owner)
-    : TPersistent(Owner), FBottom(Currency::FromRaw(7500)), FFooter(Currency::FromRaw(3000)),
-      FHeader(Currency::FromRaw(3000)), FLeft(Currency::FromRaw(7000)), FRight(Currency::FromRaw(7000)),
+    : TPersistent(Owner),
+      FBottom(Currency::FromRaw(7500)),
+      FFooter(Currency::FromRaw(3000)),
+      FHeader(Currency::FromRaw(3000)),
+      FLeft(Currency::FromRaw(7000)),
+      FRight(Currency::FromRaw(7000)),
       FTop(Currency::FromRaw(7500))
 {
 }
@@ -109,7 +113,7 @@ void TPageMarginsVo::Assign(const TPersistent* Source)
 
 // --- TPageColontitleVo ------------------------------------------------------------------------
 
-TPageColontitleVo::TPageColontitleVo(QObject* Owner) : TPersistent(Owner) {}
+TPageColontitleVo::TPageColontitleVo(QObject* Owner) : TPersistent(Owner) { }
 
 QString TPageColontitleVo::Aligned(const QString& Text, Qt::Alignment Alignment)
 {
@@ -136,8 +140,11 @@ void TPageColontitleVo::Assign(const TPersistent* Source)
 // --- TBasePrintServiceComponentVo: running ----------------------------------------------------
 
 TBasePrintServiceComponentVo::TBasePrintServiceComponentVo(QObject* AOwner)
-    : TComponent(AOwner), FPageFooter(new TPageColontitleVo(this)), FPageHeader(new TPageColontitleVo(this)),
-      FPageMargins(new TPageMarginsVo(this)), FSubstitutionVars(new TDynVarsVo(this))
+    : TComponent(AOwner),
+      FPageFooter(new TPageColontitleVo(this)),
+      FPageHeader(new TPageColontitleVo(this)),
+      FPageMargins(new TPageMarginsVo(this)),
+      FSubstitutionVars(new TDynVarsVo(this))
 {
 }
 
@@ -320,7 +327,8 @@ void TBasePrintServiceComponentVo::InitPrinterMetrics()
 void TBasePrintServiceComponentVo::CheckPrintDataScale(int AScale) const
 {
     if (AScale <= 0)
-        throw EPrinter(QStringLiteral("procedure TBasePrintGridComponent.InitPageData - PrintParams.Scale can not be zero"));
+        throw EPrinter(
+            QStringLiteral("procedure TBasePrintGridComponent.InitPageData - PrintParams.Scale can not be zero"));
 }
 
 void TBasePrintServiceComponentVo::InitPageMapping()
@@ -406,8 +414,8 @@ void TBasePrintServiceComponentVo::PrintPageHeader()
 void TBasePrintServiceComponentVo::PrintPageFooter()
 {
     const int dataBottom = FPhysDataPrintRec.y() + FPhysDataPrintRec.height();
-    const int bottom =
-        FPrinter->FullPageHeight() - MarginPixels(FPageMargins->Footer(), FLogPelsYOnPrinter) - FPrnPhysOffSetY;
+    const int bottom = FPrinter->FullPageHeight() - MarginPixels(FPageMargins->Footer(), FLogPelsYOnPrinter)
+                       - FPrnPhysOffSetY;
     const QRect band(FPhysDataPrintRec.x(), dataBottom, FPhysDataPrintRec.width(), bottom - dataBottom);
     PrintColontitle(FPageFooter, band, pcpFooterVo);
 }

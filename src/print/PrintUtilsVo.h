@@ -265,7 +265,7 @@ protected:
     virtual void PrintColontitles();
     //! Sets the page mapping for the content of a page.
     virtual void BeginPageContent();
-    virtual void PrintGridPart() {}
+    virtual void PrintGridPart() { }
     //! Offsets, resolutions, scales, the data area and the line width; raises for margins that
     //! do not fit the page.
     virtual void InitPrinterMetrics();
@@ -285,7 +285,7 @@ protected:
     virtual void InitPageMapping();
     virtual void ResetPageMapping();
     //! The page set-up dialog; the grid services show theirs and preview again.
-    virtual void ShowPageSetupAndPreview() {}
+    virtual void ShowPageSetupAndPreview() { }
 
     //! Raises "procedure TBasePrintGridComponent.InitPageData - PrintParams.Scale can not be zero"
     //! for a print data scale of 0.
@@ -307,9 +307,9 @@ protected:
     int FLogPelsYOnPrinter = 600;
     TPrinterOrientation FOrientation = poPortrait;
     int FPageCount = 0;
-    TPageColontitleVo* FPageFooter;  // owned (Qt child)
-    TPageColontitleVo* FPageHeader;  // owned (Qt child)
-    TPageMarginsVo* FPageMargins;    // owned (Qt child)
+    TPageColontitleVo* FPageFooter; // owned (Qt child)
+    TPageColontitleVo* FPageHeader; // owned (Qt child)
+    TPageMarginsVo* FPageMargins;   // owned (Qt child)
     int FPenW = 1;
     QRect FPhysDataPrintRec;
     int FPrintDataScale = 100;
@@ -409,7 +409,7 @@ protected:
     virtual QRect CalcGridClipRect(const QRect& GridRect);
     virtual bool IsCellDrawn(int ACol, int ARow) const;
     virtual void MarkCellDrawn(int ACol, int ARow);
-    virtual void InitColWidthsAndRowHeights() {}
+    virtual void InitColWidthsAndRowHeights() { }
     virtual void PrintAllPages();
     virtual void PrintGridCells();
     virtual void CalcPageLayout();

@@ -32,7 +32,7 @@ qint64 Sum(const std::vector<int>& Lens)
 
 } // namespace
 
-TBaseGridPrintServiceVo::TBaseGridPrintServiceVo(QObject* AOwner) : TBasePrintServiceComponentVo(AOwner) {}
+TBaseGridPrintServiceVo::TBaseGridPrintServiceVo(QObject* AOwner) : TBasePrintServiceComponentVo(AOwner) { }
 
 TBaseGridPrintServiceVo::~TBaseGridPrintServiceVo() = default;
 
@@ -139,9 +139,9 @@ void TBaseGridPrintServiceVo::CalcPageLayout()
     }
     PageStartRows = PageStarts(RowHeights, first, pageH);
     FRowsPageCount = int(PageStartRows.size());
-    const qint64 lastRows =
-        std::accumulate(RowHeights.begin() + std::min<std::size_t>(RowHeights.size(), std::size_t(PageStartRows.back())),
-                        RowHeights.end(), qint64(0));
+    const qint64 lastRows = std::accumulate(
+        RowHeights.begin() + std::min<std::size_t>(RowHeights.size(), std::size_t(PageStartRows.back())),
+        RowHeights.end(), qint64(0));
     const bool gridBelowText = FRowsPageCount == 1 && !FGridOnNewPage;
     FAfterGridOnPageHeight = int(lastRows + (gridBelowText ? FBeforeGridOnPageHeight : 0));
     ProcessDataAfterGrid();
@@ -261,7 +261,7 @@ void TBaseGridPrintServiceVo::PrintCell(int ACol, int ARow, const QRect& ARect)
     PrintCellData(ACol, ARow, rect);
 }
 
-void TBaseGridPrintServiceVo::PrintCellData(int, int, const QRect&) {}
+void TBaseGridPrintServiceVo::PrintCellData(int, int, const QRect&) { }
 
 bool TBaseGridPrintServiceVo::IsCellDrawn(int ACol, int ARow) const
 {
@@ -390,7 +390,8 @@ void TBaseGridPrintServiceVo::ProcessDataBeforeGrid()
 {
     int height = 0;
     int full = 0;
-    ProcessData(OnCalcLayoutDataBeforeGrid, OnPrintDataBeforeGrid, &TBaseGridPrintServiceVo::DefaultCalcLayoutDataBeforeGrid,
+    ProcessData(OnCalcLayoutDataBeforeGrid, OnPrintDataBeforeGrid,
+                &TBaseGridPrintServiceVo::DefaultCalcLayoutDataBeforeGrid,
                 &TBaseGridPrintServiceVo::DefaultPrintDataBeforeGrid, height, full);
     FBeforeGridOnPageHeight = height;
     FBeforeGridFullHeight = full;
@@ -400,7 +401,8 @@ void TBaseGridPrintServiceVo::ProcessDataAfterGrid()
 {
     int height = FAfterGridOnPageHeight;
     int full = 0;
-    ProcessData(OnCalcLayoutDataAfterGrid, OnPrintDataAfterGrid, &TBaseGridPrintServiceVo::DefaultCalcLayoutDataAfterGrid,
+    ProcessData(OnCalcLayoutDataAfterGrid, OnPrintDataAfterGrid,
+                &TBaseGridPrintServiceVo::DefaultCalcLayoutDataAfterGrid,
                 &TBaseGridPrintServiceVo::DefaultPrintDataAfterGrid, height, full);
     FAfterGridOnPageHeight = height;
     FAfterGridFullHeight = full;

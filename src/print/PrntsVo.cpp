@@ -20,25 +20,25 @@ namespace {
 class TNullPaintEngineVo final : public QPaintEngine
 {
 public:
-    TNullPaintEngineVo() : QPaintEngine(AllFeatures) {}
+    TNullPaintEngineVo() : QPaintEngine(AllFeatures) { }
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawRects(const QRect*, int) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawLines(const QLine*, int) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawEllipse(const QRect&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPoints(const QPointF*, int) override {}
-    void drawPoints(const QPoint*, int) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF&, const QTextItem&) override {}
-    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void updateState(const QPaintEngineState&) override { }
+    void drawRects(const QRect*, int) override { }
+    void drawRects(const QRectF*, int) override { }
+    void drawLines(const QLine*, int) override { }
+    void drawLines(const QLineF*, int) override { }
+    void drawEllipse(const QRectF&) override { }
+    void drawEllipse(const QRect&) override { }
+    void drawPath(const QPainterPath&) override { }
+    void drawPoints(const QPointF*, int) override { }
+    void drawPoints(const QPoint*, int) override { }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+    void drawTextItem(const QPointF&, const QTextItem&) override { }
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { }
     Type type() const override { return User; }
 };
 
@@ -70,10 +70,8 @@ int PrinterPageMetric(const TPrinterPageMetricsVo& M, int Metric)
     switch (QPaintDevice::PaintDeviceMetric(Metric)) {
     case QPaintDevice::PdmWidth: return M.PageWidth;
     case QPaintDevice::PdmHeight: return M.PageHeight;
-    case QPaintDevice::PdmWidthMM:
-        return M.PixelsPerInchX > 0 ? int(M.PageWidth * 25.4 / M.PixelsPerInchX) : 0;
-    case QPaintDevice::PdmHeightMM:
-        return M.PixelsPerInchY > 0 ? int(M.PageHeight * 25.4 / M.PixelsPerInchY) : 0;
+    case QPaintDevice::PdmWidthMM: return M.PixelsPerInchX > 0 ? int(M.PageWidth * 25.4 / M.PixelsPerInchX) : 0;
+    case QPaintDevice::PdmHeightMM: return M.PixelsPerInchY > 0 ? int(M.PageHeight * 25.4 / M.PixelsPerInchY) : 0;
     case QPaintDevice::PdmNumColors: return INT_MAX;
     case QPaintDevice::PdmDepth: return 32;
     case QPaintDevice::PdmDpiX:
@@ -229,9 +227,9 @@ void TQtPrinterVo::ApplyNoPrinterPage()
     FPrinter->setResolution(m.PixelsPerInchX);
     const QSizeF inches(m.FullPageWidth / 600.0, m.FullPageHeight / 600.0);
     FPrinter->setPageSize(QPageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch));
-    FPrinter->setPageMargins(QMarginsF(m.OffsetX() / 600.0, m.OffsetY() / 600.0, m.OffsetX() / 600.0,
-                                       m.OffsetY() / 600.0),
-                             QPageLayout::Inch);
+    FPrinter->setPageMargins(
+        QMarginsF(m.OffsetX() / 600.0, m.OffsetY() / 600.0, m.OffsetX() / 600.0, m.OffsetY() / 600.0),
+        QPageLayout::Inch);
 }
 
 TPrinterPageMetricsVo TQtPrinterVo::Metrics() const
@@ -270,8 +268,8 @@ void TQtPrinterVo::BeginDoc()
     FPrinter->setDocName(Title());
     auto canvas = std::make_unique<QPainter>();
     if (!canvas->begin(FPrinter.get())) {
-        const QString target =
-            FPrinter->outputFileName().isEmpty() ? FPrinter->printerName() : FPrinter->outputFileName();
+        const QString target = FPrinter->outputFileName().isEmpty() ? FPrinter->printerName()
+                                                                    : FPrinter->outputFileName();
         throw EPrinter::CreateFmt(QStringLiteral("Printing on \"%s\" could not be started"), target);
     }
     FCanvas = std::move(canvas);

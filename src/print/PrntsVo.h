@@ -86,13 +86,13 @@ public:
     virtual TPrinterOrientation Orientation() const = 0;
     virtual void SetOrientation(TPrinterOrientation Value) = 0;
     virtual int Copies() const { return 1; }
-    virtual void SetCopies(int) {}
+    virtual void SetCopies(int) { }
     virtual QString Title() const { return FTitle; }
     virtual void SetTitle(const QString& Value) { FTitle = Value; }
     //! Names of the installed printers.
     virtual QStringList Printers() const;
     virtual int PrinterIndex() const { return -1; }
-    virtual void SetPrinterIndex(int) {}
+    virtual void SetPrinterIndex(int) { }
     virtual TPrinterCapabilities Capabilities() const { return {}; }
     //! The font families the printer can use.
     virtual QStringList Fonts() const;

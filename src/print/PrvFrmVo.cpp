@@ -52,7 +52,8 @@ QString ScaleText(int Tag)
     static const char* const Zooms[] = {"500%", "200%", "150%", "100%", "75%", "50%", "25%", "10%"};
     if (Tag < vmPageWidth)
         return QString::fromLatin1(Zooms[Tag]);
-    return Tag == vmPageWidth ? LibraryTexts()->PreviewForm_MenuPageWidth() : LibraryTexts()->PreviewForm_MenuFullPage();
+    return Tag == vmPageWidth ? LibraryTexts()->PreviewForm_MenuPageWidth()
+                              : LibraryTexts()->PreviewForm_MenuFullPage();
 }
 
 //! The tool bar's pictures, drawn so they need no image files.

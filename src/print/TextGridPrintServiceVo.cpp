@@ -31,8 +31,7 @@ void TTextGridPrintServiceVo::InitColWidthsAndRowHeights()
     FBoldFont.setBold(true);
 }
 
-void TTextGridPrintServiceVo::GetCellLineParams(int, int, TCellSideVo, bool& HasLine, int& LineWidth,
-                                                TColor& LineColor)
+void TTextGridPrintServiceVo::GetCellLineParams(int, int, TCellSideVo, bool& HasLine, int& LineWidth, TColor& LineColor)
 {
     HasLine = true;
     LineWidth = PenW();

@@ -35,8 +35,8 @@ const QString LanguageFileExtension = QStringLiteral(".dfm");
 QString LanguageOfFileName(const QString& FileName, const QString& BaseFileName)
 {
     const qsizetype expected = BaseFileName.size() + 1 + 3 + LanguageFileExtension.size();
-    if (FileName.size() != expected || !FileName.startsWith(BaseFileName + QLatin1Char('.'), Qt::CaseInsensitive) ||
-        !FileName.endsWith(LanguageFileExtension, Qt::CaseInsensitive))
+    if (FileName.size() != expected || !FileName.startsWith(BaseFileName + QLatin1Char('.'), Qt::CaseInsensitive)
+        || !FileName.endsWith(LanguageFileExtension, Qt::CaseInsensitive))
         return {};
     return FileName.mid(BaseFileName.size() + 1, 3);
 }
@@ -70,7 +70,7 @@ TResObjectVo::~TResObjectVo()
 
 // ---- TLanguageResourceManagerVo: languages ----
 
-TLanguageResourceManagerVo::TLanguageResourceManagerVo(QObject* Parent) : TPersistent(Parent) {}
+TLanguageResourceManagerVo::TLanguageResourceManagerVo(QObject* Parent) : TPersistent(Parent) { }
 
 TLanguageResourceManagerVo::~TLanguageResourceManagerVo()
 {
@@ -90,8 +90,8 @@ void TLanguageResourceManagerVo::LoadListOfAvailableLanguages(const QString& Bas
 void TLanguageResourceManagerVo::LoadExternalLanguages(const QString& BaseFileName)
 {
     if (FResourceFolderPath.isEmpty()) {
-        const QString programFolder =
-            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+        const QString programFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                                   : QDir::currentPath();
         FResourceFolderPath = programFolder + QStringLiteral("/Res");
     }
     // Names are compared here rather than as wildcards, so a base name with wildcard characters
@@ -212,7 +212,8 @@ void TLanguageResourceManagerVo::AddLocalizableObject(QObject* Component, const 
                                            [this](QObject* Gone) { DeleteLocalizableObject(Gone); });
     TResObjectVo* added = object.get();
     FLocObjects.push_back(std::move(object));
-    if (!FActiveLanguageAbbr.isEmpty() && FActiveLanguageAbbr.compare(DefaultResourceLanguage, Qt::CaseInsensitive) != 0)
+    if (!FActiveLanguageAbbr.isEmpty()
+        && FActiveLanguageAbbr.compare(DefaultResourceLanguage, Qt::CaseInsensitive) != 0)
         ReadObjectResourceReported(added);
 }
 
@@ -242,7 +243,8 @@ void TLanguageResourceManagerVo::AddChangeNotifyConsumer(QObject* Component, con
                                                [this](QObject* Gone) { DeleteChangeNotifyConsumer(Gone); });
         FChangeNotifyConsumers.append(consumer);
     }
-    if (!FActiveLanguageAbbr.isEmpty() && FActiveLanguageAbbr.compare(DefaultResourceLanguage, Qt::CaseInsensitive) != 0)
+    if (!FActiveLanguageAbbr.isEmpty()
+        && FActiveLanguageAbbr.compare(DefaultResourceLanguage, Qt::CaseInsensitive) != 0)
         NotifyConsumerChange(Component);
 }
 

@@ -39,10 +39,14 @@ const QList<TSystemLanguageVo>& SystemLanguages()
         {0x0810, QStringLiteral("ITS"), QStringLiteral("it-CH"), QStringLiteral("Italiano")},
         {0x0413, QStringLiteral("NLD"), QStringLiteral("nl-NL"), QStringLiteral("Nederlands")},
         {0x0813, QStringLiteral("NLB"), QStringLiteral("nl-BE"), QStringLiteral("Nederlands")},
-        {0x0419, QStringLiteral("RUS"), QStringLiteral("ru-RU"), QStringLiteral("\u0420\u0443\u0441\u0441\u043a\u0438\u0439")},
-        {0x0422, QStringLiteral("UKR"), QStringLiteral("uk-UA"), QStringLiteral("\u0423\u043a\u0440\u0430\u0457\u043d\u0441\u044c\u043a\u0430")},
-        {0x0423, QStringLiteral("BEL"), QStringLiteral("be-BY"), QStringLiteral("\u0411\u0435\u043b\u0430\u0440\u0443\u0441\u043a\u0430\u044f")},
-        {0x0402, QStringLiteral("BGR"), QStringLiteral("bg-BG"), QStringLiteral("\u0411\u044a\u043b\u0433\u0430\u0440\u0441\u043a\u0438")},
+        {0x0419, QStringLiteral("RUS"), QStringLiteral("ru-RU"),
+         QStringLiteral("\u0420\u0443\u0441\u0441\u043a\u0438\u0439")},
+        {0x0422, QStringLiteral("UKR"), QStringLiteral("uk-UA"),
+         QStringLiteral("\u0423\u043a\u0440\u0430\u0457\u043d\u0441\u044c\u043a\u0430")},
+        {0x0423, QStringLiteral("BEL"), QStringLiteral("be-BY"),
+         QStringLiteral("\u0411\u0435\u043b\u0430\u0440\u0443\u0441\u043a\u0430\u044f")},
+        {0x0402, QStringLiteral("BGR"), QStringLiteral("bg-BG"),
+         QStringLiteral("\u0411\u044a\u043b\u0433\u0430\u0440\u0441\u043a\u0438")},
         {0x0415, QStringLiteral("PLK"), QStringLiteral("pl-PL"), QStringLiteral("Polski")},
         {0x0405, QStringLiteral("CSY"), QStringLiteral("cs-CZ"), QStringLiteral("\u010ce\u0161tina")},
         {0x041B, QStringLiteral("SKY"), QStringLiteral("sk-SK"), QStringLiteral("Sloven\u010dina")},
@@ -50,7 +54,8 @@ const QList<TSystemLanguageVo>& SystemLanguages()
         {0x041A, QStringLiteral("HRV"), QStringLiteral("hr-HR"), QStringLiteral("Hrvatski")},
         {0x040E, QStringLiteral("HUN"), QStringLiteral("hu-HU"), QStringLiteral("Magyar")},
         {0x0418, QStringLiteral("ROM"), QStringLiteral("ro-RO"), QStringLiteral("Rom\u00e2n\u0103")},
-        {0x0408, QStringLiteral("ELL"), QStringLiteral("el-GR"), QStringLiteral("\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac")},
+        {0x0408, QStringLiteral("ELL"), QStringLiteral("el-GR"),
+         QStringLiteral("\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac")},
         {0x041F, QStringLiteral("TRK"), QStringLiteral("tr-TR"), QStringLiteral("T\u00fcrk\u00e7e")},
         {0x0406, QStringLiteral("DAN"), QStringLiteral("da-DK"), QStringLiteral("Dansk")},
         {0x041D, QStringLiteral("SVE"), QStringLiteral("sv-SE"), QStringLiteral("Svenska")},
@@ -61,8 +66,10 @@ const QList<TSystemLanguageVo>& SystemLanguages()
         {0x0426, QStringLiteral("LVI"), QStringLiteral("lv-LV"), QStringLiteral("Latvie\u0161u")},
         {0x0427, QStringLiteral("LTH"), QStringLiteral("lt-LT"), QStringLiteral("Lietuvi\u0173")},
         {0x0429, QStringLiteral("FAR"), QStringLiteral("fa-IR"), QStringLiteral("\u0641\u0627\u0631\u0633\u06cc")},
-        {0x0401, QStringLiteral("ARA"), QStringLiteral("ar-SA"), QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064a\u0629")},
-        {0x0C01, QStringLiteral("ARE"), QStringLiteral("ar-EG"), QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064a\u0629")},
+        {0x0401, QStringLiteral("ARA"), QStringLiteral("ar-SA"),
+         QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064a\u0629")},
+        {0x0C01, QStringLiteral("ARE"), QStringLiteral("ar-EG"),
+         QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064a\u0629")},
         {0x040D, QStringLiteral("HEB"), QStringLiteral("he-IL"), QStringLiteral("\u05e2\u05d1\u05e8\u05d9\u05ea")},
         {0x0804, QStringLiteral("CHS"), QStringLiteral("zh-CN"), QStringLiteral("\u4e2d\u6587(\u7b80\u4f53)")},
         {0x0404, QStringLiteral("CHT"), QStringLiteral("zh-TW"), QStringLiteral("\u4e2d\u6587(\u7e41\u9ad4)")},
@@ -73,7 +80,8 @@ const QList<TSystemLanguageVo>& SystemLanguages()
         {0x041E, QStringLiteral("THA"), QStringLiteral("th-TH"), QStringLiteral("\u0e44\u0e17\u0e22")},
         {0x042A, QStringLiteral("VIT"), QStringLiteral("vi-VN"), QStringLiteral("Ti\u1ebfng Vi\u1ec7t")},
         {0x0421, QStringLiteral("IND"), QStringLiteral("id-ID"), QStringLiteral("Indonesia")},
-        {0x0439, QStringLiteral("HIN"), QStringLiteral("hi-IN"), QStringLiteral("\u0939\u093f\u0928\u094d\u0926\u0940")},
+        {0x0439, QStringLiteral("HIN"), QStringLiteral("hi-IN"),
+         QStringLiteral("\u0939\u093f\u0928\u094d\u0926\u0940")},
         {0x043F, QStringLiteral("KKZ"), QStringLiteral("kk-KZ"), QStringLiteral("\u049a\u0430\u0437\u0430\u049b")},
     };
     return table;
@@ -113,7 +121,8 @@ quint32 LocaleToLCID(const QLocale& Locale)
     for (const TSystemLanguageVo& entry : SystemLanguages()) {
         if (entry.LocaleName.compare(name, Qt::CaseInsensitive) == 0)
             return entry.LCID;
-        if (!sameLanguage && entry.LocaleName.section(QLatin1Char('-'), 0, 0).compare(language, Qt::CaseInsensitive) == 0)
+        if (!sameLanguage
+            && entry.LocaleName.section(QLatin1Char('-'), 0, 0).compare(language, Qt::CaseInsensitive) == 0)
             sameLanguage = &entry;
     }
     return sameLanguage ? sameLanguage->LCID : 0;

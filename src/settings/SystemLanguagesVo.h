@@ -24,7 +24,10 @@ struct TSystemLanguageVo
 };
 
 //! The primary language part of a locale id (its low ten bits).
-constexpr quint32 PrimaryLanguageOf(quint32 LCID) { return LCID & 0x3FF; }
+constexpr quint32 PrimaryLanguageOf(quint32 LCID)
+{
+    return LCID & 0x3FF;
+}
 
 const QList<TSystemLanguageVo>& SystemLanguages();
 //! The entry with that abbreviation (compared ignoring case), or null.

@@ -22,7 +22,7 @@ const std::array<QString, ltxCount>& Defaults()
 
 } // namespace
 
-TVorlaneLanguageConsts::TVorlaneLanguageConsts(QObject* AOwner) : TComponent(AOwner), FTexts(Defaults()) {}
+TVorlaneLanguageConsts::TVorlaneLanguageConsts(QObject* AOwner) : TComponent(AOwner), FTexts(Defaults()) { }
 
 TVorlaneLanguageConsts::~TVorlaneLanguageConsts() = default;
 

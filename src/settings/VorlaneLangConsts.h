@@ -20,7 +20,7 @@ enum TLibraryTextId : int {
 #define VORLANE_TEXT_ID(Name, English) ltx##Name,
     VORLANE_LIBRARY_TEXTS(VORLANE_TEXT_ID)
 #undef VORLANE_TEXT_ID
-    ltxCount
+        ltxCount
 };
 
 class TVorlaneLanguageConsts : public TComponent
@@ -48,9 +48,15 @@ public:
     void RestoreDefaults();
 
     // ---- the texts (Copy(), SetCopy(…), PageOfPages(), …) ----
-#define VORLANE_TEXT_ACCESSORS(Name, English)                                                     \
-    QString Name() const { return FTexts[ltx##Name]; }                                            \
-    void Set##Name(const QString& Value) { FTexts[ltx##Name] = Value; }
+#define VORLANE_TEXT_ACCESSORS(Name, English)                                                                          \
+    QString Name() const                                                                                               \
+    {                                                                                                                  \
+        return FTexts[ltx##Name];                                                                                      \
+    }                                                                                                                  \
+    void Set##Name(const QString& Value)                                                                               \
+    {                                                                                                                  \
+        FTexts[ltx##Name] = Value;                                                                                     \
+    }
     VORLANE_LIBRARY_TEXTS(VORLANE_TEXT_ACCESSORS)
 #undef VORLANE_TEXT_ACCESSORS
 

@@ -1,12 +1,12 @@
 // TCompoManVo: its stored list of texts and leaving its owner.
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
 #include "common/CompoMansVo.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
 #include "platform/streaming/ComponentStreaming.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 

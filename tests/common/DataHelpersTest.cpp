@@ -1,7 +1,7 @@
 // Bookmark helpers and the dataset behind a data-source property.
 #include "common/VorlaneVCL.h"
-#include "support/ArrayDataSet.h"
 #include "platform/db/DataSource.h"
+#include "support/ArrayDataSet.h"
 #include "support/TestSupport.h"
 
 #include <QPointer>
@@ -40,7 +40,7 @@ TEST(VorlaneVCLData, BookmarksAskTheDataSet)
     EXPECT_FALSE(DataSetBookmarkValidVo(data.get(), TBookmark()));
     EXPECT_FALSE(DataSetBookmarkValidVo(data.get(), QByteArray("junk")));
     EXPECT_FALSE(DataSetBookmarkValidVo(nullptr, first));
-    data->Delete();  // the last record
+    data->Delete(); // the last record
     EXPECT_FALSE(DataSetBookmarkValidVo(data.get(), last));
     EXPECT_TRUE(DataSetBookmarkValidVo(data.get(), first));
 }
@@ -84,13 +84,16 @@ TEST(VorlaneVCLData, DataSetBehindDataSourceProperty)
     component.FListSource = &unbound;
     component.FOther = &plain;
 
-    struct Case { const char* prop; TDataSet* expected; } cases[] = {
-        {"DataSource", data.get()},
-        {"datasource", data.get()},  // property names ignore case
-        {"ListSource", nullptr},     // a source without a dataset
-        {"Other", nullptr},          // an object that is no data source
-        {"Number", nullptr},         // not of a class type
-        {"Broken", nullptr},         // the getter fails
+    struct Case
+    {
+        const char* prop;
+        TDataSet* expected;
+    } cases[] = {
+        {"DataSource", data.get()}, {"datasource", data.get()}, // property names ignore case
+        {"ListSource", nullptr},                                // a source without a dataset
+        {"Other", nullptr},                                     // an object that is no data source
+        {"Number", nullptr},                                    // not of a class type
+        {"Broken", nullptr},                                    // the getter fails
         {"Missing", nullptr},
     };
     for (const Case& c : cases)

@@ -1,7 +1,7 @@
 #include "common/GraphicProvidersVo.h"
 #include "platform/core/Streams.h"
-#include "support/ArrayDataSet.h"
 #include "platform/db/FieldTypes.h"
+#include "support/ArrayDataSet.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -113,7 +113,7 @@ TEST(GraphicProviders, LastRegisteredIsAskedFirst)
     EXPECT_NE(dynamic_cast<const TBMPGraphicProviderVo*>(before[1]), nullptr);
 
     RegisterGraphicProviderVo<GifProvider>();
-    RegisterGraphicProviderVo<GifProvider>();  // listed already: no second entry
+    RegisterGraphicProviderVo<GifProvider>(); // listed already: no second entry
     RegisterGraphicProviderVo<TBMPGraphicProviderVo>();
     const auto after = GraphicProvidersVo();
     ASSERT_EQ(after.size(), 3u);
@@ -172,15 +172,12 @@ TEST_F(BlobGraphics, ReadsTheActiveRecordsBlob)
         int recNo;
         bool headerMarked;
         const TGraphicClassVo* cls;
-        QColor pixel;  //!< invalid: the graphic stays empty
+        QColor pixel; //!< invalid: the graphic stays empty
     } cases[] = {
-        {1, true, JPEGGraphicClassVo(), Qt::blue},
-        {2, true, BitmapGraphicClassVo(), Qt::red},
-        {2, false, BitmapGraphicClassVo(), Qt::red},
-        {3, true, BitmapGraphicClassVo(), Qt::green},
-        {3, false, BitmapGraphicClassVo(), QColor()},  // the unexpected header hides the bitmap
-        {4, true, BitmapGraphicClassVo(), QColor()},
-        {5, true, BitmapGraphicClassVo(), QColor()},
+        {1, true, JPEGGraphicClassVo(), Qt::blue},    {2, true, BitmapGraphicClassVo(), Qt::red},
+        {2, false, BitmapGraphicClassVo(), Qt::red},  {3, true, BitmapGraphicClassVo(), Qt::green},
+        {3, false, BitmapGraphicClassVo(), QColor()}, // the unexpected header hides the bitmap
+        {4, true, BitmapGraphicClassVo(), QColor()},  {5, true, BitmapGraphicClassVo(), QColor()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "record " << c.recNo << ", header " << c.headerMarked);
@@ -193,11 +190,13 @@ TEST_F(BlobGraphics, ReadsTheActiveRecordsBlob)
         if (c.pixel.isValid()) {
             // JPEG is lossy; the colour only has to be close.
             const QColor got = g->Image.pixelColor(2, 2);
-            EXPECT_LE(std::abs(got.red() - c.pixel.red()) + std::abs(got.green() - c.pixel.green()) +
-                          std::abs(got.blue() - c.pixel.blue()), 12) << got.name().toStdString();
+            EXPECT_LE(std::abs(got.red() - c.pixel.red()) + std::abs(got.green() - c.pixel.green())
+                          + std::abs(got.blue() - c.pixel.blue()),
+                      12)
+                << got.name().toStdString();
         }
     }
-    EXPECT_EQ(Data.RecNo(), 5);  // reading moves nothing
+    EXPECT_EQ(Data.RecNo(), 5); // reading moves nothing
 }
 
 TEST_F(BlobGraphics, OnlyBlobFields)
@@ -231,7 +230,7 @@ TEST(BlobGraphicErrors, ReadErrorsPropagateAndLeaveThePicture)
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.Message(), "Field 'Loose' has no dataset");
     }
-    EXPECT_EQ(picture.Image.pixelColor(0, 0), QColor(Qt::red));  // left as it was
+    EXPECT_EQ(picture.Image.pixelColor(0, 0), QColor(Qt::red)); // left as it was
     EXPECT_THROW(GraphicFromBlobFieldVo(&loose), EDatabaseError);
 }
 

@@ -41,23 +41,58 @@ int ExpectedOrder(const TText& A, const TText& B, bool IgnoreCase)
 const std::vector<TText>& TrickyTexts()
 {
     static const std::vector<TText> Texts = {
-        std::nullopt, QString(), QStringLiteral("\u200B"), QStringLiteral("\u200B\u200B"),
-        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("á"), QStringLiteral("Á"),
+        std::nullopt,
+        QString(),
+        QStringLiteral("\u200B"),
+        QStringLiteral("\u200B\u200B"),
+        QStringLiteral("a"),
+        QStringLiteral("A"),
+        QStringLiteral("á"),
+        QStringLiteral("Á"),
         QStringLiteral("a\u0301"), // the same as "á" once normalized
-        QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("ab"), QStringLiteral("aB"),
-        QStringLiteral("æ"), QStringLiteral("ae"), QStringLiteral("ß"), QStringLiteral("ss"),
-        QStringLiteral("SS"), QStringLiteral(" a"), QStringLiteral("-a"), QStringLiteral("a-"),
-        QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("a9"), QStringLiteral("a10"),
-        QStringLiteral("z"), QStringLiteral("Z"), QStringLiteral("å"), QStringLiteral("Åland"),
-        QStringLiteral("Aland"), QStringLiteral("ö"), QStringLiteral("öl"), QStringLiteral("ol"),
-        QStringLiteral("Øre"), QStringLiteral("ch"), QStringLiteral("cz"), QStringLiteral("h"),
+        QStringLiteral("b"),
+        QStringLiteral("B"),
+        QStringLiteral("ab"),
+        QStringLiteral("aB"),
+        QStringLiteral("æ"),
+        QStringLiteral("ae"),
+        QStringLiteral("ß"),
+        QStringLiteral("ss"),
+        QStringLiteral("SS"),
+        QStringLiteral(" a"),
+        QStringLiteral("-a"),
+        QStringLiteral("a-"),
+        QStringLiteral("9"),
+        QStringLiteral("10"),
+        QStringLiteral("a9"),
+        QStringLiteral("a10"),
+        QStringLiteral("z"),
+        QStringLiteral("Z"),
+        QStringLiteral("å"),
+        QStringLiteral("Åland"),
+        QStringLiteral("Aland"),
+        QStringLiteral("ö"),
+        QStringLiteral("öl"),
+        QStringLiteral("ol"),
+        QStringLiteral("Øre"),
+        QStringLiteral("ch"),
+        QStringLiteral("cz"),
+        QStringLiteral("h"),
         // Beginnings shared far beyond eight key bytes, and differences only after them.
-        QStringLiteral("Straßenbahnhaltestelle"), QStringLiteral("Straßenbahnhaltestelle Nord"),
-        QStringLiteral("Straßenbahnhaltestelle nord"), QStringLiteral("STRASSENBAHNHALTESTELLE NORD"),
-        QStringLiteral("Straßenbahnhaltestelle Nordost"), QStringLiteral("abcdefghijklmnop"),
-        QStringLiteral("abcdefghijklmnoq"), QStringLiteral("abcdefghijklmnoP"),
-        QStringLiteral("abcdefghijklmnóp"), QStringLiteral("abcdefghijklmnop "),
-        QStringLiteral("abcdefgh"), QStringLiteral("abcdefgH"), QStringLiteral("漢字"), QStringLiteral("あ"),
+        QStringLiteral("Straßenbahnhaltestelle"),
+        QStringLiteral("Straßenbahnhaltestelle Nord"),
+        QStringLiteral("Straßenbahnhaltestelle nord"),
+        QStringLiteral("STRASSENBAHNHALTESTELLE NORD"),
+        QStringLiteral("Straßenbahnhaltestelle Nordost"),
+        QStringLiteral("abcdefghijklmnop"),
+        QStringLiteral("abcdefghijklmnoq"),
+        QStringLiteral("abcdefghijklmnoP"),
+        QStringLiteral("abcdefghijklmnóp"),
+        QStringLiteral("abcdefghijklmnop "),
+        QStringLiteral("abcdefgh"),
+        QStringLiteral("abcdefgH"),
+        QStringLiteral("漢字"),
+        QStringLiteral("あ"),
         QStringLiteral("ア"),
     };
     return Texts;
@@ -66,10 +101,13 @@ const std::vector<TText>& TrickyTexts()
 TLocaleSortKeysVo KeysOf(const std::vector<TText>& Texts, bool IgnoreCase, int MaxThreads = 1)
 {
     TLocaleSortKeysVo Keys(IgnoreCase);
-    Keys.Assign(int(Texts.size()), [&Texts](int i, QString&) -> std::optional<QStringView> {
-        const TText& Text = Texts[std::size_t(i)];
-        return Text ? std::optional<QStringView>(*Text) : std::nullopt;
-    }, MaxThreads);
+    Keys.Assign(
+        int(Texts.size()),
+        [&Texts](int i, QString&) -> std::optional<QStringView> {
+            const TText& Text = Texts[std::size_t(i)];
+            return Text ? std::optional<QStringView>(*Text) : std::nullopt;
+        },
+        MaxThreads);
     return Keys;
 }
 
@@ -99,8 +137,7 @@ void ExpectOrderOfAllPairs(const TLocaleSortKeysVo& Keys, const std::vector<TTex
 TEST(LocaleSortKeysTest, KeysOrderLikeTheLocaleComparison)
 {
     const QLocale Locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
-                               QLocale(QLocale::German, QLocale::Germany),
-                               QLocale(QLocale::Swedish, QLocale::Sweden),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden),
                                QLocale(QLocale::Czech, QLocale::CzechRepublic),
                                QLocale(QLocale::Japanese, QLocale::Japan)};
     for (const QLocale& Locale : Locales) {
@@ -118,9 +155,8 @@ TEST(LocaleSortKeysTest, KeysInTheCLocaleOrderLikeItsComparison)
 {
     const DefaultLocaleGuard Guard(QLocale::c());
     std::vector<TText> Texts = TrickyTexts();
-    for (const char16_t* Extra : {u"ABC", u"abc", u"\uFF21", u"\uFF41", u"\U0001F600", u"\U0001F600a",
-                                  u"\U00010400", u"\U00010428", u"\u017F", u"\u212A", u"k", u"\uE000",
-                                  u"\u00B5", u"\u03BC"})
+    for (const char16_t* Extra : {u"ABC", u"abc", u"\uFF21", u"\uFF41", u"\U0001F600", u"\U0001F600a", u"\U00010400",
+                                  u"\U00010428", u"\u017F", u"\u212A", u"k", u"\uE000", u"\u00B5", u"\u03BC"})
         Texts.push_back(QString::fromUtf16(Extra));
     // Lone surrogates.
     Texts.push_back(QString(QChar(0xD800)));

@@ -15,7 +15,11 @@ using namespace vorlane;
 
 TEST(MemoryStreamVo, CapacityIsRoundedToBlocksOf8192)
 {
-    struct Case { qint64 bytes; qint64 capacity; } cases[] = {
+    struct Case
+    {
+        qint64 bytes;
+        qint64 capacity;
+    } cases[] = {
         {1, 8192}, {8192, 8192}, {8193, 16384}, {20000, 24576}, {100000, 106496},
     };
     for (const auto& c : cases) {
@@ -44,11 +48,11 @@ TEST(MemoryStreamVo, CapacityRequestsAndSize)
     EXPECT_EQ(s.Memory(), nullptr);
 
     s.WriteBytes("hello");
-    s.SetCapacity(s.Size());  // equal to the size: taken as it is
+    s.SetCapacity(s.Size()); // equal to the size: taken as it is
     EXPECT_EQ(s.Capacity(), 5);
     EXPECT_EQ(s.ToBytes(), QByteArray("hello"));
 
-    s.SetSize(10);  // growth reads as zeros
+    s.SetSize(10); // growth reads as zeros
     EXPECT_EQ(s.Capacity(), 8192);
     EXPECT_EQ(s.ToBytes(), QByteArray("hello\0\0\0\0\0", 10));
     s.SetSize(0);

@@ -283,7 +283,8 @@ TEST(RtfDocumentVo, FaultsRaiseAndLeaveTheDocumentAlone)
         {"{\\rtf1 abc", QStringLiteral("Invalid RTF: the text ends inside a group")},
         {"{\\rtf1 {\\b x}", QStringLiteral("Invalid RTF: the text ends inside a group")},
         {"{\\rtf1 \\bin100 ab}", QStringLiteral("Invalid RTF: binary data runs past the end at offset 15")},
-        {"{\\rtf1 " + QByteArray(1200, '{'), QStringLiteral("Invalid RTF: groups nested deeper than 1000 at offset 1007")},
+        {"{\\rtf1 " + QByteArray(1200, '{'),
+         QStringLiteral("Invalid RTF: groups nested deeper than 1000 at offset 1007")},
     };
     for (const Case& c : cases) {
         QTextDocument doc;
@@ -345,14 +346,16 @@ TEST(RtfDocumentVo, LibreOfficeReadsTheSameText)
     file.write(WriteRtfVo(doc));
     file.close();
     QProcess p;
-    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                      QStringLiteral("--outdir"), dir.path(), file.fileName()});
+    p.start(soffice,
+            {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+             QStringLiteral("--outdir"), dir.path(), file.fileName()});
     ASSERT_TRUE(p.waitForFinished(120000));
     QFile txt(dir.filePath(QStringLiteral("doc.txt")));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     QString got = QString::fromUtf8(txt.readAll());
     got.remove(QChar(0xFEFF));
-    for (const QString& word : {QStringLiteral("bold"), QStringLiteral("italic red"), QStringLiteral("Braces {x} \\ back"),
-                                QStringLiteral("\u0416"), QStringLiteral("first bullet"), QStringLiteral("after the list")})
+    for (const QString& word :
+         {QStringLiteral("bold"), QStringLiteral("italic red"), QStringLiteral("Braces {x} \\ back"),
+          QStringLiteral("\u0416"), QStringLiteral("first bullet"), QStringLiteral("after the list")})
         EXPECT_TRUE(got.contains(word)) << word.toStdString() << " in " << got.toStdString();
 }

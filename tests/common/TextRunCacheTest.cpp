@@ -8,9 +8,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <cmath>
 #include <random>
 #include <thread>
 
@@ -61,11 +61,11 @@ std::string Describe(const QString& text, int flags, const QRect& rect)
 
 const QStringList PlainTexts{
     QStringLiteral("Hello"),
-    QStringLiteral("AVATAR To WAVE"),           // kerning pairs
-    QStringLiteral("  padded  "),               // leading and trailing spaces
+    QStringLiteral("AVATAR To WAVE"), // kerning pairs
+    QStringLiteral("  padded  "),     // leading and trailing spaces
     QStringLiteral("1234567.89"),
     QStringLiteral("2023-01-15"),
-    QStringLiteral("Wéèg jqy Ærøskøbing"),      // accents, descenders
+    QStringLiteral("Wéèg jqy Ærøskøbing"), // accents, descenders
     QStringLiteral("Ελληνικά γράμματα"),
     QStringLiteral("Кириллица, текст."),
     QStringLiteral("Price: 12,50 € (net)"),
@@ -86,9 +86,12 @@ struct TCacheOff
 TEST(TextRunCache, RectTextDrawsLikeQPainter)
 {
     const int flagsList[] = {
-        Qt::AlignLeft | Qt::AlignVCenter,   Qt::AlignRight | Qt::AlignVCenter,
-        Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignTop,
-        Qt::AlignRight | Qt::AlignBottom,    Qt::AlignHCenter | Qt::AlignBottom,
+        Qt::AlignLeft | Qt::AlignVCenter,
+        Qt::AlignRight | Qt::AlignVCenter,
+        Qt::AlignHCenter | Qt::AlignVCenter,
+        Qt::AlignLeft | Qt::AlignTop,
+        Qt::AlignRight | Qt::AlignBottom,
+        Qt::AlignHCenter | Qt::AlignBottom,
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextForceLeftToRight,
     };
@@ -101,8 +104,11 @@ TEST(TextRunCache, RectTextDrawsLikeQPainter)
         [](QPainter& p) { p.setPen(QColor(20, 90, 200)); },
         [](QPainter& p) { p.setRenderHint(QPainter::TextAntialiasing, false); },
         [](QPainter& p) { p.setOpacity(0.5); },
-        [](QPainter& p) { p.scale(2, 2); },                       // a high-dpi screen
-        [](QPainter& p) { p.translate(3, 1); p.scale(1.25, 1.25); },
+        [](QPainter& p) { p.scale(2, 2); }, // a high-dpi screen
+        [](QPainter& p) {
+            p.translate(3, 1);
+            p.scale(1.25, 1.25);
+        },
     };
     for (const QFont& font : Fonts())
         for (const QString& text : PlainTexts)
@@ -211,9 +217,8 @@ TEST(TextRunCache, ComplexTextsTakeQPaintersPath)
     const QRect rect(2, 2, 200, 30);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter;
     for (const Case& c : cases) {
-        const QImage ours = Paint(QFont(), nullptr, [&](QPainter& p) {
-            EXPECT_FALSE(TryDrawTextRectVo(p, rect, flags, c.text)) << c.why;
-        });
+        const QImage ours = Paint(
+            QFont(), nullptr, [&](QPainter& p) { EXPECT_FALSE(TryDrawTextRectVo(p, rect, flags, c.text)) << c.why; });
         EXPECT_EQ(ours, Paint(QFont(), nullptr, [](QPainter&) {})) << "drew something: " << c.why;
         const QImage through = Paint(QFont(), nullptr, [&](QPainter& p) { DrawTextRectVo(p, rect, flags, c.text); });
         EXPECT_EQ(through, Paint(QFont(), nullptr, [&](QPainter& p) { p.drawText(rect, flags, c.text); })) << c.why;
@@ -228,9 +233,8 @@ TEST(TextRunCache, ComplexTextsTakeQPaintersPath)
         const QList<QGlyphRun> runs = layout.glyphRuns();
         const bool joined = runs.size() == 1 && runs[0].glyphIndexes().size() < ligature.size();
         const QString word = QStringLiteral("o") + ligature + QStringLiteral("ce");
-        Paint(QFont(), nullptr, [&](QPainter& p) {
-            EXPECT_EQ(TryDrawTextRectVo(p, rect, flags, word), !joined) << word.toStdString();
-        });
+        Paint(QFont(), nullptr,
+              [&](QPainter& p) { EXPECT_EQ(TryDrawTextRectVo(p, rect, flags, word), !joined) << word.toStdString(); });
     }
 }
 
@@ -257,23 +261,56 @@ TEST(TextRunCache, FlagsFontsAndPaintersItLeavesToQPainter)
         {0, [](QPainter& p) { p.rotate(10); }, text, "rotated"},
         {0, [](QPainter& p) { p.scale(-1, 1); }, text, "mirrored"},
         {0, [](QPainter& p) { p.scale(0.5, 0.5); }, text, "shrunk"},
-        {0, [](QPainter& p) { QFont f = p.font(); f.setPixelSize(40); p.setFont(f); p.scale(1.5, 1.5); }, text,
-         "glyphs too large for Qt's glyph cache"},
-        {0, [](QPainter& p) { QFont f = p.font(); f.setPixelSize(70); p.setFont(f); }, text, "a very large font"},
+        {0,
+         [](QPainter& p) {
+             QFont f = p.font();
+             f.setPixelSize(40);
+             p.setFont(f);
+             p.scale(1.5, 1.5);
+         },
+         text, "glyphs too large for Qt's glyph cache"},
+        {0,
+         [](QPainter& p) {
+             QFont f = p.font();
+             f.setPixelSize(70);
+             p.setFont(f);
+         },
+         text, "a very large font"},
         {0, [](QPainter& p) { p.translate(0.5, 0); }, text, "half-pixel offset"},
         {0, [](QPainter& p) { p.setPen(Qt::NoPen); }, text, "no pen"},
         {0, [](QPainter& p) { p.setPen(QPen(QBrush(QLinearGradient(0, 0, 50, 0)), 1)); }, text, "gradient pen"},
-        {0, [](QPainter& p) { QFont f = p.font(); f.setUnderline(true); p.setFont(f); }, text, "underline"},
-        {0, [](QPainter& p) { QFont f = p.font(); f.setStrikeOut(true); p.setFont(f); }, text, "strike-out"},
-        {0, [](QPainter& p) { QFont f = p.font(); f.setLetterSpacing(QFont::AbsoluteSpacing, 2); p.setFont(f); },
+        {0,
+         [](QPainter& p) {
+             QFont f = p.font();
+             f.setUnderline(true);
+             p.setFont(f);
+         },
+         text, "underline"},
+        {0,
+         [](QPainter& p) {
+             QFont f = p.font();
+             f.setStrikeOut(true);
+             p.setFont(f);
+         },
+         text, "strike-out"},
+        {0,
+         [](QPainter& p) {
+             QFont f = p.font();
+             f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+             p.setFont(f);
+         },
          text, "letter spacing"},
-        {0, [](QPainter& p) { QFont f = p.font(); f.setCapitalization(QFont::SmallCaps); p.setFont(f); }, text,
-         "small caps"},
+        {0,
+         [](QPainter& p) {
+             QFont f = p.font();
+             f.setCapitalization(QFont::SmallCaps);
+             p.setFont(f);
+         },
+         text, "small caps"},
     };
     for (const Case& c : cases) {
-        const QImage ours = Paint(QFont(), c.setup, [&](QPainter& p) {
-            EXPECT_FALSE(TryDrawTextRectVo(p, rect, c.flags, c.text)) << c.why;
-        });
+        const QImage ours = Paint(
+            QFont(), c.setup, [&](QPainter& p) { EXPECT_FALSE(TryDrawTextRectVo(p, rect, c.flags, c.text)) << c.why; });
         EXPECT_EQ(ours, Paint(QFont(), c.setup, [](QPainter&) {})) << "drew something: " << c.why;
     }
     for (const QRect& empty : {QRect(2, 2, 0, 20), QRect(10, 2, -5, 20)})

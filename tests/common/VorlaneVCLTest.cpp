@@ -16,12 +16,16 @@ using namespace vorlane;
 
 TEST(VorlaneVCLText, LayoutTop)
 {
-    struct Case { QRect rect; int height; TTextLayout layout; int top; } cases[] = {
-        {QRect(0, 0, 100, 40), 16, tlCenter, 12},
-        {QRect(0, 0, 100, 40), 16, tlBottom, 24},
-        {QRect(0, 0, 100, 40), 16, tlTop, 0},
-        {QRect(5, 10, 100, 41), 16, tlCenter, 22},   // (10 + 51 - 16) / 2
-        {QRect(0, 0, 100, 10), 16, tlCenter, -3},    // taller than the rectangle: centred, clipped
+    struct Case
+    {
+        QRect rect;
+        int height;
+        TTextLayout layout;
+        int top;
+    } cases[] = {
+        {QRect(0, 0, 100, 40), 16, tlCenter, 12}, {QRect(0, 0, 100, 40), 16, tlBottom, 24},
+        {QRect(0, 0, 100, 40), 16, tlTop, 0},     {QRect(5, 10, 100, 41), 16, tlCenter, 22}, // (10 + 51 - 16) / 2
+        {QRect(0, 0, 100, 10), 16, tlCenter, -3}, // taller than the rectangle: centred, clipped
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextLayoutTopVo(c.rect, c.height, c.layout), c.top) << c.layout;
@@ -32,16 +36,14 @@ TEST(VorlaneVCLText, LineBreaking)
     const QFont font;
     const QFontMetrics fm(font);
     const int wide = 10000;
-    EXPECT_EQ(BreakTextLinesVo(font, "a\r\nb\nc\rd", wide, twNoneVo, false),
-              (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(BreakTextLinesVo(font, "a\r\nb\nc\rd", wide, twNoneVo, false), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(BreakTextLinesVo(font, "a\r\nb\nc", wide, twSingleLineVo, false), QStringList{"a b c"});
     EXPECT_EQ(BreakTextLinesVo(font, "", wide, twWordBreakVo, false), QStringList{""});
 
     const int width = fm.horizontalAdvance("alpha beta") + 1;
     EXPECT_EQ(BreakTextLinesVo(font, "alpha beta gamma", width, twWordBreakVo, false),
               (QStringList{"alpha beta", "gamma"}));
-    EXPECT_EQ(BreakTextLinesVo(font, "alpha beta gamma", width, twNoneVo, false),
-              QStringList{"alpha beta gamma"});
+    EXPECT_EQ(BreakTextLinesVo(font, "alpha beta gamma", width, twNoneVo, false), QStringList{"alpha beta gamma"});
     EXPECT_EQ(CalcTextHeightVo(font, "alpha beta gamma\nx", width, twWordBreakVo), 3 * fm.height());
 
     const QStringList elided = BreakTextLinesVo(font, "alpha beta gamma", width, twNoneVo, true);
@@ -145,17 +147,28 @@ TEST(VorlaneVCLText, OneLineFromTheGlyphCacheDrawsLikeTheGeneralPath)
 {
     // The same calls with the glyph cache on and off: equal pixels and heights, for texts the
     // cache lays out (elided or not) and for those it leaves to the general path.
-    const QStringList texts{"Plain", "  spaced out  ", "AVATAR To WAVE and more text than the room",
-                            "Wéèg jqy", "two\nlines", "tab\tstop", "x", "", "alpha beta gamma delta"};
+    const QStringList texts{"Plain",
+                            "  spaced out  ",
+                            "AVATAR To WAVE and more text than the room",
+                            "Wéèg jqy",
+                            "two\nlines",
+                            "tab\tstop",
+                            "x",
+                            "",
+                            "alpha beta gamma delta"};
     const QRect rects[] = {QRect(20, 10, 160, 40), QRect(20, 10, 47, 40), QRect(5, 3, 12, 9), QRect(20, 10, 0, 20)};
-    struct Param { TAlignment alignment; TTextLayout layout; TTextWrapVo wrap; bool ellipsis; bool background; };
+    struct Param
+    {
+        TAlignment alignment;
+        TTextLayout layout;
+        TTextWrapVo wrap;
+        bool ellipsis;
+        bool background;
+    };
     const Param params[] = {
-        {taLeftJustify, tlTop, twNoneVo, false, false},
-        {taRightJustify, tlCenter, twNoneVo, false, true},
-        {taCenter, tlBottom, twSingleLineVo, false, false},
-        {taLeftJustify, tlCenter, twNoneVo, true, false},
-        {taRightJustify, tlTop, twSingleLineVo, true, true},
-        {taCenter, tlCenter, twWordBreakVo, false, false},
+        {taLeftJustify, tlTop, twNoneVo, false, false},      {taRightJustify, tlCenter, twNoneVo, false, true},
+        {taCenter, tlBottom, twSingleLineVo, false, false},  {taLeftJustify, tlCenter, twNoneVo, true, false},
+        {taRightJustify, tlTop, twSingleLineVo, true, true}, {taCenter, tlCenter, twWordBreakVo, false, false},
         {taLeftJustify, tlTop, twWordBreakVo, true, true},
     };
     auto draw = [&](const QString& text, const QRect& rect, const Param& param, int& height) {
@@ -195,15 +208,17 @@ TEST(VorlaneVCLText, OneLineFromTheGlyphCacheDrawsLikeTheGeneralPath)
 
 TEST(VorlaneVCLStrings, LocaleComparison)
 {
-    struct Case { QString a, b; int partial; bool ignoreCase; int expected; } cases[] = {
-        {"abC", "ABd", 2, true, 0},
-        {"abC", "ABd", 0, true, -1},
-        {"abC", "ABd", 2, false, -1},
-        {"a", "B", 0, false, -1},      // collation, not code units ('a' > 'B' by code)
-        {"a", "A", 0, true, 0},
-        {"b", "a", 0, false, 1},
-        {"", "a", 0, false, -1},
-        {"abc", "abd", 10, false, -1},  // a partial length beyond both texts compares all
+    struct Case
+    {
+        QString a, b;
+        int partial;
+        bool ignoreCase;
+        int expected;
+    } cases[] = {
+        {"abC", "ABd", 2, true, 0},     {"abC", "ABd", 0, true, -1}, {"abC", "ABd", 2, false, -1},
+        {"a", "B", 0, false, -1}, // collation, not code units ('a' > 'B' by code)
+        {"a", "A", 0, true, 0},         {"b", "a", 0, false, 1},     {"", "a", 0, false, -1},
+        {"abc", "abd", 10, false, -1}, // a partial length beyond both texts compares all
         {"Zebra", "zebra", 0, true, 0},
     };
     for (const auto& c : cases) {
@@ -267,7 +282,7 @@ TEST(VorlaneVCLValues, ObjectReferenceInVariant)
         v.Clear();
         EXPECT_EQ(VariantToRefObjectVo(copy), object.get());
     }
-    EXPECT_FALSE(watch.isNull());  // clearing the variants did not free the object
+    EXPECT_FALSE(watch.isNull()); // clearing the variants did not free the object
 
     const Variant dangling = RefObjectToVariantVo(object.get());
     object.reset();
@@ -287,9 +302,9 @@ TEST(VorlaneVCLValues, ObjectReferenceInVariant)
 
 TEST(VorlaneVCLSystem, FirstDayOfWeekFollowsTheLocale)
 {
-    EXPECT_EQ(GetFirstDayOfWeekVo(), 6);  // en_US: Sunday
+    EXPECT_EQ(GetFirstDayOfWeekVo(), 6); // en_US: Sunday
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(GetFirstDayOfWeekVo(), 0);  // Monday
+    EXPECT_EQ(GetFirstDayOfWeekVo(), 0); // Monday
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
@@ -317,7 +332,7 @@ TEST(VorlaneVCLSystem, CursorRegistry)
     EXPECT_EQ(GetRegisteredCursorVo(first).pixmap().size(), QSize(16, 16));
     UnregisterCursorVo(first);
     EXPECT_EQ(GetRegisteredCursorVo(first).shape(), Qt::ArrowCursor);
-    EXPECT_EQ(RegisterCursorVo(QCursor(Qt::CrossCursor), "x"), first);  // the freed index again
+    EXPECT_EQ(RegisterCursorVo(QCursor(Qt::CrossCursor), "x"), first); // the freed index again
 
     try {
         LoadRegisterCursorVo("NoSuchCursor");
@@ -365,7 +380,7 @@ TEST(VorlaneVCLLists, OwningAndNonOwning)
         owning.Add(a);
         owning.Add(new Item{2, 0, &deaths});
         owning.Add(new Item{3, 0, &deaths});
-        EXPECT_EQ(owning.Extract(a), a);  // taken out, not deleted
+        EXPECT_EQ(owning.Extract(a), a); // taken out, not deleted
         EXPECT_EQ(deaths, 0);
         owning.Delete(0);
         EXPECT_EQ(deaths, 1);
@@ -373,7 +388,7 @@ TEST(VorlaneVCLLists, OwningAndNonOwning)
         delete a;
         EXPECT_EQ(deaths, 2);
     }
-    EXPECT_EQ(deaths, 3);  // the last one went with the list
+    EXPECT_EQ(deaths, 3); // the last one went with the list
 
     Item kept{1, 0, &deaths};
     {

@@ -51,7 +51,10 @@ struct TScriptedCenter : TDBAxisGridVoCenter
 class TCenterScope
 {
 public:
-    TCenterScope() : Center(new TScriptedCenter) { SetDBAxisGridVoCenter(std::unique_ptr<TDBAxisGridVoCenter>(Center)); }
+    TCenterScope() : Center(new TScriptedCenter)
+    {
+        SetDBAxisGridVoCenter(std::unique_ptr<TDBAxisGridVoCenter>(Center));
+    }
     ~TCenterScope() { ResetDBAxisGridVoCenter(); }
     TScriptedCenter* Center;
 };
@@ -70,9 +73,14 @@ TEST_F(AxisBarButtons, TheMainButtonShowsByBarKindUntilItsStyleIsSet)
     name->EditButton()->DropDownFormParams()->SetDropDownFormClassName(QStringLiteral("TSomeFormVo"));
     EXPECT_TRUE(name->EditButtonVisible()) << "a drop-down form";
 
-    const struct { TCellButtonStyleVo Style; bool Visible; TEditButtonStyleVo ButtonStyle; } cases[] = {
-        {cbsNone, false, ebsDropDownVo},   {cbsEllipsis, true, ebsEllipsisVo},
-        {cbsUpDown, true, ebsUpDownVo},     {cbsAltDropDown, true, ebsAltDropDownVo},
+    const struct
+    {
+        TCellButtonStyleVo Style;
+        bool Visible;
+        TEditButtonStyleVo ButtonStyle;
+    } cases[] = {
+        {cbsNone, false, ebsDropDownVo},      {cbsEllipsis, true, ebsEllipsisVo},
+        {cbsUpDown, true, ebsUpDownVo},       {cbsAltDropDown, true, ebsAltDropDownVo},
         {cbsAltUpDown, true, ebsAltUpDownVo}, {cbsDropDown, true, ebsDropDownVo},
     };
     for (const auto& c : cases) {
@@ -121,7 +129,10 @@ TEST_F(AxisBarButtons, UpDownButtonsStepAndListsStepBackwardsForUp)
     Grid.EditButtonDown(code, code->EditButton(), nullptr, true, repeat);
     EXPECT_EQ(Data.Field("Code")->AsString(), QStringLiteral("a")) << "up is the previous entry";
     int downs = 0;
-    qty->OnEditButtonDown = [&](TAxisBarVo*, bool, bool&, bool& Handled) { ++downs; Handled = true; };
+    qty->OnEditButtonDown = [&](TAxisBarVo*, bool, bool&, bool& Handled) {
+        ++downs;
+        Handled = true;
+    };
     Grid.EditButtonDown(qty, qty->EditButton(), nullptr, true, repeat);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(Data.Field("Qty")->Value(), Variant(-1)) << "a handled press steps nothing";
@@ -135,7 +146,10 @@ TEST_F(AxisBarButtons, ClicksRunHandlersThenTheDefaultAction)
     TAxisBarVo* name = Bar("Name");
     name->SetButtonStyle(cbsEllipsis);
     int barClicks = 0;
-    name->OnEditButtonClick = [&](TAxisBarVo*, bool& Handled) { ++barClicks; Handled = true; };
+    name->OnEditButtonClick = [&](TAxisBarVo*, bool& Handled) {
+        ++barClicks;
+        Handled = true;
+    };
     Grid.EditButtonClick(name, name->EditButton(), nullptr);
     EXPECT_EQ(barClicks, 1);
     EXPECT_EQ(scope.Center->MemoCalls, 0) << "handled by the bar";
@@ -213,8 +227,8 @@ TEST_F(AxisBarButtons, CellButtonsClickOnPressAndReleaseOverThemAndByShortcut)
     int clicks = 0;
     int downs = 0;
     button->OnClick = [&](TEditButtonVo*, bool&) { ++clicks; };
-    button->OnMouseDown = [&](TCustomDBAxisGridVo*, TAxisBarVo* B, TCellButtonVo*, Qt::MouseButton, Qt::KeyboardModifiers,
-                              QPoint InButton, TCellButtonMouseParamsVo& P, bool&) {
+    button->OnMouseDown = [&](TCustomDBAxisGridVo*, TAxisBarVo* B, TCellButtonVo*, Qt::MouseButton,
+                              Qt::KeyboardModifiers, QPoint InButton, TCellButtonMouseParamsVo& P, bool&) {
         EXPECT_EQ(B, name);
         EXPECT_TRUE(P.Pressed);
         EXPECT_GE(InButton.x(), 0);
@@ -228,7 +242,9 @@ TEST_F(AxisBarButtons, CellButtonsClickOnPressAndReleaseOverThemAndByShortcut)
     QTest::mousePress(&Grid, Qt::LeftButton, {}, onButton);
     QTest::mouseRelease(&Grid, Qt::LeftButton, {}, QPoint(cell.left() + 3, cell.center().y()));
     EXPECT_EQ(clicks, 1) << "released beside the button";
-    button->OnGetEnabledState = [](TCustomDBAxisGridVo*, TAxisBarVo*, TCellButtonVo*, bool& Enabled) { Enabled = false; };
+    button->OnGetEnabledState = [](TCustomDBAxisGridVo*, TAxisBarVo*, TCellButtonVo*, bool& Enabled) {
+        Enabled = false;
+    };
     QTest::mouseClick(&Grid, Qt::LeftButton, {}, onButton);
     EXPECT_EQ(clicks, 1) << "disabled";
     button->OnGetEnabledState = nullptr;

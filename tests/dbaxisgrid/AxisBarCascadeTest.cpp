@@ -19,7 +19,14 @@ protected:
 
 TEST_F(AxisBarCascade, UnassignedValuesComeFromTheFieldOrTheGrid)
 {
-    struct Case { const char* Field; TAlignment Alignment; bool WordWrap; bool Checkboxes; bool TextEditing; };
+    struct Case
+    {
+        const char* Field;
+        TAlignment Alignment;
+        bool WordWrap;
+        bool Checkboxes;
+        bool TextEditing;
+    };
     const Case cases[] = {
         {"Name", taLeftJustify, true, false, true},
         {"Amount", taRightJustify, false, false, true},

@@ -45,7 +45,12 @@ TEST_P(AxisBarPictures, PicturesDecodeWithAndWithoutTheHeaderAndBadBytesShowNone
     ASSERT_EQ(pic->GetBarType(), ctGraphicData);
     const QByteArray png = Encoded(TestImage(), "PNG");
     const QByteArray bmp = Encoded(TestImage(), "BMP");
-    struct Case { const char* Name; QByteArray Bytes; bool Decodes; };
+    struct Case
+    {
+        const char* Name;
+        QByteArray Bytes;
+        bool Decodes;
+    };
     const Case cases[] = {
         {"png", png, true},
         {"png after the header", WithHeader(png), true},

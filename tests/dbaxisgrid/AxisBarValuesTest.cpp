@@ -26,11 +26,21 @@ TEST_P(AxisBarValues, BarKindFollowsTheOrderOfPrecedence)
     images.Add(Swatch(Qt::red));
     TDataSource listSource;
     listSource.SetDataSet(Data->Countries);
-    struct Case { const char* Name; const char* Field; std::function<void(TAxisBarVo*)> Setup; TAxisBarVoType Kind; };
+    struct Case
+    {
+        const char* Name;
+        const char* Field;
+        std::function<void(TAxisBarVo*)> Setup;
+        TAxisBarVoType Kind;
+    };
     const Case cases[] = {
         {"boolean field", "Flag", nullptr, ctCheckboxes},
         {"check boxes beat a pick list", "Name",
-         [](TAxisBarVo* b) { b->SetCheckboxes(true); b->PickList()->Add("a"); }, ctCheckboxes},
+         [](TAxisBarVo* b) {
+             b->SetCheckboxes(true);
+             b->PickList()->Add("a");
+         },
+         ctCheckboxes},
         {"own lookup", "CountryId",
          [&](TAxisBarVo* b) {
              b->LookupParams()->SetKeyFieldNames("CountryId");
@@ -47,9 +57,17 @@ TEST_P(AxisBarValues, BarKindFollowsTheOrderOfPrecedence)
         {"pick list alone", "Name", [](TAxisBarVo* b) { b->PickList()->Add("a"); }, ctPickList},
         {"image list", "Qty", [&](TAxisBarVo* b) { b->SetImageList(&images); }, ctKeyImageList},
         {"image list beside the text", "Qty",
-         [&](TAxisBarVo* b) { b->SetImageList(&images); b->SetShowImageAndText(true); }, ctCommon},
+         [&](TAxisBarVo* b) {
+             b->SetImageList(&images);
+             b->SetShowImageAndText(true);
+         },
+         ctCommon},
         {"key and pick lists", "Code",
-         [](TAxisBarVo* b) { b->KeyList()->Add("Y"); b->PickList()->Add("Yes"); }, ctKeyPickList},
+         [](TAxisBarVo* b) {
+             b->KeyList()->Add("Y");
+             b->PickList()->Add("Yes");
+         },
+         ctKeyPickList},
         {"key list alone", "Code", [](TAxisBarVo* b) { b->KeyList()->Add("Y"); }, ctCommon},
         {"plain number", "Amount", nullptr, ctCommon},
     };
@@ -75,10 +93,16 @@ TEST_P(AxisBarValues, CheckBoxStatesFromValuesAndKeyLists)
     code->KeyList()->SetStringList({"Y;y", "N"});
     TAxisBarVo* flag = Bar("Flag");
     TAxisBarVo* qty = Bar("Qty");
-    struct Case { int Id; Qt::CheckState Code; Qt::CheckState Flag; Qt::CheckState Qty; };
+    struct Case
+    {
+        int Id;
+        Qt::CheckState Code;
+        Qt::CheckState Flag;
+        Qt::CheckState Qty;
+    };
     const Case cases[] = {
-        {1, Qt::Checked, Qt::Checked, Qt::Unchecked},               // "Y", True, 5
-        {2, Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked},      // "y", False, Null
+        {1, Qt::Checked, Qt::Checked, Qt::Unchecked},                   // "Y", True, 5
+        {2, Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked},          // "y", False, Null
         {3, Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::Unchecked}, // "x", Null, 0
     };
     for (const Case& c : cases) {
@@ -140,7 +164,11 @@ TEST_P(AxisBarValues, KeyAndPickListsShowTheirTexts)
     qty->KeyList()->SetStringList({"1", "2"});
     qty->PickList()->SetStringList({"One", "Two"});
     Data->Goto(1); // 5: not in the key list
-    const struct { int Index; const char* Text; } cases[] = {{-1, ""}, {0, "One"}, {1, "Two"}, {7, ""}};
+    const struct
+    {
+        int Index;
+        const char* Text;
+    } cases[] = {{-1, ""}, {0, "One"}, {1, "Two"}, {7, ""}};
     for (const auto& c : cases) {
         qty->SetNotInKeyListIndex(c.Index);
         EXPECT_EQ(qty->DisplayText(), QString::fromLatin1(c.Text)) << c.Index;
@@ -230,7 +258,11 @@ TEST_P(AxisBarValues, LookupTextsComeFromACacheThatFollowsTheList)
     lookup->SetLookupDataSet(Data->Countries);
     lookup->SetLookupKeyFieldNames("Id");
     lookup->SetLookupDisplayFieldName("Name");
-    const struct { int Id; const char* Text; } cases[] = {{1, "France"}, {2, "Spain"}, {3, ""}};
+    const struct
+    {
+        int Id;
+        const char* Text;
+    } cases[] = {{1, "France"}, {2, "Spain"}, {3, ""}};
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& c : cases) {
             Data->Goto(c.Id);
@@ -262,15 +294,29 @@ TEST_P(AxisBarValues, LookupTextsComeFromACacheThatFollowsTheList)
 
 TEST_P(AxisBarValues, CanModifyAsksGridLinkBarAndField)
 {
-    struct Case { const char* Name; const char* Field; std::function<void()> Setup; bool Expected; };
+    struct Case
+    {
+        const char* Name;
+        const char* Field;
+        std::function<void()> Setup;
+        bool Expected;
+    };
     const Case cases[] = {
         {"plain field", "Name", nullptr, true},
         {"read-only grid", "Name", [this] { Grid->SetReadOnly(true); }, false},
         {"read-only bar", "Name", [this] { Bar("Name")->SetReadOnly(true); }, false},
         {"read-only field", "Name", [this] { Data->Field("Name")->SetReadOnly(true); }, false},
-        {"no update allowed", "Name", [this] { Grid->SetAllowedOperations({alopInsertVo, alopAppendVo}); }, false},
+        {"no update allowed", "Name",
+         [this] {
+             Grid->SetAllowedOperations({alopInsertVo, alopAppendVo});
+         },
+         false},
         {"no update while inserting", "Name",
-         [this] { Grid->SetAllowedOperations({alopInsertVo}); Data->People->Append(); }, true},
+         [this] {
+             Grid->SetAllowedOperations({alopInsertVo});
+             Data->People->Append();
+         },
+         true},
         {"cell made read-only by its event", "Name",
          [this] { Bar("Name")->OnGetCellParams = [](TAxisBarVo*, bool, TColCellParamsVo& p) { p.ReadOnly = true; }; },
          false},
@@ -358,7 +404,12 @@ TEST_P(AxisBarValues, TypedTextFiltersTheListAndTheFilterGoesAgain)
             result << list->FieldByName("Name")->AsString();
         return result;
     };
-    const struct { TListSourceAutoFilterTypeVo Type; const char* Text; QStringList Names; } cases[] = {
+    const struct
+    {
+        TListSourceAutoFilterTypeVo Type;
+        const char* Text;
+        QStringList Names;
+    } cases[] = {
         {lsftBeginsWithVo, "fr", {"France"}},
         {lsftBeginsWithVo, "an", {}},
         {lsftContainsVo, "AN", {"France"}},

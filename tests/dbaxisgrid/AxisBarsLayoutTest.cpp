@@ -29,8 +29,7 @@ TEST(AxisBarsLayout, DefaultBarsFollowTheVisibleFieldsInOrder)
 
     data.Field("Flag")->SetVisible(false);
     data.Field("Id")->SetIndex(8);
-    EXPECT_EQ(FieldNames(grid),
-              (QStringList{"Name", "Qty", "Amount", "Code", "Pic", "Notes", "CountryId", "Id"}));
+    EXPECT_EQ(FieldNames(grid), (QStringList{"Name", "Qty", "Amount", "Code", "Pic", "Notes", "CountryId", "Id"}));
     EXPECT_FALSE(grid.AxisBars()->Items(0)->Stored());
 
     for (TField* field : *data.People->Fields())

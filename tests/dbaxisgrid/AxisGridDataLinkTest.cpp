@@ -6,8 +6,15 @@ namespace {
 
 TEST(AxisGridDataLink, MapGrowsFromEightByDoublingUpToTheCap)
 {
-    const struct { int Current; int Next; } cases[] = {
-        {0, 8}, {8, 16}, {16, 32}, {1 << 20, 1 << 21},
+    const struct
+    {
+        int Current;
+        int Next;
+    } cases[] = {
+        {0, 8},
+        {8, 16},
+        {16, 32},
+        {1 << 20, 1 << 21},
         {TAxisGridDataLinkVo::MaxFieldMapSize / 2 - 1, TAxisGridDataLinkVo::MaxFieldMapSize - 3},
         {TAxisGridDataLinkVo::MaxFieldMapSize / 2 + 1, TAxisGridDataLinkVo::MaxFieldMapSize},
         {TAxisGridDataLinkVo::MaxFieldMapSize, TAxisGridDataLinkVo::MaxFieldMapSize},

@@ -139,7 +139,7 @@ private:
         for (const QList<Variant>& row : Rows()) {
             TParams params;
             const char* names[] = {"Id", "Name", "Flag", "Qty", "Amount", "Code", "Notes", "CountryId"};
-            const TFieldType types[] = {ftInteger, ftWideString, ftBoolean, ftInteger,
+            const TFieldType types[] = {ftInteger, ftWideString, ftBoolean,  ftInteger,
                                         ftFloat,   ftWideString, ftWideMemo, ftInteger};
             const int columns[] = {0, 1, 2, 3, 4, 5, 7, 8};
             for (int i = 0; i < 8; ++i)
@@ -208,8 +208,8 @@ inline std::string BackendParamName(const ::testing::TestParamInfo<TBackendVo>& 
     return BackendName(Info.param);
 }
 
-#define VORLANE_AXIS_GRID_BACKENDS(Suite)                                                                          \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(TBackendVo::MemTable, TBackendVo::SQLite),         \
+#define VORLANE_AXIS_GRID_BACKENDS(Suite)                                                                              \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(TBackendVo::MemTable, TBackendVo::SQLite),             \
                              BackendParamName)
 
 } // namespace vorlane::test

@@ -317,23 +317,26 @@ protected:
         TServerTest<Backend>::SetUp();
         if (this->IsSkipped())
             return;
-        const QString doubleType = QString::fromLatin1(Backend::Name) == QLatin1String("SQLite") ? QStringLiteral("REAL")
+        const QString doubleType = QString::fromLatin1(Backend::Name) == QLatin1String("SQLite")
+                                       ? QStringLiteral("REAL")
                                    : QString::fromLatin1(Backend::Name) == QLatin1String("PostgreSQL")
                                        ? QStringLiteral("DOUBLE PRECISION")
                                        : QStringLiteral("DOUBLE");
-        FConnection.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(40), price %1, day DATE)")
-                                .arg(doubleType));
-        const char* const names[] = {"Ann",          "Bob",        "O'Neil",     "back\\slash", "semi;colon",
+        FConnection.Execute(
+            QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(40), price %1, day DATE)")
+                .arg(doubleType));
+        const char* const names[] = {"Ann",          "Bob",        "O'Neil",       "back\\slash",  "semi;colon",
                                      "dash -- dash", "/* star */", "x' OR '1'='1", "percent 100%", nullptr};
         const char* const prices[] = {"1.5", "2.5", "3.5", "10", "NULL", "20", "0.5", "7", "8", "9"};
         const char* const days[] = {"2024-01-10", "2024-01-31", "2024-02-15", "2024-01-31", nullptr,
                                     "2024-03-01", "2024-01-15", nullptr,      "2024-01-20", "2024-01-31"};
         for (int i = 0; i < 10; ++i)
-            FConnection.Execute(QStringLiteral("INSERT INTO t VALUES (%1, %2, %3, %4)")
-                                    .arg(i + 1)
-                                    .arg(names[i] ? FConnection.QuoteString(QString::fromUtf8(names[i])) : QStringLiteral("NULL"),
-                                         QLatin1String(prices[i]),
-                                         days[i] ? QStringLiteral("'%1'").arg(QLatin1String(days[i])) : QStringLiteral("NULL")));
+            FConnection.Execute(
+                QStringLiteral("INSERT INTO t VALUES (%1, %2, %3, %4)")
+                    .arg(i + 1)
+                    .arg(names[i] ? FConnection.QuoteString(QString::fromUtf8(names[i])) : QStringLiteral("NULL"),
+                         QLatin1String(prices[i]),
+                         days[i] ? QStringLiteral("'%1'").arg(QLatin1String(days[i])) : QStringLiteral("NULL")));
         FQuery.SetConnection(&FConnection);
         FQuery.SetSQL(QStringLiteral("SELECT id, name, price, day FROM t\nWHERE\n/*FILTER*/ (1=1)\nORDER BY id"));
         FQuery.Open();
@@ -415,7 +418,8 @@ TYPED_TEST(ServerFilters, SortingAppendsAnOrderByWhenTheQueryHasNone)
     EXPECT_TRUE(this->FQuery.SQL().endsWith(QStringLiteral("\nORDER BY 3 DESC")));
     features->SortUsingFieldName = true;
     features->ApplyServerSorting({{{QStringLiteral("name")}, {2}, false}}, &this->FQuery, true);
-    EXPECT_TRUE(this->FQuery.SQL().endsWith(QStringLiteral("\nORDER BY ") + this->FConnection.Dialect().QuoteIdentifier("name")));
+    EXPECT_TRUE(this->FQuery.SQL().endsWith(QStringLiteral("\nORDER BY ")
+                                            + this->FConnection.Dialect().QuoteIdentifier("name")));
     EXPECT_EQ(Ids(this->FQuery).size(), 9);
 }
 

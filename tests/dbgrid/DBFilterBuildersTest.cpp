@@ -15,7 +15,8 @@ TSTFilterColumnConditionVo Condition(const char* Name, TFieldType Type, const ch
     TSTFilterColumnConditionVo c;
     c.FieldName = QString::fromUtf8(Name);
     c.FieldType = Type;
-    c.Expression = ParseSTFilterExpressionVo(QString::fromUtf8(Typed), {STFilterOperandTypeOfFieldTypeVo(Type), fdoAuto});
+    c.Expression = ParseSTFilterExpressionVo(QString::fromUtf8(Typed),
+                                             {STFilterOperandTypeOfFieldTypeVo(Type), fdoAuto});
     return c;
 }
 
@@ -51,7 +52,8 @@ TEST(SQLFilterText, DatesAreTheServersLiterals)
     for (const auto& c : cases) {
         TSQLFilterServerVo server;
         server.ServerTypeName = QString::fromUtf8(c.Server);
-        EXPECT_EQ(TSQLFilterTextBuilderVo(server).DateTimeValueToFilterStrValue(c.Value, c.Type), QString::fromUtf8(c.Literal))
+        EXPECT_EQ(TSQLFilterTextBuilderVo(server).DateTimeValueToFilterStrValue(c.Value, c.Type),
+                  QString::fromUtf8(c.Literal))
             << c.Server << " " << c.Literal;
     }
 }
@@ -77,7 +79,8 @@ TEST(SQLFilterText, NamesAndValuesGoThroughTheServersQuoting)
 
     // Without a session: plain names stay, others are quoted; a backslash needs the server.
     const TSQLFilterServerVo unknown;
-    EXPECT_EQ(ServerText(unknown, Condition("Order Date", ftWideString, "= 'x''y'")), QStringLiteral("\"Order Date\" = 'x''y'"));
+    EXPECT_EQ(ServerText(unknown, Condition("Order Date", ftWideString, "= 'x''y'")),
+              QStringLiteral("\"Order Date\" = 'x''y'"));
     EXPECT_NE(ErrorMessageOf<Exception>([&] { ServerText(unknown, Condition("N", ftWideString, "a\\b")); }),
               QStringLiteral("<no error>"));
     TSQLFilterServerVo mssql;
@@ -90,9 +93,11 @@ TEST(SQLRewrite, TheFilterMarkerLineTakesTheFilter)
     const QString marker = QString::fromLatin1(SQLFilterMarkerVo);
     const QString select = QStringLiteral("SELECT * FROM t\nWHERE\n  /*filter*/ old text\nORDER BY 1");
     QString sql = select;
-    ASSERT_TRUE(ReplaceSQLLineStartingWithVo(sql, marker, SQLFilterMarkerLineVo(marker, QStringLiteral(" "), QStringLiteral(" A = 5"))));
+    ASSERT_TRUE(ReplaceSQLLineStartingWithVo(
+        sql, marker, SQLFilterMarkerLineVo(marker, QStringLiteral(" "), QStringLiteral(" A = 5"))));
     EXPECT_EQ(sql, QStringLiteral("SELECT * FROM t\nWHERE\n  /*FILTER*/ ( A = 5)\nORDER BY 1"));
-    ASSERT_TRUE(ReplaceSQLLineStartingWithVo(sql, marker, SQLFilterMarkerLineVo(marker, QStringLiteral(" and "), QString())));
+    ASSERT_TRUE(
+        ReplaceSQLLineStartingWithVo(sql, marker, SQLFilterMarkerLineVo(marker, QStringLiteral(" and "), QString())));
     EXPECT_EQ(sql, QStringLiteral("SELECT * FROM t\nWHERE\n  /*FILTER*/ and (1=1)\nORDER BY 1"));
     QString without = QStringLiteral("SELECT * FROM t\r\nWHERE x = 1 /*FILTER*/\r\n");
     EXPECT_FALSE(ReplaceSQLLineStartingWithVo(without, marker, QStringLiteral("y")));

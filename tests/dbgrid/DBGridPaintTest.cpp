@@ -137,7 +137,7 @@ TEST_F(DBGridPaint, CellParamsEventsChangeTheLook)
     };
     int advanced = 0;
     Column("Id")->OnAdvDrawDataCell = [&](TCustomDBGridVo*, TGridDrawAreaParamsVo& Area, TColumnVo*,
-                                             TColCellParamsVo&) {
+                                          TColCellParamsVo&) {
         ++advanced;
         Area.Processed = true;
     };
@@ -157,7 +157,9 @@ TEST_F(DBGridPaint, IndicatorMarksTheCurrentRecordAndRequiredFieldsShowWhenEmpty
     Data->Table->Edit();
     name->Clear();
     const QImage image = Render();
-    const auto indicator = [&](int DataRow) { return Grid->CellRect(0, Grid->TopDataOffset() + DataRow).adjusted(2, 2, -3, -3); };
+    const auto indicator = [&](int DataRow) {
+        return Grid->CellRect(0, Grid->TopDataOffset() + DataRow).adjusted(2, 2, -3, -3);
+    };
     const QColor face = image.pixelColor(indicator(0).topLeft());
     EXPECT_FALSE(HasInk(image, indicator(0), face));
     EXPECT_TRUE(HasInk(image, indicator(1), face));

@@ -40,7 +40,7 @@ TEST_F(DBGridSort, ClicksCycleTheMarkerAndSortTheTable)
     } steps[] = {
         {"Name", {}, smUpVo, "Name"},
         {"Name", {}, smDownVo, "Name DESC"},
-        {"Id", {}, smDownVo, "Id DESC"},   // a number starts descending, the text column loses its marker
+        {"Id", {}, smDownVo, "Id DESC"}, // a number starts descending, the text column loses its marker
         {"Id", {}, smUpVo, "Id"},
     };
     for (const Step& s : steps) {

@@ -114,7 +114,9 @@ TEST(STFilterExpression, MalformedTextsRaiseTheirMessage)
         {"abc", botNumber, "'abc' is not a valid floating point value"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorMessageOf<Exception>([&] { ParseSTFilterExpressionVo(QString::fromUtf8(c.Typed), {c.Type, fdoAuto}); }),
+        EXPECT_EQ(ErrorMessageOf<Exception>([&] {
+                      ParseSTFilterExpressionVo(QString::fromUtf8(c.Typed), {c.Type, fdoAuto});
+                  }),
                   QString::fromUtf8(c.Message))
             << c.Typed;
 }
@@ -127,7 +129,7 @@ TEST(STFilterExpression, ShownTextParsesBackToTheSameExpression)
         const char* Typed;
         TSTOperandTypeVo Type;
     } cases[] = {{"'O''Neil' OR ~ 'a b'", botString}, {">= 1,5 AND < 20", botNumber}, {"in (1,5, 2)", botNumber},
-                 {"!in ('x', null)", botString},     {"= 31.01.2024", botDateTime}, {"<>Null", botDateTime}};
+                 {"!in ('x', null)", botString},      {"= 31.01.2024", botDateTime},  {"<>Null", botDateTime}};
     for (const auto& c : cases) {
         const QString shown = Regenerated(QString::fromUtf8(c.Typed), c.Type);
         EXPECT_EQ(Regenerated(shown, c.Type), shown) << c.Typed;
@@ -157,9 +159,10 @@ TEST(STFilterExpression, LocalTextsWriteNumbersInTheCLocaleAndDatesQuoted)
         TSTFilterColumnConditionVo cond;
         cond.FieldName = QStringLiteral("N");
         cond.FieldType = c.FieldType;
-        cond.Expression =
-            ParseSTFilterExpressionVo(QString::fromUtf8(c.Typed), {STFilterOperandTypeOfFieldTypeVo(c.FieldType), fdoAuto});
-        EXPECT_EQ(Normalized(TSTFilterTextBuilderVo().GetColumnExpressionAsFilterString(cond)), QString::fromUtf8(c.Filter));
+        cond.Expression = ParseSTFilterExpressionVo(QString::fromUtf8(c.Typed),
+                                                    {STFilterOperandTypeOfFieldTypeVo(c.FieldType), fdoAuto});
+        EXPECT_EQ(Normalized(TSTFilterTextBuilderVo().GetColumnExpressionAsFilterString(cond)),
+                  QString::fromUtf8(c.Filter));
         EXPECT_EQ(STFilterExpressionTextVo(cond.Expression), QString::fromUtf8(c.Shown));
     }
 }
@@ -167,14 +170,17 @@ TEST(STFilterExpression, LocalTextsWriteNumbersInTheCLocaleAndDatesQuoted)
 TEST(STFilterExpression, SeveralKeyFieldsCompareTupleByTuple)
 {
     const TSTFilterTextBuilderVo b;
-    EXPECT_EQ(Normalized(b.GetBinaryExpressionAsFilterString("a;b", foEqual, VarArrayOf({Variant(1), Variant("x")}), ftUnknown)),
+    EXPECT_EQ(Normalized(b.GetBinaryExpressionAsFilterString("a;b", foEqual, VarArrayOf({Variant(1), Variant("x")}),
+                                                             ftUnknown)),
               QStringLiteral("( [a] = 1 AND [b] = 'x' )"));
     EXPECT_EQ(Normalized(b.GetBinaryExpressionAsFilterString(
                   "a;b", foIn, VarArrayOf({VarArrayOf({Variant(1), Variant(2)}), Null()}), ftUnknown)),
               QStringLiteral("(( [a] = 1 AND [b] = 2 ) OR ( [a] Is Null AND [b] Is Null ))"));
-    EXPECT_EQ(ErrorMessageOf<Exception>([&] { b.ColumnOperatorValueToFilterStrValue(foIn, Variant(1), ftUnknown); }),
-              QStringLiteral("Operator \"In\" should be implemented in the GetBinaryExpressionAsLocalFilterString method"));
-    EXPECT_EQ(ErrorMessageOf<Exception>([&] { b.ColumnOperatorValueToFilterStrValue(foEqual, VarArrayOf({Variant(1)}), ftUnknown); }),
+    EXPECT_EQ(
+        ErrorMessageOf<Exception>([&] { b.ColumnOperatorValueToFilterStrValue(foIn, Variant(1), ftUnknown); }),
+        QStringLiteral("Operator \"In\" should be implemented in the GetBinaryExpressionAsLocalFilterString method"));
+    EXPECT_EQ(ErrorMessageOf<Exception>(
+                  [&] { b.ColumnOperatorValueToFilterStrValue(foEqual, VarArrayOf({Variant(1)}), ftUnknown); }),
               QStringLiteral("Operand should not be an Array"));
 }
 
@@ -213,7 +219,7 @@ namespace {
 class TStubHost : public ISTColumnFilterHostVo
 {
 public:
-    explicit TStubHost(TField* Field) : FField(Field) {}
+    explicit TStubHost(TField* Field) : FField(Field) { }
     TField* STFilterColumnField() const override { return FField; }
     TSTFilterDefaultOperatorVo STFilterDefaultOperator(TSTOperandTypeVo) const override { return Default; }
     TSTFilterDefaultOperatorVo Default = fdoAuto;
@@ -265,7 +271,8 @@ TEST(STFilterList, CommandItemsAndCheckedValuesMakeTheColumnExpression)
     EXPECT_EQ(items.CheckedValues(), QStringList{"Ann"});
     items.CheckValuesOf(ParseSTFilterExpressionVo(QStringLiteral("~ 'A%'"), {botString, fdoAuto}));
     EXPECT_EQ(items.CheckedCount(), 0);
-    EXPECT_EQ(STFilterValuesExpressionTextVo({QString(), QStringLiteral("2")}, botNumber), QStringLiteral("in (Null,'2')"));
+    EXPECT_EQ(STFilterValuesExpressionTextVo({QString(), QStringLiteral("2")}, botNumber),
+              QStringLiteral("in (Null,'2')"));
 }
 
 } // namespace vorlane::test

@@ -210,7 +210,8 @@ TEST(GridColors, HighlightRulesWithAndWithoutFocus)
         TColor Background, Font;
     } cases[] = {
         {"focused current", true, true, true, false, true, true, true, blue, clWhite},
-        {"focused other selected", true, false, true, false, true, true, true, LightenColorVo(clWhite, blue, true), clBlack},
+        {"focused other selected", true, false, true, false, true, true, true, LightenColorVo(clWhite, blue, true),
+         clBlack},
         {"low colour", true, false, true, false, false, true, true, blue, clWhite},
         {"luminate off", true, false, true, false, true, false, true, blue, clWhite},
         {"unfocused hidden", true, true, false, false, true, true, false, clWhite, clBlack},

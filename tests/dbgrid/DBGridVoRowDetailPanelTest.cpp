@@ -13,16 +13,15 @@ namespace {
 
 TEST(DBGridRowDetailPanel, HeightStaysWithinMinAndMax)
 {
-    struct Case {
+    struct Case
+    {
         const char* Name;
         int Min, Max, Height;
         int ExpectedHeight, ExpectedMax;
     };
     const Case Cases[] = {
-        {"zero height", 1, 0, 0, 1, 0},
-        {"above max", 1, 100, 150, 100, 100},
-        {"below min", 30, 0, 10, 30, 0},
-        {"max below min is raised to min", 50, 20, 10, 50, 50},
+        {"zero height", 1, 0, 0, 1, 0},  {"above max", 1, 100, 150, 100, 100},
+        {"below min", 30, 0, 10, 30, 0}, {"max below min is raised to min", 50, 20, 10, 50, 50},
         {"no max", 1, 0, 5000, 5000, 0},
     };
     for (const Case& C : Cases) {
@@ -45,7 +44,7 @@ TEST(DBGridRowDetailPanel, ShowAndHideAskTheHooksAndAnEmptyDatasetRefuses)
     const TRowDetailPanelContextVo Open{true, false, false};
     TRowDetailPanelVo P;
     P.SetActive(true);
-    EXPECT_FALSE(P.SetVisible(true, TRowDetailPanelContextVo{true, true, false})); // empty dataset
+    EXPECT_FALSE(P.SetVisible(true, TRowDetailPanelContextVo{true, true, false}));   // empty dataset
     EXPECT_FALSE(P.SetVisible(true, TRowDetailPanelContextVo{false, false, false})); // closed link
 
     std::vector<QString> Calls;
@@ -109,14 +108,15 @@ TEST(DBGridRowDetailPanel, BoundsFollowTheIndentsAndStopAboveTheFooters)
 
 TEST(DBGridRowDetailPanel, OpeningScrollsTheWholeRowIntoViewTopFirst)
 {
-    struct Case {
+    struct Case
+    {
         int RowTop, RowHeight, ViewTop, ViewHeight, Expected;
     };
     const Case Cases[] = {
-        {100, 50, 0, 300, 0},     // already in view
-        {280, 140, 0, 300, 120},  // panel below the view: scroll until its bottom shows
-        {50, 500, 0, 300, 50},    // taller than the view: the row's top stays visible
-        {20, 40, 100, 300, 20},   // above the view
+        {100, 50, 0, 300, 0},    // already in view
+        {280, 140, 0, 300, 120}, // panel below the view: scroll until its bottom shows
+        {50, 500, 0, 300, 50},   // taller than the view: the row's top stays visible
+        {20, 40, 100, 300, 20},  // above the view
     };
     for (const Case& C : Cases)
         EXPECT_EQ(RowDetailPanelScrollTop(C.RowTop, C.RowHeight, C.ViewTop, C.ViewHeight), C.Expected) << C.RowTop;
@@ -126,7 +126,8 @@ TEST(DBGridRowDetailPanel, KeysOpenCloseAndMoveFocusIntoThePanel)
 {
     using A = TRowDetailPanelKeyActionVo;
     const Qt::KeyboardModifiers Pad = Qt::KeypadModifier;
-    struct Case {
+    struct Case
+    {
         const char* Name;
         int Key;
         Qt::KeyboardModifiers Mods;
@@ -199,7 +200,8 @@ TEST(DBGridRowDetailPanel, SizingBarDragReportsTheNewHeight)
     EXPECT_EQ(Reported, 130);
 }
 
-class TMenuHost : public QWidget {
+class TMenuHost : public QWidget
+{
 public:
     int Menus = 0;
 

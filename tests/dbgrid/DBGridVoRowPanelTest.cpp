@@ -27,7 +27,8 @@ const TRowPanelMetricsVo Metrics{20, 1, true, true, 0};
 
 TEST(DBGridRowPanel, PlacementPutsEachColumnRightOfEverythingOnItsLines)
 {
-    struct Case {
+    struct Case
+    {
         const char* Name;
         TRowPanelColumnsVo Columns;
         int Indent;
@@ -38,11 +39,21 @@ TEST(DBGridRowPanel, PlacementPutsEachColumnRightOfEverythingOnItsLines)
     WithHidden.insert(WithHidden.begin() + 1, Col(70, 0, 1, false));
     const Case Cases[] = {
         {"example", Example(), 0, {0, 51, 112, 153}, {50, 60, 40, 30}, {0, 51, 112, 153}, 183},
-        {"invisible between A and B", WithHidden, 0, {0, 51, 51, 112, 153}, {50, 0, 60, 40, 30},
-         {0, 51, 51, 112, 153}, 183},
+        {"invisible between A and B",
+         WithHidden,
+         0,
+         {0, 51, 51, 112, 153},
+         {50, 0, 60, 40, 30},
+         {0, 51, 51, 112, 153},
+         183},
         // Only the column at the panel's left edge carries the grouping indent.
         {"grouping indent", {Col(50, 0), Col(60, 1), Col(40, 1)}, 20, {0, 0, 81}, {70, 80, 40}, {20, 20, 81}, 121},
-        {"negative line and zero lines read as 0 and 1", {Col(50, -3, 0), Col(60, 0)}, 0, {0, 51}, {50, 60}, {0, 51},
+        {"negative line and zero lines read as 0 and 1",
+         {Col(50, -3, 0), Col(60, 0)},
+         0,
+         {0, 51},
+         {50, 60},
+         {0, 51},
          111},
     };
     for (const Case& C : Cases) {
@@ -104,17 +115,17 @@ TEST(DBGridRowPanel, HitTestSkipsInvisibleColumns)
     TRowPanelColumnsVo Cols = Example();
     Cols.insert(Cols.begin() + 1, Col(70, 0, 1, false));
     RelayoutCellsInRowPanel(Cols, Metrics);
-    struct Case {
+    struct Case
+    {
         QPoint Pos;
         bool Title;
         int Expected;
     };
     const Case Cases[] = {
-        {{51, 5}, false, 2},  // the hidden column's empty rectangle sits here too
-        {{50, 5}, true, 0},   // the line on A's right belongs to A
-        {{120, 30}, false, 3}, // C spans both lines
-        {{160, 30}, true, 4},
-        {{160, 5}, true, -1},  // nothing right of C on line 0
+        {{51, 5}, false, 2},                         // the hidden column's empty rectangle sits here too
+        {{50, 5}, true, 0},                          // the line on A's right belongs to A
+        {{120, 30}, false, 3},                       // C spans both lines
+        {{160, 30}, true, 4},  {{160, 5}, true, -1}, // nothing right of C on line 0
     };
     for (const Case& C : Cases)
         EXPECT_EQ(GetColumnInRowPanelAtPos(Cols, Metrics, C.Pos, C.Title), C.Expected) << C.Pos.x() << "," << C.Pos.y();
@@ -159,7 +170,8 @@ TEST(DBGridRowPanel, CellToCellArrowsFollowLinesAndTheBaseColumn)
 
 TEST(DBGridRowPanel, LineCountDragRoundsHalvesToEvenAndMovesSharedBottoms)
 {
-    struct Case {
+    struct Case
+    {
         int DY;
         bool Changed;
         int Lines;

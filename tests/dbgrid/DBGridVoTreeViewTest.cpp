@@ -42,13 +42,14 @@ TEST(DBGridTreeView, IndentsPerLevel)
     EXPECT_EQ(TreeCellContentStart(3, 0, true), 72);
     EXPECT_EQ(TreeCellContentStart(1, 20, true), 56);
     EXPECT_EQ(CellTreeElementsAreaWidth(-1), 0);
-    struct Case {
+    struct Case
+    {
         int X, Level;
         TTreeHitVo Hit;
     };
-    for (const Case& C : {Case{5, 3, TTreeHitVo::TreeArea}, Case{40, 3, TTreeHitVo::NodeSlot},
-                          Case{54, 3, TTreeHitVo::Outside}, Case{-1, 1, TTreeHitVo::Outside},
-                          Case{5, 0, TTreeHitVo::Outside}})
+    for (const Case& C :
+         {Case{5, 3, TTreeHitVo::TreeArea}, Case{40, 3, TTreeHitVo::NodeSlot}, Case{54, 3, TTreeHitVo::Outside},
+          Case{-1, 1, TTreeHitVo::Outside}, Case{5, 0, TTreeHitVo::Outside}})
         EXPECT_EQ(TreeHitTest(C.X, C.Level), C.Hit) << C.X << " " << C.Level;
     EXPECT_EQ(TreeNodeKeyAction(Qt::Key_Plus, Qt::KeypadModifier), TTreeNodeKeyActionVo::Expand);
     EXPECT_EQ(TreeNodeKeyAction(Qt::Key_Asterisk, Qt::KeypadModifier), TTreeNodeKeyActionVo::Toggle);
@@ -60,7 +61,8 @@ TEST(DBGridTreeView, NodeElementsFromTheTablesSiblingAnswers)
 {
     // 1 ─ 2 ─ 3, 1 ─ 6, 4 ─ 5: rows 1, 2, 3, 6, 4, 5.
     auto Table = MakeTree({{1, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 4}, {6, 1}}, true);
-    struct Case {
+    struct Case
+    {
         int Row;
         int Level;
         std::vector<bool> Ancestors;
@@ -69,10 +71,9 @@ TEST(DBGridTreeView, NodeElementsFromTheTablesSiblingAnswers)
     };
     using M = TTreeNodeMarkVo;
     const Case Cases[] = {
-        {0, 1, {}, M::Expanded, false, true},          // first top node: no line up
-        {2, 3, {true, true}, M::Branch, true, false},  // a leaf deep down, both ancestors go on
-        {3, 2, {true}, M::Branch, true, false},
-        {4, 1, {}, M::Expanded, true, false},          // last top node
+        {0, 1, {}, M::Expanded, false, true},         // first top node: no line up
+        {2, 3, {true, true}, M::Branch, true, false}, // a leaf deep down, both ancestors go on
+        {3, 2, {true}, M::Branch, true, false},       {4, 1, {}, M::Expanded, true, false}, // last top node
         {5, 2, {false}, M::Branch, true, false},
     };
     for (const Case& C : Cases) {
@@ -121,7 +122,7 @@ TEST(DBGridTreeView, PaintsAncestorLinesAndTheLoneNodesGlyphWithoutLines)
     const int Mid = QRect(0, 0, TreeSlotWidth, 20).center().x();
     EXPECT_GT(InkedInColumn(Deep, Mid, 0, 19), 3); // the level 1 and 2 ancestors go on
     EXPECT_GT(InkedInColumn(Deep, TreeSlotWidth + Mid, 0, 19), 3);
-    EXPECT_GT(InkedInColumn(Deep, 2 * TreeSlotWidth + Mid, 0, 8), 0); // own line up
+    EXPECT_GT(InkedInColumn(Deep, 2 * TreeSlotWidth + Mid, 0, 8), 0);   // own line up
     EXPECT_EQ(InkedInColumn(Deep, 2 * TreeSlotWidth + Mid, 12, 19), 0); // no line down
 
     auto Lone = MakeTree({{1, 0}, {2, 1}}, false);
@@ -131,9 +132,9 @@ TEST(DBGridTreeView, PaintsAncestorLinesAndTheLoneNodesGlyphWithoutLines)
         EXPECT_TRUE(A.HasChildren);
         const QImage Image = Paint(A, Lines);
         const QPoint C = QRect(0, 0, TreeSlotWidth, 20).center();
-        EXPECT_TRUE(Inked(Image, C.x() - 4, C.y())); // glyph box
-        EXPECT_TRUE(Inked(Image, C.x(), C.y() - 2)); // the plus of a collapsed node
-        EXPECT_EQ(InkedInColumn(Image, C.x(), 0, C.y() - 6), 0); // no line up
+        EXPECT_TRUE(Inked(Image, C.x() - 4, C.y()));              // glyph box
+        EXPECT_TRUE(Inked(Image, C.x(), C.y() - 2));              // the plus of a collapsed node
+        EXPECT_EQ(InkedInColumn(Image, C.x(), 0, C.y() - 6), 0);  // no line up
         EXPECT_EQ(InkedInColumn(Image, C.x(), C.y() + 6, 19), 0); // nor down
     }
     QImage Themed(TreeSlotWidth, 20, QImage::Format_RGB32);

@@ -30,8 +30,8 @@ protected:
     //! The connection string of a SQLite file in the folder, through "%PROJECT_PATH%".
     QString MacroConnectionString(const QString& File) const
     {
-        return QStringLiteral("Provider=SQLite;Data Source=%PROJECT_PATH%") + QFileInfo(FDir.path()).fileName() +
-               QLatin1Char('/') + File;
+        return QStringLiteral("Provider=SQLite;Data Source=%PROJECT_PATH%") + QFileInfo(FDir.path()).fileName()
+               + QLatin1Char('/') + File;
     }
 
     QTemporaryDir FDir{QCoreApplication::applicationDirPath() + QStringLiteral("/drivers-XXXXXX")};
@@ -100,8 +100,8 @@ TEST_F(ProjectFolder, MemoryTableWaitsForThePostponedConnection)
 TEST(ConnectionProvider, ProjectPathIsReplacedInEveryValue)
 {
     TADOConnectionProviderVo Provider;
-    const QString Text =
-        Provider.UnmacrosConnectionString("Provider=SQLite;Data Source=%PROJECT_PATH%a.db;Extra=%PROJECT_PATH%b");
+    const QString Text = Provider.UnmacrosConnectionString(
+        "Provider=SQLite;Data Source=%PROJECT_PATH%a.db;Extra=%PROJECT_PATH%b");
     EXPECT_EQ(Text.count(Provider.Path() + QLatin1Char('/')), 2);
     EXPECT_FALSE(Text.contains("%PROJECT_PATH%"));
     EXPECT_EQ(Provider.UnmacrosConnectionString("x=%project_path%"), "x=%project_path%"); // case-sensitive
@@ -166,10 +166,16 @@ TEST(ConnectionProvider, TheInlineConnectionsSettingsAndEventsReachItsConnection
         EXPECT_EQ(Sender, Connection);
         Log << "will connect";
     };
-    Provider.OnInlineConnectionConnectComplete = [&](TSQLConnection*, const EDatabaseError* E) { Log << (E ? "failed" : "connected"); };
+    Provider.OnInlineConnectionConnectComplete = [&](TSQLConnection*, const EDatabaseError* E) {
+        Log << (E ? "failed" : "connected");
+    };
     Provider.OnInlineConnectionWillExecute = [&](TSQLConnection*, const QString& Text) { Log << Text; };
-    Provider.OnInlineConnectionExecuteComplete = [&](TSQLConnection*, const QString&, int, const EDatabaseError*) { Log << "done"; };
-    Provider.OnInlineConnectionBeginTransComplete = [&](TSQLConnection*, int Level) { Log << QStringLiteral("begin %1").arg(Level); };
+    Provider.OnInlineConnectionExecuteComplete = [&](TSQLConnection*, const QString&, int, const EDatabaseError*) {
+        Log << "done";
+    };
+    Provider.OnInlineConnectionBeginTransComplete = [&](TSQLConnection*, int Level) {
+        Log << QStringLiteral("begin %1").arg(Level);
+    };
     Provider.OnInlineConnectionCommitTransComplete = [&](TSQLConnection*, int) { Log << "commit"; };
     Provider.OnInlineConnectionRollbackTransComplete = [&](TSQLConnection*, int) { Log << "rollback"; };
     Provider.OnInlineConnectionDisconnect = [&](TADOConnectionProviderVo* Sender, TSQLConnection*) {
@@ -331,11 +337,12 @@ TEST_F(MemTableOnDriver, ProviderRunsSQLForItsDrivers)
     ASSERT_EQ(Data.RecordsList()->Count(), 2);
     EXPECT_EQ(Data.RecordsList()->Rec(1)->GetDataValue(0, dvvValueVo).AsString(), "c");
 
-    const QList<Variant> Row = FProvider.ExecuteSQLGetRecordAsVarArray(
-        "select id, name from emp where name = :name", {{"name", Variant("b")}});
+    const QList<Variant> Row = FProvider.ExecuteSQLGetRecordAsVarArray("select id, name from emp where name = :name",
+                                                                       {{"name", Variant("b")}});
     ASSERT_EQ(Row.size(), 2);
     EXPECT_EQ(Row[0].AsInteger(), 2);
-    EXPECT_TRUE(FProvider.ExecuteSQLGetRecordAsVarArray("select id from emp where id = :id", {{"id", Variant(99)}}).isEmpty());
+    EXPECT_TRUE(
+        FProvider.ExecuteSQLGetRecordAsVarArray("select id from emp where id = :id", {{"id", Variant(99)}}).isEmpty());
     EXPECT_EQ(FProvider.ExecuteSQL("update emp set name = name", nullptr), 3);
     EXPECT_EQ(FProvider.GetTableFieldNames("emp"), (QStringList{"id", "name"}));
 }
@@ -346,7 +353,8 @@ TEST_F(MemTableOnDriver, ProviderDataSetCannotBeTheConsumingTable)
         FDriver.SetProviderDataSet(&FTable);
         FAIL() << "circular provider accepted";
     } catch (const EDatabaseError& E) {
-        EXPECT_TRUE(E.Message().endsWith("Circular of ProviderDataSet and TMemTableVo.DataDriver assigning is not allowed"));
+        EXPECT_TRUE(
+            E.Message().endsWith("Circular of ProviderDataSet and TMemTableVo.DataDriver assigning is not allowed"));
     }
 }
 

@@ -99,8 +99,8 @@ protected:
     }
     void Answer(TUpdateErrorActionVo Action)
     {
-        FDriver.OnUpdateError = [this, Action](TDataDriverVo*, TMemTableDataVo*, TMemoryRecordVo* R, const EDatabaseError&,
-                                               TUpdateErrorActionVo& Result) {
+        FDriver.OnUpdateError = [this, Action](TDataDriverVo*, TMemTableDataVo*, TMemoryRecordVo* R,
+                                               const EDatabaseError&, TUpdateErrorActionVo& Result) {
             ++FErrors;
             Result = Action;
             if (Action == ueaRetryVo)

@@ -24,14 +24,16 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("VORLANE_PG"))
             GTEST_SKIP() << "VORLANE_PG is not set; run .ci/postgres-start and export build/postgres.env";
-        for (TSQLConnection* Connection : { &FConnection, &FAdmin }) {
-            Connection->SetConnectionString(QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("VORLANE_PG"));
+        for (TSQLConnection* Connection : {&FConnection, &FAdmin}) {
+            Connection->SetConnectionString(QStringLiteral("Provider=PostgreSQL;")
+                                            + qEnvironmentVariable("VORLANE_PG"));
             Connection->Open();
         }
         FSchema = FAdmin.Dialect().QuoteIdentifier(
             QStringLiteral("vorlane_drop%1").arg(QCoreApplication::applicationPid()));
         FAdmin.Execute(QStringLiteral("CREATE SCHEMA ") + FSchema);
-        FAdmin.Execute(QStringLiteral("CREATE TABLE %1.emp (id SERIAL PRIMARY KEY, name VARCHAR(40) NOT NULL)").arg(FSchema));
+        FAdmin.Execute(
+            QStringLiteral("CREATE TABLE %1.emp (id SERIAL PRIMARY KEY, name VARCHAR(40) NOT NULL)").arg(FSchema));
         for (int i = 1; i <= 3; ++i)
             FAdmin.Execute(QStringLiteral("INSERT INTO %1.emp (name) VALUES ('e%2')").arg(FSchema).arg(i));
         UseSchema();
@@ -43,7 +45,7 @@ protected:
         Dyna->SetUpdateTable("emp");
         Dyna->SetKeyFields("id");
         Dyna->SetUpdateFields("name");
-        Dyna->SetOptions({ dsoDynamicSQLInsertVo, dsoDynamicSQLUpdateVo, dsoDynamicSQLDeleteVo });
+        Dyna->SetOptions({dsoDynamicSQLInsertVo, dsoDynamicSQLUpdateVo, dsoDynamicSQLDeleteVo});
     }
     void TearDown() override
     {
@@ -78,8 +80,9 @@ protected:
             if (Rec)
                 Entries << QStringLiteral("%1:%2>%3")
                                .arg(int(Rec->UpdateStatus()))
-                               .arg(Rec->UpdateStatus() != usModified ? QString()
-                                                                      : Rec->GetDataValue(Name, dvvOldValueVo).AsString())
+                               .arg(Rec->UpdateStatus() != usModified
+                                        ? QString()
+                                        : Rec->GetDataValue(Name, dvvOldValueVo).AsString())
                                .arg(Rec->GetDataValue(Name, dvvValueVo).AsString());
         return Entries;
     }
@@ -92,7 +95,9 @@ protected:
         Query.Open();
         QStringList Rows;
         for (; !Query.Eof(); Query.Next())
-            Rows << QStringLiteral("%1:%2").arg(Query.Fields()->Fields(0)->AsInteger()).arg(Query.Fields()->Fields(1)->AsString());
+            Rows << QStringLiteral("%1:%2")
+                        .arg(Query.Fields()->Fields(0)->AsInteger())
+                        .arg(Query.Fields()->Fields(1)->AsString());
         return Rows;
     }
 
@@ -133,14 +138,14 @@ TEST_F(ApplyUpdatesConnectionDrop, TheChangeLogSurvivesForARetryAfterReconnectin
     EXPECT_TRUE(Failed || FTable.MemTableData()->RecordsList()->HasCachedChanges())
         << "the apply reported success on a dropped connection";
     EXPECT_EQ(ChangeLog(), Log);
-    EXPECT_EQ(ServerRows(), (QStringList { "1:e1", "2:e2", "3:e3" }));
+    EXPECT_EQ(ServerRows(), (QStringList{"1:e1", "2:e2", "3:e3"}));
 
     FConnection.Close();
     FConnection.Open();
     UseSchema();
     EXPECT_EQ(FTable.ApplyUpdates(), 3);
     EXPECT_FALSE(FTable.MemTableData()->RecordsList()->HasCachedChanges());
-    EXPECT_EQ(ServerRows(), (QStringList { "2:changed", "3:e3", "4:added" }));
+    EXPECT_EQ(ServerRows(), (QStringList{"2:changed", "3:e3", "4:added"}));
 }
 
 } // namespace

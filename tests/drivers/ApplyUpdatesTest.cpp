@@ -159,7 +159,8 @@ TEST_F(ApplyUpdates, HandWrittenStatementsBindRecordValues)
     Driver.SetUpdateSQL("update T set NAME = :NAME where ID = :OLD_ID");
     QList<QPair<QString, int>> Bound;
     Server.OnStatement = [&Bound](const TSentStatement& Statement) {
-        Bound.append({Statement.Params->ParamByName("NAME")->AsString(), Statement.Params->ParamByName("OLD_ID")->AsInteger()});
+        Bound.append(
+            {Statement.Params->ParamByName("NAME")->AsString(), Statement.Params->ParamByName("OLD_ID")->AsInteger()});
     };
     EXPECT_EQ(Driver.ApplyUpdates(Store.Data.get()), 3);
     EXPECT_EQ(Bound, (QList<QPair<QString, int>>{{"m1", 1}, {"m2", 2}, {"m3", 3}}));

@@ -2,9 +2,9 @@
 // A record store with cached updates and one-line ways to give its records each update status,
 // for tests that drive the data drivers without a memory table dataset.
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <functional>
-#include <QString>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -67,7 +67,10 @@ public:
     //! Marks Rec deleted.
     void Delete(TMemoryRecordVo* Rec) { List()->DeleteRecord(Rec->Index()); }
 
-    Variant Value(const TMemoryRecordVo* Rec, const QString& Name) const { return Rec->GetDataValue(Column(Name), dvvValueVo); }
+    Variant Value(const TMemoryRecordVo* Rec, const QString& Name) const
+    {
+        return Rec->GetDataValue(Column(Name), dvvValueVo);
+    }
 
     std::unique_ptr<TMemTableDataVo> Data;
 };

@@ -70,7 +70,12 @@ TEST(DynVars, DuplicateNamesIgnoreCase)
 TEST(DynVars, DisplayName)
 {
     TDynVarsVo vars;
-    struct Case { QString name; Variant value; QString expected; } cases[] = {
+    struct Case
+    {
+        QString name;
+        Variant value;
+        QString expected;
+    } cases[] = {
         {"N", Variant(5), "N=5"},
         {"", Variant("x"), "(EmptyName)=x"},
         {"E", Variant(), "E=(Empty)"},
@@ -87,7 +92,10 @@ TEST(DynVars, ChangeNotifiesButAsStringDoesNot)
 {
     TDynVarsVo vars;
     int changes = 0;
-    vars.OnChange = [&](TCustomDynVarsVo* sender) { EXPECT_EQ(sender, &vars); ++changes; };
+    vars.OnChange = [&](TCustomDynVarsVo* sender) {
+        EXPECT_EQ(sender, &vars);
+        ++changes;
+    };
     TCustomDynVarVo* v = vars.CreateDynVar("V", 1);
     const int afterCreate = changes;
     v->SetValue(2);
@@ -114,7 +122,7 @@ TEST(DynVars, AssignValuesAndIsEqual)
     d.CreateDynVar("p", 1);
     d.CreateDynVar("q", Variant());
     EXPECT_TRUE(c.IsEqual(&d));
-    d.Items(0)->SetValue(1.0);   // same value, other type
+    d.Items(0)->SetValue(1.0); // same value, other type
     EXPECT_FALSE(c.IsEqual(&d));
 }
 

@@ -22,10 +22,10 @@ TEST(MacroText, ReplacesEveryOccurrenceUnlessEscaped)
 {
     const TReplaceCase Cases[] = {
         {"select * from %T% where %T%.id = 1", "%T%", "emp", "select * from emp where emp.id = 1"},
-        {"a %T%% b", "%T%", "emp", "a %T% b"},                  // escaped: kept, the extra "%" dropped
-        {"%T%%%T%", "%T%", "x", "%T%x"},                        // escape, then a real occurrence
-        {"%t% stays", "%T%", "x", "%t% stays"},                 // case-sensitive
-        {"%T%", "%T%", "%T%", "%T%"},                           // the value is not scanned again
+        {"a %T%% b", "%T%", "emp", "a %T% b"},  // escaped: kept, the extra "%" dropped
+        {"%T%%%T%", "%T%", "x", "%T%x"},        // escape, then a real occurrence
+        {"%t% stays", "%T%", "x", "%t% stays"}, // case-sensitive
+        {"%T%", "%T%", "%T%", "%T%"},           // the value is not scanned again
         {"no macro", "", "x", "no macro"},
         {"end %T%", "%T%", "", "end "},
     };
@@ -43,8 +43,7 @@ TEST(MacroVars, FilterMacroWithAndPreceding)
     EXPECT_FALSE(Driver.OrderByTextSupported());
 
     Driver.ApplyFilterText("name like 'A%'");
-    EXPECT_EQ(Driver.SelectCommand()->GetFinalCommandText(),
-              "select * from customer where 1=1 AND (name like 'A%')\n");
+    EXPECT_EQ(Driver.SelectCommand()->GetFinalCommandText(), "select * from customer where 1=1 AND (name like 'A%')\n");
     Driver.ApplyFilterText("");
     EXPECT_EQ(Driver.SelectCommand()->GetFinalCommandText(), "select * from customer where 1=1 \n");
 }
@@ -52,8 +51,8 @@ TEST(MacroVars, FilterMacroWithAndPreceding)
 TEST(MacroVars, ClausesOfTheDefaultUsages)
 {
     TMacroVarsVo Vars;
-    Vars.SetSpecMacrosUsages({smuUseFilterMacroVo, smuFilterAsWhereClauseVo, smuUseSortOrderMacroVo,
-                              smuSortOrderAsOrderByClauseVo});
+    Vars.SetSpecMacrosUsages(
+        {smuUseFilterMacroVo, smuFilterAsWhereClauseVo, smuUseSortOrderMacroVo, smuSortOrderAsOrderByClauseVo});
     Vars.ApplyFilterText("a = 1");
     Vars.ApplyOrderByText("b DESC");
     EXPECT_EQ(Vars.ApplyMacros("select * from t %Filter% %SortOrder%"), "select * from t WHERE a = 1 ORDER BY b DESC");

@@ -93,8 +93,8 @@ TYPED_TEST_SUITE(DriverOnServer, test::TAllBackends, TBackendNames);
 TYPED_TEST(DriverOnServer, AwkwardNamesAndAnInsertTriggerOnAnotherSequence)
 {
     const QString Table = this->Q("Order \"Lines\"");
-    const QString Columns = QStringList{this->Q("Key"), this->Q("Transaction"), this->Q("window"), this->Q("range"),
-                                        this->Q("Name"), this->Q("first name"), this->Q("it's")}
+    const QString Columns = QStringList{this->Q("Key"),  this->Q("Transaction"), this->Q("window"), this->Q("range"),
+                                        this->Q("Name"), this->Q("first name"),  this->Q("it's")}
                                 .join(", ");
     this->FConnection.Execute(QStringLiteral("CREATE TABLE %1 (%2 %3, %4 VARCHAR(20), %5 INTEGER, %6 NUMERIC(10,2), "
                                              "%7 VARCHAR(20), %8 VARCHAR(20), %9 VARCHAR(20))")
@@ -107,7 +107,8 @@ TYPED_TEST(DriverOnServer, AwkwardNamesAndAnInsertTriggerOnAnotherSequence)
                                       .arg(I));
     // The row a session-wide "last value" would name: the trigger's sequence starts at 1000.
     this->FConnection.Execute(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (1000, 't1000', 1000, 0, 'n1000', 'f1000', 'q1000')").arg(Table, Columns));
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (1000, 't1000', 1000, 0, 'n1000', 'f1000', 'q1000')")
+            .arg(Table, Columns));
     TypeParam::CreateAuditTrigger(this->FConnection, Table);
 
     TADODataDriverVo& Driver = this->FDriver;
@@ -140,8 +141,9 @@ TYPED_TEST(DriverOnServer, AwkwardNamesAndAnInsertTriggerOnAnotherSequence)
     ASSERT_EQ(Rows.size(), 4);
     const QString NewKey = Rows.filter("|New|").value(0).section('|', 0, 0);
     QStringList Expected{"2|t2|20|Renamed|q2", "3|t3|3|n3|q3", "1000|t1000|1000|n1000|q1000", NewKey + "|tn|7|New|Q'n"};
-    std::sort(Expected.begin(), Expected.end(),
-              [](const QString& A, const QString& B) { return A.section('|', 0, 0).toInt() < B.section('|', 0, 0).toInt(); });
+    std::sort(Expected.begin(), Expected.end(), [](const QString& A, const QString& B) {
+        return A.section('|', 0, 0).toInt() < B.section('|', 0, 0).toInt();
+    });
     EXPECT_EQ(Rows, Expected);
     EXPECT_NE(NewKey, "1000");
     EXPECT_EQ(this->Get(Data, Added, "Key").AsString(), NewKey);
@@ -156,9 +158,13 @@ TYPED_TEST(DriverOnServer, AwkwardNamesAndAnInsertTriggerOnAnotherSequence)
 
 TYPED_TEST(DriverOnServer, HostileFilterValuesMatchExactlyTheirRows)
 {
-    const QStringList Values{QStringLiteral("x\\' OR 1=1 -- "), QStringLiteral("a'b"), QStringLiteral("c\\"),
-                             QStringLiteral("; DELETE FROM hostile; --"), QStringLiteral("/* d */ e"),
-                             QStringLiteral("\\\\'' OR ''='"), QStringLiteral("plain")};
+    const QStringList Values{QStringLiteral("x\\' OR 1=1 -- "),
+                             QStringLiteral("a'b"),
+                             QStringLiteral("c\\"),
+                             QStringLiteral("; DELETE FROM hostile; --"),
+                             QStringLiteral("/* d */ e"),
+                             QStringLiteral("\\\\'' OR ''='"),
+                             QStringLiteral("plain")};
     this->FConnection.Execute(QStringLiteral("CREATE TABLE hostile (id %1, name VARCHAR(60))").arg(TypeParam::AutoKey));
     for (const QString& Value : Values) {
         TParams Params;
@@ -168,7 +174,8 @@ TYPED_TEST(DriverOnServer, HostileFilterValuesMatchExactlyTheirRows)
     // A driver with a connection of its own that is not open yet.
     TADODataDriverVo Driver;
     Driver.SetConnectionString(this->FBackend.ConnectionString());
-    Driver.SetSelectSQL(QStringLiteral("select id, name from %1 %Filter% order by id").arg(this->FBackend.Qualified("hostile")));
+    Driver.SetSelectSQL(
+        QStringLiteral("select id, name from %1 %Filter% order by id").arg(this->FBackend.Qualified("hostile")));
     Driver.MacroVars()->SetSpecMacrosUsages({smuUseFilterMacroVo, smuFilterAsWhereClauseVo});
     ASSERT_FALSE(Driver.ActiveConnection()->Connected());
     const auto Matching = [&Driver](const QString& Value) {
@@ -231,8 +238,8 @@ TYPED_TEST(DriverOnServer, NamesThatCannotBeNamesAreRefusedAndChangeNoRow)
 
 TYPED_TEST(DriverOnServer, StoredProceduresGiveBackOutAndInOutValues)
 {
-    this->FConnection.Execute(QStringLiteral("CREATE TABLE acct (id %1, amount NUMERIC(12,4), note VARCHAR(40))")
-                                  .arg(TypeParam::AutoKey));
+    this->FConnection.Execute(
+        QStringLiteral("CREATE TABLE acct (id %1, amount NUMERIC(12,4), note VARCHAR(40))").arg(TypeParam::AutoKey));
     this->FConnection.Execute("INSERT INTO acct (amount, note) VALUES (10.5, 'a'), (3.25, 'b')");
     TADODataDriverVo& Driver = this->FDriver;
     Driver.SetSelectSQL("select id, amount, note from acct order by id");
@@ -246,7 +253,8 @@ TYPED_TEST(DriverOnServer, StoredProceduresGiveBackOutAndInOutValues)
     ASSERT_EQ(this->Fill(Data), 2);
     this->Set(Data, Data.RecordsList()->Rec(0), {{"amount", Variant(11.5)}});
     if (!TypeParam::CreateBumpProcedure(this->FConnection)) {
-        EXPECT_TRUE(ErrorMessageOf<EDatabaseError>([&] { Driver.ApplyUpdates(&Data); }).contains("no stored procedures"));
+        EXPECT_TRUE(
+            ErrorMessageOf<EDatabaseError>([&] { Driver.ApplyUpdates(&Data); }).contains("no stored procedures"));
         return;
     }
     ASSERT_EQ(Driver.ApplyUpdates(&Data), 1);

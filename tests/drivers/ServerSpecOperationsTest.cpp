@@ -17,8 +17,8 @@ TEST(ServerTypes, BuiltInNamesInTableOrder)
 {
     const QStringList Names = RegisteredServerTypeNames();
     ASSERT_GE(Names.size(), 8);
-    EXPECT_EQ(Names.mid(0, 8), (QStringList{"AnsiServer", "Oracle", "MSSQL", "Interbase", "Infromix", "DB2", "Sybase",
-                                            "MSAccess"}));
+    EXPECT_EQ(Names.mid(0, 8),
+              (QStringList{"AnsiServer", "Oracle", "MSSQL", "Interbase", "Infromix", "DB2", "Sybase", "MSAccess"}));
     for (const QString& Name : Names.mid(0, 8))
         EXPECT_EQ(FindServerSpecOperationsClass(Name)()->GetServerTypeName(), Name);
 }
@@ -113,7 +113,10 @@ const TKeyQueryCase KeyQueryCases[] = {
     {"AnsiServer", {{"AUTO_INCREMENT_FIELD", "ID"}}, {"insert into EMP"}, false},
     {"MSSQL", {{"AUTO_INCREMENT_FIELD", "ID"}}, {"insert into EMP", "SELECT @@IDENTITY"}, true},
     {"MSAccess", {{"AUTO_INCREMENT_FIELD", "ID"}}, {"insert into EMP", "SELECT @@IDENTITY"}, true},
-    {"Oracle", {{"SEQUENCE", "EMP_SEQ"}, {"SEQUENCE_FIELD", "ID"}}, {"SELECT EMP_SEQ.nextval FROM dual", "insert into EMP"}, true},
+    {"Oracle",
+     {{"SEQUENCE", "EMP_SEQ"}, {"SEQUENCE_FIELD", "ID"}},
+     {"SELECT EMP_SEQ.nextval FROM dual", "insert into EMP"},
+     true},
     {"Interbase",
      {{"GENERATOR", "GEN_EMP"}, {"GENERATOR_FIELD", "ID"}},
      {"SELECT GEN_ID(GEN_EMP, 1) FROM RDB$DATABASE", "insert into EMP", "SELECT GEN_ID(GEN_EMP, 0) FROM RDB$DATABASE"},

@@ -22,24 +22,22 @@ TEST(ControlLabelLocation, PlacesTheLabelForEveryPosition)
 {
     const QRect Control(100, 20, 120, 21);
     const int W = 50, H = 13, Baseline = 15;
-    struct Case { TLabelPositionVo Pos; TSpacingBoundVo Bound; int Offset; QPoint Expected; };
+    struct Case
+    {
+        TLabelPositionVo Pos;
+        TSpacingBoundVo Bound;
+        int Offset;
+        QPoint Expected;
+    };
     const Case Cases[] = {
-        {lpLeftCenterVo, sbNearBoundVo, 0, {47, 24}},
-        {lpAboveLeftVo, sbNearBoundVo, 0, {100, 4}},
-        {lpAboveCenterVo, sbNearBoundVo, 0, {135, 4}},
-        {lpAboveRightVo, sbNearBoundVo, 0, {170, 4}},
-        {lpBelowLeftVo, sbNearBoundVo, 5, {105, 44}},
-        {lpBelowCenterVo, sbNearBoundVo, 0, {135, 44}},
-        {lpBelowRightVo, sbFarBoundVo, 0, {170, 57}},
-        {lpAboveLeftVo, sbFarBoundVo, 0, {100, 17}},
-        {lpLeftTopVo, sbNearBoundVo, 2, {47, 22}},
-        {lpLeftTextBaselineVo, sbNearBoundVo, 0, {47, 22}},
-        {lpLeftBottomVo, sbNearBoundVo, 0, {47, 28}},
-        {lpLeftCenterVo, sbFarBoundVo, 0, {97, 24}},
-        {lpRightTopVo, sbNearBoundVo, 0, {223, 20}},
-        {lpRightTextBaselineVo, sbNearBoundVo, 1, {223, 23}},
-        {lpRightCenterVo, sbFarBoundVo, 0, {273, 24}},
-        {lpRightBottomVo, sbNearBoundVo, 0, {223, 28}},
+        {lpLeftCenterVo, sbNearBoundVo, 0, {47, 24}},  {lpAboveLeftVo, sbNearBoundVo, 0, {100, 4}},
+        {lpAboveCenterVo, sbNearBoundVo, 0, {135, 4}}, {lpAboveRightVo, sbNearBoundVo, 0, {170, 4}},
+        {lpBelowLeftVo, sbNearBoundVo, 5, {105, 44}},  {lpBelowCenterVo, sbNearBoundVo, 0, {135, 44}},
+        {lpBelowRightVo, sbFarBoundVo, 0, {170, 57}},  {lpAboveLeftVo, sbFarBoundVo, 0, {100, 17}},
+        {lpLeftTopVo, sbNearBoundVo, 2, {47, 22}},     {lpLeftTextBaselineVo, sbNearBoundVo, 0, {47, 22}},
+        {lpLeftBottomVo, sbNearBoundVo, 0, {47, 28}},  {lpLeftCenterVo, sbFarBoundVo, 0, {97, 24}},
+        {lpRightTopVo, sbNearBoundVo, 0, {223, 20}},   {lpRightTextBaselineVo, sbNearBoundVo, 1, {223, 23}},
+        {lpRightCenterVo, sbFarBoundVo, 0, {273, 24}}, {lpRightBottomVo, sbNearBoundVo, 0, {223, 28}},
     };
     for (const Case& C : Cases) {
         TControlLabelLocationVo L;
@@ -207,9 +205,17 @@ TEST_F(BoundFixture, ButtonsSitAtTheRightOfTheEditor)
 
 TEST(DBEditPlaceholder, PaintedWhileEmptyOnly)
 {
-    struct Case { QString Mask; QString Text; bool Painted; };
+    struct Case
+    {
+        QString Mask;
+        QString Text;
+        bool Painted;
+    };
     const Case Cases[] = {
-        {"", "", true}, {"", "x", false}, {"(999) 000-0000;0;_", "", true}, {"(999) 000-0000;0;_", "5", false},
+        {"", "", true},
+        {"", "x", false},
+        {"(999) 000-0000;0;_", "", true},
+        {"(999) 000-0000;0;_", "5", false},
     };
     for (const Case& C : Cases) {
         TDBEditVo Edit;
@@ -419,4 +425,3 @@ TEST_F(BoundFixture, WordWrapTurnsTheEditorIntoSeveralLinesAndReturnsNeedWantRet
 }
 
 } // namespace
-

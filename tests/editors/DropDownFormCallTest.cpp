@@ -68,7 +68,7 @@ public:
 class TCallerVo : public QWidget, public IDropDownFormCallerVo
 {
 public:
-    TCallerVo(TDataSet* DataSet, const QString& FieldName) : FDataSet(DataSet), FFieldName(FieldName) {}
+    TCallerVo(TDataSet* DataSet, const QString& FieldName) : FDataSet(DataSet), FFieldName(FieldName) { }
     QWidget* DropDownFormCallerControl() override { return this; }
     TField* DropDownFormField() override { return FDataSet ? FDataSet->FindField(FFieldName) : nullptr; }
     TDataSet* DropDownFormDataSet() override { return FDataSet; }
@@ -105,7 +105,12 @@ struct CallFixture : ::testing::Test
 
 TEST_F(CallFixture, ValuesPassedInFollowTheKind)
 {
-    struct Case { TDropDownPassParamsVo Kind; QString PassFieldNames; QStringList Expected; };
+    struct Case
+    {
+        TDropDownPassParamsVo Kind;
+        QString PassFieldNames;
+        QStringList Expected;
+    };
     const Case Cases[] = {
         {pspFieldValueVo, "", {"Name=typed"}},
         {pspRecordValuesVo, "", {"Id=1", "Name=Ann", "City=Arden"}},
@@ -118,7 +123,10 @@ TEST_F(CallFixture, ValuesPassedInFollowTheKind)
         Params.SetPassParams(C.Kind);
         Params.SetPassFieldNames(C.PassFieldNames);
         QStringList Seen;
-        Form.Script = [&](TDynVarsVo* Vars) { Seen = Names(Vars); return false; };
+        Form.Script = [&](TDynVarsVo* Vars) {
+            Seen = Names(Vars);
+            return false;
+        };
         EXPECT_FALSE(ExecuteDropDownFormVo(&Params, &Caller));
         EXPECT_EQ(Seen, C.Expected) << C.Kind << " " << C.PassFieldNames.toStdString();
     }
@@ -168,7 +176,10 @@ TEST_F(CallFixture, FieldValueKindGivesTheControlTheFirstVariable)
     EXPECT_EQ(Caller.Value.AsString(), "kept");
 
     Params.SetPassParams(pspFieldValueVo);
-    Form.Script = [](TDynVarsVo* Vars) { Vars->Items(0)->SetValue(Variant(QStringLiteral("no"))); return false; };
+    Form.Script = [](TDynVarsVo* Vars) {
+        Vars->Items(0)->SetValue(Variant(QStringLiteral("no")));
+        return false;
+    };
     EXPECT_FALSE(ExecuteDropDownFormVo(&Params, &Caller));
     EXPECT_EQ(Caller.Value.AsString(), "kept") << "Cancel writes nothing";
 }
@@ -240,12 +251,11 @@ TEST(DropDownFormCall, ACallerFreedWhileTheFormIsOpenIsNotTouched)
 
 TEST(DropDownFormCall, RegisteredClassesGiveTheirSharedInstanceOrAFormForOneCall)
 {
-    RegisterDropDownFormClassVo({"TOneCallFormVo", [](QWidget* Owner) -> IDropDownFormVo* {
-                                     return new TScriptedFormVo(Owner);
-                                 }, {}});
-    RegisterDropDownFormClassVo({"TSharedFormVo", [](QWidget* Owner) -> IDropDownFormVo* {
-                                     return new TSharedFormVo(Owner);
-                                 }, [] { return static_cast<IDropDownFormVo*>(TSharedFormVo::GetGlobalRef()); }});
+    RegisterDropDownFormClassVo(
+        {"TOneCallFormVo", [](QWidget* Owner) -> IDropDownFormVo* { return new TScriptedFormVo(Owner); }, {}});
+    RegisterDropDownFormClassVo({"TSharedFormVo",
+                                 [](QWidget* Owner) -> IDropDownFormVo* { return new TSharedFormVo(Owner); },
+                                 [] { return static_cast<IDropDownFormVo*>(TSharedFormVo::GetGlobalRef()); }});
     auto Table = MakeTowns();
     TCallerVo Caller(Table.get(), "Name");
     TDropDownFormCallParamsVo Params;

@@ -27,7 +27,15 @@ const QRect WorkArea(0, 0, 800, 600);
 
 TEST(DropDownPlacement, FollowsAlignmentStaysInsideAndGoesAboveOnlyWhenThereIsMoreRoom)
 {
-    struct Case { QRect Control; QSize Size; TDropDownAlign Align; QRect Area; QRect Expected; TDropDownFormLayoutVo Layout; };
+    struct Case
+    {
+        QRect Control;
+        QSize Size;
+        TDropDownAlign Align;
+        QRect Area;
+        QRect Expected;
+        TDropDownFormLayoutVo Layout;
+    };
     const Case Cases[] = {
         {{100, 100, 120, 20}, {200, 150}, daLeft, WorkArea, {100, 120, 200, 150}, ddflBelowVo},
         {{100, 100, 120, 20}, {200, 150}, daRight, WorkArea, {20, 120, 200, 150}, ddflBelowVo},
@@ -76,7 +84,9 @@ struct FormFixture : ::testing::Test
         Form->SetWorkArea(WorkArea);
         Form->resize(200, 150);
         Vars.CreateDynVar(QStringLiteral("Name"), Variant(QStringLiteral("Ann")));
-        Form->OnInitForm = [this](TCustomDropDownFormVo*, TDynVarsVo* V) { Events << "init " + V->Items(0)->AsString(); };
+        Form->OnInitForm = [this](TCustomDropDownFormVo*, TDynVarsVo* V) {
+            Events << "init " + V->Items(0)->AsString();
+        };
         Form->OnReturnParams = [this](TCustomDropDownFormVo*, TDynVarsVo* V) {
             Events << "return";
             V->Items(0)->SetValue(Variant(QStringLiteral("Zed")));
@@ -136,7 +146,12 @@ TEST_F(FormFixture, ElementsBelowTheControlFollowFormElements)
     const int BarH = TDDFSizingBarVo::BarHeight();
     const int BarTop = 150 - 3 - BarH;
     const int InBar = BarTop + (BarH - Side) / 2;
-    struct Case { TDropDownFormElementsVo Elements; QPoint Close; bool Bar; };
+    struct Case
+    {
+        TDropDownFormElementsVo Elements;
+        QPoint Close;
+        bool Bar;
+    };
     const Case Cases[] = {
         {{ddfeLeftGripVo, ddfeRightGripVo, ddfeCloseButtonVo, ddfeSizingBarVo}, {17, InBar}, true},
         {{ddfeRightGripVo, ddfeCloseButtonVo, ddfeSizingBarVo}, {2, InBar}, true},
@@ -189,7 +204,11 @@ TEST_F(FormFixture, DeactivationClosesUnlessTheFormIsKeptVisible)
 
 TEST_F(FormFixture, OkReturnsParamsBeforeTheCallbackAndGivesTheFocusBack)
 {
-    struct Case { std::function<void(TCustomDropDownFormVo*)> Close; bool Accepted; };
+    struct Case
+    {
+        std::function<void(TCustomDropDownFormVo*)> Close;
+        bool Accepted;
+    };
     const Case Cases[] = {
         {[](TCustomDropDownFormVo* F) { F->CloseUp(true); }, true},
         {[](TCustomDropDownFormVo* F) { F->CloseUp(false); }, false},
@@ -218,8 +237,9 @@ TEST_F(FormFixture, CallsWhileOpenAreRefusedAndClosingRunsOnce)
     Open();
     bool SecondCalled = false;
     TDynVarsVo Other;
-    Form->ExecuteNomodal(GlobalRect(B), nullptr, [&](IDropDownFormVo*, bool, auto*, auto*) { SecondCalled = true; },
-                         &Sys, &Other, daLeft);
+    Form->ExecuteNomodal(
+        GlobalRect(B), nullptr, [&](IDropDownFormVo*, bool, auto*, auto*) { SecondCalled = true; }, &Sys, &Other,
+        daLeft);
     EXPECT_FALSE(Form->ExecuteAt(GlobalRect(B), nullptr, &Other, daLeft));
     EXPECT_TRUE(Form->IsExecuting());
     // Closing again from inside the close changes nothing.
@@ -239,8 +259,8 @@ TEST_F(FormFixture, TheCallbackMayOpenTheFormAgain)
     Form->ExecuteNomodal(
         GlobalRect(A), nullptr,
         [&](IDropDownFormVo* F, bool, TDropDownFormSysParamsVo* S, TDynVarsVo* V) {
-            static_cast<TCustomDropDownFormVo*>(F)->ExecuteNomodal(GlobalRect(B), nullptr, [&](auto*, bool, auto*, auto*) {},
-                                                                   S, V, daLeft);
+            static_cast<TCustomDropDownFormVo*>(F)->ExecuteNomodal(
+                GlobalRect(B), nullptr, [&](auto*, bool, auto*, auto*) {}, S, V, daLeft);
             Reopened = F->IsExecuting();
         },
         &Sys, &Vars, daLeft);
@@ -274,13 +294,21 @@ TEST_F(FormFixture, AFormFreedWhileOpenTellsItsCallerOnce)
 
 TEST_F(FormFixture, ModalRunReturnsTrueOnlyWithOk)
 {
-    struct Case { std::function<void()> Close; bool Result; };
+    struct Case
+    {
+        std::function<void()> Close;
+        bool Result;
+    };
     QWidget Other;
     Other.show();
     const Case Cases[] = {
         {[this] { Form->CloseUp(true); }, true},
         {[this] { Form->CloseUp(false); }, false},
-        {[&] { QApplication::setActiveWindow(Form); QApplication::setActiveWindow(&Other); }, false},
+        {[&] {
+             QApplication::setActiveWindow(Form);
+             QApplication::setActiveWindow(&Other);
+         },
+         false},
     };
     for (const Case& C : Cases) {
         Events.clear();
@@ -324,7 +352,9 @@ TEST(DropDownFormField, EditsTheFieldAndPostsOrWritesNothingWhenReadOnly)
     Form.SetWorkArea(WorkArea);
     QString Seen;
     Form.OnInitForm = [&](TCustomDropDownFormVo*, TDynVarsVo* V) { Seen = V->Items(0)->AsString(); };
-    Form.OnReturnParams = [](TCustomDropDownFormVo*, TDynVarsVo* V) { V->Items(0)->SetValue(Variant(QStringLiteral("Zed"))); };
+    Form.OnReturnParams = [](TCustomDropDownFormVo*, TDynVarsVo* V) {
+        V->Items(0)->SetValue(Variant(QStringLiteral("Zed")));
+    };
 
     QTimer::singleShot(0, &Form, [&] { Form.CloseUp(true); });
     EXPECT_TRUE(EditFieldInDropDownFormVo(&Form, Name, nullptr, QRect(10, 10, 50, 20)));

@@ -20,14 +20,17 @@ namespace {
 
 TEST(EditButtonSize, FlatWidthIsTwoThirdsOfTheFontMadeEvenOrOddAndCapped)
 {
-    struct Case { int FontHeight, ScrollBar; bool Themed; int Expected; };
+    struct Case
+    {
+        int FontHeight, ScrollBar;
+        bool Themed;
+        int Expected;
+    };
     const Case Cases[] = {
         {16, 17, true, 12},  // round(10.67) = 11, even under themes
         {16, 17, false, 11}, // odd without
-        {15, 17, true, 10},
-        {15, 17, false, 11},
-        {13, 17, true, 10},
-        {30, 16, true, 16},  // never wider than the scroll bar
+        {15, 17, true, 10},  {15, 17, false, 11},
+        {13, 17, true, 10},  {30, 16, true, 16}, // never wider than the scroll bar
         {30, 16, false, 16},
     };
     for (const Case& C : Cases)
@@ -37,7 +40,12 @@ TEST(EditButtonSize, FlatWidthIsTwoThirdsOfTheFontMadeEvenOrOddAndCapped)
 
 TEST(EditButtonSize, HeightFollowsTheControlUntilItIsTallerThanOneAndAHalfWidths)
 {
-    struct Case { int Inner, Width; bool Flat; int Expected; };
+    struct Case
+    {
+        int Inner, Width;
+        bool Flat;
+        int Expected;
+    };
     const Case Cases[] = {
         {21, 17, false, 21}, {25, 17, false, 25}, {26, 17, false, 17}, {60, 17, false, 17},
         {18, 12, true, 18},  {19, 12, true, 16},  {40, 15, true, 20},
@@ -51,8 +59,8 @@ TEST(EditButtonSize, ExplicitWidthWinsOverTheAutomaticOnes)
     EXPECT_EQ(EditButtonWidthVo(5, false), 5);
     EXPECT_EQ(EditButtonWidthVo(5, true), 5);
     EXPECT_EQ(EditButtonWidthVo(0, false), ScrollBarWidthVo());
-    EXPECT_EQ(EditButtonWidthVo(0, true, true), FlatEditButtonWidthForVo(QFontMetrics(QApplication::font()).height(),
-                                                                         ScrollBarWidthVo(), true));
+    EXPECT_EQ(EditButtonWidthVo(0, true, true),
+              FlatEditButtonWidthForVo(QFontMetrics(QApplication::font()).height(), ScrollBarWidthVo(), true));
 }
 
 struct BoxFixture : ::testing::Test
@@ -162,7 +170,10 @@ TEST(EditButtonControl, OtherStylesRaiseOneDownAndClickOnRelease)
     Button.SetStyle(ebsEllipsisVo);
     Button.resize(17, 20);
     int Downs = 0, Clicks = 0;
-    Button.OnDown = [&](TEditButtonControlVo*, bool Top, bool&) { ++Downs; EXPECT_TRUE(Top); };
+    Button.OnDown = [&](TEditButtonControlVo*, bool Top, bool&) {
+        ++Downs;
+        EXPECT_TRUE(Top);
+    };
     QObject::connect(&Button, &QAbstractButton::clicked, [&] { ++Clicks; });
     PressAt(&Button, {8, 15});
     Clock.Advance(1000);
@@ -179,7 +190,14 @@ TEST(EditButton, ClickGoesToOnClickThenTheAction)
     QAction Action;
     int Triggered = 0;
     QObject::connect(&Action, &QAction::triggered, [&] { ++Triggered; });
-    struct Case { bool WithOnClick; bool HandBack; bool WithAction; bool Handled; int Triggers; };
+    struct Case
+    {
+        bool WithOnClick;
+        bool HandBack;
+        bool WithAction;
+        bool Handled;
+        int Triggers;
+    };
     const Case Cases[] = {
         {true, false, true, true, 0},
         {true, true, false, false, 0},
@@ -191,7 +209,10 @@ TEST(EditButton, ClickGoesToOnClickThenTheAction)
         TEditButtonVo Button(nullptr, true);
         int Calls = 0;
         if (C.WithOnClick)
-            Button.OnClick = [&](TEditButtonVo*, bool& Handled) { ++Calls; Handled = !C.HandBack; };
+            Button.OnClick = [&](TEditButtonVo*, bool& Handled) {
+                ++Calls;
+                Handled = !C.HandBack;
+            };
         if (C.WithAction)
             Button.SetAction(&Action);
         EXPECT_EQ(Button.Click(), C.Handled);

@@ -36,8 +36,14 @@ inline void SendMouseTo(QWidget* W, QEvent::Type Type, QPoint Pos, Qt::MouseButt
     QMouseEvent E(Type, QPointF(Pos), W->mapToGlobal(QPointF(Pos)), Qt::LeftButton, Buttons, Qt::NoModifier);
     QApplication::sendEvent(W, &E);
 }
-inline void PressAt(QWidget* W, QPoint Pos) { SendMouseTo(W, QEvent::MouseButtonPress, Pos, Qt::LeftButton); }
-inline void ReleaseAt(QWidget* W, QPoint Pos) { SendMouseTo(W, QEvent::MouseButtonRelease, Pos, Qt::NoButton); }
+inline void PressAt(QWidget* W, QPoint Pos)
+{
+    SendMouseTo(W, QEvent::MouseButtonPress, Pos, Qt::LeftButton);
+}
+inline void ReleaseAt(QWidget* W, QPoint Pos)
+{
+    SendMouseTo(W, QEvent::MouseButtonRelease, Pos, Qt::NoButton);
+}
 
 inline QImage Render(QWidget* W)
 {

@@ -11,11 +11,20 @@ using namespace vorlane;
 
 namespace {
 
-QStringList ItemsOf(const TMRUListVo& List) { return List.Items()->ToStringList(); }
+QStringList ItemsOf(const TMRUListVo& List)
+{
+    return List.Items()->ToStringList();
+}
 
 TEST(MRUList, AddMovesExistingTextsToTheEndAndKeepsTheLimit)
 {
-    struct Case { int Limit; bool CaseSensitive; QStringList Added; QStringList Expected; };
+    struct Case
+    {
+        int Limit;
+        bool CaseSensitive;
+        QStringList Added;
+        QStringList Expected;
+    };
     const Case Cases[] = {
         {3, false, {"a", "b", "c", "a", "d"}, {"c", "a", "d"}},
         {100, false, {"a", "B", "A"}, {"B", "A"}},

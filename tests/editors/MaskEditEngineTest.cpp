@@ -15,11 +15,21 @@ namespace {
 const TMaskSeparatorsVo Slash{u'/', u':'};
 const TMaskSeparatorsVo Dots{u'.', u'-'};
 
-TEditMaskVo Mask(const QString& M, TMaskSeparatorsVo S = Slash) { return TEditMaskVo(M, S); }
+TEditMaskVo Mask(const QString& M, TMaskSeparatorsVo S = Slash)
+{
+    return TEditMaskVo(M, S);
+}
 
 TEST(EditMask, ReadsPlacesFieldsAndDirectives)
 {
-    struct Case { QString Mask; TMaskSeparatorsVo Seps; QString Empty; bool Save; QChar Blank; };
+    struct Case
+    {
+        QString Mask;
+        TMaskSeparatorsVo Seps;
+        QString Empty;
+        bool Save;
+        QChar Blank;
+    };
     const Case Cases[] = {
         {"!99/99/0000;1;_", Slash, "__/__/____", true, u'_'},
         {"99/99/0000;0;_", Dots, "__.__.____", false, u'_'},
@@ -29,11 +39,11 @@ TEST(EditMask, ReadsPlacesFieldsAndDirectives)
         {"000;0", Slash, "___", false, u'_'},
         {"000;;", Slash, "___", true, u'_'},
         {"00_00", Slash, "__ __", true, u'_'},
-        {"\\0\\\\0", Slash, "0\\_", true, u'_'},  // escaped '0' and '\'
-        {"0\\;0", Slash, "_;_", true, u'_'},       // an escaped ';' is no field separator
+        {"\\0\\\\0", Slash, "0\\_", true, u'_'}, // escaped '0' and '\'
+        {"0\\;0", Slash, "_;_", true, u'_'},     // an escaped ';' is no field separator
         {">LL<>ll", Slash, "____", true, u'_'},
-        {"0\\", Slash, "_", true, u'_'},           // a trailing '\' is ignored
-        {"xyz", Slash, "xyz", true, u'_'},         // all literal
+        {"0\\", Slash, "_", true, u'_'},   // a trailing '\' is ignored
+        {"xyz", Slash, "xyz", true, u'_'}, // all literal
     };
     for (const Case& C : Cases) {
         const TEditMaskVo M = Mask(C.Mask, C.Seps);
@@ -51,12 +61,16 @@ TEST(EditMask, ReadsPlacesFieldsAndDirectives)
 TEST(EditMask, RequiredAndOptionalPlacesTakeTheirCharacters)
 {
     const TEditMaskVo M = Mask("09#LlAaCc");
-    struct Case { int Pos; QChar C; bool Ok; };
+    struct Case
+    {
+        int Pos;
+        QChar C;
+        bool Ok;
+    };
     const Case Cases[] = {
-        {0, u'5', true}, {0, u'x', false}, {0, u' ', false}, {1, u'7', true}, {1, u'-', false},
-        {2, u'-', true}, {2, u'+', true},  {2, u' ', true},  {2, u'a', false},
-        {3, u'q', true}, {3, u'1', false}, {4, u'Z', true},  {5, u'1', true},  {5, u'b', true}, {5, u'%', false},
-        {6, u'%', false}, {7, u'%', true}, {8, u' ', true},
+        {0, u'5', true}, {0, u'x', false}, {0, u' ', false}, {1, u'7', true},  {1, u'-', false}, {2, u'-', true},
+        {2, u'+', true}, {2, u' ', true},  {2, u'a', false}, {3, u'q', true},  {3, u'1', false}, {4, u'Z', true},
+        {5, u'1', true}, {5, u'b', true},  {5, u'%', false}, {6, u'%', false}, {7, u'%', true},  {8, u' ', true},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(M.IsCharValid(C.Pos, C.C), C.Ok) << C.Pos << " '" << char(C.C.unicode()) << "'";
@@ -67,7 +81,12 @@ TEST(EditMask, RequiredAndOptionalPlacesTakeTheirCharacters)
 
 TEST(EditMask, TextAndEditTextConvertBothWays)
 {
-    struct Case { QString Mask; QString EditText; QString Text; };
+    struct Case
+    {
+        QString Mask;
+        QString EditText;
+        QString Text;
+    };
     const Case Cases[] = {
         {"!99/99/0000;1;_", "12/03/2024", "12/03/2024"},
         {"!99/99/0000;1;_", "12/__/____", "12/  /    "},
@@ -91,7 +110,12 @@ TEST(EditMask, TextAndEditTextConvertBothWays)
 
 TEST(EditMask, TextsFromOutsideLineUpWithTheLiterals)
 {
-    struct Case { QString Mask; QString Text; QString EditText; };
+    struct Case
+    {
+        QString Mask;
+        QString Text;
+        QString EditText;
+    };
     const Case Cases[] = {
         {"(999) 000-0000;1;_", "5551234567", "(555) 123-4567"}, // saved mask, text without literals
         {"99/99/0000;1;_", "1/3/2024", "1_/3_/2024"},
@@ -100,21 +124,27 @@ TEST(EditMask, TextsFromOutsideLineUpWithTheLiterals)
         {"", "free text", "free text"},
     };
     for (const Case& C : Cases)
-        EXPECT_EQ(Mask(C.Mask).TextToEditText(C.Text), C.EditText) << C.Mask.toStdString() << " " << C.Text.toStdString();
+        EXPECT_EQ(Mask(C.Mask).TextToEditText(C.Text), C.EditText)
+            << C.Mask.toStdString() << " " << C.Text.toStdString();
 }
 
 TEST(EditMask, ValidationNamesTheFirstPlaceThatDoesNotFit)
 {
-    struct Case { QString Mask; QString EditText; int Pos; };
+    struct Case
+    {
+        QString Mask;
+        QString EditText;
+        int Pos;
+    };
     const Case Cases[] = {
         {"99/99/0000", "12/03/2024", -1},
         {"99/99/0000", "__/__/2024", -1}, // optional places may stay blank
         {"99/99/0000", "12/03/20__", 8},
         {"00/00/0000", "12/__/2024", 3},
-        {"00/00/0000", "1a/03/2024", 1},   // a character the place does not take
+        {"00/00/0000", "1a/03/2024", 1}, // a character the place does not take
         {"(999) 000-0000", "(   ) 123-4567", -1},
         {"(999) 000-0000", "(555) 1 3-4567", 7},
-        {"CC", "a ", -1},                  // a space is a character for 'C'
+        {"CC", "a ", -1}, // a space is a character for 'C'
         {"LL", "a ", 1},
         {"", "anything", -1},
     };
@@ -159,23 +189,30 @@ Typed Keys(const QString& M, const QString& Input, const QString& Start = QStrin
 
 TEST(MaskEditing, TypingOverwritesAndSkipsLiterals)
 {
-    struct Case { QString Mask; QString Keys; QString Start; QString EditText; int Caret; };
+    struct Case
+    {
+        QString Mask;
+        QString Keys;
+        QString Start;
+        QString EditText;
+        int Caret;
+    };
     const Case Cases[] = {
         {"99/99/0000", "12032024", "", "12/03/2024", 10},
-        {"99/99/0000", "12x", "", "12/__/____", 3},          // a refused key changes nothing
-        {"99/99/0000", "1/3/2024", "", "1_/3_/2024", 10},    // the separator jumps ahead
+        {"99/99/0000", "12x", "", "12/__/____", 3},       // a refused key changes nothing
+        {"99/99/0000", "1/3/2024", "", "1_/3_/2024", 10}, // the separator jumps ahead
         {"00:00", "1:3", "", "1_:3_", 4},
         {"(999) 000-0000", "5551234567", "", "(555) 123-4567", 14},
         {"(999) 000-0000", "5551234567999", "", "(555) 123-4567", 14}, // nothing beyond the end
         {">LL<ll", "abCD", "", "ABcd", 4},
         {">L<>l", "ab", "", "Ab", 2},
-        {"00/00", "{9", "12/34", "92/34", 1},                // overwrite, not insert
+        {"00/00", "{9", "12/34", "92/34", 1}, // overwrite, not insert
         {"00/00", "}<<", "12/34", "12/__", 3},
-        {"00/00", "}<<<", "12/34", "1_/__", 1},              // Backspace skips the literal
-        {"00/00", "{>", "12/34", "_2/34", 0},                // Delete blanks, caret stays
-        {"00/00", "{]]>", "12/34", "12/_4", 3},              // Right skips the literal too
+        {"00/00", "}<<<", "12/34", "1_/__", 1}, // Backspace skips the literal
+        {"00/00", "{>", "12/34", "_2/34", 0},   // Delete blanks, caret stays
+        {"00/00", "{]]>", "12/34", "12/_4", 3}, // Right skips the literal too
         {"00/00", "}[[", "12/34", "12/34", 3},
-        {"xyz", "1", "", "xyz", 3},                          // no editable place at all
+        {"xyz", "1", "", "xyz", 3}, // no editable place at all
     };
     for (const Case& C : Cases) {
         const Typed T = Keys(C.Mask, C.Keys, C.Start);
@@ -186,7 +223,13 @@ TEST(MaskEditing, TypingOverwritesAndSkipsLiterals)
 
 TEST(MaskEditing, PasteFillsPlacesAndDropsWhatDoesNotFit)
 {
-    struct Case { QString Mask; QString Keys; QString EditText; int Caret; };
+    struct Case
+    {
+        QString Mask;
+        QString Keys;
+        QString EditText;
+        int Caret;
+    };
     const Case Cases[] = {
         {"(999) 000-0000", "|(555) 123-4567", "(555) 123-4567", 14},
         {"(999) 000-0000", "|5551234567", "(555) 123-4567", 14},

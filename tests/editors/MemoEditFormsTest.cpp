@@ -40,8 +40,9 @@ TEST(MemoEditWin, ReadOnlyShowsTheTextWithOkDisabledAndCancelReturnsNothing)
     Vars.CreateDynVar(QStringLiteral("Notes"), Variant(QStringLiteral("first\r\nsecond")));
     TDropDownFormSysParamsVo Sys;
     QList<bool> Calls;
-    Win.ExecuteNomodal(QRect(10, 10, 100, 20), nullptr,
-                       [&](IDropDownFormVo*, bool Accept, auto*, auto*) { Calls << Accept; }, &Sys, &Vars, daLeft);
+    Win.ExecuteNomodal(
+        QRect(10, 10, 100, 20), nullptr, [&](IDropDownFormVo*, bool Accept, auto*, auto*) { Calls << Accept; }, &Sys,
+        &Vars, daLeft);
 
     EXPECT_EQ(Win.windowTitle(), "Memo");
     EXPECT_EQ(Win.OKButton()->text(), "OK");
@@ -58,7 +59,15 @@ TEST(MemoEditWin, ReadOnlyShowsTheTextWithOkDisabledAndCancelReturnsNothing)
 TEST(MemoEditWin, ModalRoutineReturnsTheEditedTextOnOkAndTheOriginalOtherwise)
 {
     TMemoEditWinVo::GetGlobalRef()->SetWorkArea(WorkArea);
-    struct Case { QString Original; QString Typed; bool PressOk; bool ReadOnly; bool Result; QString Text; };
+    struct Case
+    {
+        QString Original;
+        QString Typed;
+        bool PressOk;
+        bool ReadOnly;
+        bool Result;
+        QString Text;
+    };
     const Case Cases[] = {
         {"one\r\ntwo", "!", true, false, true, "one\r\ntwo!"},
         {"one\r\ntwo", "!", false, false, false, "one\r\ntwo"},
@@ -74,7 +83,8 @@ TEST(MemoEditWin, ModalRoutineReturnsTheEditedTextOnOkAndTheOriginalOtherwise)
             QTest::mouseClick(C.PressOk ? Win->OKButton() : Win->CancelButton(), Qt::LeftButton);
         });
         QString Text = C.Original;
-        EXPECT_EQ(ShowMemoEditWinVo(nullptr, Text, C.ReadOnly, QRect(10, 10, 100, 20)), C.Result) << C.Original.toStdString();
+        EXPECT_EQ(ShowMemoEditWinVo(nullptr, Text, C.ReadOnly, QRect(10, 10, 100, 20)), C.Result)
+            << C.Original.toStdString();
         EXPECT_EQ(Text, C.Text);
         EXPECT_FALSE(Win->ReadOnly()) << "the shared window is not left read-only";
     }

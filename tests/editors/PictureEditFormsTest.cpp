@@ -30,7 +30,10 @@ QImage Sample(int W = 40, int H = 30)
     return Image;
 }
 
-TGraphicVo SamplePicture() { return {BitmapGraphicClassVo(), Sample()}; }
+TGraphicVo SamplePicture()
+{
+    return {BitmapGraphicClassVo(), Sample()};
+}
 
 //! Runs an edit in the shared dialog; Inside sees the open dialog, then it closes with OK or not.
 bool RunEdit(TGraphicVo& Picture, TDialogAllowedEditOperationsVo Ops,
@@ -56,10 +59,18 @@ QStringList EnabledButtons(TPictureEditorDialog* D)
 TEST(PictureEditor, ButtonsFollowTheAllowedOperationsAndWhatThereIs)
 {
     using Ops = TDialogAllowedEditOperationsVo;
-    struct Case { Ops Allowed; bool Picture; bool ClipboardPicture; QStringList Enabled; };
+    struct Case
+    {
+        Ops Allowed;
+        bool Picture;
+        bool ClipboardPicture;
+        QStringList Enabled;
+    };
     const Case Cases[] = {
         {Ops{dealopCopyVo}, true, true, {"Copy"}},
-        {AllDialogEditOperationsVo(), true, true,
+        {AllDialogEditOperationsVo(),
+         true,
+         true,
          {"&Load...", "&Save...", "&Clear", "Cut", "Copy", "Paste", "Zoom in", "Zoom out", "Reset"}},
         {AllDialogEditOperationsVo(), false, false, {"&Load..."}},
         {Ops{dealopShiftVo}, true, false, {"Reset"}},
@@ -73,10 +84,13 @@ TEST(PictureEditor, ButtonsFollowTheAllowedOperationsAndWhatThereIs)
         TGraphicVo Picture = C.Picture ? SamplePicture() : TGraphicVo();
         QStringList Seen;
         bool OkEnabled = false;
-        RunEdit(Picture, C.Allowed, [&](TPictureEditorDialog* D) {
-            Seen = EnabledButtons(D);
-            OkEnabled = D->OKButton()->isEnabled() && D->CancelButton()->isEnabled();
-        }, false);
+        RunEdit(
+            Picture, C.Allowed,
+            [&](TPictureEditorDialog* D) {
+                Seen = EnabledButtons(D);
+                OkEnabled = D->OKButton()->isEnabled() && D->CancelButton()->isEnabled();
+            },
+            false);
         EXPECT_EQ(Seen, C.Enabled);
         EXPECT_TRUE(OkEnabled);
     }
@@ -87,10 +101,13 @@ TEST(PictureEditor, ThePictureChangesOnlyOnOk)
 {
     for (const bool Accept : {false, true}) {
         TGraphicVo Picture = SamplePicture();
-        const bool Result = RunEdit(Picture, AllDialogEditOperationsVo(), [](TPictureEditorDialog* D) {
-            D->Button(pebClearVo)->click();
-            EXPECT_TRUE(D->Picture().IsEmpty());
-        }, Accept);
+        const bool Result = RunEdit(
+            Picture, AllDialogEditOperationsVo(),
+            [](TPictureEditorDialog* D) {
+                D->Button(pebClearVo)->click();
+                EXPECT_TRUE(D->Picture().IsEmpty());
+            },
+            Accept);
         EXPECT_EQ(Result, Accept);
         EXPECT_EQ(Picture.IsEmpty(), Accept);
     }
@@ -120,7 +137,11 @@ TEST(PictureEditor, LoadingReportsBadFilesAndKeepsThePicture)
     qToLittleEndian<quint16>(1, Huge.data() + 26);
     qToLittleEndian<quint16>(24, Huge.data() + 28);
 
-    struct Case { QString File; QString Fragment; };
+    struct Case
+    {
+        QString File;
+        QString Fragment;
+    };
     const Case Cases[] = {
         {Write("garbage.png", "not a picture at all"), "Cannot load the picture from"},
         {Write("huge.bmp", Huge), "the picture is too large (16000 x 16000 pixels)"},
@@ -148,11 +169,14 @@ TEST(PictureEditor, LoadEnablesSaveAndClearAndSavingUsesTheGraphicClass)
     ASSERT_TRUE(Sample().save(Jpeg, "JPEG"));
     TGraphicVo Picture;
     bool Enabled = false;
-    RunEdit(Picture, AllDialogEditOperationsVo(), [&](TPictureEditorDialog* D) {
-        D->LoadPictureFromFile(Jpeg);
-        Enabled = D->Button(pebSaveVo)->isEnabled() && D->Button(pebClearVo)->isEnabled();
-        D->SavePictureToFile(Copy);
-    }, true);
+    RunEdit(
+        Picture, AllDialogEditOperationsVo(),
+        [&](TPictureEditorDialog* D) {
+            D->LoadPictureFromFile(Jpeg);
+            Enabled = D->Button(pebSaveVo)->isEnabled() && D->Button(pebClearVo)->isEnabled();
+            D->SavePictureToFile(Copy);
+        },
+        true);
     EXPECT_TRUE(Enabled);
     EXPECT_EQ(Picture.GraphicClass, JPEGGraphicClassVo());
     EXPECT_EQ(QImageReader(Copy).format(), "jpeg") << "written in the picture's own format";

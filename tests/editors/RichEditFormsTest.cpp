@@ -103,18 +103,16 @@ struct RichFixture : ::testing::Test
     {
         Vars.Clear();
         Vars.CreateDynVar(QStringLiteral("Notes"), Variant(Text));
-        Win.ExecuteNomodal(QRect(10, 10, 100, 20), nullptr,
-                           [this](IDropDownFormVo*, bool Accept, auto*, auto*) { Calls << Accept; }, &Sys, &Vars, daLeft);
+        Win.ExecuteNomodal(
+            QRect(10, 10, 100, 20), nullptr, [this](IDropDownFormVo*, bool Accept, auto*, auto*) { Calls << Accept; },
+            &Sys, &Vars, daLeft);
     }
     void TypeAtEnd(const QString& Keys)
     {
         Win.RichEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(Win.RichEdit(), Keys);
     }
-    void Select(const QString& Word)
-    {
-        Win.RichEdit()->setTextCursor(Find(*Win.RichEdit()->document(), Word));
-    }
+    void Select(const QString& Word) { Win.RichEdit()->setTextCursor(Find(*Win.RichEdit()->document(), Word)); }
 };
 
 TEST_F(RichFixture, RtfLoadedAndSavedAgainKeepsItsFormatting)
@@ -163,7 +161,11 @@ TEST_F(RichFixture, TextThatIsNotWellFormedRtfIsReportedAndKeptReadOnly)
 
 TEST_F(RichFixture, ToolBarCommandsFormatTheSelection)
 {
-    struct Case { TRichEditActionVo Action; std::function<bool(const QTextCursor&)> Applied; };
+    struct Case
+    {
+        TRichEditActionVo Action;
+        std::function<bool(const QTextCursor&)> Applied;
+    };
     const Case Cases[] = {
         {reaBoldVo, [](const QTextCursor& C) { return C.charFormat().fontWeight() == QFont::Bold; }},
         {reaItalicVo, [](const QTextCursor& C) { return C.charFormat().fontItalic(); }},
@@ -199,7 +201,8 @@ TEST_F(RichFixture, ReadOnlyLeavesOnlyCommandsThatChangeNothing)
     Select(QStringLiteral("beta"));
     for (int Id = 0; Id < reaCountVo; ++Id) {
         const bool Harmless = Id == reaCopyVo || Id == reaSaveVo || Id == reaSaveAsVo || Id == reaPrintVo;
-        EXPECT_EQ(Win.Action(TRichEditActionVo(Id))->isEnabled(), Harmless) << Win.Action(TRichEditActionVo(Id))->text().toStdString();
+        EXPECT_EQ(Win.Action(TRichEditActionVo(Id))->isEnabled(), Harmless)
+            << Win.Action(TRichEditActionVo(Id))->text().toStdString();
     }
     EXPECT_FALSE(Win.OKButton()->isEnabled());
     EXPECT_TRUE(Win.RichEdit()->isReadOnly());
@@ -209,14 +212,17 @@ TEST_F(RichFixture, ReadOnlyLeavesOnlyCommandsThatChangeNothing)
 TEST(RichEditRuler, MarkersMoveWithinTheText)
 {
     const TParagraphIndentsVo Start{20, 10, 5};
-    struct Case { TRulerMarkerVo Marker; qreal X; TParagraphIndentsVo Expected; };
+    struct Case
+    {
+        TRulerMarkerVo Marker;
+        qreal X;
+        TParagraphIndentsVo Expected;
+    };
     const Case Cases[] = {
         {rmLeftIndentVo, 40, {20, 40, 5}}, // the first line stays
-        {rmFirstIndentVo, 0, {0, 10, 5}},
-        {rmFirstIndentVo, -30, {0, 10, 5}},
+        {rmFirstIndentVo, 0, {0, 10, 5}},     {rmFirstIndentVo, -30, {0, 10, 5}},
         {rmLeftIndentVo, 500, {20, 175, 5}}, // keeps 20 px of line before the right indent
-        {rmRightIndentVo, 150, {20, 10, 50}},
-        {rmRightIndentVo, 250, {20, 10, 0}},
+        {rmRightIndentVo, 150, {20, 10, 50}}, {rmRightIndentVo, 250, {20, 10, 0}},
         {rmRightIndentVo, 0, {20, 10, 160}},
     };
     for (const Case& C : Cases)
@@ -259,8 +265,13 @@ TEST_F(RichFixture, FilesRoundTripAndBadFilesChangeNothing)
     Broken.close();
     const QString Before = Other.RichEdit()->toPlainText();
     EXPECT_THROW(Other.LoadFromFile(Bad), ERtfErrorVo);
-    EXPECT_NE(ErrorMessageOf<Exception>([&] { Other.LoadFromFile(Dir.filePath("missing.rtf")); }).indexOf("Cannot open file"), -1);
-    EXPECT_NE(ErrorMessageOf<Exception>([&] { Other.SaveToFile(Dir.filePath("no/such/dir/x.rtf")); }).indexOf("Cannot create file"), -1);
+    EXPECT_NE(
+        ErrorMessageOf<Exception>([&] { Other.LoadFromFile(Dir.filePath("missing.rtf")); }).indexOf("Cannot open file"),
+        -1);
+    EXPECT_NE(ErrorMessageOf<Exception>([&] {
+                  Other.SaveToFile(Dir.filePath("no/such/dir/x.rtf"));
+              }).indexOf("Cannot create file"),
+              -1);
     EXPECT_EQ(Other.RichEdit()->toPlainText(), Before);
     EXPECT_EQ(Other.FileName(), Rtf);
 }

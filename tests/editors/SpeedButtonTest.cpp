@@ -58,9 +58,14 @@ TEST(ButtonImages, AStateWithoutItsOwnListUsesTheNormalOne)
     Images.SetNormalIndex(1);
     Images.SetHotIndex(2);
     Images.SetPressedIndex(3);
-    struct Case { TEditButtonStateVo State; TImageListVo* List; int Index; };
+    struct Case
+    {
+        TEditButtonStateVo State;
+        TImageListVo* List;
+        int Index;
+    };
     const Case Cases[] = {
-        {ebstNormalVo, &Normal, 1}, {ebstControlHotVo, &Normal, -1}, {ebstHotVo, &Hot, 2},
+        {ebstNormalVo, &Normal, 1},  {ebstControlHotVo, &Normal, -1}, {ebstHotVo, &Hot, 2},
         {ebstPressedVo, &Normal, 3}, {ebstDisabledVo, &Normal, 0},
     };
     for (const Case& C : Cases) {

@@ -69,18 +69,18 @@ TEST(SpreadGrid, CellsAreMadeOnDemandAndKeptWhileTheyFit)
 TEST(SpreadGrid, MergesStayInsideOneZoneAndReplaceWhatTheyMeet)
 {
     TTestSpreadGridVo Grid;
-    const QString Refused = QStringLiteral("TCustomSpreadGridVo.MergeCells: cells (%1, %2) - (%3, %4) are not one range "
-                                           "of one zone of the grid");
+    const QString Refused = QStringLiteral(
+        "TCustomSpreadGridVo.MergeCells: cells (%1, %2) - (%3, %4) are not one range "
+        "of one zone of the grid");
     struct Case
     {
         TGridRect Range;
         bool Valid;
     } const Cases[] = {
-        {{1, 1, 2, 2}, true},
-        {{3, 1, 2, 1}, false}, // inverted
-        {{3, 3, 5, 3}, false}, // past the last column
-        {{0, 1, 1, 1}, false}, // fixed and rolling columns
-        {{0, 1, 0, 3}, true},  // down the fixed column
+        {{1, 1, 2, 2}, true},  {{3, 1, 2, 1}, false}, // inverted
+        {{3, 3, 5, 3}, false},                        // past the last column
+        {{0, 1, 1, 1}, false},                        // fixed and rolling columns
+        {{0, 1, 0, 3}, true},                         // down the fixed column
     };
     for (const Case& C : Cases) {
         const TGridRect R = C.Range;

@@ -6,9 +6,9 @@
 #include "EditorsTestSupport.h"
 
 #include "editors/DatasetFieldValueListVo.h"
-#include "grid/ImagePlacementVo.h"
 #include "editors/SizeGripVo.h"
 #include "editors/SpecRowVo.h"
+#include "grid/ImagePlacementVo.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -21,15 +21,20 @@ namespace {
 TEST(PicturePlacement, DestinationRectangleForEveryKind)
 {
     const QRect Area(0, 0, 100, 100);
-    struct Case { QSize Pic; TImagePlacementVo Placement; QRect Expected; };
+    struct Case
+    {
+        QSize Pic;
+        TImagePlacementVo Placement;
+        QRect Expected;
+    };
     const Case Cases[] = {
         {{200, 100}, ipFitVo, {0, 25, 100, 50}},
         {{200, 100}, ipFillVo, {-50, 0, 200, 100}},
-        {{100, 300}, ipFitVo, {33, 0, 33, 100}},      // 100 * 100 / 300 truncates to 33
-        {{30, 20}, ipFitVo, {0, 17, 100, 66}},        // fit also scales up
+        {{100, 300}, ipFitVo, {33, 0, 33, 100}}, // 100 * 100 / 300 truncates to 33
+        {{30, 20}, ipFitVo, {0, 17, 100, 66}},   // fit also scales up
         {{30, 20}, ipFillVo, {-25, 0, 150, 100}},
         {{200, 100}, ipReduceFitVo, {0, 25, 100, 50}},
-        {{30, 20}, ipReduceFitVo, {35, 40, 30, 20}},  // small enough: centred
+        {{30, 20}, ipReduceFitVo, {35, 40, 30, 20}}, // small enough: centred
         {{30, 20}, ipStretchVo, Area},
         {{30, 20}, ipTopLeftVo, {0, 0, 30, 20}},
         {{30, 20}, ipTopCenterVo, {35, 0, 30, 20}},
@@ -41,7 +46,7 @@ TEST(PicturePlacement, DestinationRectangleForEveryKind)
         {{31, 21}, ipBottomCenterVo, {34, 79, 31, 21}},
         {{30, 20}, ipBottomRightVo, {70, 80, 30, 20}},
         {{30, 20}, ipTileVo, {0, 0, 30, 20}},
-        {{0, 0}, ipFitVo, Area},                      // no size: stretched
+        {{0, 0}, ipFitVo, Area}, // no size: stretched
         {{0, 20}, ipFillVo, Area},
     };
     for (const Case& C : Cases)
@@ -69,7 +74,11 @@ TEST(PicturePlacement, TilesCoverTheAreaAndAnEmptyPictureDrawsNothing)
 
 TEST(SpecRow, CellsTextSplitsAtSemicolonsOutsideQuotes)
 {
-    struct Case { QString Text; QStringList Cells; };
+    struct Case
+    {
+        QString Text;
+        QStringList Cells;
+    };
     const Case Cases[] = {
         {"\"a;b\";c", {"a;b", "c"}},
         {"(none);-", {"(none)", "-"}},
@@ -77,7 +86,7 @@ TEST(SpecRow, CellsTextSplitsAtSemicolonsOutsideQuotes)
         {"\"say \"\"hi\"\"\";x", {"say \"hi\"", "x"}},
         {"a;;b;", {"a", "", "b", ""}},
         {"New York;Paris", {"New York", "Paris"}},
-        {"\"open", {"open"}},  // an unclosed quote ends with the text
+        {"\"open", {"open"}}, // an unclosed quote ends with the text
         {"", {}},
     };
     for (const Case& C : Cases)
@@ -174,13 +183,16 @@ TEST_F(ValueListFixture, RebuildsOnlyAfterItWentOutOfDate)
 
 TEST(SizeGrip, ResizesItsHostFromItsCorner)
 {
-    struct Case { TSizeGripPosition Pos; QPoint Delta; QRect Expected; };
+    struct Case
+    {
+        TSizeGripPosition Pos;
+        QPoint Delta;
+        QRect Expected;
+    };
     const QRect Start(100, 100, 200, 150);
     const Case Cases[] = {
-        {sgpBottomRight, {30, 20}, {100, 100, 230, 170}},
-        {sgpBottomLeft, {30, 20}, {130, 100, 170, 170}},
-        {sgpTopRight, {-10, -40}, {100, 60, 190, 190}},
-        {sgpTopLeft, {-10, -40}, {90, 60, 210, 190}},
+        {sgpBottomRight, {30, 20}, {100, 100, 230, 170}},   {sgpBottomLeft, {30, 20}, {130, 100, 170, 170}},
+        {sgpTopRight, {-10, -40}, {100, 60, 190, 190}},     {sgpTopLeft, {-10, -40}, {90, 60, 210, 190}},
         {sgpBottomRight, {-500, -500}, {100, 100, 20, 20}}, // never below the minimum
     };
     for (const Case& C : Cases)

@@ -76,9 +76,9 @@ TEST_F(GridFixture, ContraColumnSitsJustInsideTheScrollBar)
     EXPECT_EQ(h.ContraStart(), 250 - bar - 51);
     EXPECT_EQ(h.RolClientLen(), 250 - bar - 51 - 50);
     EXPECT_EQ(grid.CellRect(4, 0), QRect(250 - bar - 50, 0, 50, 20));
-    EXPECT_EQ(grid.MouseCoord(h.ContraStart(), 5).X, 3);  // the line pixel still hits rolling
+    EXPECT_EQ(grid.MouseCoord(h.ContraStart(), 5).X, 3); // the line pixel still hits rolling
     EXPECT_EQ(grid.MouseCoord(h.ContraStart() + 1, 5).X, 4);
-    EXPECT_EQ(grid.MouseCoord(250 - bar, 5).X, -1);        // under the scroll bar
+    EXPECT_EQ(grid.MouseCoord(250 - bar, 5).X, -1); // under the scroll bar
 }
 
 TEST_F(GridFixture, ScrollingToTheLastRowByCellAndByPixel)
@@ -133,7 +133,11 @@ TEST_F(GridFixture, RightToLeftMirrorsRectanglesAndHitTests)
 TEST_F(GridFixture, ColumnSizingByDraggingHonoursTheMinimum)
 {
     // The edge of column 1 is at x = 100; the pointer grabs it one pixel to the right.
-    struct { int releaseX; int width; } cases[] = {{131, 80}, {52, 80}, {53, 2}, {121, 70}};
+    struct
+    {
+        int releaseX;
+        int width;
+    } cases[] = {{131, 80}, {52, 80}, {53, 2}, {121, 70}};
     for (const auto& c : cases) {
         const int edge = grid.HorzAxis()->CelStop(1, false);
         Press(&grid, {edge + 1, 10});
@@ -154,7 +158,11 @@ TEST_F(GridFixture, ClickOnTheLeadingEdgeOfAContraCellKeepsItsLength)
     TGridAxisDataVo& v = *grid.VertAxis();
     // Every pixel of the leading sizing zone of the contra column and the footer row, clicked
     // without a drag, three times each.
-    struct { QPoint at; TGridStateVo state; } cases[] = {
+    struct
+    {
+        QPoint at;
+        TGridStateVo state;
+    } cases[] = {
         {{h.ContraStart(), 10}, gsColSizingVo},     {{h.ContraStart() + 1, 10}, gsColSizingVo},
         {{h.ContraStart() + 3, 10}, gsColSizingVo}, {{10, v.ContraStart()}, gsRowSizingVo},
         {{10, v.ContraStart() + 2}, gsRowSizingVo},
@@ -217,15 +225,23 @@ TEST_F(GridFixture, WheelScrollsByWhatTheWheelTurnedNotByEvent)
     grid.SetColCount(21);
     grid.SetRowCount(101);
     grid.resize(250, 119);
-    struct { bool smooth; int notches; std::vector<QPoint> angles; QPoint pixels; std::int64_t topPos; std::int64_t leftPos; } cases[] = {
-        {false, 1, {{0, -120}}, {}, 20, 0},                          // one notch: one row
+    struct
+    {
+        bool smooth;
+        int notches;
+        std::vector<QPoint> angles;
+        QPoint pixels;
+        std::int64_t topPos;
+        std::int64_t leftPos;
+    } cases[] = {
+        {false, 1, {{0, -120}}, {}, 20, 0},                            // one notch: one row
         {false, 1, std::vector<QPoint>(8, QPoint(0, -15)), {}, 20, 0}, // a fine wheel: the same
         {false, 1, std::vector<QPoint>(7, QPoint(0, -15)), {}, 0, 0},  // not a notch yet
         {false, 3, {{0, -360}}, {}, 60, 0},
-        {false, 1, {{-120, 0}}, {}, 0, 50},                          // a tilted wheel: one column
-        {true, 1, {{0, -120}}, {}, 4, 0},                            // by pixel: one scroll step (83 / 20)
+        {false, 1, {{-120, 0}}, {}, 0, 50}, // a tilted wheel: one column
+        {true, 1, {{0, -120}}, {}, 4, 0},   // by pixel: one scroll step (83 / 20)
         {true, 1, std::vector<QPoint>(8, QPoint(0, -15)), {}, 4, 0},
-        {true, 1, {{0, -120}}, {0, -37}, 37, 0},                     // a touchpad's own pixels
+        {true, 1, {{0, -120}}, {0, -37}, 37, 0}, // a touchpad's own pixels
     };
     for (const auto& c : cases) {
         grid.VertScrollBar()->SetSmoothStep(c.smooth);
@@ -260,7 +276,12 @@ TEST_F(GridFixture, ZeroWidthSourceColumnSkipsItselfWhileMoving)
             return true;
         }
     };
-    struct { int x; int to; std::vector<int> lens; } cases[] = {
+    struct
+    {
+        int x;
+        int to;
+        std::vector<int> lens;
+    } cases[] = {
         {60, 1, {0, 51, 53}},  // left half of column 1
         {80, 2, {51, 0, 53}},  // right half of column 1: the gap before the source itself
         {110, 2, {51, 0, 53}}, // left half of column 3, which starts where the source does
@@ -322,11 +343,20 @@ TEST_F(GridFixture, FrozenColumnsAreDataCellsForTheKeyboard)
     TGridOptionsVo o = grid.Options();
     grid.SetOptions(o << goTabsVo);
     grid.MoveCurrentCell(2, 2, true, true);
-    struct { int key; Qt::KeyboardModifiers mods; TGridCoord to; } cases[] = {
-        {Qt::Key_Left, {}, {1, 2}},  {Qt::Key_Left, {}, {1, 2}}, // the frozen column, and no further
-        {Qt::Key_End, {}, {6, 2}},   {Qt::Key_Home, {}, {1, 2}},
-        {Qt::Key_Backtab, {}, {6, 1}}, {Qt::Key_Tab, {}, {1, 2}},
-        {Qt::Key_End, Qt::ControlModifier, {6, 5}}, {Qt::Key_Home, Qt::ControlModifier, {1, 1}},
+    struct
+    {
+        int key;
+        Qt::KeyboardModifiers mods;
+        TGridCoord to;
+    } cases[] = {
+        {Qt::Key_Left, {}, {1, 2}},
+        {Qt::Key_Left, {}, {1, 2}}, // the frozen column, and no further
+        {Qt::Key_End, {}, {6, 2}},
+        {Qt::Key_Home, {}, {1, 2}},
+        {Qt::Key_Backtab, {}, {6, 1}},
+        {Qt::Key_Tab, {}, {1, 2}},
+        {Qt::Key_End, Qt::ControlModifier, {6, 5}},
+        {Qt::Key_Home, Qt::ControlModifier, {1, 1}},
     };
     for (const auto& c : cases) {
         QTest::keyClick(&grid, Qt::Key(c.key), c.mods);
@@ -359,8 +389,15 @@ TEST_F(GridFixture, ScrollBarVisibleModes)
 {
     // 4 columns of 50 in 250 px fit; 6 rows in 120 px fit, 31 rows do not.
     const int bar = grid.ScrollBarSize();
-    struct { TScrollBarVisibleModeVo mode; int rows; bool showing; bool enabled; int contraStart; } cases[] = {
-        {sbAutoShowVo, 6, false, false, 250},   {sbAutoShowVo, 31, true, true, 250 - bar},
+    struct
+    {
+        TScrollBarVisibleModeVo mode;
+        int rows;
+        bool showing;
+        bool enabled;
+        int contraStart;
+    } cases[] = {
+        {sbAutoShowVo, 6, false, false, 250},        {sbAutoShowVo, 31, true, true, 250 - bar},
         {sbAlwaysShowVo, 6, true, false, 250 - bar}, {sbAlwaysShowVo, 31, true, true, 250 - bar},
         {sbNeverShowVo, 31, false, false, 250},
     };
@@ -387,10 +424,25 @@ TEST_F(GridFixture, SizeGripInEachCornerInsideTheBorder)
     const int bw = grid.BorderWidth();
     const int bar = grid.ScrollBarSize();
     const int w = 250 - bw, h = 120 - bw; // the far edges of the client area
-    struct { TSizeGripPosition at; QRect grip; QRect vert; QRect horz; } cases[] = {
-        {sgpBottomRight, {w - bar, h - bar, bar, bar}, {w - bar, bw, bar, h - bar - bw}, {bw, h - bar, w - bar - bw, bar}},
-        {sgpTopRight, {w - bar, bw, bar, bar}, {w - bar, bw + bar, bar, h - 2 * bar - bw}, {bw, h - bar, w - bar - bw, bar}},
-        {sgpBottomLeft, {bw, h - bar, bar, bar}, {w - bar, bw, bar, h - bar - bw}, {bw + bar, h - bar, w - 2 * bar - bw, bar}},
+    struct
+    {
+        TSizeGripPosition at;
+        QRect grip;
+        QRect vert;
+        QRect horz;
+    } cases[] = {
+        {sgpBottomRight,
+         {w - bar, h - bar, bar, bar},
+         {w - bar, bw, bar, h - bar - bw},
+         {bw, h - bar, w - bar - bw, bar}},
+        {sgpTopRight,
+         {w - bar, bw, bar, bar},
+         {w - bar, bw + bar, bar, h - 2 * bar - bw},
+         {bw, h - bar, w - bar - bw, bar}},
+        {sgpBottomLeft,
+         {bw, h - bar, bar, bar},
+         {w - bar, bw, bar, h - bar - bw},
+         {bw + bar, h - bar, w - 2 * bar - bw, bar}},
         {sgpTopLeft, {bw, bw, bar, bar}, {w - bar, bw, bar, h - bar - bw}, {bw, h - bar, w - bar - bw, bar}},
     };
     for (const auto& c : cases) {
@@ -410,8 +462,12 @@ TEST_F(GridFixture, SizeGripInEachCornerInsideTheBorder)
 
 TEST_F(GridFixture, SingleBorderAroundTheCells)
 {
-    struct { TGridBorderStyleVo style; bool flat; int width; } cases[] = {
-        {bsNoneVo, false, 0}, {bsSingleVo, false, 2}, {bsSingleVo, true, 1}};
+    struct
+    {
+        TGridBorderStyleVo style;
+        bool flat;
+        int width;
+    } cases[] = {{bsNoneVo, false, 0}, {bsSingleVo, false, 2}, {bsSingleVo, true, 1}};
     grid.resize(250, 130); // room for the rows inside any border
     for (const auto& c : cases) {
         grid.SetBorderStyle(c.style);
@@ -619,7 +675,11 @@ TEST(CustomGridPaint, TextsTooLongForTheCellEndInAnEllipsis)
     const QFontMetrics fm(p.font());
     const QString text = QStringLiteral("A text far too wide to fit the cell");
     const int full = fm.horizontalAdvance(text);
-    struct { int width; bool cut; } cases[] = {{full + 10, false}, {full, false}, {full - 1, true}, {40, true}, {0, true}};
+    struct
+    {
+        int width;
+        bool cut;
+    } cases[] = {{full + 10, false}, {full, false}, {full - 1, true}, {40, true}, {0, true}};
     for (const auto& c : cases) {
         const QString fitted = TFitGrid::FitCellText(p, text, c.width);
         EXPECT_EQ(fitted != text, c.cut) << c.width;
@@ -640,8 +700,9 @@ TEST(CustomGridPaint, CellTextsLookTheSameThroughTheGlyphCache)
     protected:
         QString CellLabel(int ACol, int ARow) override
         {
-            static const QStringList labels{"Name", "12345.67", "A text far too wide to fit the cell", "Wéèg jqy",
-                                            "tab\there", "\u05E9\u05DC\u05D5\u05DD", "", "Кириллица"};
+            static const QStringList labels{"Name",     "12345.67",  "A text far too wide to fit the cell",
+                                            "Wéèg jqy", "tab\there", "\u05E9\u05DC\u05D5\u05DD",
+                                            "",         "Кириллица"};
             return labels[(ACol * 3 + ARow) % labels.size()];
         }
     };

@@ -64,19 +64,55 @@ TEST(GridCelLens, RandomEditsMatchAPlainArray)
         const int n = int(ref.lens.size());
         std::uniform_int_distribution<int> at(0, n - 1);
         switch (step % 7) {
-        case 0: { const int i = at(rng), v = len(rng); lens.SetLength(i, v); ref.lens[i] = v; break; }
-        case 1: { const int i = at(rng), c = len(rng) * 30, v = len(rng);
-                  lens.Insert(i, c, v); ref.lens.insert(ref.lens.begin() + i, c, v); break; }
-        case 2: { const int i = at(rng); const int c = std::min(n - i, len(rng) * 20);
-                  lens.Delete(i, c); ref.lens.erase(ref.lens.begin() + i, ref.lens.begin() + i + c); break; }
-        case 3: { const int f = at(rng), t = at(rng); const int v = ref.lens[f]; lens.Move(f, t);
-                  ref.lens.erase(ref.lens.begin() + f); ref.lens.insert(ref.lens.begin() + t, v); break; }
-        case 4: { const int i = at(rng); const int c = std::min(n - i, 1500), v = len(rng);
-                  lens.Fill(i, c, v); std::fill(ref.lens.begin() + i, ref.lens.begin() + i + c, v); break; }
-        case 5: { const int i = at(rng); std::vector<int> values(std::min(n - i, 1300));
-                  for (int& v : values) v = len(rng) % 3 == 0 ? 0 : len(rng);
-                  lens.Assign(i, values); std::copy(values.begin(), values.end(), ref.lens.begin() + i); break; }
-        case 6: { const int c = 2000 + len(rng) * 50; lens.Resize(c, 7); ref.lens.resize(c, 7); break; }
+        case 0: {
+            const int i = at(rng), v = len(rng);
+            lens.SetLength(i, v);
+            ref.lens[i] = v;
+            break;
+        }
+        case 1: {
+            const int i = at(rng), c = len(rng) * 30, v = len(rng);
+            lens.Insert(i, c, v);
+            ref.lens.insert(ref.lens.begin() + i, c, v);
+            break;
+        }
+        case 2: {
+            const int i = at(rng);
+            const int c = std::min(n - i, len(rng) * 20);
+            lens.Delete(i, c);
+            ref.lens.erase(ref.lens.begin() + i, ref.lens.begin() + i + c);
+            break;
+        }
+        case 3: {
+            const int f = at(rng), t = at(rng);
+            const int v = ref.lens[f];
+            lens.Move(f, t);
+            ref.lens.erase(ref.lens.begin() + f);
+            ref.lens.insert(ref.lens.begin() + t, v);
+            break;
+        }
+        case 4: {
+            const int i = at(rng);
+            const int c = std::min(n - i, 1500), v = len(rng);
+            lens.Fill(i, c, v);
+            std::fill(ref.lens.begin() + i, ref.lens.begin() + i + c, v);
+            break;
+        }
+        case 5: {
+            const int i = at(rng);
+            std::vector<int> values(std::min(n - i, 1300));
+            for (int& v : values)
+                v = len(rng) % 3 == 0 ? 0 : len(rng);
+            lens.Assign(i, values);
+            std::copy(values.begin(), values.end(), ref.lens.begin() + i);
+            break;
+        }
+        case 6: {
+            const int c = 2000 + len(rng) * 50;
+            lens.Resize(c, 7);
+            ref.lens.resize(c, 7);
+            break;
+        }
         }
         ExpectSame(lens, ref, rng);
         if (HasFatalFailure())
@@ -106,7 +142,11 @@ TEST(GridCelLens, RangeErrorsKeepTheList)
     TGridCelLensVo lens;
     lens.Resize(4, 10);
     auto message = [&](auto&& call) {
-        try { call(); } catch (const Exception& e) { return e.Message(); }
+        try {
+            call();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
         return QString();
     };
     EXPECT_EQ(message([&] { lens.Insert(0, -1, 5); }), "ArrayInsertRange: (Amount < 0)");
@@ -154,7 +194,7 @@ TEST_F(AxisFixture, BoundariesOfTheZones)
     EXPECT_EQ(axis.RolClientLen(), 159);
     EXPECT_EQ(axis.RolLen(), 200);
     EXPECT_EQ(axis.MaxRolStartVisPos(), 41);
-    EXPECT_EQ(axis.RolLastVisCel(), 7);     // pixels 140..159 of the rolling zone: cell 7 cut
+    EXPECT_EQ(axis.RolLastVisCel(), 7); // pixels 140..159 of the rolling zone: cell 7 cut
     EXPECT_EQ(axis.RolLastFullVisCel(), 6);
     EXPECT_EQ(axis.CelStart(11, false), 180); // contra cells start after the boundary line
     EXPECT_EQ(axis.CelStop(11, false), 200);
@@ -182,7 +222,11 @@ TEST_F(AxisFixture, FittingAxisClampsEveryStartToZero)
 TEST_F(AxisFixture, StartPositionSetterRejectsOutOfRange)
 {
     auto message = [&](std::int64_t v) {
-        try { axis.SetRolStartVisPos(v); } catch (const Exception& e) { return e.Message(); }
+        try {
+            axis.SetRolStartVisPos(v);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
         return QString();
     };
     EXPECT_EQ(message(201), "RolStartVisPos can't be > RolLen");
@@ -193,7 +237,11 @@ TEST_F(AxisFixture, StartPositionSetterRejectsOutOfRange)
 TEST_F(AxisFixture, CountErrorsLeaveTheAxisUnchanged)
 {
     auto message = [&](auto&& call) {
-        try { call(); } catch (const Exception& e) { return e.Message(); }
+        try {
+            call();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
         return QString();
     };
     EXPECT_EQ(message([&] { axis.SetContraCelCount(-1); }), "ContraCelCount can't be less then 0");
@@ -281,14 +329,17 @@ TEST_F(AxisFixture, PageDownMovesOnPastACellTallerThanTheArea)
 TEST_F(AxisFixture, HitTestAtZoneBorders)
 {
     axis.SetRolStartVisPos(5);
-    struct { int p; bool contraOwnsStart; int cell; } cases[] = {
-        {-1, false, -1}, {0, false, 0}, {19, false, 0},
-        {20, false, 1},               // first rolling pixel shows cell 0 scrolled by 5
-        {34, false, 1}, {35, false, 2},
-        {179, false, 9},              // columns: ContraStart is still rolling
-        {179, true, 11},              // rows: ContraStart is the first contra row
-        {180, false, 11}, {199, false, 11},
-        {200, false, 12},             // past the client: FullCelCount
+    struct
+    {
+        int p;
+        bool contraOwnsStart;
+        int cell;
+    } cases[] = {
+        {-1, false, -1},  {0, false, 0},    {19, false, 0},
+        {20, false, 1},                                       // first rolling pixel shows cell 0 scrolled by 5
+        {34, false, 1},   {35, false, 2},   {179, false, 9},  // columns: ContraStart is still rolling
+        {179, true, 11},                                      // rows: ContraStart is the first contra row
+        {180, false, 11}, {199, false, 11}, {200, false, 12}, // past the client: FullCelCount
     };
     for (const auto& c : cases)
         EXPECT_EQ(axis.CellAtClientPos(c.p, c.contraOwnsStart), c.cell) << "p=" << c.p;

@@ -61,7 +61,12 @@ TEST(GridDragWin, MoveLineShowsOnlyItsLineAndArrows)
     EXPECT_DOUBLE_EQ(line->windowOpacity(), 1.0);
     EXPECT_FALSE(line->DropShadow());
 
-    struct { bool vertical; int pos, start, length; QRect expected; } cases[] = {
+    struct
+    {
+        bool vertical;
+        int pos, start, length;
+        QRect expected;
+    } cases[] = {
         {true, 100, 20, 60, {97, 20, 7, 60}},
         {true, 100, 20, 3, {97, 20, 7, 7}}, // never shorter than its breadth
         {false, 40, 10, 80, {10, 37, 80, 7}},
@@ -75,8 +80,8 @@ TEST(GridDragWin, MoveLineShowsOnlyItsLineAndArrows)
     line->ShowAtEdge(nullptr, 100, 20, 60);
     EXPECT_EQ(line->geometry(), QRect(97, 20, 7, 60));
     const QRegion mask = line->mask();
-    EXPECT_TRUE(mask.contains(QPoint(3, 30)));  // the line
-    EXPECT_TRUE(mask.contains(QPoint(0, 0)));   // the wide end of an arrow
+    EXPECT_TRUE(mask.contains(QPoint(3, 30))); // the line
+    EXPECT_TRUE(mask.contains(QPoint(0, 0)));  // the wide end of an arrow
     EXPECT_TRUE(mask.contains(QPoint(6, 59)));
     EXPECT_FALSE(mask.contains(QPoint(0, 30))); // beside the line: see-through
     EXPECT_FALSE(mask.contains(QPoint(6, 30)));

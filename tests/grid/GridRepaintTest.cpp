@@ -46,7 +46,10 @@ public:
     QImage OnScreen()
     {
         QApplication::processEvents();
-        return QGuiApplication::primaryScreen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(grid.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     QImage FullRepaint() { return grid.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -62,8 +65,9 @@ public:
                     firstX = x;
                     break;
                 }
-        EXPECT_EQ(firstX, -1) << what << (grid.isRightToLeft() ? " right to left" : "") << ": stale pixels from x = " << firstX << " (LeftPos " << grid.LeftPos()
-                              << ", TopPos " << grid.TopPos() << ")";
+        EXPECT_EQ(firstX, -1) << what << (grid.isRightToLeft() ? " right to left" : "")
+                              << ": stale pixels from x = " << firstX << " (LeftPos " << grid.LeftPos() << ", TopPos "
+                              << grid.TopPos() << ")";
     }
 
     void Key(int key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(&grid, Qt::Key(key), mods); }
@@ -97,13 +101,27 @@ TEST_F(RepaintFixture, EveryScrollPathLeavesWhatAFullRepaintShows)
         {"Ctrl+Home", [](RepaintFixture& f) { f.Key(Qt::Key_Home, Qt::ControlModifier); }},
         {"Shift+Tab wraps to the last column", [](RepaintFixture& f) { f.Key(Qt::Key_Backtab); }},
         {"Tab wraps to the first column", [](RepaintFixture& f) { f.Key(Qt::Key_Tab); }},
-        {"Right x4", [](RepaintFixture& f) { for (int i = 0; i < 4; ++i) f.Key(Qt::Key_Right); }},
+        {"Right x4",
+         [](RepaintFixture& f) {
+             for (int i = 0; i < 4; ++i)
+                 f.Key(Qt::Key_Right);
+         }},
         {"Left", [](RepaintFixture& f) { f.Key(Qt::Key_Left); }},
         {"Page Down", [](RepaintFixture& f) { f.Key(Qt::Key_PageDown); }},
-        {"Down x3", [](RepaintFixture& f) { for (int i = 0; i < 3; ++i) f.Key(Qt::Key_Down); }},
+        {"Down x3",
+         [](RepaintFixture& f) {
+             for (int i = 0; i < 3; ++i)
+                 f.Key(Qt::Key_Down);
+         }},
         {"Page Up", [](RepaintFixture& f) { f.Key(Qt::Key_PageUp); }},
-        {"wheel down", [](RepaintFixture& f) { f.Wheel({0, -120}); }},
-        {"wheel up", [](RepaintFixture& f) { f.Wheel({0, 120}); }},
+        {"wheel down",
+         [](RepaintFixture& f) {
+             f.Wheel({0, -120});
+         }},
+        {"wheel up",
+         [](RepaintFixture& f) {
+             f.Wheel({0, 120});
+         }},
         {"bar to the right end", [](RepaintFixture& f) { f.Bar(Qt::Horizontal, QAbstractSlider::SliderToMaximum); }},
         {"bar page left", [](RepaintFixture& f) { f.Bar(Qt::Horizontal, QAbstractSlider::SliderPageStepSub); }},
         {"bar line right", [](RepaintFixture& f) { f.Bar(Qt::Horizontal, QAbstractSlider::SliderSingleStepAdd); }},

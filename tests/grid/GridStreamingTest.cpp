@@ -29,7 +29,7 @@ class TGridStreamFormVo : public QWidget
     Q_OBJECT
 
 public:
-    explicit TGridStreamFormVo(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit TGridStreamFormVo(QWidget* parent = nullptr) : QWidget(parent) { }
 };
 
 //! A grid that remembers what it had when the reader said it was loaded.

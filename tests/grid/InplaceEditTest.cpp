@@ -90,8 +90,8 @@ TEST_F(InplaceEdit, AlwaysShownEditorMovesOnAtTheTextEdges)
     TGridOptionsVo o = grid.Options();
     grid.SetOptions(o << goAlwaysShowEditorVo);
     ASSERT_TRUE(grid.InplaceEditor()->Visible());
-    QTest::keyClick(Core(), Qt::Key_End);     // drops the selection, caret at the end
-    QTest::keyClick(Core(), Qt::Key_Right);   // at the end: next cell
+    QTest::keyClick(Core(), Qt::Key_End);   // drops the selection, caret at the end
+    QTest::keyClick(Core(), Qt::Key_Right); // at the end: next cell
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(grid.InplaceEditor()->Text(), "next");
     QTest::keyClick(Core(), Qt::Key_Home);
@@ -116,7 +116,11 @@ TEST_F(InplaceEdit, SecondPressSoonAfterTheOpeningClickIsADoubleClick)
     grid.OnDblClick = [&](TCustomGridVo*) { ++doubleClicks; };
     grid.Texts[{1, 1}] = "two words";
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    struct { qint64 after; bool isDouble; } cases[] = {{interval + 1, false}, {interval / 4, true}};
+    struct
+    {
+        qint64 after;
+        bool isDouble;
+    } cases[] = {{interval + 1, false}, {interval / 4, true}};
     for (const auto& c : cases) {
         grid.HideInplaceEditor();
         doubleClicks = 0;

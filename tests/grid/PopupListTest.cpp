@@ -77,11 +77,16 @@ TEST(Listbox, StrictHitTestsNameOnlyThePointsOnAnItem)
     list.SetItems(Fruits);
     list.ApplyFilter("a", lsftContainsVo, true); // apple, banana, apricot, grape
     const QRect second = list.VisibleItemRect(1);
-    struct { QPoint at; int visible; int data; } cases[] = {
+    struct
+    {
+        QPoint at;
+        int visible;
+        int data;
+    } cases[] = {
         {second.center(), 1, 1},
         {list.VisibleItemRect(3).center(), 3, 4},
         {{second.center().x(), list.VisibleItemRect(3).bottom() + 5}, -1, -1}, // past the last item
-        {{0, second.center().y()}, -1, -1},                                   // on the border
+        {{0, second.center().y()}, -1, -1},                                    // on the border
         {{-5, second.center().y()}, -1, -1},
     };
     for (const auto& c : cases) {
@@ -272,7 +277,12 @@ TEST_F(PopupFixture, BorderOfThreeDAndFlatListsAndTheirShadow)
 TEST(PopupPlacement, StaysInsideTheWorkArea)
 {
     const QRect work(0, 0, 800, 600);
-    struct { QRect anchor; QSize size; QRect expected; } cases[] = {
+    struct
+    {
+        QRect anchor;
+        QSize size;
+        QRect expected;
+    } cases[] = {
         {{100, 100, 80, 20}, {120, 100}, {100, 120, 120, 100}}, // below the anchor
         {{100, 550, 80, 20}, {120, 100}, {100, 450, 120, 100}}, // no room below: above
         {{750, 100, 40, 20}, {120, 100}, {680, 120, 120, 100}}, // pushed in from the right

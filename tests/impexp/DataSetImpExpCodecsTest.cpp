@@ -30,11 +30,35 @@ QString Written(Writer&& Write)
 //! Doubles of every magnitude, sign and digit count, the same on every run.
 std::vector<double> SampleDoubles()
 {
-    std::vector<double> values = {0.0, -0.0, 1, -1, 0.5, 2.5, 0.1, 0.125, 1e-4, 1.5e-4, 0.001, 0.00099999,
-                                  999999999999999.9, 1e15, 1e16, 123456789012345678.0, 99999.999999999999,
-                                  0.000123456789012345, 1e300, 5e-324, std::numeric_limits<double>::max(),
-                                  -std::numeric_limits<double>::min(), 9.5, 0.95, 0.995, 1234.5678,
-                                  std::nan(""), HUGE_VAL, -HUGE_VAL};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1,
+                                  -1,
+                                  0.5,
+                                  2.5,
+                                  0.1,
+                                  0.125,
+                                  1e-4,
+                                  1.5e-4,
+                                  0.001,
+                                  0.00099999,
+                                  999999999999999.9,
+                                  1e15,
+                                  1e16,
+                                  123456789012345678.0,
+                                  99999.999999999999,
+                                  0.000123456789012345,
+                                  1e300,
+                                  5e-324,
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::min(),
+                                  9.5,
+                                  0.95,
+                                  0.995,
+                                  1234.5678,
+                                  std::nan(""),
+                                  HUGE_VAL,
+                                  -HUGE_VAL};
     std::mt19937_64 random(7);
     for (int i = 0; i < 4000; ++i) {
         const double bits = std::bit_cast<double>(random());
@@ -53,7 +77,8 @@ TEST(DataSetImpExpCodecs, NumbersAreWrittenAsTheGeneralConversionWritesThem)
         settings.DecimalSeparator = separator;
         for (const double value : SampleDoubles())
             for (const int precision : {0, 1, 2, 7, 15, 17, 18, 25}) {
-                const QString fast = Written([&](char16_t* At) { return WriteGeneralFloat(At, value, precision, separator); });
+                const QString fast = Written(
+                    [&](char16_t* At) { return WriteGeneralFloat(At, value, precision, separator); });
                 ASSERT_EQ(fast, FloatToStrF(value, ffGeneral, precision, 0, settings))
                     << value << " precision " << precision;
             }
@@ -75,18 +100,19 @@ TEST(DataSetImpExpCodecs, DateFormatPlansWriteWhatFormatDateTimeWrites)
         {TImportFormatsVo::DefaultTimeFormat, true},
         {TExportFormatsVo::DefaultDateTimeFormat, true},
         {"d.m.yy h:n:s.z", true},
-        {"dd-mm-yyyy hh:mm", true},       // m after h is minutes
+        {"dd-mm-yyyy hh:mm", true}, // m after h is minutes
         {"hh:nn:ss.zzz 'at' yyyy/mm", true},
         {"yyyy'unclosed", true},
         {"x--yy q", true},
-        {"mmm yyyy", false},              // names, am/pm and nested formats stay general
+        {"mmm yyyy", false}, // names, am/pm and nested formats stay general
         {"hh:nn ampm", false},
         {"c", false},
         {"ddddd", false},
         {"", false},
     };
-    const double values[] = {0, 1.5, -1.25, 44197.999999, 44197.99999999, 2958465.99999999, -693593, 0.75,
-                             36526.000011574, 45000.123456789, 1e10, -1e10, std::nan("")};
+    const double values[] = {0,           1.5,  -1.25,           44197.999999,    44197.99999999, 2958465.99999999,
+                             -693593,     0.75, 36526.000011574, 45000.123456789, 1e10,           -1e10,
+                             std::nan("")};
     TFormatSettings settings = FormatSettings();
     for (const QChar separator : {QChar(u'-'), QChar(u'.'), QChar()}) {
         settings.DateSeparator = separator;
@@ -113,9 +139,11 @@ TEST(DataSetImpExpCodecs, NumberTextsAreReadAsTheGeneralConversionReadsThem)
         bool Plain; //!< the codec reads it itself
     };
     const Case integers[] = {
-        {"0", true}, {"-0", true}, {"+5", true}, {"007", true}, {"2147483647", true}, {"-2147483648", true},
-        {"2147483648", false}, {"-2147483649", false}, {" 5", false}, {"5 ", false}, {"$10", false},
-        {"0x1F", false}, {"", false}, {"-", false}, {"+", false}, {"12a", false}, {"1.0", false},
+        {"0", true},          {"-0", true},          {"+5", true},          {"007", true},
+        {"2147483647", true}, {"-2147483648", true}, {"2147483648", false}, {"-2147483649", false},
+        {" 5", false},        {"5 ", false},         {"$10", false},        {"0x1F", false},
+        {"", false},          {"-", false},          {"+", false},          {"12a", false},
+        {"1.0", false},
     };
     for (const Case& c : integers) {
         qint64 fast = 0;
@@ -136,10 +164,10 @@ TEST(DataSetImpExpCodecs, NumberTextsAreReadAsTheGeneralConversionReadsThem)
                                   std::numeric_limits<qint64>::max(), big)); // left to the general reading
 
     const Case floats[] = {
-        {"1.5", true}, {"-0.25", true}, {"+3", true}, {".5", true}, {"5.", true}, {"1e5", true},
-        {"1E-5", true}, {"-0", true}, {"0001.000", true}, {"1e", false}, {"e5", false}, {"1.5.2", false},
-        {" 1", false}, {"1 ", false}, {"INF", false}, {"nan", false}, {"1e400", false}, {"1e-400", false},
-        {"1,5", false}, {"", false}, {".", false},
+        {"1.5", true},  {"-0.25", true}, {"+3", true},       {".5", true},   {"5.", true},     {"1e5", true},
+        {"1E-5", true}, {"-0", true},    {"0001.000", true}, {"1e", false},  {"e5", false},    {"1.5.2", false},
+        {" 1", false},  {"1 ", false},   {"INF", false},     {"nan", false}, {"1e400", false}, {"1e-400", false},
+        {"1,5", false}, {"", false},     {".", false},
     };
     TFormatSettings settings = FormatSettings();
     settings.DecimalSeparator = u'.';
@@ -150,7 +178,8 @@ TEST(DataSetImpExpCodecs, NumberTextsAreReadAsTheGeneralConversionReadsThem)
         double fast = 0;
         const bool plain = ReadPlainFloat(Text, Separator, fast);
         double check = 0;
-        EXPECT_EQ(plain, Plain == AsGeneral ? TryStrToFloat(Text, check, settings) : Plain == Read) << Text.toStdString();
+        EXPECT_EQ(plain, Plain == AsGeneral ? TryStrToFloat(Text, check, settings) : Plain == Read)
+            << Text.toStdString();
         double general = 0;
         if (plain) {
             ASSERT_TRUE(TryStrToFloat(Text, general, settings)) << Text.toStdString();
@@ -170,8 +199,8 @@ TEST(DataSetImpExpCodecs, NumberTextsAreReadAsTheGeneralConversionReadsThem)
         if (std::fabs(value) < 1e15)
             expectSame(QString::number(value, 'f', 2), u'.', AsGeneral);
     }
-    for (const char* text : {"0.1", "0.3", "123456789012345", "1234567890123456", "9007199254740993", "1e22",
-                             "1e23", "4.35", "0.000000000000000000001", "8.5e-22", "2.5e+22", "000000000000000000001.5"})
+    for (const char* text : {"0.1", "0.3", "123456789012345", "1234567890123456", "9007199254740993", "1e22", "1e23",
+                             "4.35", "0.000000000000000000001", "8.5e-22", "2.5e+22", "000000000000000000001.5"})
         expectSame(QString::fromLatin1(text), u'.', Read);
 }
 
@@ -187,11 +216,35 @@ bool GeneralDateTime(const QString& Text, const TFormatSettings& Settings, TDate
 TEST(DataSetImpExpCodecs, DateTextsAreReadAsTheGeneralReadingReadsThem)
 {
     const QString texts[] = {
-        "2021-03-04", "2021-3-4", "2021/03/04", "2021.03.04", "2021-03-04 10:11:12", "2021-03-04T10:11",
-        "2021-03-04t10:11:12", "10:11", "10:11:12", "0:0:0", "25:00", "2021-02-30", "0000-01-01", "0900-01-01",
-        "2021-03-04-", "2021-03-04 10", " 2021-03-04", "2021-03-04 ", "2021-03-04  10:11", "21-03-04",
-        "2021-03-04T10:11:12.5", "12345678901-01-01", "2021-03-04 10:11:12 PM", "2021-03/04", "10:11 am",
-        "2021-03-04T25:00", "1899-12-30T00:00:00", "9999-12-31 23:59:59", "2021-03-04Tx",
+        "2021-03-04",
+        "2021-3-4",
+        "2021/03/04",
+        "2021.03.04",
+        "2021-03-04 10:11:12",
+        "2021-03-04T10:11",
+        "2021-03-04t10:11:12",
+        "10:11",
+        "10:11:12",
+        "0:0:0",
+        "25:00",
+        "2021-02-30",
+        "0000-01-01",
+        "0900-01-01",
+        "2021-03-04-",
+        "2021-03-04 10",
+        " 2021-03-04",
+        "2021-03-04 ",
+        "2021-03-04  10:11",
+        "21-03-04",
+        "2021-03-04T10:11:12.5",
+        "12345678901-01-01",
+        "2021-03-04 10:11:12 PM",
+        "2021-03/04",
+        "10:11 am",
+        "2021-03-04T25:00",
+        "1899-12-30T00:00:00",
+        "9999-12-31 23:59:59",
+        "2021-03-04Tx",
     };
     // The importer's settings: its formats over the locale's.
     TImportFormatsVo formats;

@@ -17,16 +17,17 @@ namespace {
 
 std::vector<TArrayColumn> Columns()
 {
-    return {{"I", ftInteger},  {"SI", ftSmallint}, {"L", ftLargeint},       {"LW", ftLongWord}, {"F", ftFloat},
-            {"C", ftCurrency}, {"S", ftWideString, 80}, {"FS", ftString, 6}, {"B", ftBoolean},  {"D", ftDate},
-            {"T", ftTime},     {"DT", ftDateTime}, {"BL", ftBlob}};
+    return {{"I", ftInteger},  {"SI", ftSmallint},      {"L", ftLargeint},   {"LW", ftLongWord}, {"F", ftFloat},
+            {"C", ftCurrency}, {"S", ftWideString, 80}, {"FS", ftString, 6}, {"B", ftBoolean},   {"D", ftDate},
+            {"T", ftTime},     {"DT", ftDateTime},      {"BL", ftBlob}};
 }
 
 //! Texts that need quotes, doubled quotes or nothing, with every line break and non-ASCII text.
 QString SampleText(std::mt19937& Random)
 {
-    static const QString pieces[] = {"a", "plain", " ", "a b", "x;y", "q\"q", "\"", "\r\n", "line\nbreak", "cr\r",
-                                     "tab\t", "caf\u00E9", "\U0001F600", ",", "|", "<br>", "''", "-"};
+    static const QString pieces[] = {"a",          "plain", " ",           "a b",  "x;y",   "q\"q",
+                                     "\"",         "\r\n",  "line\nbreak", "cr\r", "tab\t", "caf\u00E9",
+                                     "\U0001F600", ",",     "|",           "<br>", "''",    "-"};
     QString text;
     const int parts = int(Random() % 4);
     for (int i = 0; i < parts; ++i)
@@ -44,7 +45,7 @@ std::unique_ptr<TArrayDataSet> MakeSource(int Rows = 300)
         std::vector<Variant> values;
         values.push_back(Variant(int(random()) - (row == 0 ? int(0x7FFFFFFF) : 0)));
         values.push_back(Variant(int(random() % 65536) - 32768));
-        values.push_back(Variant(static_cast<long long>((quint64(random()) << 32 | random()) >> (random() % 63))) );
+        values.push_back(Variant(static_cast<long long>((quint64(random()) << 32 | random()) >> (random() % 63))));
         values.push_back(Variant(unsigned(random())));
         values.push_back(Variant(std::ldexp(double(int(random() % 2000001) - 1000000), int(random() % 60) - 30)));
         values.push_back(Variant(Currency::FromDouble(double(int(random() % 20000001) - 10000000) / 10000.0)));
@@ -214,8 +215,7 @@ const TConfig Configs[] = {
      [](TDataSetTextImporterVo& I, TArrayDataSet&) { I.SetEncoding(eieBigEndianUnicodeVo); }},
     {"ASCII, which lacks characters", [](TDataSetTextExporterVo& E, TArrayDataSet&) { E.SetEncoding(eieASCIIVo); },
      nullptr},
-    {"display texts", [](TDataSetTextExporterVo& E, TArrayDataSet&) { E.SetExportValueAsDisplayText(true); },
-     nullptr},
+    {"display texts", [](TDataSetTextExporterVo& E, TArrayDataSet&) { E.SetExportValueAsDisplayText(true); }, nullptr},
     {"own boolean texts", [](TDataSetTextExporterVo&, TArrayDataSet& D) { YesNo(D); },
      [](TDataSetTextImporterVo&, TArrayDataSet& D) { YesNo(D); }},
     {"fixed-size texts", [](TDataSetTextExporterVo&, TArrayDataSet& D) { FixedChars(D); },
@@ -385,10 +385,15 @@ TEST(DataSetTextDirectPath, LinesAcrossTheReadersBlocks)
     // at every place of the reader's block boundaries.
     QByteArray bytes = "I;S\r\n";
     for (int i = 0; bytes.size() < 3 * TTextStreamReaderVo::BufferSize; ++i)
-        bytes += QByteArray::number(i) + ";\"" + QByteArray(i % 41, 'x') + "\"\"q\"\"" +
-                 (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\xC3\xA9" : "\xF0\x9F\x98\x80") + "\"\r\n";
+        bytes += QByteArray::number(i) + ";\"" + QByteArray(i % 41, 'x') + "\"\"q\"\""
+                 + (i % 3 == 0   ? "\r\n"
+                    : i % 3 == 1 ? "\xC3\xA9"
+                                 : "\xF0\x9F\x98\x80")
+                 + "\"\r\n";
     for (const bool detect : {false, true}) {
-        const TImporterSetup setup = [&](TDataSetTextImporterVo& I, TArrayDataSet&) { I.SetLineBreakAutoDetect(detect); };
+        const TImporterSetup setup = [&](TDataSetTextImporterVo& I, TArrayDataSet&) {
+            I.SetLineBreakAutoDetect(detect);
+        };
         ExpectBothImportsAgree(bytes, setup, detect ? "detected line breaks" : "line breaks");
         const TImported direct = ImportWith(bytes, setup, false);
         ASSERT_EQ(direct.Error, NoError);
@@ -451,9 +456,12 @@ TEST(DataSetTextDirectPath, MemoryTableRoundTrip)
     auto source = makeTable();
     std::mt19937 random(5);
     for (int i = 0; i < 500; ++i) {
-        QList<Variant> values{Variant(i), Variant(static_cast<long long>(random()) * 1000),
-                              Variant(double(random() % 100000) / 100.0), Variant(SampleText(random).left(40)),
-                              Variant::FromDateTime(double(40000 + random() % 5000)), Variant(bool(random() % 2))};
+        QList<Variant> values{Variant(i),
+                              Variant(static_cast<long long>(random()) * 1000),
+                              Variant(double(random() % 100000) / 100.0),
+                              Variant(SampleText(random).left(40)),
+                              Variant::FromDateTime(double(40000 + random() % 5000)),
+                              Variant(bool(random() % 2))};
         values[1 + int(random() % 5)] = Variant::Null();
         source->AppendRecord(values);
     }

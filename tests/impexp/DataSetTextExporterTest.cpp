@@ -25,10 +25,7 @@ QByteArray ReadFile(const QString& Path)
 class DataSetTextExporter : public ::testing::Test
 {
 protected:
-    DataSetTextExporter() : FPin(QLocale(QLocale::English, QLocale::UnitedStates))
-    {
-        Exporter.SetDataSet(Goods.get());
-    }
+    DataSetTextExporter() : FPin(QLocale(QLocale::English, QLocale::UnitedStates)) { Exporter.SetDataSet(Goods.get()); }
 
     TPinnedFormatSettings FPin;
     std::unique_ptr<TArrayDataSet> Goods = MakeGoods();
@@ -55,7 +52,8 @@ TEST(DataSetTextComponents, PublishedPropertiesAndTheirDefaults)
     TDataSetTextExporterVo exporter;
     TDataSetTextImporterVo importer;
     EXPECT_EQ(GetPropertyText(&exporter, QStringLiteral("Encoding")), QStringLiteral("eieAutoVo"));
-    EXPECT_EQ(GetPropertyText(&exporter, QStringLiteral("ValueSeparationStyle")), QStringLiteral("vssDelimiterSeparatedVo"));
+    EXPECT_EQ(GetPropertyText(&exporter, QStringLiteral("ValueSeparationStyle")),
+              QStringLiteral("vssDelimiterSeparatedVo"));
     SetPropertyByName(&exporter, QStringLiteral("ValueExceedsSizeLimitAction"), QStringLiteral("vesRaiseExceptionVo"));
     EXPECT_EQ(exporter.ValueExceedsSizeLimitAction(), vesRaiseExceptionVo);
     SetPropertyByName(&importer, QStringLiteral("ImportFormats.DateFormat"), QStringLiteral("DD.MM.YYYY"));
@@ -65,8 +63,8 @@ TEST(DataSetTextComponents, PublishedPropertiesAndTheirDefaults)
     const TExportFormatsVo defaults;
     for (const char* name : {"DateFormat", "TimeFormat", "DateTimeFormat"})
         EXPECT_FALSE(IsStoredProp(&defaults, *FindPublishedProperty(formats, QString::fromLatin1(name)))) << name;
-    EXPECT_TRUE(IsStoredProp(importer.ImportFormats(),
-                             *FindPublishedProperty(&TImportFormatsVo::staticMetaObject, QStringLiteral("DateFormat"))));
+    EXPECT_TRUE(IsStoredProp(importer.ImportFormats(), *FindPublishedProperty(&TImportFormatsVo::staticMetaObject,
+                                                                              QStringLiteral("DateFormat"))));
 }
 
 TEST(DataSetTextQuoting, ValuesAreQuotedWhenTheImporterWouldSplitThem)
@@ -148,15 +146,17 @@ TEST(DataSetTextExporterFormats, DatesNumbersAndBytesInDefaultAndCustomFormats)
     TPinnedFormatSettings pin(TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany)));
     auto data = MakeTypedTable();
     data->AddRow({Variant::FromDateTime(EncodeDate(2021, 3, 2)), Variant::FromDateTime(EncodeTime(10, 20, 30, 0)),
-                  Variant::FromDateTime(EncodeDateTime(2021, 3, 2, 23, 5, 9, 0)), Variant(2.5), Variant(Currency::FromDouble(12.25)),
-                  Variant(4000000000u), Variant(static_cast<long long>(-9000000000LL)),
-                  Variant(QByteArray("\x00\xFF\x10", 3)), Variant(QStringLiteral("x")), Variant(true)});
+                  Variant::FromDateTime(EncodeDateTime(2021, 3, 2, 23, 5, 9, 0)), Variant(2.5),
+                  Variant(Currency::FromDouble(12.25)), Variant(4000000000u),
+                  Variant(static_cast<long long>(-9000000000LL)), Variant(QByteArray("\x00\xFF\x10", 3)),
+                  Variant(QStringLiteral("x")), Variant(true)});
     data->Open();
     TDataSetTextExporterVo exporter;
     exporter.SetDataSet(data.get());
     exporter.SetIsExportFieldNames(false);
-    EXPECT_EQ(ExportText(exporter),
-              QStringLiteral("2021-03-02;10:20:30;2021-03-02T23:05:09;2.5;12.25;4000000000;-9000000000;00FF10;x;True\r\n"));
+    EXPECT_EQ(
+        ExportText(exporter),
+        QStringLiteral("2021-03-02;10:20:30;2021-03-02T23:05:09;2.5;12.25;4000000000;-9000000000;00FF10;x;True\r\n"));
 
     TExportFormatsVo* formats = exporter.ExportFormats();
     formats->SetDecimalSeparator(u',');
@@ -166,7 +166,8 @@ TEST(DataSetTextExporterFormats, DatesNumbersAndBytesInDefaultAndCustomFormats)
     formats->SetTimeFormat(QStringLiteral("HH:NN"));
     formats->SetDateTimeFormat(QString()); // falls back to the field's own text
     exporter.SetValueDelimiter(u'|');
-    EXPECT_EQ(ExportText(exporter).section(u'|', 0, 4), QStringLiteral("02.03.2021|10-20|\"02.03.2021 23:05:09\"|2,5|12,25"));
+    EXPECT_EQ(ExportText(exporter).section(u'|', 0, 4),
+              QStringLiteral("02.03.2021|10-20|\"02.03.2021 23:05:09\"|2,5|12,25"));
     EXPECT_TRUE(formats->IsDateFormatStored());
     EXPECT_FALSE(TExportFormatsVo().IsDateTimeFormatStored());
 }
@@ -177,7 +178,8 @@ TEST_F(DataSetTextExporter, EventsReplaceSingleSteps)
     TExportFieldsMapItemVo* name = Exporter.FieldsMap()->AddMap(QStringLiteral("NAME"));
     Exporter.SetExportRecordsCount(2);
     // The item's handler wins over the exporter's; an unprocessed value falls back to the default.
-    name->OnFormatExportValue = [](TDataSetTextExporterVo*, TExportFieldsMapItemVo* Item, QString& Value, bool& Processed) {
+    name->OnFormatExportValue = [](TDataSetTextExporterVo*, TExportFieldsMapItemVo* Item, QString& Value,
+                                   bool& Processed) {
         Value = QStringLiteral("<") + Item->Field()->AsString() + QStringLiteral(">");
         Processed = true;
     };
@@ -218,8 +220,8 @@ protected:
         return item;
     }
 
-    std::unique_ptr<TArrayDataSet> Data =
-        std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{{"TXT", ftWideString, 10}, {"NUM", ftInteger}});
+    std::unique_ptr<TArrayDataSet> Data = std::make_unique<TArrayDataSet>(
+        std::vector<TArrayColumn>{{"TXT", ftWideString, 10}, {"NUM", ftInteger}});
     TDataSetTextExporterVo Exporter;
 };
 
@@ -251,9 +253,10 @@ TEST_F(DataSetTextExporterFixed, SizesAndPositionsCountCharactersNotUtf16Units)
                                                    "\U0001F600\U0001F600\U0001F600\U0001F600  12345\r\n"));
     Exporter.SetIsExportFieldNames(false);
     Exporter.SetValueExceedsSizeLimitAction(vesRaiseExceptionVo);
-    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }),
-              QStringLiteral("Field value '\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600' exceeds length limit of 4 "
-                             "symbol(s)."));
+    EXPECT_EQ(
+        ErrorMessageOf([&] { Export(Exporter); }),
+        QStringLiteral("Field value '\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600' exceeds length limit of 4 "
+                       "symbol(s)."));
 }
 
 TEST_F(DataSetTextExporterFixed, TruncateEventAndTheLengthLimitError)
@@ -261,7 +264,8 @@ TEST_F(DataSetTextExporterFixed, TruncateEventAndTheLengthLimitError)
     Map(QStringLiteral("TXT"), -1, 4);
     Exporter.SetIsExportFieldNames(false);
     Exporter.SetValueExceedsSizeLimitAction(vesRaiseExceptionVo);
-    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }), QStringLiteral("Field value 'abcdef' exceeds length limit of 4 symbol(s)."));
+    EXPECT_EQ(ErrorMessageOf([&] { Export(Exporter); }),
+              QStringLiteral("Field value 'abcdef' exceeds length limit of 4 symbol(s)."));
     Exporter.OnTruncateDataField = [](TDataSetTextExporterVo*, TField* Field, QString& Value, int Size) {
         Value = Value.left(Size - 1) + QStringLiteral("~");
         EXPECT_EQ(Field->FieldName(), QStringLiteral("TXT"));
@@ -317,7 +321,8 @@ TEST_F(DataSetTextExporter, AFailedRunRestoresTheCursorAndControls)
     EXPECT_FALSE(Goods->ControlsDisabled());
 
     TDataSetTextExporterVo unbound;
-    EXPECT_EQ(ErrorMessageOf([&] { Export(unbound); }), QStringLiteral("TDataSetTextExporterVo: DataSet is not assigned."));
+    EXPECT_EQ(ErrorMessageOf([&] { Export(unbound); }),
+              QStringLiteral("TDataSetTextExporterVo: DataSet is not assigned."));
 }
 
 TEST_F(DataSetTextExporter, FilesAreReplacedOnlyBySuccessfulExports)

@@ -75,7 +75,8 @@ TEST_F(DataSetTextImporter, LineBreakDetectionAndConfiguredLineBreaks)
     ImportText(Importer, QStringLiteral("1;a\n2;\"b\rc\"\r3;d\r\n4;e"));
     EXPECT_EQ(ColumnTexts(*Data, 1), (QStringList{"a", "b\rc", "d", "e"}));
 
-    auto other = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{{"ID", ftInteger}, {"NAME", ftWideString, 40}});
+    auto other = std::make_unique<TArrayDataSet>(
+        std::vector<TArrayColumn>{{"ID", ftInteger}, {"NAME", ftWideString, 40}});
     other->Open();
     Importer.SetDataSet(other.get());
     Importer.SetLineBreakAutoDetect(false);
@@ -125,8 +126,10 @@ TEST(DataSetTextImporterValues, ParsesEveryKindWithDefaultAndCustomFormats)
     TDataSetTextImporterVo importer;
     importer.SetDataSet(data.get());
     importer.SetIsFirstLineFieldNames(false);
-    ImportText(importer, QStringLiteral("2021-03-02;10:20:30;2021-03-02T23:05:09;2.5;12.25;4000000000;-9000000000;00ff10;x;True\r\n"
-                                        ";;;;;;;;;\r\n"));
+    ImportText(
+        importer,
+        QStringLiteral("2021-03-02;10:20:30;2021-03-02T23:05:09;2.5;12.25;4000000000;-9000000000;00ff10;x;True\r\n"
+                       ";;;;;;;;;\r\n"));
     ASSERT_EQ(data->RowCount(), 2);
     data->First();
     EXPECT_EQ(data->FieldByName("D")->AsDateTime(), EncodeDate(2021, 3, 2));
@@ -179,8 +182,9 @@ TEST(DataSetTextImporterValues, UnparsableValuesAndTheRetryEvent)
         TDataSetTextImporterVo importer;
         importer.SetDataSet(data.get());
         importer.FieldsMap()->AddMap(QString::fromLatin1(c.Column));
-        EXPECT_EQ(ErrorMessageOf([&] { ImportText(importer, QString::fromLatin1(c.Column) + "\r\n" + c.Text + "\r\n"); }),
-                  c.Message);
+        EXPECT_EQ(
+            ErrorMessageOf([&] { ImportText(importer, QString::fromLatin1(c.Column) + "\r\n" + c.Text + "\r\n"); }),
+            c.Message);
         EXPECT_EQ(data->RowCount(), 0);
         EXPECT_EQ(data->State(), dsBrowse);
     }
@@ -216,9 +220,8 @@ TEST_F(DataSetTextImporter, AnErrorKeepsTheRecordsBeforeItAndRestoresTheDataset)
         Sender->DefaultWriteRecord();
     };
     Importer.OnFinishImport = [&](TDataSetTextImporterVo*) { ++finished; };
-    const QString message = ErrorMessageOf([&] {
-        ImportText(Importer, QStringLiteral("ID;NAME\r\n1;one\r\n2;two\r\nthree;3\r\n4;four\r\n"));
-    });
+    const QString message = ErrorMessageOf(
+        [&] { ImportText(Importer, QStringLiteral("ID;NAME\r\n1;one\r\n2;two\r\nthree;3\r\n4;four\r\n")); });
     EXPECT_EQ(message, QStringLiteral("'three' is not a valid integer value"));
     EXPECT_EQ(Importer.ProcessLineIndex(), 3);
     EXPECT_EQ(ColumnTexts(*Data, 1), (QStringList{"old", "one", "two"}));
@@ -229,8 +232,9 @@ TEST_F(DataSetTextImporter, AnErrorKeepsTheRecordsBeforeItAndRestoresTheDataset)
     EXPECT_EQ(finished, 0);
 
     // An unterminated quote is reported with its line, after the lines before it.
-    EXPECT_EQ(ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("ID;NAME\r\n5;five\r\n6;\"six\r\n7;seven\r\n")); }),
-              QStringLiteral("Line 3 ends inside a quoted value: the closing \" is missing."));
+    EXPECT_EQ(
+        ErrorMessageOf([&] { ImportText(Importer, QStringLiteral("ID;NAME\r\n5;five\r\n6;\"six\r\n7;seven\r\n")); }),
+        QStringLiteral("Line 3 ends inside a quoted value: the closing \" is missing."));
     EXPECT_EQ(ColumnTexts(*Data, 1).last(), QStringLiteral("five"));
 
     // So are bytes that are not text in the file's encoding.
@@ -323,7 +327,8 @@ TEST_F(DataSetTextImporterFixed, SizesAndPositionsCountCharactersNotUtf16Units)
                                         "a\U0001F600b  422.5 \r\n"
                                         "\U0001F600\U0001F600\U0001F600  7 1.25\r\n"));
     EXPECT_EQ(ColumnTexts(*Data, 0), (QStringList{"42", "7"}));
-    EXPECT_EQ(ColumnTexts(*Data, 1), (QStringList{QStringLiteral("a\U0001F600b"), QStringLiteral("\U0001F600\U0001F600\U0001F600")}));
+    EXPECT_EQ(ColumnTexts(*Data, 1),
+              (QStringList{QStringLiteral("a\U0001F600b"), QStringLiteral("\U0001F600\U0001F600\U0001F600")}));
     EXPECT_EQ(ColumnTexts(*Data, 2), (QStringList{"2.5", "1.25"}));
 }
 
@@ -353,8 +358,7 @@ struct TRoundTrip
 };
 
 TRoundTrip RoundTrip(TArrayDataSet& Source, const std::function<void(TDataSetTextExporterVo&)>& SetUpExport,
-                     const std::function<void(TDataSetTextImporterVo&)>& SetUpImport,
-                     std::vector<TArrayColumn> Columns)
+                     const std::function<void(TDataSetTextImporterVo&)>& SetUpImport, std::vector<TArrayColumn> Columns)
 {
     TRoundTrip result;
     TDataSetTextExporterVo exporter;
@@ -380,8 +384,8 @@ std::vector<TArrayColumn> TrickyColumns()
 std::unique_ptr<TArrayDataSet> MakeTricky(bool AsciiOnly)
 {
     auto data = std::make_unique<TArrayDataSet>(TrickyColumns());
-    const QStringList texts = {"\"", "\"\"", "a\"b", "x;y", "two\r\nlines", "lf\nonly", "cr\ronly", " padded ",
-                               "+plus-", "tab\there"};
+    const QStringList texts = {"\"",       "\"\"",     "a\"b",     "x;y",    "two\r\nlines",
+                               "lf\nonly", "cr\ronly", " padded ", "+plus-", "tab\there"};
     int id = 1;
     for (const QString& text : texts)
         data->AddRow({Variant(id++), Variant(text), Variant::Null()});
@@ -431,13 +435,13 @@ TEST(DataSetTextRoundTrip, EveryEncoding)
 
 TEST(DataSetTextRoundTrip, FixedPositionLayout)
 {
-    auto source = std::make_unique<TArrayDataSet>(
-        std::vector<TArrayColumn>{{"ID", ftInteger}, {"NAME", ftWideString, 12}, {"WHEN", ftDate}, {"AMOUNT", ftFloat}});
+    auto source = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{
+        {"ID", ftInteger}, {"NAME", ftWideString, 12}, {"WHEN", ftDate}, {"AMOUNT", ftFloat}});
     source->AddRow({Variant(1), Variant(QStringLiteral("first one")), Variant::FromDateTime(EncodeDate(2021, 3, 2)),
                     Variant(2.5)});
     source->AddRow({Variant(22), Variant::Null(), Variant::Null(), Variant(-1e-3)});
-    source->AddRow({Variant(333), Variant(QStringLiteral("x")), Variant::FromDateTime(EncodeDate(1999, 12, 31)),
-                    Variant::Null()});
+    source->AddRow(
+        {Variant(333), Variant(QStringLiteral("x")), Variant::FromDateTime(EncodeDate(1999, 12, 31)), Variant::Null()});
     source->Open();
     struct Layout
     {

@@ -17,8 +17,8 @@ namespace vorlane::test {
 //! ID, NAME, PRICE: the acceptance table.
 inline std::unique_ptr<TArrayDataSet> MakeGoods()
 {
-    auto data = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{
-        {"ID", ftInteger}, {"NAME", ftWideString, 40}, {"PRICE", ftFloat}});
+    auto data = std::make_unique<TArrayDataSet>(
+        std::vector<TArrayColumn>{{"ID", ftInteger}, {"NAME", ftWideString, 40}, {"PRICE", ftFloat}});
     data->AddRow({Variant(1), Variant(QStringLiteral("a b")), Variant(2.5)});
     data->AddRow({Variant(2), Variant(QStringLiteral("plain")), Variant(10.0)});
     data->AddRow({Variant(3), Variant::Null(), Variant(-0.125)});
@@ -29,9 +29,16 @@ inline std::unique_ptr<TArrayDataSet> MakeGoods()
 //! One column per kind of value that needs a format: dates, times, numbers, big integers, bytes.
 inline std::unique_ptr<TArrayDataSet> MakeTypedTable()
 {
-    return std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{
-        {"D", ftDate}, {"T", ftTime}, {"DT", ftDateTime}, {"F", ftFloat}, {"C", ftCurrency},
-        {"LW", ftLongWord}, {"BIG", ftLargeint}, {"B", ftBlob}, {"S", ftWideString, 60}, {"BOOL", ftBoolean}});
+    return std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{{"D", ftDate},
+                                                                     {"T", ftTime},
+                                                                     {"DT", ftDateTime},
+                                                                     {"F", ftFloat},
+                                                                     {"C", ftCurrency},
+                                                                     {"LW", ftLongWord},
+                                                                     {"BIG", ftLargeint},
+                                                                     {"B", ftBlob},
+                                                                     {"S", ftWideString, 60},
+                                                                     {"BOOL", ftBoolean}});
 }
 
 inline QByteArray Export(TDataSetTextExporterVo& Exporter)

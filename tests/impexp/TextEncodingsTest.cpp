@@ -20,8 +20,7 @@ QByteArray WriteText(const QString& Text, TExportImportEncodingVo Encoding, bool
     return stream.Bytes();
 }
 
-QString ReadText(const QByteArray& Bytes, TExportImportEncodingVo Encoding,
-                 TExportImportEncodingVo* Detected = nullptr)
+QString ReadText(const QByteArray& Bytes, TExportImportEncodingVo Encoding, TExportImportEncodingVo* Detected = nullptr)
 {
     TBytesStream stream(Bytes);
     TTextStreamReaderVo reader(&stream, Encoding);
@@ -37,8 +36,8 @@ QString ReadText(const QByteArray& Bytes, TExportImportEncodingVo Encoding,
 //! one buffer so that multi-byte sequences straddle block boundaries.
 QString UnicodeSample()
 {
-    const QString piece = QStringLiteral("Hi Mom +-! caf\u00E9 \u20AC 1+1=2 \u65E5\u672C\u8A9E ") +
-                          QString::fromUcs4(U"\U0001F600") + QStringLiteral(";\"q\"\r\n");
+    const QString piece = QStringLiteral("Hi Mom +-! caf\u00E9 \u20AC 1+1=2 \u65E5\u672C\u8A9E ")
+                          + QString::fromUcs4(U"\U0001F600") + QStringLiteral(";\"q\"\r\n");
     QString text;
     while (text.size() < 3 * TTextStreamWriterVo::BufferSize)
         text += piece;
@@ -80,8 +79,14 @@ TEST(TextEncodings, KnownByteForms)
     const Case cases[] = {
         {eieAutoVo, QStringLiteral("\u00E9"), QByteArray("\xC3\xA9")},
         {eieUTF8Vo, QStringLiteral("\u00E9"), QByteArray("\xEF\xBB\xBF\xC3\xA9")},
-        {eieUnicodeVo, QStringLiteral("A\u20AC"), QByteArray("\xFF\xFE" "A\x00\xAC\x20", 6)},
-        {eieBigEndianUnicodeVo, QStringLiteral("A\u20AC"), QByteArray("\xFE\xFF\x00" "A\x20\xAC", 6)},
+        {eieUnicodeVo, QStringLiteral("A\u20AC"),
+         QByteArray("\xFF\xFE"
+                    "A\x00\xAC\x20",
+                    6)},
+        {eieBigEndianUnicodeVo, QStringLiteral("A\u20AC"),
+         QByteArray("\xFE\xFF\x00"
+                    "A\x20\xAC",
+                    6)},
         {eieANSIVo, QStringLiteral("\u20AC caf\u00E9"), QByteArray("\x80 caf\xE9")},
         {eieUTF7Vo, QStringLiteral("A\u2262\u0391."), QByteArray("A+ImIDkQ-.")},
         {eieUTF7Vo, QStringLiteral("1+1"), QByteArray("1+-1")},
@@ -134,7 +139,8 @@ TEST(TextEncodings, CharactersAnEncodingLacksAreRefused)
         {eieASCIIVo, QStringLiteral("caf\u00E9"), "Character U+00E9 cannot be written in the ASCII encoding."},
         {eieANSIVo, QStringLiteral("\u65E5"), "Character U+65E5 cannot be written in the Windows-1252 encoding."},
         {eieUTF8Vo, QString(QChar(0xD800)), "Character U+D800 cannot be written in the UTF-8 encoding."},
-        {eieUnicodeVo, QStringLiteral("a") + QChar(0xDC00), "Character U+DC00 cannot be written in the UTF-16LE encoding."},
+        {eieUnicodeVo, QStringLiteral("a") + QChar(0xDC00),
+         "Character U+DC00 cannot be written in the UTF-16LE encoding."},
         {eieUTF7Vo, QString(QChar(0xDBFF)), "Character U+DBFF cannot be written in the UTF-7 encoding."},
     };
     for (const Case& c : cases) {
@@ -161,8 +167,17 @@ TEST(TextEncodings, InvalidBytesRaiseOnceTheTextBeforeThemIsRead)
         {eieUTF8Vo, QByteArray("ab\xC0\xAF"), QStringLiteral("ab"), "The text is not valid UTF-8 at byte offset 2."},
         {eieAutoVo, QByteArray("x\xED\xA0\x80"), QStringLiteral("x"), "The text is not valid UTF-8 at byte offset 1."},
         {eieASCIIVo, QByteArray("abc\x80"), QStringLiteral("abc"), "The text is not valid ASCII at byte offset 3."},
-        {eieUnicodeVo, QByteArray("\xFF\xFE" "a\x00" "b", 5), QStringLiteral("a"), "The text is not valid UTF-16LE at byte offset 4."},
-        {eieBigEndianUnicodeVo, QByteArray("\x00" "a\xDC\x00", 4), QStringLiteral("a"), "The text is not valid UTF-16BE at byte offset 2."},
+        {eieUnicodeVo,
+         QByteArray("\xFF\xFE"
+                    "a\x00"
+                    "b",
+                    5),
+         QStringLiteral("a"), "The text is not valid UTF-16LE at byte offset 4."},
+        {eieBigEndianUnicodeVo,
+         QByteArray("\x00"
+                    "a\xDC\x00",
+                    4),
+         QStringLiteral("a"), "The text is not valid UTF-16BE at byte offset 2."},
         {eieUTF7Vo, QByteArray("a+ZeV"), QStringLiteral("a\u65E5"), "The text is not valid UTF-7 at byte offset 4."},
         {eieUTF7Vo, QByteArray("a\xE9"), QStringLiteral("a"), "The text is not valid UTF-7 at byte offset 1."},
     };

@@ -24,9 +24,12 @@ class TestHost : public IDataSetExprHostVo
 public:
     std::optional<TFilterExprFieldInfo> FindExprField(const QString& Name) const override
     {
-        static const struct { const char* Name; TFieldType Type; } Fields[] = {
-            {"Id", ftInteger}, {"Name", ftWideString}, {"Price", ftFloat}, {"Born", ftDate},
-            {"Stamp", ftDateTime}, {"Active", ftBoolean}, {"Qty", ftInteger}};
+        static const struct
+        {
+            const char* Name;
+            TFieldType Type;
+        } Fields[] = {{"Id", ftInteger},     {"Name", ftWideString}, {"Price", ftFloat}, {"Born", ftDate},
+                      {"Stamp", ftDateTime}, {"Active", ftBoolean},  {"Qty", ftInteger}};
         for (int i = 0; i < int(std::size(Fields)); ++i)
             if (Name.compare(QLatin1String(Fields[i].Name), Qt::CaseInsensitive) == 0)
                 return TFilterExprFieldInfo{i + 1, Fields[i].Type};
@@ -59,8 +62,13 @@ TDateTime At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0)
 // Active True, Qty Null.
 std::vector<Variant> SampleRecord()
 {
-    return {Variant(1), Variant(QStringLiteral("abc")), Variant(2.5), Variant::FromDateTime(At(2020, 1, 15)),
-            Variant::FromDateTime(At(2020, 1, 15, 10, 30, 0, 250)), Variant(true), Variant::Null()};
+    return {Variant(1),
+            Variant(QStringLiteral("abc")),
+            Variant(2.5),
+            Variant::FromDateTime(At(2020, 1, 15)),
+            Variant::FromDateTime(At(2020, 1, 15, 10, 30, 0, 250)),
+            Variant(true),
+            Variant::Null()};
 }
 
 class DataSetExprParserTest : public ::testing::Test
@@ -118,36 +126,72 @@ Rows PriceRows(std::initializer_list<Variant> prices)
 
 TEST_F(DataSetExprParserTest, ComparisonsLogicAndPrecedence)
 {
-    ExpectCases({
-        {"Id = 1", true}, {"Id <> 1", false}, {"Id > 0 AND Id < 2", true}, {"1 = Id", true},
-        {"0 < Id", true}, {"Id >= 2", false}, {"Id <= 1", true},
-        {"Id = 2 OR Name = 'abc'", true}, {"Id = 2 OR Id = 1 AND Name = 'x'", false},
-        {"(Id = 2 OR Id = 1) AND Name = 'abc'", true},
-        {"NOT Id = 1", false}, {"NOT (Id = 2) AND Active", true}, {"Active", true}, {"NOT Active", false},
-        {"Name = 'abc'", true}, {"Name = 'ABC'", false}, {"Name > 'abb'", true}, {"Name < 'abd'", true},
-        {"Price > 2", true}, {"Price = 2.5", true}, {"Id = '1'", true},
-        {"Id + 2 * 3 = 7", true}, {"(Id + 2) * 3 = 9", true}, {"Id - 1 - 1 = -1", true},
-        {"7 / 2 = 3.5", true}, {"Id / 2 = 0.5", true}, {"-Id = -1", true}, {"Price * 2 = 5", true},
-        {"'1' + 2 = '12'", true}, {"Name + 'd' = 'abcd'", true},
-    }, SampleRecord());
+    ExpectCases(
+        {
+            {"Id = 1", true},
+            {"Id <> 1", false},
+            {"Id > 0 AND Id < 2", true},
+            {"1 = Id", true},
+            {"0 < Id", true},
+            {"Id >= 2", false},
+            {"Id <= 1", true},
+            {"Id = 2 OR Name = 'abc'", true},
+            {"Id = 2 OR Id = 1 AND Name = 'x'", false},
+            {"(Id = 2 OR Id = 1) AND Name = 'abc'", true},
+            {"NOT Id = 1", false},
+            {"NOT (Id = 2) AND Active", true},
+            {"Active", true},
+            {"NOT Active", false},
+            {"Name = 'abc'", true},
+            {"Name = 'ABC'", false},
+            {"Name > 'abb'", true},
+            {"Name < 'abd'", true},
+            {"Price > 2", true},
+            {"Price = 2.5", true},
+            {"Id = '1'", true},
+            {"Id + 2 * 3 = 7", true},
+            {"(Id + 2) * 3 = 9", true},
+            {"Id - 1 - 1 = -1", true},
+            {"7 / 2 = 3.5", true},
+            {"Id / 2 = 0.5", true},
+            {"-Id = -1", true},
+            {"Price * 2 = 5", true},
+            {"'1' + 2 = '12'", true},
+            {"Name + 'd' = 'abcd'", true},
+        },
+        SampleRecord());
 }
 
 TEST_F(DataSetExprParserTest, NullRules)
 {
     std::vector<Variant> rec = SampleRecord();
     rec[cName] = Variant(QString());
-    ExpectCases({
-        {"Qty IS NULL", true}, {"Qty = NULL", true}, {"Qty IS NOT NULL", false}, {"Price <> NULL", true},
-        // an empty text is blank, and a Null reads as empty text beside a text
-        {"Name IS NULL", true}, {"Name = ''", true},
-        // arithmetic with Null gives Null
-        {"Qty + 1 IS NULL", true}, {"NULL + NULL IS NULL", true}, {"Qty * 2 = 0", false},
-        {"Name + NULL = ''", true},
-        // a Null ranks below every value and equals only Null
-        {"Qty = 0", false}, {"Qty <> 0", true}, {"Qty < 0", true}, {"Qty > 0", false}, {"Qty IN (0, 1)", false},
-        {"Qty = Qty + 1", true}, {"Active AND (Qty + 1 = 2)", false}, {"Active OR (Qty + 1 = 2)", true},
-        {"NOT (Qty + 1 > 0)", true},
-    }, rec);
+    ExpectCases(
+        {
+            {"Qty IS NULL", true},
+            {"Qty = NULL", true},
+            {"Qty IS NOT NULL", false},
+            {"Price <> NULL", true},
+            // an empty text is blank, and a Null reads as empty text beside a text
+            {"Name IS NULL", true},
+            {"Name = ''", true},
+            // arithmetic with Null gives Null
+            {"Qty + 1 IS NULL", true},
+            {"NULL + NULL IS NULL", true},
+            {"Qty * 2 = 0", false},
+            {"Name + NULL = ''", true},
+            // a Null ranks below every value and equals only Null
+            {"Qty = 0", false},
+            {"Qty <> 0", true},
+            {"Qty < 0", true},
+            {"Qty > 0", false},
+            {"Qty IN (0, 1)", false},
+            {"Qty = Qty + 1", true},
+            {"Active AND (Qty + 1 = 2)", false},
+            {"Active OR (Qty + 1 = 2)", true},
+            {"NOT (Qty + 1 > 0)", true},
+        },
+        rec);
     // a Null Boolean is unknown in logic; an unknown filter result rejects the record
     std::vector<Variant> nullBool = SampleRecord();
     nullBool[cActive] = Variant::Null();
@@ -157,39 +201,67 @@ TEST_F(DataSetExprParserTest, NullRules)
 
 TEST_F(DataSetExprParserTest, InLists)
 {
-    ExpectCases({
-        {"Id IN (3, 1)", true}, {"Id IN (2, 3)", false}, {"Id NOT IN (2, 3)", true}, {"Name IN ('x', 'abc')", true},
-        {"Name IN ('ABC')", false}, {"Id IN ('1')", true}, {"Id IN (Qty, Id)", true},
-    }, SampleRecord());
+    ExpectCases(
+        {
+            {"Id IN (3, 1)", true},
+            {"Id IN (2, 3)", false},
+            {"Id NOT IN (2, 3)", true},
+            {"Name IN ('x', 'abc')", true},
+            {"Name IN ('ABC')", false},
+            {"Id IN ('1')", true},
+            {"Id IN (Qty, Id)", true},
+        },
+        SampleRecord());
 }
 
 TEST_F(DataSetExprParserTest, DatesAndTimes)
 {
-    ExpectCases({
-        {"Born = '2020-01-15'", true}, {"Born = '1/15/2020'", true}, {"Born < '2020-01-16'", true},
-        {"Born > '1/16/2020'", false}, {"Born IN ('2020-01-14', '2020-01-15')", true},
-        // milliseconds are ignored by = and IN only
-        {"Stamp = '2020-01-15 10:30:00'", true}, {"Stamp IN ('2020-01-15 10:30:00')", true},
-        {"Stamp <> '2020-01-15 10:30:00'", true}, {"Stamp > '2020-01-15 10:30:00'", true},
-        {"Stamp = '2020-01-15 10:30:01'", false},
-        {"DATE(Stamp) = Born", true}, {"TIME(Stamp) > '10:00'", true},
-        {"YEAR(Born) = 2020 AND MONTH(Born) = 1 AND DAY(Born) = 15", true},
-        {"HOUR(Stamp) = 10 AND MINUTE(Stamp) = 30 AND SECOND(Stamp) = 0", true},
-        {"GETDATE() > Born", true}, {"YEAR(Qty) IS NULL", true},
-    }, SampleRecord());
+    ExpectCases(
+        {
+            {"Born = '2020-01-15'", true},
+            {"Born = '1/15/2020'", true},
+            {"Born < '2020-01-16'", true},
+            {"Born > '1/16/2020'", false},
+            {"Born IN ('2020-01-14', '2020-01-15')", true},
+            // milliseconds are ignored by = and IN only
+            {"Stamp = '2020-01-15 10:30:00'", true},
+            {"Stamp IN ('2020-01-15 10:30:00')", true},
+            {"Stamp <> '2020-01-15 10:30:00'", true},
+            {"Stamp > '2020-01-15 10:30:00'", true},
+            {"Stamp = '2020-01-15 10:30:01'", false},
+            {"DATE(Stamp) = Born", true},
+            {"TIME(Stamp) > '10:00'", true},
+            {"YEAR(Born) = 2020 AND MONTH(Born) = 1 AND DAY(Born) = 15", true},
+            {"HOUR(Stamp) = 10 AND MINUTE(Stamp) = 30 AND SECOND(Stamp) = 0", true},
+            {"GETDATE() > Born", true},
+            {"YEAR(Qty) IS NULL", true},
+        },
+        SampleRecord());
 }
 
 TEST_F(DataSetExprParserTest, FunctionsOnTexts)
 {
-    ExpectCases({
-        {"UPPER(Name) = 'ABC'", true}, {"LOWER('AbC') = 'abc'", true}, {"UPPER(Qty) IS NULL", true},
-        {"SUBSTRING('abcdef', 3) = 'cdef'", true}, {"SUBSTRING('abcdef', 3, 2) = 'cd'", true},
-        {"SUBSTRING(Name, 0, 2) = 'ab'", true}, {"SUBSTRING(Name, 9) = ''", true}, {"SUBSTRING(Qty, 1) IS NULL", true},
-        {"TRIM('**a**', '*') = 'a'", true}, {"TRIM('  ') = ''", true}, {"TRIM(' a ') = 'a'", true},
-        {"TRIM('xay', 'xy') = 'xay'", true}, {"TRIMLEFT('..a..', '.') = 'a..'", true},
-        {"TRIMRIGHT('..a..', '.') = '..a'", true}, {"TRIM('') = ''", true}, {"TRIM(Qty) IS NULL", true},
-        {"SUBSTRING(UPPER(TRIM(' abc ')), 2, 1) = 'B'", true},
-    }, SampleRecord());
+    ExpectCases(
+        {
+            {"UPPER(Name) = 'ABC'", true},
+            {"LOWER('AbC') = 'abc'", true},
+            {"UPPER(Qty) IS NULL", true},
+            {"SUBSTRING('abcdef', 3) = 'cdef'", true},
+            {"SUBSTRING('abcdef', 3, 2) = 'cd'", true},
+            {"SUBSTRING(Name, 0, 2) = 'ab'", true},
+            {"SUBSTRING(Name, 9) = ''", true},
+            {"SUBSTRING(Qty, 1) IS NULL", true},
+            {"TRIM('**a**', '*') = 'a'", true},
+            {"TRIM('  ') = ''", true},
+            {"TRIM(' a ') = 'a'", true},
+            {"TRIM('xay', 'xy') = 'xay'", true},
+            {"TRIMLEFT('..a..', '.') = 'a..'", true},
+            {"TRIMRIGHT('..a..', '.') = '..a'", true},
+            {"TRIM('') = ''", true},
+            {"TRIM(Qty) IS NULL", true},
+            {"SUBSTRING(UPPER(TRIM(' abc ')), 2, 1) = 'B'", true},
+        },
+        SampleRecord());
 }
 
 TEST_F(DataSetExprParserTest, LikePatterns)
@@ -201,12 +273,13 @@ TEST_F(DataSetExprParserTest, LikePatterns)
         bool Expected;
     };
     const LikeCase cases[] = {
-        {"abc", "%b%", true}, {"b", "%b%", true}, {"ab", "%b%", true}, {"ac", "%b%", false},
-        {"a", "a%", true}, {"abc", "a%", true}, {"ba", "a%", false}, {"", "%", true}, {"", "a%", false},
-        {"a", "a_%", true}, {"abc", "a_c", true}, {"ac", "a_c", false}, {"abbc", "a_c", false},
-        {"abc", "%c", true}, {"abcd", "%c", false}, {"abcde", "a%c%e", true}, {"ace", "a%c%e", true},
-        {"acb", "a%c%e", false}, {"ab", "ab%ab", false}, {"abab", "ab%ab", true}, {"ba", "%%a", true},
-        {"a%b", "a%b", true}, {"ABC", "a%", false}, {"abc", "", false}, {"abc", "abc", true},
+        {"abc", "%b%", true},   {"b", "%b%", true},      {"ab", "%b%", true},    {"ac", "%b%", false},
+        {"a", "a%", true},      {"abc", "a%", true},     {"ba", "a%", false},    {"", "%", true},
+        {"", "a%", false},      {"a", "a_%", true},      {"abc", "a_c", true},   {"ac", "a_c", false},
+        {"abbc", "a_c", false}, {"abc", "%c", true},     {"abcd", "%c", false},  {"abcde", "a%c%e", true},
+        {"ace", "a%c%e", true}, {"acb", "a%c%e", false}, {"ab", "ab%ab", false}, {"abab", "ab%ab", true},
+        {"ba", "%%a", true},    {"a%b", "a%b", true},    {"ABC", "a%", false},   {"abc", "", false},
+        {"abc", "abc", true},
     };
     for (const LikeCase& c : cases) {
         std::vector<Variant> rec = SampleRecord();
@@ -240,11 +313,19 @@ TEST_F(DataSetExprParserTest, UnderscoreCanBeAnOrdinaryCharacter)
 TEST_F(DataSetExprParserTest, CaseInsensitiveOption)
 {
     Host.Options = {foCaseInsensitive};
-    ExpectCases({
-        {"Name = 'ABC'", true}, {"Name <> 'ABC'", false}, {"Name LIKE 'A%'", true}, {"Name LIKE 'A_C'", true},
-        {"Name IN ('X', 'ABC')", true}, {"UPPER(Name) = 'abc'", true}, {"Name = 'AB*'", true},
-        {"Name < 'ABD'", true}, {"Name > 'ABD'", false},
-    }, SampleRecord());
+    ExpectCases(
+        {
+            {"Name = 'ABC'", true},
+            {"Name <> 'ABC'", false},
+            {"Name LIKE 'A%'", true},
+            {"Name LIKE 'A_C'", true},
+            {"Name IN ('X', 'ABC')", true},
+            {"UPPER(Name) = 'abc'", true},
+            {"Name = 'AB*'", true},
+            {"Name < 'ABD'", true},
+            {"Name > 'ABD'", false},
+        },
+        SampleRecord());
 }
 
 TEST_F(DataSetExprParserTest, CaseRuleOfPlainComparisonsIsReadWhenEvaluating)
@@ -300,7 +381,11 @@ TEST_F(DataSetExprParserTest, EvaluationErrorsAreClear)
 
 TEST_F(DataSetExprParserTest, MalformedTextsRaiseTheParseErrors)
 {
-    const struct { const char* Expr; const char* Message; } cases[] = {
+    const struct
+    {
+        const char* Expr;
+        const char* Message;
+    } cases[] = {
         {"Name = \"abc\"", "Invalid filter expression character: '\"'"},
         {"Name = 'abc", "Unterminated string constant"},
         {"[Name = 'a'", "Unterminated field name"},
@@ -363,9 +448,13 @@ TEST_F(DataSetExprParserTest, AggregatesOverRecords)
         double Expected;
     };
     const AggCase cases[] = {
-        {"SUM(Price)", 9}, {"AVG(Price)", 3}, {"COUNT(Price)", 2}, {"COUNT(*)", 3}, {"MIN(Price)", 3},
-        {"MAX(Price)", 6}, {"SUM(Price * 2)", 18}, {"SUM(Price) / COUNT(*)", 3}, {"SUM(Price + Id)", 11},
-        {"MAX(Price) - MIN(Price)", 3}, {"COUNT(Qty)", 0}, {"SUM(Qty)", 0}, {"sum(Price) + 1", 10},
+        {"SUM(Price)", 9},       {"AVG(Price)", 3},
+        {"COUNT(Price)", 2},     {"COUNT(*)", 3},
+        {"MIN(Price)", 3},       {"MAX(Price)", 6},
+        {"SUM(Price * 2)", 18},  {"SUM(Price) / COUNT(*)", 3},
+        {"SUM(Price + Id)", 11}, {"MAX(Price) - MIN(Price)", 3},
+        {"COUNT(Qty)", 0},       {"SUM(Qty)", 0},
+        {"sum(Price) + 1", 10},
     };
     for (const AggCase& c : cases) {
         SCOPED_TRACE(c.Expr);
@@ -445,7 +534,11 @@ TEST_F(DataSetExprParserTest, UnsupportedTreesAreRefusedWhenLoaded)
     foo.Name = QStringLiteral("Foo");
     TFilterExprNode substring = MakeNode(nodeFUNC, coFUNC2, 1);
     substring.Name = QStringLiteral("SubString");
-    const struct { TFilterExpr Expr; const char* Message; } cases[] = {
+    const struct
+    {
+        TFilterExpr Expr;
+        const char* Message;
+    } cases[] = {
         {Tree({MakeNode(nodeUDF, coUDF2)}), "Operator <8:28> not supported."},
         {Tree({MakeConst(ftInteger, Variant(1)), MakeNode(nodeUNARY, coADD, 0)}), "Operator <1:16> not supported."},
         {Tree({MakeConst(ftInteger, Variant(1)), MakeConst(ftInteger, Variant(1)), MakeNode(nodeCOMPARE, coGT, 0, 1)}),
@@ -472,13 +565,18 @@ TEST_F(DataSetExprParserTest, UnsupportedTreesAreRefusedWhenLoaded)
 
 TEST_F(DataSetExprParserTest, ConstantsAreReadByTheirKind)
 {
-    const struct { TFieldType Type; Variant Value; TVarType VarType; } cases[] = {
-        {ftSmallint, Variant(7), varSmallint},  {ftWord, Variant(7), varWord},
-        {ftShortint, Variant(7), varShortInt},  {ftByte, Variant(7), varByte},
-        {ftAutoInc, Variant(7), varInteger},    {ftLargeint, Variant(7), varInt64},
-        {ftCurrency, Variant(7), varDouble},    {ftSingle, Variant(7), varSingle},
-        {ftBCD, Variant(7), varCurrency},       {ftBCD, Variant(QStringLiteral("x")), varNull},
-        {ftBoolean, Variant(1), varBoolean},    {ftGuid, Variant(QStringLiteral("{x}")), varUString},
+    const struct
+    {
+        TFieldType Type;
+        Variant Value;
+        TVarType VarType;
+    } cases[] = {
+        {ftSmallint, Variant(7), varSmallint}, {ftWord, Variant(7), varWord},
+        {ftShortint, Variant(7), varShortInt}, {ftByte, Variant(7), varByte},
+        {ftAutoInc, Variant(7), varInteger},   {ftLargeint, Variant(7), varInt64},
+        {ftCurrency, Variant(7), varDouble},   {ftSingle, Variant(7), varSingle},
+        {ftBCD, Variant(7), varCurrency},      {ftBCD, Variant(QStringLiteral("x")), varNull},
+        {ftBoolean, Variant(1), varBoolean},   {ftGuid, Variant(QStringLiteral("{x}")), varUString},
         {ftFloat, Variant::Null(), varNull},
     };
     for (const auto& c : cases) {
@@ -498,7 +596,7 @@ namespace {
 class StoreHost : public IDataSetExprHostVo
 {
 public:
-    explicit StoreHost(const TMTDataStructVo* s) : FStruct(s) {}
+    explicit StoreHost(const TMTDataStructVo* s) : FStruct(s) { }
     std::optional<TFilterExprFieldInfo> FindExprField(const QString& Name) const override
     {
         const TMTDataFieldVo* f = FStruct->FindField(Name);

@@ -35,9 +35,7 @@ std::unique_ptr<TMemTableVo> MakeMixedTable()
     Table->CreateDataSet();
     const Variant N = Variant::Null();
     const auto Day = [](int D) { return Variant::FromDateTime(EncodeDate(2020, 1, D)); };
-    const auto At = [](int S, int Ms) {
-        return Variant::FromDateTime(EncodeDateTime(2020, 1, 15, 10, 30, S, Ms));
-    };
+    const auto At = [](int S, int Ms) { return Variant::FromDateTime(EncodeDateTime(2020, 1, 15, 10, 30, S, Ms)); };
     const auto Text = [](const char* S) { return Variant(QString::fromUtf8(S)); };
     const qint64 Big = qint64(1) << 53;
     const QList<QList<Variant>> Rows = {
@@ -61,12 +59,9 @@ std::unique_ptr<TMemTableVo> MakeMixedTable()
 class TRecordSource : public IExprRecordSourceVo
 {
 public:
-    explicit TRecordSource(const TMemoryRecordVo* Rec) : FRec(Rec) {}
+    explicit TRecordSource(const TMemoryRecordVo* Rec) : FRec(Rec) { }
     int ExprRecordCount() const override { return 1; }
-    const Variant& ExprFieldValue(int, int FieldIndex) const override
-    {
-        return FRec->Data()[size_t(FieldIndex)];
-    }
+    const Variant& ExprFieldValue(int, int FieldIndex) const override { return FRec->Data()[size_t(FieldIndex)]; }
 
 private:
     const TMemoryRecordVo* FRec;
@@ -85,33 +80,96 @@ std::string Outcome(F&& Answer)
 
 const char* const Expressions[] = {
     // numbers, across kinds and beyond the doubles' exact integers
-    "Price > 500", "Price >= 2.5", "Price = 2.5", "Price <> 2.5", "Price < 3", "3 > Price", "Price <= 0",
-    "Id = 1", "Id > 1.5", "Id <> 2", "Code > 9007199254740992", "Code = 9007199254740993",
-    "Code < 9007199254740993.0", "Price > 9007199254740992", "Amount > 12", "Amount = 500",
+    "Price > 500",
+    "Price >= 2.5",
+    "Price = 2.5",
+    "Price <> 2.5",
+    "Price < 3",
+    "3 > Price",
+    "Price <= 0",
+    "Id = 1",
+    "Id > 1.5",
+    "Id <> 2",
+    "Code > 9007199254740992",
+    "Code = 9007199254740993",
+    "Code < 9007199254740993.0",
+    "Price > 9007199254740992",
+    "Amount > 12",
+    "Amount = 500",
     // dates and times: "=" ignores the milliseconds, the other relations do not
-    "Born = '2020-01-15'", "Born > '2020-01-14'", "Born <> '2020-01-15'", "Born < 43845", "Born = 43845",
-    "Stamp = '2020-01-15 10:30:00'", "Stamp <> '2020-01-15 10:30:00'", "Stamp >= '2020-01-15 10:30:00'",
+    "Born = '2020-01-15'",
+    "Born > '2020-01-14'",
+    "Born <> '2020-01-15'",
+    "Born < 43845",
+    "Born = 43845",
+    "Stamp = '2020-01-15 10:30:00'",
+    "Stamp <> '2020-01-15 10:30:00'",
+    "Stamp >= '2020-01-15 10:30:00'",
     // Booleans, as conditions and compared
-    "Active", "NOT Active", "Active = TRUE", "Active <> FALSE", "Active > FALSE", "Active AND Id = 1",
-    "Active OR Id = 1", "NOT (Active AND Price > 2)",
+    "Active",
+    "NOT Active",
+    "Active = TRUE",
+    "Active <> FALSE",
+    "Active > FALSE",
+    "Active AND Id = 1",
+    "Active OR Id = 1",
+    "NOT (Active AND Price > 2)",
     // texts through the collation, partial compare
-    "Name = 'abc'", "Name <> 'ABC'", "Name > 'abb'", "Name <= 'ABC'", "Name = 'ab*'", "Name = 'äBC'",
-    "Name = ''", "Id = '1'", "Born = Born",
+    "Name = 'abc'",
+    "Name <> 'ABC'",
+    "Name > 'abb'",
+    "Name <= 'ABC'",
+    "Name = 'ab*'",
+    "Name = 'äBC'",
+    "Name = ''",
+    "Id = '1'",
+    "Born = Born",
     // LIKE: prefix, suffix, infix, exact, wildcards, non-ASCII case, values that are not texts
-    "Name LIKE 'a%'", "Name LIKE 'A%'", "Name LIKE '%b%'", "Name LIKE '%C'", "Name LIKE 'a_c'",
-    "Name LIKE 'a%c%'", "Name LIKE '%'", "Name LIKE ''", "Name LIKE 'abc'", "Name LIKE 'Ä%'",
-    "Name LIKE 'A%b'", "Name LIKE '%\\_%'", "Name LIKE '_%_'", "NOT Name LIKE 'a%'", "Name NOT LIKE '%b%'",
-    "Id LIKE '1%'", "Price LIKE '2%'", "Name LIKE 'ab*'",
+    "Name LIKE 'a%'",
+    "Name LIKE 'A%'",
+    "Name LIKE '%b%'",
+    "Name LIKE '%C'",
+    "Name LIKE 'a_c'",
+    "Name LIKE 'a%c%'",
+    "Name LIKE '%'",
+    "Name LIKE ''",
+    "Name LIKE 'abc'",
+    "Name LIKE 'Ä%'",
+    "Name LIKE 'A%b'",
+    "Name LIKE '%\\_%'",
+    "Name LIKE '_%_'",
+    "NOT Name LIKE 'a%'",
+    "Name NOT LIKE '%b%'",
+    "Id LIKE '1%'",
+    "Price LIKE '2%'",
+    "Name LIKE 'ab*'",
     // Null rules
-    "Name IS NULL", "Name IS NOT NULL", "Price IS NULL", "Active IS NULL", "Price <> 2.5 OR Name IS NULL",
+    "Name IS NULL",
+    "Name IS NOT NULL",
+    "Price IS NULL",
+    "Active IS NULL",
+    "Price <> 2.5 OR Name IS NULL",
     // a variant column: every kind against every condition
-    "Any > 5", "Any = 7", "Any <> 7", "Any = 'x'", "Any LIKE '7%'", "Any IS NULL", "Any = TRUE",
-    "Any > '2020-01-01'", "Any",
+    "Any > 5",
+    "Any = 7",
+    "Any <> 7",
+    "Any = 'x'",
+    "Any LIKE '7%'",
+    "Any IS NULL",
+    "Any = TRUE",
+    "Any > '2020-01-01'",
+    "Any",
     // what the fast form hands to the general evaluator, inside and around its own conditions
-    "Price > 2 AND Name LIKE 'a%' OR Id = 3", "(Price + 1 > 3) OR Active", "NOT (Price + 1 > 0) AND Id > 1",
-    "Id IN (1, 3) AND Name LIKE 'A%'", "UPPER(Name) = 'ABC' OR Id = 4",
+    "Price > 2 AND Name LIKE 'a%' OR Id = 3",
+    "(Price + 1 > 3) OR Active",
+    "NOT (Price + 1 > 0) AND Id > 1",
+    "Id IN (1, 3) AND Name LIKE 'A%'",
+    "UPPER(Name) = 'ABC' OR Id = 4",
     // errors: raised by the same records, or by none when AND / OR stop first
-    "Price / 0 > 1", "Id = 1 AND Price / 0 > 1", "Id > 0 OR YEAR(Name) = 1", "Name * 2 = 4 OR Active",
+    "Price / 0 > 1",
+    "Id = 1 AND Price / 0 > 1",
+    "Id > 0 OR YEAR(Name) = 1",
+    "Name * 2 = 4 OR Active",
     "Active AND YEAR(Name) = 1",
 };
 
@@ -141,13 +199,13 @@ TEST(FilterProgram, AgreesWithTheGeneralEvaluatorOnEveryRecord)
                         [&] { return ExprTruthOf(Expr.Evaluate(&Source, 0)) == TExprTruthVo::True; });
                     const std::string Fast = Outcome([&] { return Expr.IsCurRecordInFilter(Rec); });
                     const std::string FromSource = Outcome([&] { return Expr.IsRecordInFilter(Source, 0); });
-                    EXPECT_EQ(Fast, General) << Text << " on record " << i + 1 << ", program "
-                                             << Expr.FilterProgramText().toStdString();
+                    EXPECT_EQ(Fast, General)
+                        << Text << " on record " << i + 1 << ", program " << Expr.FilterProgramText().toStdString();
                     EXPECT_EQ(FromSource, General) << Text << " on record " << i + 1;
                     // what the batch decides, it decides as the general evaluator does
                     const std::uint8_t V = Verdicts[size_t(i)];
-                    EXPECT_TRUE(V == 2 || General == (V == 1 ? "T" : "F")) << Text << " on record " << i + 1
-                                                                           << ": batch " << int(V);
+                    EXPECT_TRUE(V == 2 || General == (V == 1 ? "T" : "F"))
+                        << Text << " on record " << i + 1 << ": batch " << int(V);
                     ++Compared;
                 }
             }
@@ -206,7 +264,7 @@ TEST(FilterProgram, ABatchDecidesAsRecordByRecordHoweverItIsSplit)
         {"Price <= 10 OR NOT Active", true},
         {"Name IS NULL OR Price IS NULL", true},
         {"Price + 1 > 500 AND Name LIKE 'a%'", false}, // arithmetic stays with the general evaluator
-        {"Name > 'b'", false},                          // so does the collation
+        {"Name > 'b'", false},                         // so does the collation
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Text);
@@ -259,8 +317,7 @@ TEST(FilterProgram, ConditionsOnAFieldAndAConstantTakeTheFastForm)
         TFilterOptions Options;
         const char* Program;
     } Cases[] = {
-        {"Price > 500 AND Name LIKE 'A%'", {foCaseInsensitive},
-         "AND(NUM_GT(#3, 500), LIKE[ci,prefix](#2, 'A%'))"},
+        {"Price > 500 AND Name LIKE 'A%'", {foCaseInsensitive}, "AND(NUM_GT(#3, 500), LIKE[ci,prefix](#2, 'A%'))"},
         {"Name LIKE '%b%' OR Name LIKE '%c'", {}, "OR(LIKE[ds,infix](#2, '%b%'), LIKE[ds,suffix](#2, '%c'))"},
         {"Name LIKE 'a_c'", {}, "LIKE[ds,pattern](#2, 'a_c')"},
         {"Name LIKE 'abc'", {foCaseInsensitive}, "LIKE[ci,exact](#2, 'abc')"},
@@ -304,17 +361,27 @@ TEST(FilterProgram, LikePatternsMatchTheirPieces)
         bool IgnoreCase;
         bool Expected;
     } Cases[] = {
-        {"A%", true, "abc", true, true},         {"A%", true, "abc", false, false},
-        {"%B%", true, "abc", true, true},        {"%bc", true, "xbc", false, true},
-        {"a%b%c", true, "aXbYc", false, true},   {"a%b%c", true, "acb", false, false},
-        {"ab%ab", true, "ab", false, false},     {"a_c", true, "abc", false, true},
-        {"a_c", false, "abc", false, false},     {"a_c", false, "a_c", false, true},
-        {"a_%", false, "a_x", false, true},      {"%%a", true, "ba", false, true},
-        {"%", true, "", false, true},            {"", true, "", false, true},
-        {"", true, "a", false, false},           {"ä%", true, "ÄBC", true, true},
-        {"a%c", true, "a%c", false, true},       {"STRASSE", true, "straße", true, false},
+        {"A%", true, "abc", true, true},
+        {"A%", true, "abc", false, false},
+        {"%B%", true, "abc", true, true},
+        {"%bc", true, "xbc", false, true},
+        {"a%b%c", true, "aXbYc", false, true},
+        {"a%b%c", true, "acb", false, false},
+        {"ab%ab", true, "ab", false, false},
+        {"a_c", true, "abc", false, true},
+        {"a_c", false, "abc", false, false},
+        {"a_c", false, "a_c", false, true},
+        {"a_%", false, "a_x", false, true},
+        {"%%a", true, "ba", false, true},
+        {"%", true, "", false, true},
+        {"", true, "", false, true},
+        {"", true, "a", false, false},
+        {"ä%", true, "ÄBC", true, true},
+        {"a%c", true, "a%c", false, true},
+        {"STRASSE", true, "straße", true, false},
         // a wildcard "_" beside a "%" merges into it
-        {"_%_", true, "a", false, true},         {"_%_", false, "a", false, false},
+        {"_%_", true, "a", false, true},
+        {"_%_", false, "a", false, false},
     };
     for (const auto& C : Cases) {
         const TLikePatternVo Pattern(QString::fromUtf8(C.Pattern), C.UnderscoreWild);

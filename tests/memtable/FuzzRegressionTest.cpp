@@ -18,10 +18,15 @@ std::unique_ptr<TMemTableDataVo> MakeStore(int Fields, bool StoreRecords = true)
 {
     auto Store = std::make_unique<TMemTableDataVo>();
     Store->setObjectName(QStringLiteral("Store"));
-    const struct { const char* Name; TFieldType Type; int Size; } Columns[] = {
-        {"Id", ftInteger, 0}, {"Name", ftString, 10}, {"Amount", ftFloat, 0}};
+    const struct
+    {
+        const char* Name;
+        TFieldType Type;
+        int Size;
+    } Columns[] = {{"Id", ftInteger, 0}, {"Name", ftString, 10}, {"Amount", ftFloat, 0}};
     for (int c = 0; c < Fields; ++c)
-        Store->DataStruct()->BuildDataFieldForDef(QString::fromLatin1(Columns[c].Name), Columns[c].Type, 0, Columns[c].Size);
+        Store->DataStruct()->BuildDataFieldForDef(QString::fromLatin1(Columns[c].Name), Columns[c].Type, 0,
+                                                  Columns[c].Size);
     for (int r = 0; r < 2; ++r) {
         TMemoryRecordVo* Rec = Store->RecordsList()->NewRecord();
         Rec->SetDataValue(0, dvvValueVo, Variant(r + 1));
@@ -88,20 +93,19 @@ TEST(MemTableDataFuzzRegression, AFailedReadThatAddedAFieldLeavesTheStoreAsItWas
 // is refused as a duplicate of the name its sibling still carries.
 TEST(MemTableDataFuzzRegression, AFailedReadThatSwappedFieldNamesPutsThemBack)
 {
-    const QString Text = QStringLiteral(
-        "object Store: TMemTableDataVo\n"
-        "  object DataStruct: TMTDataStructVo\n"
-        "    object Id: TMTNumericDataFieldVo\n"
-        "      FieldName = 'X'\n"
-        "    end\n"
-        "    object Name: TMTStringDataFieldVo\n"
-        "      FieldName = 'Id'\n"
-        "    end\n"
-        "    object Extra: TMTStringDataFieldVo\n"
-        "      FieldName = 'X'\n"
-        "    end\n"
-        "  end\n"
-        "end\n");
+    const QString Text = QStringLiteral("object Store: TMemTableDataVo\n"
+                                        "  object DataStruct: TMTDataStructVo\n"
+                                        "    object Id: TMTNumericDataFieldVo\n"
+                                        "      FieldName = 'X'\n"
+                                        "    end\n"
+                                        "    object Name: TMTStringDataFieldVo\n"
+                                        "      FieldName = 'Id'\n"
+                                        "    end\n"
+                                        "    object Extra: TMTStringDataFieldVo\n"
+                                        "      FieldName = 'X'\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "end\n");
     auto Target = MakeStore(2);
     const QString Before = ComponentToString(Target.get());
     EXPECT_THROW(StringToComponent(Text, Target.get()), Exception);

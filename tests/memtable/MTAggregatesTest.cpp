@@ -60,9 +60,8 @@ TEST_F(MTAggregatesTest, ExpressionsOverTheVisibleRows)
         const char* Expr;
         double Expected;
     } Cases[] = {
-        {"SUM(Price)", 9},         {"AVG(Price)", 3},           {"COUNT(*)", 3},   {"COUNT(Price)", 2},
-        {"MIN(Price)", 3},         {"MAX(Price)", 6},             {"SUM(Qty * Price)", 12},
-        {"SUM(Price) / COUNT(*)", 3},
+        {"SUM(Price)", 9}, {"AVG(Price)", 3}, {"COUNT(*)", 3},          {"COUNT(Price)", 2},
+        {"MIN(Price)", 3}, {"MAX(Price)", 6}, {"SUM(Qty * Price)", 12}, {"SUM(Price) / COUNT(*)", 3},
     };
     for (const auto& Case : Cases) {
         TMTAggregateVo* A = Aggregate(QString::fromUtf8(Case.Expr));
@@ -106,7 +105,7 @@ TEST_F(MTAggregatesTest, NotInUseIsNull)
 {
     TMTAggregateVo* A = View.Aggregates()->Add();
     A->SetExpression(QStringLiteral("SUM(Price)"));
-    EXPECT_FALSE(A->InUse());  // not active
+    EXPECT_FALSE(A->InUse()); // not active
     EXPECT_TRUE(A->Value().IsNull());
     A->SetActive(true);
     EXPECT_DOUBLE_EQ(D(A->Value()), 9);

@@ -57,7 +57,7 @@ TEST_F(MTDataStructTest, FieldNamesAreCheckedWithinTheStructure)
 {
     TMTDataFieldVo* A = Add("Alpha", ftInteger);
     Add("Beta", ftInteger);
-    A->SetFieldName("ALPHA");  // other letter case: no duplicate check
+    A->SetFieldName("ALPHA"); // other letter case: no duplicate check
     EXPECT_EQ(A->FieldName(), "ALPHA");
     ExpectMessage<EDatabaseError>([&] { A->SetFieldName("beta"); }, "Duplicate field name 'beta'");
     ExpectMessage<EDatabaseError>([&] { A->SetFieldName(""); }, "Field name missing");
@@ -121,12 +121,13 @@ TEST_F(MTDataStructTest, EachFieldTypeMapsToItsClassAndValueType)
         EXPECT_EQ(Field->VarDataType(), C.VarType) << FieldTypeName(C.Type).toStdString();
         EXPECT_EQ(Field->CanDinaSize(), C.SizeMeaningful) << FieldTypeName(C.Type).toStdString();
     }
-    EXPECT_TRUE(Struct->FindField("F6")->AutoIncrement());  // the ftAutoInc column
+    EXPECT_TRUE(Struct->FindField("F6")->AutoIncrement()); // the ftAutoInc column
 }
 
 TEST_F(MTDataStructTest, TypesTheStoreCannotHoldAreRefusedBeforeAnythingIsMade)
 {
-    for (TFieldType Type : {ftCursor, ftADT, ftArray, ftReference, ftDataSet, ftConnection, ftParams, ftStream, ftObject})
+    for (TFieldType Type :
+         {ftCursor, ftADT, ftArray, ftReference, ftDataSet, ftConnection, ftParams, ftStream, ftObject})
         EXPECT_THROW(Add("X", Type), EDatabaseError) << FieldTypeName(Type).toStdString();
     EXPECT_EQ(Struct->Count(), 0);
 
@@ -258,7 +259,7 @@ TEST_F(MTDataStructTest, ChangesAreSignalledOncePerUpdateBlock)
     Struct->EndUpdate(true);
     EXPECT_EQ(Signals, 1);
     EXPECT_EQ(ListenerSignals, 1);
-    Struct->DataFields(0)->SetDisplayLabel("a");  // unchanged: no signal
+    Struct->DataFields(0)->SetDisplayLabel("a"); // unchanged: no signal
     EXPECT_EQ(Signals, 1);
     Struct->DataFields(0)->SetIndex(1);
     EXPECT_EQ(Signals, 2);
@@ -311,7 +312,7 @@ TEST_F(RestructureTest, AssignConvertsValuesColumnByColumnMatchingByGUID)
     ASSERT_EQ(S->Count(), 4);
     EXPECT_EQ(S->DataFields(0)->FieldName(), "Short");
     EXPECT_EQ(S->DataFields(1)->FieldName(), "Id");
-    EXPECT_EQ(S->DataFields(1)->Alignment(), taLeftJustify);  // the string class's own default
+    EXPECT_EQ(S->DataFields(1)->Alignment(), taLeftJustify); // the string class's own default
     TMemoryRecordVo* First = List()->Rec(0);
     EXPECT_EQ(First->GetDataValue(0, dvvValueVo).AsString(), "abcd");
     EXPECT_EQ(First->GetDataValue(1, dvvValueVo).VarType(), varString);
@@ -351,7 +352,9 @@ TEST_F(RestructureTest, OldValuesAreConvertedToo)
 TEST_F(RestructureTest, ColumnsComingAndGoingReachEveryVersionOfEveryRecord)
 {
     auto [Changed, Editing] = ChangedAndEditing(cId, Variant(20));
-    auto Id = [](TMemoryRecordVo* Rec, TDataValueVersionVo Version) { return Rec->GetDataValue(0, Version).AsInteger(); };
+    auto Id = [](TMemoryRecordVo* Rec, TDataValueVersionVo Version) {
+        return Rec->GetDataValue(0, Version).AsInteger();
+    };
 
     Data.DataStruct()->BuildDataFieldForDef("Extra", ftInteger, 0, 0);
     for (TMemoryRecordVo* Rec : {Changed, Editing}) {
@@ -415,8 +418,11 @@ TEST_F(RestructureTest, MovingAFieldMovesItsValuesInEveryRecord)
         const char* Field;
         int To;
         const char* Order;
-    } Moves[] = {{"Name", 0, "Name Id Amount"}, {"Name", 2, "Id Amount Name"}, {"Amount", 1, "Id Amount Name"},
-                 {"Id", 1, "Amount Id Name"}, {"Name", 0, "Name Amount Id"}};
+    } Moves[] = {{"Name", 0, "Name Id Amount"},
+                 {"Name", 2, "Id Amount Name"},
+                 {"Amount", 1, "Id Amount Name"},
+                 {"Id", 1, "Amount Id Name"},
+                 {"Name", 0, "Name Amount Id"}};
     for (const Move& M : Moves) {
         Data.DataStruct()->FieldByName(M.Field)->SetIndex(M.To);
         QStringList Order;
@@ -442,10 +448,10 @@ TEST(AutoIncrementTest, CountsDownFromItsInitialValue)
     EXPECT_EQ(Counter.Promote(), -1);
     EXPECT_EQ(Counter.Promote(), -2);
     Counter.Reset();
-    Counter.SetInitValue(100);  // the current value still equalled the old initial value
+    Counter.SetInitValue(100); // the current value still equalled the old initial value
     Counter.SetStep(5);
     EXPECT_EQ(Counter.Promote(), 100);
-    Counter.SetInitValue(1);  // now it does not
+    Counter.SetInitValue(1); // now it does not
     EXPECT_EQ(Counter.CurValue(), 105);
     TAutoIncrementVo Copy;
     Copy.Assign(&Counter);

@@ -60,8 +60,9 @@ protected:
     {
         std::vector<std::pair<QString, int>> Result;
         for (int i = 0; i < Index.Count(); ++i)
-            Result.emplace_back(KeyValueTextVo(Index.Items(i).Value),
-                                Index.RecordsList()->Rec(Index.Items(i).RecIndex)->GetDataValue(cId, dvvValueVo).AsInteger());
+            Result.emplace_back(
+                KeyValueTextVo(Index.Items(i).Value),
+                Index.RecordsList()->Rec(Index.Items(i).RecIndex)->GetDataValue(cId, dvvValueVo).AsInteger());
         return Result;
     }
     void ExpectMatchesRebuild(const TMTIndexVo& Index)
@@ -94,7 +95,7 @@ TEST_F(MTIndexesTest, KeyComparisonIsNullAwareAndArraysNeedEqualBounds)
     EXPECT_EQ(CompareKeyValuesVo(Null, Variant(0)), vrLessThan);
     EXPECT_EQ(CompareKeyValuesVo(Variant("a"), Null), vrGreaterThan);
     EXPECT_EQ(CompareKeyValuesVo(Variant(1), Variant(2.5)), vrLessThan);
-    EXPECT_EQ(CompareKeyValuesVo(Variant("B"), Variant("a")), vrLessThan);  // ordinal, as the variant relation
+    EXPECT_EQ(CompareKeyValuesVo(Variant("B"), Variant("a")), vrLessThan); // ordinal, as the variant relation
     EXPECT_EQ(CompareKeyValuesVo(VarArrayOf({Variant(1), Variant("b")}), VarArrayOf({Variant(1), Variant("a")})),
               vrGreaterThan);
     EXPECT_EQ(CompareKeyValuesVo(VarArrayOf({Null, Variant(1)}), VarArrayOf({Variant(0), Variant(0)})), vrLessThan);
@@ -115,13 +116,13 @@ TEST_F(MTIndexesTest, LookupsFindRecordsByKey)
     EXPECT_EQ(List()->Rec(RecIndex)->GetDataValue(cId, dvvValueVo).AsInteger() % 7, 3);
     std::vector<TMemoryRecordVo*> Matched;
     ByCode->FillMatchedRecsList(Variant("c3"), Matched);
-    ASSERT_EQ(Matched.size(), 3u);  // 3, 10, 17 in arrival order
+    ASSERT_EQ(Matched.size(), 3u); // 3, 10, 17 in arrival order
     EXPECT_EQ(Matched[0]->GetDataValue(cId, dvvValueVo).AsInteger(), 3);
     EXPECT_EQ(Matched[2]->GetDataValue(cId, dvvValueVo).AsInteger(), 17);
 
     int Index = -1;
     EXPECT_FALSE(ByCode->FindKeyValueIndex(Variant("c35"), Index));
-    EXPECT_EQ(KeyValueTextVo(ByCode->GetKeyValue(Index)), "c4");  // first key not less
+    EXPECT_EQ(KeyValueTextVo(ByCode->GetKeyValue(Index)), "c4"); // first key not less
 
     ASSERT_TRUE(ByGrpId->FindRecordIndexByKey(VarArrayOf({Variant(2), Variant(5)}), RecIndex));
     EXPECT_EQ(RecIndex, 5);
@@ -218,11 +219,11 @@ TEST_F(MTIndexesTest, CachedDeletesLeaveTheIndexAndRevertsComeBack)
         Add(i, Variant(QStringLiteral("k%1").arg(i)));
     List()->MergeChangeLog();
     TMTIndexVo* Index = AddIndex(QStringLiteral("Code"), true);
-    List()->DeleteRecord(2);  // marked deleted, still in the list
+    List()->DeleteRecord(2); // marked deleted, still in the list
     EXPECT_EQ(Index->Count(), 4);
-    Add(9, Variant("k2"));  // the deleted record's key is free again
+    Add(9, Variant("k2")); // the deleted record's key is free again
     EXPECT_EQ(Index->Count(), 5);
-    EXPECT_THROW(List()->Rec(2)->RevertRecord(), EDatabaseError);  // would duplicate k2
+    EXPECT_THROW(List()->Rec(2)->RevertRecord(), EDatabaseError); // would duplicate k2
     List()->PersistDeleteRecord(5);
     List()->Rec(2)->RevertRecord();
     ExpectMatchesRebuild(*Index);
@@ -241,7 +242,7 @@ TEST_F(MTIndexesTest, StructureChangesRebindTheIndexToItsColumns)
     TMTIndexVo* Index = AddIndex(QStringLiteral("Code"), true);
     TMTDataStructVo* S = Data.DataStruct();
     auto Append = [&](int Id, const char* Code) {
-        std::unique_ptr<TMemoryRecordVo> Rec(List()->NewRecord());  // ours until the list takes it
+        std::unique_ptr<TMemoryRecordVo> Rec(List()->NewRecord()); // ours until the list takes it
         Rec->SetDataValue(S->FieldIndex("Id"), dvvValueVo, Variant(Id));
         if (S->FieldIndex("Code") >= 0)
             Rec->SetDataValue(S->FieldIndex("Code"), dvvValueVo, Variant(Code));
@@ -250,8 +251,8 @@ TEST_F(MTIndexesTest, StructureChangesRebindTheIndexToItsColumns)
     };
     auto Finds = [&](const char* Code, int Id) {
         int RecIndex = -1;
-        return Index->FindRecordIndexByKey(Variant(Code), RecIndex) &&
-               List()->Rec(RecIndex)->GetDataValue(S->FieldIndex("Id"), dvvValueVo).AsInteger() == Id;
+        return Index->FindRecordIndexByKey(Variant(Code), RecIndex)
+               && List()->Rec(RecIndex)->GetDataValue(S->FieldIndex("Id"), dvvValueVo).AsInteger() == Id;
     };
 
     S->BuildDataFieldForDef(QStringLiteral("Extra"), ftWideString, 0, 10);
@@ -307,8 +308,8 @@ TEST_F(MTIndexesTest, AViolationFoundAtAListChangeStillReachesTheListeners)
     List()->DeleteRecord(3);
     List()->DeleteRecord(2);
     List()->BeginUpdate();
-    List()->SetValue(1, cCode, Variant("k0"));  // unchecked while suspended
-    List()->MergeChangeLog();                    // frees the two deleted records
+    List()->SetValue(1, cCode, Variant("k0")); // unchecked while suspended
+    List()->MergeChangeLog();                  // frees the two deleted records
     EXPECT_THROW(List()->EndUpdate(), EDatabaseError);
     ASSERT_EQ(List()->Count(), 2);
     ASSERT_EQ(View.Count(), 2);

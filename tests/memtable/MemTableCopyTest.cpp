@@ -5,8 +5,8 @@
 #include "MemTableVoTestSupport.h"
 #include "memtable/MemTableDataVo.h"
 #include "memtable/RecordsViewVo.h"
-#include "support/ArrayDataSet.h"
 #include "platform/db/DBConsts.h"
+#include "support/ArrayDataSet.h"
 
 using namespace vorlane;
 using namespace vorlane::test;
@@ -16,11 +16,11 @@ namespace {
 //! A closed array dataset of Count people: Id i, Name "S<i>", Amount i (i = 1..Count).
 std::unique_ptr<TArrayDataSet> MakeSource(int Count)
 {
-    auto Source
-        = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn> { { QStringLiteral("Id"), ftInteger },
-            { QStringLiteral("Name"), ftWideString, 20 }, { QStringLiteral("Amount"), ftFloat } });
+    auto Source = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{{QStringLiteral("Id"), ftInteger},
+                                                                            {QStringLiteral("Name"), ftWideString, 20},
+                                                                            {QStringLiteral("Amount"), ftFloat}});
     for (int i = 1; i <= Count; ++i)
-        Source->AddRow({ Variant(i), Variant(QStringLiteral("S%1").arg(i)), Variant(double(i)) });
+        Source->AddRow({Variant(i), Variant(QStringLiteral("S%1").arg(i)), Variant(double(i))});
     return Source;
 }
 
@@ -31,8 +31,8 @@ std::unique_ptr<TMemTableVo> MakeKeyedTable()
     Table->FieldDefs()->Add(QStringLiteral("Key"), ftAutoInc);
     Table->FieldDefs()->Add(QStringLiteral("Name"), ftWideString, 20);
     Table->CreateDataSet();
-    Table->AppendRecord({ Variant::Null(), Variant(QStringLiteral("a")) });
-    Table->AppendRecord({ Variant::Null(), Variant(QStringLiteral("b")) });
+    Table->AppendRecord({Variant::Null(), Variant(QStringLiteral("a"))});
+    Table->AppendRecord({Variant::Null(), Variant(QStringLiteral("b"))});
     return Table;
 }
 
@@ -56,13 +56,12 @@ TEST(MemTableLoadFromDataSet, CopiesStructureAndAllRecordsAndClosesTheSourceAgai
     EXPECT_FALSE(Source->Active());
     EXPECT_TRUE(Table->Active());
     EXPECT_EQ(Table->FieldByName("Name")->DataType(), ftWideString);
-    EXPECT_EQ(Names(Table.get()), (QStringList { "S1", "S2", "S3", "S4", "S5" }));
+    EXPECT_EQ(Names(Table.get()), (QStringList{"S1", "S2", "S3", "S4", "S5"}));
     EXPECT_EQ(Table->RecNo(), 1);
     EXPECT_EQ(Table->MemTableData()->RecordsList()->Rec(0)->UpdateStatus(), usUnmodified);
     EXPECT_EQ(Table->FieldDefs()->Count(), 3);
     // The view heard of the records once, not once per record.
-    EXPECT_LE(Recorder.Events.count(QStringLiteral("view all")), 2)
-        << Recorder.Events.join(", ").toStdString();
+    EXPECT_LE(Recorder.Events.count(QStringLiteral("view all")), 2) << Recorder.Events.join(", ").toStdString();
     EXPECT_EQ(Recorder.Events.filter(QStringLiteral("inserted")).size(), 0);
     Table->UnregisterEventReceiver(&Recorder);
 }
@@ -75,7 +74,7 @@ TEST(MemTableLoadFromDataSet, ACountStartsAtTheSourcesCurrentRecord)
     TMemTableVo Table;
     EXPECT_EQ(Table.LoadFromDataSet(Source.get(), 10, lmCopy, false), 10);
     EXPECT_TRUE(Source->Active());
-    EXPECT_EQ(Ids(&Table), (QList<int> { 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 }));
+    EXPECT_EQ(Ids(&Table), (QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     // Clipped at the source's end.
     Source->MoveBy(100);
     Source->MoveBy(-2);
@@ -94,17 +93,17 @@ TEST(MemTableLoadFromDataSet, StructureOnlyCopiesNoRecord)
 
 TEST(MemTableLoadFromDataSet, AppendingGivesAutoIncrementColumnsFreshValues)
 {
-    for (bool AsCachedInserts : { false, true }) {
+    for (bool AsCachedInserts : {false, true}) {
         auto Table = MakeKeyedTable();
         Table->SetCachedUpdates(AsCachedInserts);
-        auto Source = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn> {
-            { QStringLiteral("Key"), ftInteger }, { QStringLiteral("Name"), ftWideString, 20 } });
-        Source->AddRow({ Variant(1), Variant(QStringLiteral("c")) });
-        Source->AddRow({ Variant(2), Variant(QStringLiteral("d")) });
+        auto Source = std::make_unique<TArrayDataSet>(
+            std::vector<TArrayColumn>{{QStringLiteral("Key"), ftInteger}, {QStringLiteral("Name"), ftWideString, 20}});
+        Source->AddRow({Variant(1), Variant(QStringLiteral("c"))});
+        Source->AddRow({Variant(2), Variant(QStringLiteral("d"))});
         EXPECT_EQ(Table->LoadFromDataSet(Source.get(), 0, lmAppend, AsCachedInserts), 2);
         const QList<Variant> Keys = Column(Table.get(), QStringLiteral("Key"));
         ASSERT_EQ(Keys.size(), 4);
-        EXPECT_EQ(Names(Table.get()), (QStringList { "a", "b", "c", "d" }));
+        EXPECT_EQ(Names(Table.get()), (QStringList{"a", "b", "c", "d"}));
         // New keys, different from the copied ones and from each other.
         EXPECT_NE(Keys[2].AsInteger(), Keys[0].AsInteger()) << AsCachedInserts;
         EXPECT_NE(Keys[2].AsInteger(), Keys[1].AsInteger()) << AsCachedInserts;
@@ -117,13 +116,13 @@ TEST(MemTableLoadFromDataSet, AppendingGivesAutoIncrementColumnsFreshValues)
 
 TEST(MemTableLoadFromDataSet, ASourceTheStoreCannotHoldIsRefusedBeforeTheTableIsTouched)
 {
-    auto Source = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn> {
-        { QStringLiteral("Id"), ftInteger }, { QStringLiteral("Nested"), ftDataSet } });
+    auto Source = std::make_unique<TArrayDataSet>(
+        std::vector<TArrayColumn>{{QStringLiteral("Id"), ftInteger}, {QStringLiteral("Nested"), ftDataSet}});
     auto Table = MakePeople(2);
     EXPECT_NE(ErrorMessageOf([&] { Table->LoadFromDataSet(Source.get(), 0, lmCopy, false); }), NoError);
     EXPECT_FALSE(Source->Active());
     EXPECT_TRUE(Table->Active());
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2}));
     EXPECT_FALSE(Table->ControlsDisabled());
 }
 
@@ -143,9 +142,8 @@ protected:
     {
         Source = MakePeople(6);
         Source->FieldByName("Name")->SetDisplayLabel(QStringLiteral("Full name"));
-        Source->SetOnFilterRecord([](TDataSet* DataSet, bool& Accept) {
-            Accept = DataSet->FieldByName("Id")->AsInteger() % 2 == 0;
-        });
+        Source->SetOnFilterRecord(
+            [](TDataSet* DataSet, bool& Accept) { Accept = DataSet->FieldByName("Id")->AsInteger() % 2 == 0; });
         Source->SetFiltered(true);
         Source->First();
     }
@@ -159,14 +157,12 @@ TEST_F(MemTableLoadFromMemTable, CopiesTheVisibleRowsOrEveryRecord)
     EXPECT_EQ(Target.LoadFromMemTableVo(Source.get(), 0, lmCopy, {}), 3);
     EXPECT_FALSE(Target.Active());
     Target.Open();
-    EXPECT_EQ(Ids(&Target), (QList<int> { 2, 4, 6 }));
+    EXPECT_EQ(Ids(&Target), (QList<int>{2, 4, 6}));
     EXPECT_EQ(Target.FieldByName("Name")->DisplayLabel(), "Full name");
 
-    EXPECT_EQ(
-        Target.LoadFromMemTableVo(Source.get(), 0, lmCopy, TMemTableLoadOptionsVo { tloDisregardFilterVo }),
-        6);
+    EXPECT_EQ(Target.LoadFromMemTableVo(Source.get(), 0, lmCopy, TMemTableLoadOptionsVo{tloDisregardFilterVo}), 6);
     EXPECT_TRUE(Target.Active());
-    EXPECT_EQ(Ids(&Target), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(Ids(&Target), (QList<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Target.MemTableData()->RecordsList()->Rec(0)->UpdateStatus(), usUnmodified);
 }
 
@@ -174,14 +170,11 @@ TEST_F(MemTableLoadFromMemTable, ACountStartsAtTheSourcesCurrentRow)
 {
     Source->Next(); // Id 4
     TMemTableVo Target;
-    EXPECT_EQ(
-        Target.LoadFromMemTableVo(Source.get(), 5, lmCopy, TMemTableLoadOptionsVo { tloOpenOnLoad }), 2);
+    EXPECT_EQ(Target.LoadFromMemTableVo(Source.get(), 5, lmCopy, TMemTableLoadOptionsVo{tloOpenOnLoad}), 2);
     EXPECT_TRUE(Target.Active());
-    EXPECT_EQ(Ids(&Target), (QList<int> { 4, 6 }));
-    EXPECT_EQ(
-        Target.LoadFromMemTableVo(Source.get(), 2, lmCopy, TMemTableLoadOptionsVo { tloDisregardFilterVo }),
-        2);
-    EXPECT_EQ(Ids(&Target), (QList<int> { 4, 5 }));
+    EXPECT_EQ(Ids(&Target), (QList<int>{4, 6}));
+    EXPECT_EQ(Target.LoadFromMemTableVo(Source.get(), 2, lmCopy, TMemTableLoadOptionsVo{tloDisregardFilterVo}), 2);
+    EXPECT_EQ(Ids(&Target), (QList<int>{4, 5}));
 }
 
 TEST_F(MemTableLoadFromMemTable, AppendingCopiesByNameAndCanLogInserts)
@@ -192,11 +185,9 @@ TEST_F(MemTableLoadFromMemTable, AppendingCopiesByNameAndCanLogInserts)
     Target->FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
     Target->CreateDataSet();
     Target->SetCachedUpdates(true);
-    EXPECT_EQ(Target->LoadFromMemTableVo(
-                  Source.get(), 0, lmAppend, TMemTableLoadOptionsVo { tloUseCachedUpdatesVo }),
-        3);
-    EXPECT_EQ(Names(Target.get()), (QStringList { "P2", "P4", "P6" }));
-    EXPECT_EQ(Ids(Target.get()), (QList<int> { 2, 4, 6 }));
+    EXPECT_EQ(Target->LoadFromMemTableVo(Source.get(), 0, lmAppend, TMemTableLoadOptionsVo{tloUseCachedUpdatesVo}), 3);
+    EXPECT_EQ(Names(Target.get()), (QStringList{"P2", "P4", "P6"}));
+    EXPECT_EQ(Ids(Target.get()), (QList<int>{2, 4, 6}));
     EXPECT_TRUE(Column(Target.get(), QStringLiteral("Other"))[0].IsNull());
     EXPECT_EQ(Target->MemTableData()->RecordsList()->Rec(0)->UpdateStatus(), usInserted);
 }
@@ -207,7 +198,7 @@ TEST_F(MemTableLoadFromMemTable, TheOpenTargetTakesTheSourcesFieldOrder)
     auto Target = MakePeople(1);
     Target->LoadFromMemTableVo(Source.get(), 0, lmCopy, {});
     ASSERT_TRUE(Target->Active());
-    EXPECT_EQ(Target->GetFieldNames(), (QStringList { "Amount", "Id", "Name" }));
+    EXPECT_EQ(Target->GetFieldNames(), (QStringList{"Amount", "Id", "Name"}));
 }
 
 TEST_F(MemTableLoadFromMemTable, ATableSharingTheDataIsNotCopiedOverItself)
@@ -223,8 +214,9 @@ TEST_F(MemTableLoadFromMemTable, ATableSharingTheDataIsNotCopiedOverItself)
 TEST(MemTableSaveToDataSet, AppendsRecordsFieldByNameAllOrFromTheCurrentRecord)
 {
     auto Table = MakePeople(4);
-    TArrayDataSet Dest({ { QStringLiteral("Name"), ftWideString, 20 }, { QStringLiteral("Id"), ftInteger },
-        { QStringLiteral("Extra"), ftInteger } });
+    TArrayDataSet Dest({{QStringLiteral("Name"), ftWideString, 20},
+                        {QStringLiteral("Id"), ftInteger},
+                        {QStringLiteral("Extra"), ftInteger}});
     EXPECT_EQ(Table->SaveToDataSet(&Dest, 0), 4);
     ASSERT_EQ(Dest.RowCount(), 4);
     EXPECT_EQ(Dest.RowValue(3, 0).AsString(), "P4");
@@ -244,8 +236,7 @@ TEST(MemTableSaveToDataSet, AppendsRecordsFieldByNameAllOrFromTheCurrentRecord)
 TEST(MemTableSaveToDataSet, AFailedPostCancelsTheDestinationRecord)
 {
     auto Table = MakePeople(2);
-    TArrayDataSet Dest(
-        { { QStringLiteral("Id"), ftInteger, 0, true }, { QStringLiteral("Name"), ftWideString, 20 } });
+    TArrayDataSet Dest({{QStringLiteral("Id"), ftInteger, 0, true}, {QStringLiteral("Name"), ftWideString, 20}});
     Table->First();
     Table->Edit();
     Table->FieldByName("Id")->Clear();
@@ -262,15 +253,18 @@ TEST(MemTableSaveToDataSet, AFailedPostCancelsTheDestinationRecord)
 TEST(MemTableCopyStructure, TakesTheDefinitionsTheStoreCanHold)
 {
     auto Table = MakePeople(1);
-    auto Source = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn> {
-        { QStringLiteral("Id"), ftInteger }, { QStringLiteral("Nested"), ftDataSet },
-        { QStringLiteral("Rows"), ftCursor }, { QStringLiteral("Shape"), ftADT },
-        { QStringLiteral("Ref"), ftReference }, { QStringLiteral("Label"), ftWideString, 10 } });
+    auto Source = std::make_unique<TArrayDataSet>(
+        std::vector<TArrayColumn>{{QStringLiteral("Id"), ftInteger},
+                                  {QStringLiteral("Nested"), ftDataSet},
+                                  {QStringLiteral("Rows"), ftCursor},
+                                  {QStringLiteral("Shape"), ftADT},
+                                  {QStringLiteral("Ref"), ftReference},
+                                  {QStringLiteral("Label"), ftWideString, 10}});
     EXPECT_EQ(ErrorMessageOf([&] { Table->CopyStructure(Source.get()); }),
-        "Cannot perform this operation on an open dataset");
+              "Cannot perform this operation on an open dataset");
     Table->Close();
     Table->CopyStructure(Source.get());
-    EXPECT_EQ(Table->FieldDefs()->GetItemNames(), (QStringList { "Id", "Shape", "Label" }));
+    EXPECT_EQ(Table->FieldDefs()->GetItemNames(), (QStringList{"Id", "Shape", "Label"}));
     EXPECT_EQ(Table->FieldCount(), 0);
 
     Table->CopyStructure(nullptr);

@@ -66,7 +66,8 @@ protected:
 
 TEST_F(MemTableDataStreamTest, StructureRecordsAndCounterRoundTrip)
 {
-    AddRow(Variant("Ann"), VarSQLTimeStampCreate(TSQLTimeStamp{2020, 1, 2, 3, 4, 5, 7}), Variant(QByteArray("\x01\x02", 2)));
+    AddRow(Variant("Ann"), VarSQLTimeStampCreate(TSQLTimeStamp{2020, 1, 2, 3, 4, 5, 7}),
+           Variant(QByteArray("\x01\x02", 2)));
     AddRow(Variant::Null(), Variant::Null(), Variant::Null());
     Source.RecordsList()->SetCachedUpdates(true);
     Source.RecordsList()->Rec(0)->Edit();
@@ -93,7 +94,7 @@ TEST_F(MemTableDataStreamTest, StructureRecordsAndCounterRoundTrip)
 
     TRecordsListVo* L = Target.RecordsList();
     ASSERT_EQ(L->Count(), 2);
-    EXPECT_EQ(L->Rec(0)->UpdateStatus(), usUnmodified);  // loaded as fetched data
+    EXPECT_EQ(L->Rec(0)->UpdateStatus(), usUnmodified); // loaded as fetched data
     EXPECT_TRUE(L->Rec(0)->OldData().empty());
     EXPECT_EQ(L->GetValue(0, 0).AsInteger(), -1);
     EXPECT_EQ(L->GetValue(0, 1).AsString(), "Bea");
@@ -126,7 +127,8 @@ TEST_F(MemTableDataStreamTest, TimeStampTextsWithAndWithoutFractionOrOffset)
     } Cases[] = {
         {VarSQLTimeStampCreate(TSQLTimeStamp{2020, 1, 2, 3, 4, 5, 0}), "2020-01-02T03:04:05"},
         {VarSQLTimeStampCreate(TSQLTimeStamp{1999, 12, 31, 23, 59, 58, 120}), "1999-12-31T23:59:58.120"},
-        {VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset{2020, 1, 2, 3, 4, 5, 7, -5, -30}), "2020-01-02T03:04:05.007-05:30"},
+        {VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset{2020, 1, 2, 3, 4, 5, 7, -5, -30}),
+         "2020-01-02T03:04:05.007-05:30"},
         {VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset{2020, 1, 2, 3, 4, 5, 0, 2, 0}), "2020-01-02T03:04:05+02:00"},
         {VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset{2020, 1, 2, 3, 4, 5, 0, 0, 0}), "2020-01-02T03:04:05"},
     };
@@ -330,8 +332,8 @@ TEST(RecordsBlockCodec, WritesTheBytesOrTheErrorOfTheWriter)
     for (const TValueCase& C : ValueCases()) {
         const TMTDataFieldVo* Field = FieldOf(Data, C.Type);
         QString GeneralError, BlockError;
-        const QByteArray General =
-            BytesOrError([&](TWriter& W) { Field->WriteDataToWriter(C.Value, &W); }, GeneralError);
+        const QByteArray General = BytesOrError([&](TWriter& W) { Field->WriteDataToWriter(C.Value, &W); },
+                                                GeneralError);
         const QByteArray Block = BytesOrError(
             [&](TWriter& W) {
                 TRecordsBlockWriterVo Out(W);
@@ -348,7 +350,7 @@ TEST(RecordsBlockCodec, ReadsWhatTheReaderReadsOrDeclines)
 {
     // Each value written for its column, read into its own column and into columns of other
     // types: the block reader gives the reader's value, or declines or raises where it raises.
-    const TFieldType ReadAs[] = {ftInteger, ftLargeint, ftSmallint, ftFloat, ftCurrency, ftWideString,
+    const TFieldType ReadAs[] = {ftInteger, ftLargeint, ftSmallint, ftFloat, ftCurrency,  ftWideString,
                                  ftString,  ftDate,     ftBoolean,  ftBlob,  ftTimeStamp, ftVariant};
     TMemTableDataVo Data;
     int Decoded = 0;
@@ -362,7 +364,8 @@ TEST(RecordsBlockCodec, ReadsWhatTheReaderReadsOrDeclines)
         for (TFieldType Type : ReadAs)
             Readers.push_back(FieldOf(Data, Type));
         for (const TMTDataFieldVo* Field : Readers) {
-            const QString What = QStringLiteral("%1 read as type %2").arg(QLatin1String(C.What)).arg(int(Field->DataType()));
+            const QString What =
+                QStringLiteral("%1 read as type %2").arg(QLatin1String(C.What)).arg(int(Field->DataType()));
             const TReadOutcome General = ReadGeneral(*Field, Bytes);
             const TReadOutcome Block = ReadBlock(*Field, Bytes);
             if (!General.Error.isEmpty()) {
@@ -396,10 +399,19 @@ TEST(RecordsBlockCodec, DeclinesMalformedBytesWithoutReadingPastThem)
         {"nothing", Number, QByteArray()},
         {"an unknown kind", Number, QByteArray("\x7f", 1)},
         {"an int16 cut short", Number, QByteArray("\x03\x01", 2)},
-        {"a string longer than the bytes", Text, QByteArray("\x06\x05" "abc", 5)},
+        {"a string longer than the bytes", Text,
+         QByteArray("\x06\x05"
+                    "abc",
+                    5)},
         {"a negative long string", Text, QByteArray("\x0c\xff\xff\xff\xff", 5)},
-        {"a wide string longer than the bytes", Text, QByteArray("\x12\x03\x00\x00\x00" "a\x00", 7)},
-        {"an identifier", Text, QByteArray("\x07\x01" "x", 3)},
+        {"a wide string longer than the bytes", Text,
+         QByteArray("\x12\x03\x00\x00\x00"
+                    "a\x00",
+                    7)},
+        {"an identifier", Text,
+         QByteArray("\x07\x01"
+                    "x",
+                    3)},
     };
     for (const Case& C : Cases) {
         const TReadOutcome Block = ReadBlock(*C.Field, C.Bytes);

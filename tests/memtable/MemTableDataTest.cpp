@@ -27,24 +27,39 @@ TEST_F(MemTableDataTest, NotificationsArriveInTheDocumentedOrder)
         std::function<void(TRecordsListVo*)> Action;
         Entries Expected;
     } Cases[] = {
-        {"append", false, [](TRecordsListVo* L) { L->AddRecord(L->NewRecord()); }, {{rlnRecAddingVo, 2}, {rlnRecAddedVo, 2}}},
-        {"insert", false, [](TRecordsListVo* L) { L->InsertRecord(0, L->NewRecord()); }, {{rlnRecAddingVo, 0}, {rlnRecAddedVo, 0}}},
-        {"post edit", false,
+        {"append",
+         false,
+         [](TRecordsListVo* L) { L->AddRecord(L->NewRecord()); },
+         {{rlnRecAddingVo, 2}, {rlnRecAddedVo, 2}}},
+        {"insert",
+         false,
+         [](TRecordsListVo* L) { L->InsertRecord(0, L->NewRecord()); },
+         {{rlnRecAddingVo, 0}, {rlnRecAddedVo, 0}}},
+        {"post edit",
+         false,
          [](TRecordsListVo* L) {
              L->Rec(1)->Edit();
              L->Rec(1)->Post();
          },
          {{rlnRecChangingVo, 1}, {rlnRecChangedVo, 1}}},
-        {"set value", false, [](TRecordsListVo* L) { L->SetValue(0, 1, Variant("z")); }, {{rlnRecChangingVo, 0}, {rlnRecChangedVo, 0}}},
-        {"refresh", false,
+        {"set value",
+         false,
+         [](TRecordsListVo* L) { L->SetValue(0, 1, Variant("z")); },
+         {{rlnRecChangingVo, 0}, {rlnRecChangedVo, 0}}},
+        {"refresh",
+         false,
          [](TRecordsListVo* L) {
              L->Rec(1)->EditForRefresh();
              L->Rec(1)->Post();
          },
          {{rlnRecChangedVo, 1}}},
         {"delete", false, [](TRecordsListVo* L) { L->DeleteRecord(1); }, {{rlnRecDeletingVo, 1}, {rlnRecDeletedVo, 1}}},
-        {"mark deleted", true, [](TRecordsListVo* L) { L->DeleteRecord(0); }, {{rlnRecMarkingForDelVo, 0}, {rlnRecMarkedForDelVo, 0}}},
-        {"update block", false,
+        {"mark deleted",
+         true,
+         [](TRecordsListVo* L) { L->DeleteRecord(0); },
+         {{rlnRecMarkingForDelVo, 0}, {rlnRecMarkedForDelVo, 0}}},
+        {"update block",
+         false,
          [](TRecordsListVo* L) {
              L->BeginUpdate();
              L->AddRecord(L->NewRecord());
@@ -71,7 +86,7 @@ TEST_F(MemTableDataTest, ListenersAreToldInRegistrationOrderAndOnAttach)
     };
     Listener.OnAfterDataEvent = [&](TMemoryRecordVo*, int, TRecordsListNotification) { Order.push_back("after"); };
     Second.SetDataObject(&Data);
-    EXPECT_EQ(Order, (std::vector<QString>{"second 6", "second 7"}));  // list changing, list changed
+    EXPECT_EQ(Order, (std::vector<QString>{"second 6", "second 7"})); // list changing, list changed
     EXPECT_EQ(Second.MemTableData(), &Data);
     Order.clear();
     Log.Clear();
@@ -125,7 +140,7 @@ TEST_F(MemTableDataTest, CalculatedColumnsTakeTheHandlersValuesOrNull)
         Values[std::size_t(Total->Index())] = Variant(Rec->Data()[cAmount].AsDouble() * 2);
         Values[cName] = Variant("ignored: not calculated");
     });
-    EXPECT_EQ(Existing->GetDataValue(Total->Index(), dvvValueVo).AsDouble(), 3.0);  // recomputed at once
+    EXPECT_EQ(Existing->GetDataValue(Total->Index(), dvvValueVo).AsDouble(), 3.0); // recomputed at once
     EXPECT_TRUE(Existing->GetDataValue(Note->Index(), dvvValueVo).IsNull());
     EXPECT_EQ(Existing->GetDataValue(cName, dvvValueVo).AsString(), "a");
 
@@ -229,7 +244,7 @@ TEST_F(ImmediateApplyTest, AFailingInsertLeavesTheStoreAsItWas)
     EXPECT_THROW(Rec->Post(), EDatabaseError);
     EXPECT_FALSE(Rec->Attached());
     EXPECT_EQ(Rec->EditState(), resInsertVo);
-    EXPECT_TRUE(Rec->GetDataValue(cId, dvvValueVo).IsNull());  // no generated key left behind
+    EXPECT_TRUE(Rec->GetDataValue(cId, dvvValueVo).IsNull()); // no generated key left behind
     EXPECT_EQ(Data.AutoIncrement()->CurValue(), -1);
     EXPECT_EQ(List()->Count(), 1);
     EXPECT_EQ(Log.Entries, (Entries{{rlnRecAddingVo, 1}}));
@@ -267,7 +282,7 @@ TEST_F(ImmediateApplyTest, ARangeDeleteStopsAtTheFirstFailure)
     };
     Log.Clear();
     EXPECT_THROW(List()->DeleteRecords({{0, 2}}), EDatabaseError);
-    EXPECT_EQ(Ids(), (std::vector<int>{11, 12}));  // the applied one is gone, the rest stays
+    EXPECT_EQ(Ids(), (std::vector<int>{11, 12})); // the applied one is gone, the rest stays
     EXPECT_TRUE(PositionsConsistent());
     EXPECT_EQ(Log.Entries, (Entries{{rlnListChangedVo, -1}}));
 }

@@ -37,7 +37,10 @@ inline bool SameStored(const Variant& A, const Variant& B)
     return VarSameValue(A, B);
 }
 
-inline void PrintTo(const NotificationLog::Entry& E, std::ostream* os) { *os << "{" << int(E.Code) << ", " << E.Index << "}"; }
+inline void PrintTo(const NotificationLog::Entry& E, std::ostream* os)
+{
+    *os << "{" << int(E.Code) << ", " << E.Index << "}";
+}
 
 class StoreFixture
 {

@@ -271,8 +271,8 @@ TEST(MemTableEditErrors, WritesOutsideEditingOrToReadOnlyFieldsAreRefused)
               "Field 'Name' cannot be modified");
     Table->Cancel();
     Table->SetReadOnly(true);
-    for (const auto& Change : std::vector<std::function<void()>>{[&] { Table->Edit(); }, [&] { Table->Append(); },
-                                                                 [&] { Table->Delete(); }})
+    for (const auto& Change :
+         std::vector<std::function<void()>>{[&] { Table->Edit(); }, [&] { Table->Append(); }, [&] { Table->Delete(); }})
         EXPECT_EQ(ErrorMessageOf(Change), "Cannot modify a read-only dataset");
     EXPECT_EQ(Table->RecordCount(), 1);
     EXPECT_EQ(Table->State(), dsBrowse);
@@ -332,8 +332,8 @@ TEST_F(MemTableBcd, ValuesThatDoNotFitOverflowAndFittingOnesAreCut)
         double Stored;
     };
     const Case Cases[] = {
-        {1000.5, "BCD overflow", 0},  {1000, "BCD overflow", 0},    {-1000, "BCD overflow", 0},
-        {-1000.5, "BCD overflow", 0}, {999.99, NoError, 999.99},    {12.349, NoError, 12.34},
+        {1000.5, "BCD overflow", 0},  {1000, "BCD overflow", 0}, {-1000, "BCD overflow", 0},
+        {-1000.5, "BCD overflow", 0}, {999.99, NoError, 999.99}, {12.349, NoError, 12.34},
         {-12.349, NoError, -12.34},   {0.005, NoError, 0},
     };
     for (const Case& C : Cases) {
@@ -406,7 +406,7 @@ TEST(MemTableValueEvents, OnSetFieldValueAndOnGetFieldValueSeeEveryValue)
 class TFieldChangeLink : public TDataLink
 {
 public:
-    explicit TFieldChangeLink(QStringList* Log) : FLog(Log) {}
+    explicit TFieldChangeLink(QStringList* Log) : FLog(Log) { }
 
 protected:
     void RecordChanged(TField* Field) override
@@ -442,7 +442,8 @@ TEST(MemTableValueEvents, AppendRecordRunsEveryFieldHandlerInOrder)
                 Steps << QStringLiteral("link %1").arg(Name);
             Steps << QStringLiteral("change %1").arg(Name);
         }
-        return Steps << "before post" << "after post";
+        return Steps << "before post"
+                     << "after post";
     };
 
     Table->AppendRecord({Variant(1), Variant("a"), Variant(2.5)});
@@ -465,9 +466,8 @@ TEST(MemTableFilter, AFilterTextAndAHandlerSelectTheRows)
     Table->SetFilter("Amount > 20");
     Table->SetFiltered(true);
     EXPECT_EQ(Ids(Table.get()), (QList<int>{3, 4, 5, 6}));
-    Table->SetOnFilterRecord([](TDataSet* DataSet, bool& Accept) {
-        Accept = DataSet->FieldByName("Id")->AsInteger() % 2 == 0;
-    });
+    Table->SetOnFilterRecord(
+        [](TDataSet* DataSet, bool& Accept) { Accept = DataSet->FieldByName("Id")->AsInteger() % 2 == 0; });
     EXPECT_EQ(Ids(Table.get()), (QList<int>{4, 6}));
     EXPECT_EQ(Table->FieldByName("Id")->AsInteger(), 4);
     // A new record that does not pass disappears from the view but not from the store.

@@ -34,13 +34,13 @@ std::unique_ptr<TMemTableVo> MakeMixedTable()
     Table->CreateDataSet();
     for (int i = 1; i <= 4; ++i) {
         if (i == 3) {
-            Table->AppendRecord({ Variant(i), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
-                Variant::Null(), Variant::Null() });
+            Table->AppendRecord({Variant(i), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
+                                 Variant::Null(), Variant::Null()});
             continue;
         }
-        Table->AppendRecord({ Variant(i), Variant(QStringLiteral("näme '%1'").arg(i)), Variant(i / 8.0),
-            Variant(Currency::FromDouble(i * 1.25)), VarFromDateTime(36526.5 + i), Variant(i % 2 == 0),
-            Variant(QStringLiteral("line %1\nnext").arg(i)) });
+        Table->AppendRecord({Variant(i), Variant(QStringLiteral("näme '%1'").arg(i)), Variant(i / 8.0),
+                             Variant(Currency::FromDouble(i * 1.25)), VarFromDateTime(36526.5 + i), Variant(i % 2 == 0),
+                             Variant(QStringLiteral("line %1\nnext").arg(i))});
     }
     Table->First();
     Table->Next();
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(BothForms, MemTableTruncatedLoad, ::testing::Values(dfm
 class TFailingStream : public TBytesStream
 {
 public:
-    explicit TFailingStream(qint64 Limit) : FLimit(Limit) {}
+    explicit TFailingStream(qint64 Limit) : FLimit(Limit) { }
     qint64 Write(const void* Buffer, qint64 Count) override
     {
         const qint64 Room = qMax<qint64>(0, FLimit - Position());
@@ -117,11 +117,11 @@ private:
 
 TEST(MemTableFailedSave, AStreamThatFailsHalfWayRaisesAndTheTableIsUntouched)
 {
-    for (TDfmStreamFormatVo Format : { dfmBinaryVo, dfmTextVo }) {
+    for (TDfmStreamFormatVo Format : {dfmBinaryVo, dfmTextVo}) {
         auto Table = MakeMixedTable();
         const QString Before = Snapshot(Table.get());
         const QByteArray Good = Saved(Table.get(), Format);
-        for (qint64 Limit : { qint64(0), qint64(Good.size() / 2), qint64(Good.size() - 1) }) {
+        for (qint64 Limit : {qint64(0), qint64(Good.size() / 2), qint64(Good.size() - 1)}) {
             TFailingStream Stream(Limit);
             EXPECT_NE(ErrorMessageOf([&] { Table->SaveToStream(&Stream, Format); }), NoError) << Limit;
             EXPECT_EQ(Snapshot(Table.get()), Before) << Limit;
@@ -150,7 +150,7 @@ public:
     bool Applied() const { return FApplied; }
 
 private:
-    rlimit FOld {};
+    rlimit FOld{};
     void (*FOldHandler)(int) = nullptr;
     bool FApplied = false;
 };
@@ -177,7 +177,7 @@ TEST(MemTableFailedSave, AFileWriteCutShortLeavesTheOldFileByteForByte)
     }
     EXPECT_NE(Error, NoError);
     EXPECT_EQ(ReadFileBytes(Path), Old) << "wrote " << ReadFileBytes(Path).size() << " of " << New.size();
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("table.vmt") });
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("table.vmt")});
     EXPECT_EQ(Snapshot(Table.get()), Before);
 
     // Without the cap the same save goes through.
@@ -200,9 +200,10 @@ TEST(MemTableFailedSave, ATargetThatIsAFolderIsLeftAsItWas)
     EXPECT_NE(ErrorMessageOf([&] { Table->SaveToFile(Target, dfmBinaryVo); }), NoError);
     EXPECT_TRUE(QFileInfo(Target).isDir());
     EXPECT_EQ(ReadFileBytes(Target + QStringLiteral("/keep.txt")), QByteArray("kept"));
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { QStringLiteral("busy") });
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("busy")});
     // A folder that is not there cannot take the file either.
-    EXPECT_NE(ErrorMessageOf([&] { Table->SaveToFile(Dir.filePath(QStringLiteral("none/t.vmt")), dfmBinaryVo); }), NoError);
+    EXPECT_NE(ErrorMessageOf([&] { Table->SaveToFile(Dir.filePath(QStringLiteral("none/t.vmt")), dfmBinaryVo); }),
+              NoError);
 }
 
 } // namespace

@@ -26,8 +26,8 @@ std::unique_ptr<TMemTableVo> MakeTown(bool Indexed)
         const char* City;
         Variant Age;
     } Rows[] = {
-        {"JONES", "Leeds", Variant(40)},  {"SMITH", "York", Variant(31)},  {"Smithers", "Hull", Variant::Null()},
-        {"SMITH", "Leeds", Variant(52)},  {"Brown", "York", Variant(31)},
+        {"JONES", "Leeds", Variant(40)}, {"SMITH", "York", Variant(31)}, {"Smithers", "Hull", Variant::Null()},
+        {"SMITH", "Leeds", Variant(52)}, {"Brown", "York", Variant(31)},
     };
     for (const auto& Row : Rows)
         Table->AppendRecord({Variant(QString::fromLatin1(Row.Name)), Variant(QString::fromLatin1(Row.City)), Row.Age});
@@ -74,8 +74,8 @@ TEST_P(MemTableLocate, LookupAnswersWithoutMovingTheCursor)
 {
     auto Table = MakeTown(GetParam());
     Table->SetRecNo(5);
-    EXPECT_EQ(Table->Lookup("Name;City", VarArrayOf({Variant(QStringLiteral("SMITH")), Variant(QStringLiteral("Leeds"))}),
-                            "Age"),
+    EXPECT_EQ(Table->Lookup("Name;City",
+                            VarArrayOf({Variant(QStringLiteral("SMITH")), Variant(QStringLiteral("Leeds"))}), "Age"),
               Variant(52));
     const Variant Both = Table->Lookup("Age", Variant(40), "Name;City");
     ASSERT_TRUE(Both.IsArray());

@@ -21,9 +21,9 @@ std::unique_ptr<TMemTableVo> MakeLines()
     Table->FieldDefs()->Add(QStringLiteral("Line"), ftInteger);
     Table->FieldDefs()->Add(QStringLiteral("MasterId"), ftInteger);
     Table->CreateDataSet();
-    const int Masters[] = { 1, 2, 1, 3, 1 };
+    const int Masters[] = {1, 2, 1, 3, 1};
     for (int i = 0; i < 5; ++i)
-        Table->AppendRecord({ Variant(i + 1), Variant(Masters[i]) });
+        Table->AppendRecord({Variant(i + 1), Variant(Masters[i])});
     return Table;
 }
 
@@ -57,18 +57,18 @@ struct TMasterDetailFixture
 
 TEST(MemTableMasterDetail, OnSelfTheDetailShowsTheMastersRecordsWithOrWithoutAnIndex)
 {
-    for (bool WithIndex : { true, false }) {
+    for (bool WithIndex : {true, false}) {
         TMasterDetailFixture F(WithIndex);
         EXPECT_TRUE(F.Detail->DetailMode());
-        EXPECT_EQ(Lines(F.Detail.get()), (QList<int> { 1, 3, 5 })) << WithIndex;
+        EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{1, 3, 5})) << WithIndex;
         F.Master->Next();
-        EXPECT_EQ(Lines(F.Detail.get()), (QList<int> { 2 })) << WithIndex;
+        EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{2})) << WithIndex;
         F.Master->Last();
-        EXPECT_EQ(Lines(F.Detail.get()), (QList<int> { 4 })) << WithIndex;
+        EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{4})) << WithIndex;
         // Without an index the table builds one on the detail fields.
         EXPECT_NE(TMTIndexesVo::ForRecordsList(F.Detail->MemTableData()->RecordsList())
                       ->GetIndexForFields(QStringLiteral("MasterId")),
-            nullptr);
+                  nullptr);
     }
 }
 
@@ -94,18 +94,18 @@ TEST(MemTableMasterDetail, EditsNewRecordsAndOrderFollowTheMaster)
 {
     TMasterDetailFixture F(false);
     F.Detail->SetSortOrder(QStringLiteral("Line DESC"));
-    EXPECT_EQ(Lines(F.Detail.get()), (QList<int> { 5, 3, 1 }));
+    EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{5, 3, 1}));
     F.Detail->Append();
     F.Detail->FieldByName(QStringLiteral("Line"))->SetAsInteger(6);
     EXPECT_EQ(F.Detail->FieldByName(QStringLiteral("MasterId"))->AsInteger(), 1);
     F.Detail->Post();
-    EXPECT_EQ(Lines(F.Detail.get()), (QList<int> { 6, 5, 3, 1 }));
+    EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{6, 5, 3, 1}));
     // A record moved to another master leaves the view.
     ASSERT_TRUE(F.Detail->Locate(QStringLiteral("Line"), Variant(3), {}));
     F.Detail->Edit();
     F.Detail->FieldByName(QStringLiteral("MasterId"))->SetAsInteger(2);
     F.Detail->Post();
-    EXPECT_EQ(Lines(F.Detail.get()), (QList<int> { 6, 5, 1 }));
+    EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{6, 5, 1}));
 }
 
 TEST(MemTableMasterDetail, AnInactiveMasterOrClearedFieldsShowEveryRecord)
@@ -115,7 +115,7 @@ TEST(MemTableMasterDetail, AnInactiveMasterOrClearedFieldsShowEveryRecord)
     EXPECT_FALSE(F.Detail->DetailMode());
     EXPECT_EQ(F.Detail->RecordCount(), 5);
     F.Master->Open();
-    EXPECT_EQ(Lines(F.Detail.get()), (QList<int> { 1, 3, 5 }));
+    EXPECT_EQ(Lines(F.Detail.get()), (QList<int>{1, 3, 5}));
     F.Detail->SetDetailFields(QString());
     EXPECT_EQ(F.Detail->RecordCount(), 5);
 }
@@ -138,7 +138,7 @@ struct TQtyLinesFixture
         Detail.FieldDefs()->Add(QStringLiteral("Qty"), ftInteger);
         Detail.CreateDataSet();
         for (int Line = 1; Line <= 24; ++Line)
-            Detail.AppendRecord({ Variant(Line), Variant(1 + (Line - 1) % 3), Variant(Line * 7 % 5) });
+            Detail.AppendRecord({Variant(Line), Variant(1 + (Line - 1) % 3), Variant(Line * 7 % 5)});
         Source.SetDataSet(Master.get());
         if (WithIndex) {
             TMTIndexVo* Index = TMTIndexesVo::ForRecordsList(Detail.MemTableData()->RecordsList())->Add();
@@ -198,8 +198,8 @@ TEST(MemTableMasterDetail, MovingTheMasterBackAndForthShowsWhatTheStoreSays)
         bool Ordered;
         int MinQty;
     };
-    const TCase Cases[] = { { true, false, 0 }, { true, true, 0 }, { true, true, 2 }, { false, true, 1 },
-        { false, false, 3 }, { true, false, 2 } };
+    const TCase Cases[] = {{true, false, 0}, {true, true, 0},   {true, true, 2},
+                           {false, true, 1}, {false, false, 3}, {true, false, 2}};
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << "index " << C.WithIndex << " ordered " << C.Ordered << " min " << C.MinQty);
         TQtyLinesFixture F(C.WithIndex);
@@ -286,7 +286,7 @@ TEST(MemTableMasterDetail, CalculatedValuesAreWorkedOutAgainAfterAMasterMove)
     };
     Detail.CreateDataSet();
     for (int i = 1; i <= 4; ++i)
-        Detail.AppendRecord({ Variant(i), Variant(1 + i % 2) });
+        Detail.AppendRecord({Variant(i), Variant(1 + i % 2)});
     Detail.SetMasterSource(&Source);
     Detail.SetMasterFields(QStringLiteral("Id"));
     Detail.SetDetailFields(QStringLiteral("MasterId"));
@@ -296,13 +296,13 @@ TEST(MemTableMasterDetail, CalculatedValuesAreWorkedOutAgainAfterAMasterMove)
             Result.append(V.AsInteger());
         return Result;
     };
-    EXPECT_EQ(Stamps(), (QList<int> { 200, 400 }));
+    EXPECT_EQ(Stamps(), (QList<int>{200, 400}));
     Generation = 1;
     Master->Next();
-    EXPECT_EQ(Stamps(), (QList<int> { 101, 301 }));
+    EXPECT_EQ(Stamps(), (QList<int>{101, 301}));
     Generation = 2;
     Master->First();
-    EXPECT_EQ(Stamps(), (QList<int> { 202, 402 }));
+    EXPECT_EQ(Stamps(), (QList<int>{202, 402}));
 }
 
 //! Serves two records (Id = the master's Id, Name "M<id>a" / "M<id>b") for the master record
@@ -310,16 +310,12 @@ TEST(MemTableMasterDetail, CalculatedValuesAreWorkedOutAgainAfterAMasterMove)
 class TProviderDriver : public TTestDriver
 {
 public:
-    TProviderDriver()
-        : TTestDriver(0)
-    {
-    }
+    TProviderDriver() : TTestDriver(0) { }
     int MasterId = 0;
     void SetReaderParamsFromCursor(TDataSet* Master) override
     {
         MasterId = Master->FieldByName(QStringLiteral("Id"))->AsInteger();
-        Rows = { { MasterId, QStringLiteral("M%1a").arg(MasterId) },
-            { MasterId, QStringLiteral("M%1b").arg(MasterId) } };
+        Rows = {{MasterId, QStringLiteral("M%1a").arg(MasterId)}, {MasterId, QStringLiteral("M%1b").arg(MasterId)}};
         Log << QStringLiteral("params %1").arg(MasterId);
     }
     bool RefreshReaderParamsFromCursor(TDataSet* Master) override
@@ -378,9 +374,9 @@ TEST(MemTableMasterDetail, OnProviderTheDriverFetchesTheMastersRecords)
 {
     TProviderDetailFixture F(mdsOnProviderVo);
     auto [Master, Driver, Detail] = F.Parts();
-    EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
+    EXPECT_EQ(Names(&Detail), (QStringList{"M1a", "M1b"}));
     Master->Next();
-    EXPECT_EQ(Names(&Detail), (QStringList { "M2a", "M2b" }));
+    EXPECT_EQ(Names(&Detail), (QStringList{"M2a", "M2b"}));
     EXPECT_EQ(Driver.Log.filter(QStringLiteral("params")).last(), QStringLiteral("params 2"));
     // Only the master's records are in the store.
     EXPECT_EQ(Detail.MemTableData()->RecordsList()->Count(), 2);
@@ -390,12 +386,12 @@ TEST(MemTableMasterDetail, OnSelfAfterProviderEachMasterIsFetchedOnce)
 {
     TProviderDetailFixture F(mdsOnSelfAfterProviderVo);
     auto [Master, Driver, Detail] = F.Parts();
-    EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
+    EXPECT_EQ(Names(&Detail), (QStringList{"M1a", "M1b"}));
     Master->Next();
-    EXPECT_EQ(Names(&Detail), (QStringList { "M2a", "M2b" }));
+    EXPECT_EQ(Names(&Detail), (QStringList{"M2a", "M2b"}));
     Master->First();
-    EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
-    EXPECT_EQ(Driver.Log.filter(QStringLiteral("params")), (QStringList { "params 1", "params 2" }));
+    EXPECT_EQ(Names(&Detail), (QStringList{"M1a", "M1b"}));
+    EXPECT_EQ(Driver.Log.filter(QStringLiteral("params")), (QStringList{"params 1", "params 2"}));
     EXPECT_EQ(Detail.MemTableData()->RecordsList()->Count(), 4);
 }
 
@@ -406,17 +402,17 @@ TEST(MemTableMasterDetail, OnSelfAfterProviderARefreshStartsFromTheCurrentMaster
     auto [Master, Driver, Detail] = F.Parts();
     Master->Next();
     Master->Next();
-    Driver.SetReaderParamsFromCursor(Master.get());  // the driver's own idea of the master
+    Driver.SetReaderParamsFromCursor(Master.get()); // the driver's own idea of the master
     Master->Prior();
     Driver.Log.clear();
     Detail.Refresh();
-    EXPECT_EQ(Names(&Detail), (QStringList { "M2a", "M2b" }));
+    EXPECT_EQ(Names(&Detail), (QStringList{"M2a", "M2b"}));
     EXPECT_EQ(Detail.MemTableData()->RecordsList()->Count(), 2);
     Master->First();
-    EXPECT_EQ(Names(&Detail), (QStringList { "M1a", "M1b" }));
+    EXPECT_EQ(Names(&Detail), (QStringList{"M1a", "M1b"}));
     Master->Last();
-    EXPECT_EQ(Names(&Detail), (QStringList { "M3a", "M3b" }));
-    EXPECT_EQ(Driver.Log.filter(QStringLiteral("params")), (QStringList { "params 2", "params 1", "params 3" }));
+    EXPECT_EQ(Names(&Detail), (QStringList{"M3a", "M3b"}));
+    EXPECT_EQ(Driver.Log.filter(QStringLiteral("params")), (QStringList{"params 2", "params 1", "params 3"}));
 }
 
 } // namespace

@@ -16,11 +16,11 @@
 #include "platform/core/FmtBcd.h"
 #include "platform/core/SqlTimeStamp.h"
 #include "platform/core/Streams.h"
+#include "platform/db/FieldDefs.h"
+#include "platform/db/Params.h"
 #include "platform/streaming/ComponentStreaming.h"
 #include "platform/streaming/ObjectText.h"
 #include "platform/streaming/Reader.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Params.h"
 
 using namespace vorlane;
 using namespace vorlane::test;
@@ -39,50 +39,50 @@ struct TColumnCase
 std::vector<TColumnCase> AllColumns()
 {
     return {
-        { "Id", ftAutoInc, 0, 0, Variant() },
-        { "Name", ftWideString, 24, 0, Variant(QStringLiteral("Zoë 'quoted' ünïcode")) },
-        { "Code", ftString, 8, 0, Variant(QStringLiteral("AB-1")) },
-        { "Small", ftSmallint, 0, 0, Variant(qint16(-12)) },
-        { "Count", ftInteger, 0, 0, Variant(123456) },
-        { "Big", ftLargeint, 0, 0, Variant(static_cast<long long>(9000000000LL)) },
-        { "Ratio", ftFloat, 0, 0, Variant(0.1) },
-        { "Money", ftCurrency, 0, 0, Variant(Currency::FromDouble(1234.5678)) },
-        { "Price", ftBCD, 2, 8, Variant(Currency::FromDouble(12.34)) },
-        { "Exact", ftFMTBcd, 6, 30, VarFMTBcdCreate(QStringLiteral("123456789012345678.123456"), 30, 6) },
-        { "Born", ftDate, 0, 0, VarFromDateTime(36526.0) },
-        { "At", ftTime, 0, 0, VarFromDateTime(0.75) },
-        { "Seen", ftDateTime, 0, 0, VarFromDateTime(36526.5) },
-        { "Stamp", ftTimeStamp, 0, 0, VarSQLTimeStampCreate(TSQLTimeStamp { 2021, 3, 4, 5, 6, 7, 89 }) },
-        { "Zoned", ftTimeStampOffset, 0, 0,
-            VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset { 2021, 3, 4, 5, 6, 7, 8, -3, -30 }) },
-        { "Flag", ftBoolean, 0, 0, Variant(true) },
-        { "Picture", ftBlob, 0, 0, Variant(QByteArray("\x00\x01\xff\x7f", 4)) },
-        { "Notes", ftWideMemo, 0, 0, Variant(QStringLiteral("line 1\nline 2")) },
-        { "Bytes", ftBytes, 16, 0, Variant(QByteArray("\x01\x02\x03", 3)) },
-        { "VarBytes", ftVarBytes, 30, 0, Variant(QByteArray("xyz")) },
-        { "Word", ftWord, 0, 0, Variant(65000) },
-        { "LongWord", ftLongWord, 0, 0, Variant(static_cast<long long>(4000000000LL)) },
-        { "Shortint", ftShortint, 0, 0, Variant(-5) },
-        { "Byte", ftByte, 0, 0, Variant(200) },
-        { "Extended", ftExtended, 0, 0, Variant(1.25) },
-        { "Single", ftSingle, 0, 0, Variant(0.5) },
-        { "Fixed", ftFixedChar, 4, 0, Variant(QStringLiteral("ab")) },
-        { "Guid", ftGuid, 38, 0, Variant(QStringLiteral("{00000000-0000-0000-0000-000000000001}")) },
-        { "WideFixed", ftFixedWideChar, 6, 0, Variant(QStringLiteral("w\u00df")) },
-        { "Interval", ftOraInterval, 12, 0, Variant(QStringLiteral("1 day")) },
-        { "Memo", ftMemo, 0, 0, Variant(QStringLiteral("memo")) },
-        { "FmtMemo", ftFmtMemo, 0, 0, Variant(QStringLiteral("{rtf}")) },
-        { "OraClob", ftOraClob, 0, 0, Variant(QStringLiteral("clob")) },
-        { "Graphic", ftGraphic, 0, 0, Variant(QByteArray("GIF")) },
-        { "ParadoxOle", ftParadoxOle, 0, 0, Variant(QByteArray("p")) },
-        { "DBaseOle", ftDBaseOle, 0, 0, Variant(QByteArray("d")) },
-        { "Typed", ftTypedBinary, 0, 0, Variant(QByteArray("t")) },
-        { "OraBlob", ftOraBlob, 0, 0, Variant(QByteArray("o")) },
-        { "OraStamp", ftOraTimeStamp, 0, 0, VarSQLTimeStampCreate(TSQLTimeStamp { 1999, 12, 31, 23, 59, 58, 0 }) },
-        { "Any", ftVariant, 0, 0, Variant(2.5) },
-        { "Unit", ftInterface, 0, 0, Variant::Null() },
-        { "Dispatch", ftIDispatch, 0, 0, Variant::Null() },
-        { "Ref", ftUnknown, 0, 0, Variant::Null() },
+        {"Id", ftAutoInc, 0, 0, Variant()},
+        {"Name", ftWideString, 24, 0, Variant(QStringLiteral("Zoë 'quoted' ünïcode"))},
+        {"Code", ftString, 8, 0, Variant(QStringLiteral("AB-1"))},
+        {"Small", ftSmallint, 0, 0, Variant(qint16(-12))},
+        {"Count", ftInteger, 0, 0, Variant(123456)},
+        {"Big", ftLargeint, 0, 0, Variant(static_cast<long long>(9000000000LL))},
+        {"Ratio", ftFloat, 0, 0, Variant(0.1)},
+        {"Money", ftCurrency, 0, 0, Variant(Currency::FromDouble(1234.5678))},
+        {"Price", ftBCD, 2, 8, Variant(Currency::FromDouble(12.34))},
+        {"Exact", ftFMTBcd, 6, 30, VarFMTBcdCreate(QStringLiteral("123456789012345678.123456"), 30, 6)},
+        {"Born", ftDate, 0, 0, VarFromDateTime(36526.0)},
+        {"At", ftTime, 0, 0, VarFromDateTime(0.75)},
+        {"Seen", ftDateTime, 0, 0, VarFromDateTime(36526.5)},
+        {"Stamp", ftTimeStamp, 0, 0, VarSQLTimeStampCreate(TSQLTimeStamp{2021, 3, 4, 5, 6, 7, 89})},
+        {"Zoned", ftTimeStampOffset, 0, 0,
+         VarSQLTimeStampOffsetCreate(TSQLTimeStampOffset{2021, 3, 4, 5, 6, 7, 8, -3, -30})},
+        {"Flag", ftBoolean, 0, 0, Variant(true)},
+        {"Picture", ftBlob, 0, 0, Variant(QByteArray("\x00\x01\xff\x7f", 4))},
+        {"Notes", ftWideMemo, 0, 0, Variant(QStringLiteral("line 1\nline 2"))},
+        {"Bytes", ftBytes, 16, 0, Variant(QByteArray("\x01\x02\x03", 3))},
+        {"VarBytes", ftVarBytes, 30, 0, Variant(QByteArray("xyz"))},
+        {"Word", ftWord, 0, 0, Variant(65000)},
+        {"LongWord", ftLongWord, 0, 0, Variant(static_cast<long long>(4000000000LL))},
+        {"Shortint", ftShortint, 0, 0, Variant(-5)},
+        {"Byte", ftByte, 0, 0, Variant(200)},
+        {"Extended", ftExtended, 0, 0, Variant(1.25)},
+        {"Single", ftSingle, 0, 0, Variant(0.5)},
+        {"Fixed", ftFixedChar, 4, 0, Variant(QStringLiteral("ab"))},
+        {"Guid", ftGuid, 38, 0, Variant(QStringLiteral("{00000000-0000-0000-0000-000000000001}"))},
+        {"WideFixed", ftFixedWideChar, 6, 0, Variant(QStringLiteral("w\u00df"))},
+        {"Interval", ftOraInterval, 12, 0, Variant(QStringLiteral("1 day"))},
+        {"Memo", ftMemo, 0, 0, Variant(QStringLiteral("memo"))},
+        {"FmtMemo", ftFmtMemo, 0, 0, Variant(QStringLiteral("{rtf}"))},
+        {"OraClob", ftOraClob, 0, 0, Variant(QStringLiteral("clob"))},
+        {"Graphic", ftGraphic, 0, 0, Variant(QByteArray("GIF"))},
+        {"ParadoxOle", ftParadoxOle, 0, 0, Variant(QByteArray("p"))},
+        {"DBaseOle", ftDBaseOle, 0, 0, Variant(QByteArray("d"))},
+        {"Typed", ftTypedBinary, 0, 0, Variant(QByteArray("t"))},
+        {"OraBlob", ftOraBlob, 0, 0, Variant(QByteArray("o"))},
+        {"OraStamp", ftOraTimeStamp, 0, 0, VarSQLTimeStampCreate(TSQLTimeStamp{1999, 12, 31, 23, 59, 58, 0})},
+        {"Any", ftVariant, 0, 0, Variant(2.5)},
+        {"Unit", ftInterface, 0, 0, Variant::Null()},
+        {"Dispatch", ftIDispatch, 0, 0, Variant::Null()},
+        {"Ref", ftUnknown, 0, 0, Variant::Null()},
     };
 }
 
@@ -176,8 +176,7 @@ TEST_P(MemTablePersistenceRoundTrip, EveryColumnTypeNullsAndTheCounterComeBackUn
     EXPECT_EQ(List->GetValue(0, 4).AsInteger(), 7);
     EXPECT_EQ(List->Rec(0)->UpdateStatus(), usUnmodified);
     EXPECT_FALSE(Data->RecordsList()->HasCachedChanges());
-    EXPECT_EQ(List->GetValue(0, 14).AsSQLTimeStampOffset(),
-        (TSQLTimeStampOffset { 2021, 3, 4, 5, 6, 7, 8, -3, -30 }));
+    EXPECT_EQ(List->GetValue(0, 14).AsSQLTimeStampOffset(), (TSQLTimeStampOffset{2021, 3, 4, 5, 6, 7, 8, -3, -30}));
     // A Null binary value is stored as no bytes.
     EXPECT_TRUE(List->GetValue(1, 16).AsBytes().isEmpty());
 
@@ -206,9 +205,9 @@ TEST(MemTablePersistence, TheFormsOpenAsExpectedAndTheTextIsReadable)
     const QByteArray Text = Saved(Table.get(), dfmTextVo);
     EXPECT_TRUE(Text.startsWith("object MemTableData: TMemTableDataVo\n")) << Text.left(60).constData();
     EXPECT_EQ(Text, ObjectBinaryToText(Binary));
-    for (const char* Line : { "  object DataStruct: TMTDataStructVo\n", "      FieldName = 'Name'\n",
-             "      StringDataType = fdtWideStringVo\n", "  object RecordsList: TRecordsListVo\n",
-             "        'P2'\n" })
+    for (const char* Line :
+         {"  object DataStruct: TMTDataStructVo\n", "      FieldName = 'Name'\n",
+          "      StringDataType = fdtWideStringVo\n", "  object RecordsList: TRecordsListVo\n", "        'P2'\n"})
         EXPECT_TRUE(Text.contains(Line)) << Line << "\n" << Text.constData();
     EXPECT_FALSE(Text.contains("AutoIncCurValue")); // the counter has not moved
 }
@@ -217,14 +216,14 @@ TEST(MemTablePersistence, LoadingKeepsTheActiveState)
 {
     auto Source = MakePeople(3);
     const QByteArray Bytes = Saved(Source.get(), dfmTextVo);
-    for (bool Open : { false, true }) {
+    for (bool Open : {false, true}) {
         auto Target = MakePeople(1);
         if (!Open)
             Target->Close();
         LoadBytes(Target.get(), Bytes);
         EXPECT_EQ(Target->Active(), Open);
         Target->Open();
-        EXPECT_EQ(Ids(Target.get()), (QList<int> { 1, 2, 3 }));
+        EXPECT_EQ(Ids(Target.get()), (QList<int>{1, 2, 3}));
         EXPECT_EQ(Target->FieldByName("Name")->AsString(), "P1");
     }
 }
@@ -239,14 +238,14 @@ TEST(MemTablePersistence, StreamsThatAreNotWholeMemoryTablesLeaveTheTableAsItWas
     TwoColumns->FieldDefs()->Add("Id", ftInteger);
     TwoColumns->FieldDefs()->Add("Name", ftWideString, 20);
     TwoColumns->CreateDataSet();
-    TwoColumns->AppendRecord({ Variant(1), Variant("x") });
+    TwoColumns->AppendRecord({Variant(1), Variant("x")});
     QByteArray ShortRecord = Saved(TwoColumns.get(), dfmTextVo);
-    ShortRecord.replace("  end\n  object RecordsList",
+    ShortRecord.replace(
+        "  end\n  object RecordsList",
         "    object Amount: TMTNumericDataFieldVo\n      FieldName = 'Amount'\n    end\n  end\n  object "
         "RecordsList");
     QByteArray ForeignChild = Text;
-    ForeignChild.replace(
-        "  object RecordsList", "  object Extra: TMemTableDataVo\n  end\n  object RecordsList");
+    ForeignChild.replace("  object RecordsList", "  object Extra: TMemTableDataVo\n  end\n  object RecordsList");
 
     struct Case
     {
@@ -254,15 +253,15 @@ TEST(MemTablePersistence, StreamsThatAreNotWholeMemoryTablesLeaveTheTableAsItWas
         QByteArray Bytes;
         const char* Message; // nullptr: any error
     } Cases[] = {
-        { "empty", QByteArray(), "Invalid stream format." },
-        { "garbage", QByteArray("not a table at all"), "Invalid stream format." },
-        { "binary cut in the records", Binary.left(Binary.size() - 12), nullptr },
-        { "binary cut after the signature", Binary.left(6), nullptr },
-        { "text cut", Text.left(Text.size() - 20), nullptr },
-        { "another class at the root", QByteArray("object X: TMTDataStructVo\nend\n"), nullptr },
-        { "an object the format does not hold", ForeignChild, "Invalid stream format." },
-        { "an unknown property", QByteArray(Text).replace("FieldName = 'Id'", "Bogus = 1"), nullptr },
-        { "a record with a value short", ShortRecord, nullptr },
+        {"empty", QByteArray(), "Invalid stream format."},
+        {"garbage", QByteArray("not a table at all"), "Invalid stream format."},
+        {"binary cut in the records", Binary.left(Binary.size() - 12), nullptr},
+        {"binary cut after the signature", Binary.left(6), nullptr},
+        {"text cut", Text.left(Text.size() - 20), nullptr},
+        {"another class at the root", QByteArray("object X: TMTDataStructVo\nend\n"), nullptr},
+        {"an object the format does not hold", ForeignChild, "Invalid stream format."},
+        {"an unknown property", QByteArray(Text).replace("FieldName = 'Id'", "Bogus = 1"), nullptr},
+        {"a record with a value short", ShortRecord, nullptr},
     };
     for (const Case& C : Cases) {
         auto Target = MakePeople(2);
@@ -289,18 +288,18 @@ TEST(MemTablePersistence, FilesAreWrittenWholeOrNotAtAll)
     TMemTableVo Loaded;
     Loaded.LoadFromFile(Path);
     Loaded.Open();
-    EXPECT_EQ(Ids(&Loaded), (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(Ids(&Loaded), (QList<int>{1, 2, 3}));
 
     // An unassigned value cannot be written: the save fails and the old file stays.
     const QByteArray Before = ReadFileBytes(Path);
     Table->MemTableData()->RecordsList()->Rec(1)->SetDataValue(1, dvvValueVo, Variant());
     EXPECT_EQ(ErrorMessageOf([&] { Table->SaveToFile(Path, dfmBinaryVo); }),
-        "\"TMemoryRecordVo.WriteData\" - Invalid variant type - varEmpty");
+              "\"TMemoryRecordVo.WriteData\" - Invalid variant type - varEmpty");
     EXPECT_EQ(ReadFileBytes(Path), Before);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("people.vmt") });
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("people.vmt")});
 
     EXPECT_NE(ErrorMessageOf([&] { Loaded.LoadFromFile(Dir.filePath(QStringLiteral("missing.vmt"))); }), NoError);
-    EXPECT_EQ(Ids(&Loaded), (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(Ids(&Loaded), (QList<int>{1, 2, 3}));
 }
 
 // ---- The records decoded in blocks against the component reader ------------------------------------
@@ -349,7 +348,8 @@ TEST_P(MemTablePersistenceRoundTrip, TheLoadGivesWhatTheComponentReaderGives)
     ASSERT_TRUE(Span.Found);
     {
         TMemTableDataVo Probe;
-        TRecordsReadOfferVo Offer(Probe.RecordsList(), QByteArrayView(Binary).sliced(Span.Begin, Span.End - Span.Begin));
+        TRecordsReadOfferVo Offer(Probe.RecordsList(),
+                                  QByteArrayView(Binary).sliced(Span.Begin, Span.End - Span.Begin));
         const QByteArray Lite = Binary.left(Span.Begin) + QByteArray("\x01\x00", 2) + Binary.mid(Span.End);
         ASSERT_EQ(ReadByReader(Lite, Probe), NoError);
         EXPECT_TRUE(Offer.Done());
@@ -390,7 +390,7 @@ TEST_P(MemTablePersistenceRoundTrip, TablesOneAfterAnotherInAStreamLoadInTurn)
     auto First = MakePeople(3);
     auto Second = MakePeople(2);
     First->Edit();
-    First->FieldByName("Name")->SetAsString(QStringLiteral("Zo\u00eb"));  // not ASCII in the text
+    First->FieldByName("Name")->SetAsString(QStringLiteral("Zo\u00eb")); // not ASCII in the text
     First->Post();
     const QByteArray Head = Saved(First.get(), GetParam());
     TBytesStream Stream(Head + Saved(Second.get(), GetParam()));
@@ -398,10 +398,10 @@ TEST_P(MemTablePersistenceRoundTrip, TablesOneAfterAnotherInAStreamLoadInTurn)
     Target.LoadFromStream(&Stream);
     EXPECT_EQ(Stream.Position(), Head.size());
     Target.Open();
-    EXPECT_EQ(Ids(&Target), (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(Ids(&Target), (QList<int>{1, 2, 3}));
     EXPECT_EQ(Target.FieldByName("Name")->AsString(), QStringLiteral("Zo\u00eb"));
     Target.LoadFromStream(&Stream);
-    EXPECT_EQ(Ids(&Target), (QList<int> { 1, 2 }));
+    EXPECT_EQ(Ids(&Target), (QList<int>{1, 2}));
     EXPECT_EQ(Stream.Position(), Stream.Size());
 }
 
@@ -412,9 +412,9 @@ TEST(MemTablePersistence, ValuesTheBlockReaderLeavesToTheReaderStillLoad)
     Table->FieldDefs()->Add("Id", ftInteger);
     Table->FieldDefs()->Add("Any", ftVariant);
     Table->CreateDataSet();
-    Table->AppendRecord({ Variant(1), VarArrayOf({ Variant(2), Variant(QStringLiteral("b")) }) });
-    Table->AppendRecord({ Variant(2), Variant(QStringLiteral("plain")) });
-    for (TDfmStreamFormatVo Format : { dfmBinaryVo, dfmTextVo }) {
+    Table->AppendRecord({Variant(1), VarArrayOf({Variant(2), Variant(QStringLiteral("b"))})});
+    Table->AppendRecord({Variant(2), Variant(QStringLiteral("plain"))});
+    for (TDfmStreamFormatVo Format : {dfmBinaryVo, dfmTextVo}) {
         TMemTableVo Loaded;
         LoadBytes(&Loaded, Saved(Table.get(), Format));
         TRecordsListVo* List = Loaded.MemTableData()->RecordsList();
@@ -431,18 +431,26 @@ TEST(MemTablePersistence, BadRecordValuesFailAsTheReaderFailsAndChangeNothing)
     auto Source = MakePeople(2);
     const QByteArray Binary = Saved(Source.get(), dfmBinaryVo);
     // The records open with "Data", a list, the first record's list and its Id (int8 1).
-    const QByteArray Head("\x04" "Data\x01\x01\x02\x01", 9);
+    const QByteArray Head("\x04"
+                          "Data\x01\x01\x02\x01",
+                          9);
     ASSERT_TRUE(Binary.contains(Head));
     struct Case
     {
         const char* What;
         QByteArray Bytes;
     } Cases[] = {
-        { "a text where a number belongs", QByteArray(Binary).replace(Head, QByteArray("\x04" "Data\x01\x01\x06\x01x", 9)) },
-        { "an identifier as a value", QByteArray(Binary).replace(Head, QByteArray("\x04" "Data\x01\x01\x07\x01x", 9)) },
-        { "a value too many", QByteArray(Binary).replace(Head, QByteArray(Head).append("\x02\x05", 2)) },
-        { "a value of no kind", QByteArray(Binary).replace(Head, QByteArray("\x04" "Data\x01\x01\x7f\x01", 9)) },
-        { "a record list never closed", Binary.left(Binary.indexOf(Head) + Head.size()) },
+        {"a text where a number belongs", QByteArray(Binary).replace(Head, QByteArray("\x04"
+                                                                                      "Data\x01\x01\x06\x01x",
+                                                                                      9))},
+        {"an identifier as a value", QByteArray(Binary).replace(Head, QByteArray("\x04"
+                                                                                 "Data\x01\x01\x07\x01x",
+                                                                                 9))},
+        {"a value too many", QByteArray(Binary).replace(Head, QByteArray(Head).append("\x02\x05", 2))},
+        {"a value of no kind", QByteArray(Binary).replace(Head, QByteArray("\x04"
+                                                                           "Data\x01\x01\x7f\x01",
+                                                                           9))},
+        {"a record list never closed", Binary.left(Binary.indexOf(Head) + Head.size())},
     };
     for (const Case& C : Cases) {
         TMemTableDataVo Fresh;
@@ -464,8 +472,7 @@ TEST(MemTableFormStream, TheTableDataIsStoredWithRecordsWithoutADriver)
     auto Table = MakePeople(2);
     Table->SetName(QStringLiteral("People"));
     const QString Text = ComponentToString(Table.get());
-    EXPECT_TRUE(Text.contains(QStringLiteral("  object MemTableData: TMemTableDataVo\n")))
-        << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("  object MemTableData: TMemTableDataVo\n"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("'P2'")));
 
     TMemTableVo Read;
@@ -473,7 +480,7 @@ TEST(MemTableFormStream, TheTableDataIsStoredWithRecordsWithoutADriver)
     EXPECT_EQ(Read.MemTableData()->RecordsList()->Count(), 2);
     EXPECT_EQ(Read.MemTableData()->DataStruct()->Count(), 3);
     Read.Open();
-    EXPECT_EQ(Ids(&Read), (QList<int> { 1, 2 }));
+    EXPECT_EQ(Ids(&Read), (QList<int>{1, 2}));
 }
 
 TEST(MemTableFormStream, WithADriverOnlyAPersistentStructureIsStored)
@@ -485,7 +492,7 @@ TEST(MemTableFormStream, WithADriverOnlyAPersistentStructureIsStored)
     Table.Open();
     EXPECT_FALSE(ComponentToString(&Table).contains(QStringLiteral("MemTableData")));
 
-    Table.SetOptions(TMemTableOptionsVo { mtoPersistentStructVo });
+    Table.SetOptions(TMemTableOptionsVo{mtoPersistentStructVo});
     const QString Text = ComponentToString(&Table);
     EXPECT_TRUE(Text.contains(QStringLiteral("object MemTableData: TMemTableDataVo"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("object DataStruct: TMTDataStructVo")));
@@ -562,10 +569,10 @@ TEST(MemTableFormStream, EveryPublishedSettingComesBackFromTheOwnersStream)
     const QString Text = ComponentToString(&Written.Form);
     const QString PlainBlock = Text.mid(Text.indexOf(QStringLiteral("object Plain")));
     EXPECT_TRUE(PlainBlock.startsWith(QStringLiteral("object Plain: TMemTableVo\n  end"))) << Text.toStdString();
-    for (const char* Line : {"TreeList.Active = True", "MasterSource = MasterSource",
-                             "MasterDetailSide = mdsOnSelfAfterProviderVo", "Options = [mtoTextFieldsCaseInsensitive]",
-                             "ExternalMemData = Master", "DataDriver = Driver", "AutoIncrement.Step = 2",
-                             "AutoCalcFields = False", "StoreDefs = True"})
+    for (const char* Line :
+         {"TreeList.Active = True", "MasterSource = MasterSource", "MasterDetailSide = mdsOnSelfAfterProviderVo",
+          "Options = [mtoTextFieldsCaseInsensitive]", "ExternalMemData = Master", "DataDriver = Driver",
+          "AutoIncrement.Step = 2", "AutoCalcFields = False", "StoreDefs = True"})
         EXPECT_TRUE(Text.contains(QLatin1String(Line))) << Line;
     EXPECT_FALSE(Text.contains(QStringLiteral("FullBuildCheck = True")));
 

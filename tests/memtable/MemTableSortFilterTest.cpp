@@ -3,11 +3,11 @@
 // filter, and the sorted value list.
 #include <gtest/gtest.h>
 
+#include "common/VorlaneVCL.h"
 #include "memtable/MemTableDataFieldValueListVo.h"
 #include "memtable/MemTableVoTestSupport.h"
 #include "memtable/RecordsViewVo.h"
 #include "memtable/SortedVarlistVo.h"
-#include "common/VorlaneVCL.h"
 
 #include <QLocale>
 
@@ -18,10 +18,10 @@ namespace {
 std::unique_ptr<TMemTableVo> MakeAmounts()
 {
     auto Table = MakePeople(0);
-    const QList<Variant> Amounts
-        = { Variant(30.0), Variant::Null(), Variant(10.0), Variant(30.0), Variant::Null(), Variant(20.0) };
+    const QList<Variant> Amounts = {Variant(30.0), Variant::Null(), Variant(10.0),
+                                    Variant(30.0), Variant::Null(), Variant(20.0)};
     for (int i = 0; i < Amounts.size(); ++i)
-        Table->AppendRecord({ Variant(i + 1), Variant(QStringLiteral("P%1").arg(i + 1)), Amounts[i] });
+        Table->AppendRecord({Variant(i + 1), Variant(QStringLiteral("P%1").arg(i + 1)), Amounts[i]});
     Table->First();
     return Table;
 }
@@ -42,10 +42,10 @@ struct TOrderCase
 };
 
 const TOrderCase OrderCases[] = {
-    { "Amount", { 2, 5, 3, 6, 1, 4 } }, // Nulls first, ties in store order
-    { "Amount DESC", { 1, 4, 6, 3, 2, 5 } }, // Nulls last, ties still in store order
-    { "Amount DESC, Id DESC", { 4, 1, 6, 3, 5, 2 } },
-    { "[Amount] ASC; Name", { 2, 5, 3, 6, 1, 4 } },
+    {"Amount", {2, 5, 3, 6, 1, 4}},      // Nulls first, ties in store order
+    {"Amount DESC", {1, 4, 6, 3, 2, 5}}, // Nulls last, ties still in store order
+    {"Amount DESC, Id DESC", {4, 1, 6, 3, 5, 2}},
+    {"[Amount] ASC; Name", {2, 5, 3, 6, 1, 4}},
 };
 
 TEST(MemTableSorting, NullsFirstAscendingLastDescendingAndStableTies)
@@ -59,7 +59,7 @@ TEST(MemTableSorting, NullsFirstAscendingLastDescendingAndStableTies)
         auto Viewed = MakeAmounts();
         Viewed->SetSortOrder(QString::fromLatin1(Case.Order));
         EXPECT_EQ(Ids(Viewed.get()), Case.Ids) << Case.Order;
-        EXPECT_EQ(StoreIds(Viewed.get()), (QList<int> { 1, 2, 3, 4, 5, 6 })) << Case.Order;
+        EXPECT_EQ(StoreIds(Viewed.get()), (QList<int>{1, 2, 3, 4, 5, 6})) << Case.Order;
     }
 }
 
@@ -71,15 +71,15 @@ TEST(MemTableSorting, SortOrderOrdersOneViewWhileSortByFieldsReordersTheStore)
     Sharer.Open();
 
     Owner->SetSortOrder(QStringLiteral("Id DESC"));
-    EXPECT_EQ(Ids(Owner.get()), (QList<int> { 6, 5, 4, 3, 2, 1 }));
-    EXPECT_EQ(Ids(&Sharer), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(Ids(Owner.get()), (QList<int>{6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(Ids(&Sharer), (QList<int>{1, 2, 3, 4, 5, 6}));
 
     Sharer.SortByFields(QStringLiteral("Amount"));
-    EXPECT_EQ(Ids(&Sharer), (QList<int> { 2, 5, 3, 6, 1, 4 }));
+    EXPECT_EQ(Ids(&Sharer), (QList<int>{2, 5, 3, 6, 1, 4}));
     // The owner keeps its view order; the ties of its order now follow the new store order.
-    EXPECT_EQ(Ids(Owner.get()), (QList<int> { 6, 5, 4, 3, 2, 1 }));
+    EXPECT_EQ(Ids(Owner.get()), (QList<int>{6, 5, 4, 3, 2, 1}));
     Owner->SetSortOrder(QString());
-    EXPECT_EQ(Ids(Owner.get()), (QList<int> { 2, 5, 3, 6, 1, 4 }));
+    EXPECT_EQ(Ids(Owner.get()), (QList<int>{2, 5, 3, 6, 1, 4}));
 }
 
 TEST(MemTableSorting, TheCursorStaysOnItsRecord)
@@ -127,7 +127,8 @@ TEST(MemTableSorting, TextsSortAsTheyCompareInEveryLocale)
             if (Case.CaseInsensitive)
                 Table->SetOptions({mtoTextFieldsCaseInsensitive});
             for (const char* Name : {"b", "ABC", "B", "abc"})
-                Table->AppendRecord({Variant(Table->RecordCount() + 1), Variant(QString::fromLatin1(Name)), Variant(0.0)});
+                Table->AppendRecord(
+                    {Variant(Table->RecordCount() + 1), Variant(QString::fromLatin1(Name)), Variant(0.0)});
             return Table;
         };
         auto Physical = Make();
@@ -153,30 +154,30 @@ TEST(MemTableSorting, FixedWideCharIsAlwaysCaseSensitive)
     Table.FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
     Table.FieldDefs()->Add(QStringLiteral("Code"), ftFixedWideChar, 4);
     Table.CreateDataSet();
-    Table.SetOptions({ mtoTextFieldsCaseInsensitive });
-    Table.AppendRecord({ Variant(1), Variant(QStringLiteral("AB")) });
-    Table.AppendRecord({ Variant(2), Variant(QStringLiteral("ab")) });
+    Table.SetOptions({mtoTextFieldsCaseInsensitive});
+    Table.AppendRecord({Variant(1), Variant(QStringLiteral("AB"))});
+    Table.AppendRecord({Variant(2), Variant(QStringLiteral("ab"))});
     Table.SortByFields(QStringLiteral("Code"));
-    EXPECT_EQ(Ids(&Table), (QList<int> { 2, 1 }));
+    EXPECT_EQ(Ids(&Table), (QList<int>{2, 1}));
 }
 
 TEST(MemTableSorting, SortErrorsAndTheCasesThatDoNothing)
 {
     auto Table = MakeAmounts();
     EXPECT_EQ(ErrorMessageOf([&] { Table->SortByFields(QStringLiteral("Nope")); }),
-        QStringLiteral(" Field - \"Nope\" not found."));
+              QStringLiteral(" Field - \"Nope\" not found."));
     EXPECT_EQ(ErrorMessageOf([&] { Table->SortByFields(QStringLiteral("Id UP")); }),
-        QStringLiteral(" Invalid token - \"UP\""));
+              QStringLiteral(" Invalid token - \"UP\""));
     Table->InstantReadEnter(0);
     EXPECT_EQ(ErrorMessageOf([&] { Table->SortByFields(QStringLiteral("Id DESC")); }),
-        QStringLiteral("Sort data in InstantReadMode is not allowed."));
+              QStringLiteral("Sort data in InstantReadMode is not allowed."));
     Table->InstantReadLeave();
-    EXPECT_EQ(StoreIds(Table.get()), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(StoreIds(Table.get()), (QList<int>{1, 2, 3, 4, 5, 6}));
 
     Table->SortByFields(QString());
     Table->Close();
     Table->SortByFields(QStringLiteral("Id DESC"));
-    EXPECT_EQ(StoreIds(Table.get()), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(StoreIds(Table.get()), (QList<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST(MemTableSorting, AnEditInProgressIsPostedBeforeSorting)
@@ -195,9 +196,9 @@ TEST(MemTableSorting, ExternalValuesSortOneOrSeveralLevels)
     auto Table = MakeAmounts();
     TField* Id = Table->FieldByName(QStringLiteral("Id"));
     // One level: Id modulo 3, descending; ties keep the store order.
-    Table->SortWithExternalProc(
-        [&](Variant& Value, int) { Value = Variant(Id->AsInteger() % 3); }, { { true, ftInteger } });
-    EXPECT_EQ(StoreIds(Table.get()), (QList<int> { 2, 5, 1, 4, 3, 6 }));
+    Table->SortWithExternalProc([&](Variant& Value, int) { Value = Variant(Id->AsInteger() % 3); },
+                                {{true, ftInteger}});
+    EXPECT_EQ(StoreIds(Table.get()), (QList<int>{2, 5, 1, 4, 3, 6}));
     // Two levels: parity ascending, then Id descending.
     int Asked = 0;
     Table->SortWithExternalProc(
@@ -205,8 +206,8 @@ TEST(MemTableSorting, ExternalValuesSortOneOrSeveralLevels)
             ++Asked;
             Value = Level == 0 ? Variant(Id->AsInteger() % 2) : Variant(Id->AsInteger());
         },
-        { { false, ftInteger }, { true, ftInteger } });
-    EXPECT_EQ(StoreIds(Table.get()), (QList<int> { 6, 4, 2, 5, 3, 1 }));
+        {{false, ftInteger}, {true, ftInteger}});
+    EXPECT_EQ(StoreIds(Table.get()), (QList<int>{6, 4, 2, 5, 3, 1}));
     EXPECT_EQ(Asked, 12); // once per record and level, whatever the number of comparisons
 }
 
@@ -259,33 +260,33 @@ TEST(MemTableStatusFilter, ShowsOnlyTheRecordsOfTheChosenStates)
     Table->Edit();
     Table->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("changed"));
     Table->Post();
-    Table->AppendRecord({ Variant(4), Variant(QStringLiteral("P4")), Variant(40.0) });
-    Table->SetStatusFilter({ usModified });
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 3 }));
-    Table->SetStatusFilter({ usInserted, usUnmodified });
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2, 4 }));
+    Table->AppendRecord({Variant(4), Variant(QStringLiteral("P4")), Variant(40.0)});
+    Table->SetStatusFilter({usModified});
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{3}));
+    Table->SetStatusFilter({usInserted, usUnmodified});
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 4}));
 }
 
 TEST(MemTableFieldValueList, DistinctSortedTextsFollowTheStoreAndTheFilter)
 {
     auto Table = MakePeople(0);
-    const char* const Names[] = { "b", "a", "B", "b", nullptr };
-    const double Amounts[] = { 20, 10, 20, 5, 10 };
+    const char* const Names[] = {"b", "a", "B", "b", nullptr};
+    const double Amounts[] = {20, 10, 20, 5, 10};
     for (int i = 0; i < 5; ++i)
-        Table->AppendRecord({ Variant(i + 1),
-            Names[i] ? Variant(QString::fromLatin1(Names[i])) : Variant::Null(), Variant(Amounts[i]) });
+        Table->AppendRecord(
+            {Variant(i + 1), Names[i] ? Variant(QString::fromLatin1(Names[i])) : Variant::Null(), Variant(Amounts[i])});
     TMemTableDataFieldValueListVo ByName(Table.get(), QStringLiteral("Name"));
-    EXPECT_EQ(ByName.Values(), (QStringList { "a", "b", "B" }));
+    EXPECT_EQ(ByName.Values(), (QStringList{"a", "b", "B"}));
     TMemTableDataFieldValueListVo ByAmount(Table.get(), QStringLiteral("Amount"));
-    EXPECT_EQ(ByAmount.Values(), (QStringList { "5", "10", "20" }));
+    EXPECT_EQ(ByAmount.Values(), (QStringList{"5", "10", "20"}));
     ByAmount.SetFilter(QStringLiteral("Id > 2"));
-    EXPECT_EQ(ByAmount.Values(), (QStringList { "5", "10", "20" }));
+    EXPECT_EQ(ByAmount.Values(), (QStringList{"5", "10", "20"}));
     ByName.SetFilter(QStringLiteral("Amount > 10"));
-    EXPECT_EQ(ByName.Values(), (QStringList { "b", "B" }));
+    EXPECT_EQ(ByName.Values(), (QStringList{"b", "B"}));
     // A store change shows at the next read; a case-insensitive table folds the cases.
-    Table->AppendRecord({ Variant(6), Variant(QStringLiteral("c")), Variant(30.0) });
-    Table->SetOptions({ mtoTextFieldsCaseInsensitive });
-    EXPECT_EQ(ByName.Values(), (QStringList { "b", "c" }));
+    Table->AppendRecord({Variant(6), Variant(QStringLiteral("c")), Variant(30.0)});
+    Table->SetOptions({mtoTextFieldsCaseInsensitive});
+    EXPECT_EQ(ByName.Values(), (QStringList{"b", "c"}));
     EXPECT_NE(ErrorMessageOf([&] { ByName.SetFilter(QStringLiteral("Amount >")); }), NoError);
     EXPECT_EQ(ByName.Filter(), QStringLiteral("Amount > 10"));
 }
@@ -293,18 +294,18 @@ TEST(MemTableFieldValueList, DistinctSortedTextsFollowTheStoreAndTheFilter)
 TEST(SortedVarlist, KeepsValuesSortedWithNullFirstAndRefusesIncomparableValues)
 {
     TSortedVarlistVo List;
-    for (const Variant& V : { Variant(5), Variant::Null(), Variant(2), Variant(7), Variant(2) })
+    for (const Variant& V : {Variant(5), Variant::Null(), Variant(2), Variant(7), Variant(2)})
         List.AddValue(V);
     QList<QString> Texts;
     for (int i = 0; i < List.Count(); ++i)
         Texts << (List.Items(i)->Value.IsNull() ? QStringLiteral("null") : List.Items(i)->Value.AsString());
-    EXPECT_EQ(Texts, (QList<QString> { "null", "2", "2", "5", "7" }));
+    EXPECT_EQ(Texts, (QList<QString>{"null", "2", "2", "5", "7"}));
     EXPECT_TRUE(List.Contains(Variant(7)));
     EXPECT_FALSE(List.Contains(Variant(6)));
     EXPECT_EQ(ErrorMessageOf([&] {
-        List.Contains(VarArrayOf({ Variant(1), Variant(2) }));
-    }),
-        QStringLiteral("TSortedVarlistVo.FindKeyValueIndex: values is not comparable."));
+                  List.Contains(VarArrayOf({Variant(1), Variant(2)}));
+              }),
+              QStringLiteral("TSortedVarlistVo.FindKeyValueIndex: values is not comparable."));
 }
 
 } // namespace

@@ -583,7 +583,8 @@ TEST_F(MemTableCalcFields, TheViewOrderTakesCalculatedAndLookupFields)
     {
         const char* Order;
         QList<int> Ids;
-    } Cases[] = {{"Double DESC", {4, 3, 2, 1}}, {"CodeText, Id DESC", {4, 2, 3, 1}}, {"Code DESC, Double", {1, 3, 2, 4}}};
+    } Cases[] = {
+        {"Double DESC", {4, 3, 2, 1}}, {"CodeText, Id DESC", {4, 2, 3, 1}}, {"Code DESC, Double", {1, 3, 2, 4}}};
     for (const TCase& C : Cases) {
         Table.SetSortOrder(QString::fromLatin1(C.Order));
         EXPECT_EQ(Ids(&Table), C.Ids) << C.Order;

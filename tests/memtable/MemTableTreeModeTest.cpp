@@ -18,9 +18,9 @@ std::unique_ptr<TMemTableVo> MakeTree()
     Table->FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
     Table->FieldDefs()->Add(QStringLiteral("ParentId"), ftInteger);
     Table->CreateDataSet();
-    const int Parents[] = { 0, 1, 2, 0, 4 };
+    const int Parents[] = {0, 1, 2, 0, 4};
     for (int i = 0; i < 5; ++i)
-        Table->AppendRecord({ Variant(i + 1), Parents[i] ? Variant(Parents[i]) : Variant::Null() });
+        Table->AppendRecord({Variant(i + 1), Parents[i] ? Variant(Parents[i]) : Variant::Null()});
     Table->TreeList()->SetKeyFieldName(QStringLiteral("Id"));
     Table->TreeList()->SetRefParentFieldName(QStringLiteral("ParentId"));
     Table->TreeList()->SetDefaultNodeExpanded(true);
@@ -39,8 +39,8 @@ QList<int> Levels(TCustomMemTableVo* Table)
 TEST(MemTableTreeMode, RowsFollowTheTreeAndTheCurrentRowKnowsItsNode)
 {
     auto Table = MakeTree();
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2, 3, 4, 5 }));
-    EXPECT_EQ(Levels(Table.get()), (QList<int> { 1, 2, 3, 1, 2 })); // top-level nodes are level 1
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Levels(Table.get()), (QList<int>{1, 2, 3, 1, 2})); // top-level nodes are level 1
     Table->First();
     EXPECT_TRUE(Table->TreeNodeExpanded());
     EXPECT_EQ(Table->TreeNodeChildCount(), 1);
@@ -81,26 +81,25 @@ TEST(MemTableTreeMode, CollapsingExpandingAndTheExpandingVeto)
 {
     auto Table = MakeTree();
     Table->TreeList()->FullCollapse();
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 4 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 4}));
     Table->TreeList()->FullExpand();
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 3, 4, 5}));
 
     Table->TreeList()->FullCollapse();
     QStringList Asked;
     bool Allow = false;
     Table->OnTreeNodeExpanding = [&](TCustomMemTableVo* Sender, int RecNo, bool& AllowExpansion) {
-        Asked << QStringLiteral("%1:%2").arg(RecNo).arg(
-            Sender->FieldByName(QStringLiteral("Id"))->AsInteger());
+        Asked << QStringLiteral("%1:%2").arg(RecNo).arg(Sender->FieldByName(QStringLiteral("Id"))->AsInteger());
         AllowExpansion = Allow;
     };
     EXPECT_EQ(Table->SetTreeNodeExpanded(1, true), 1); // row 1 (Id 4), refused
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 4 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 4}));
     Allow = true;
     Table->Last();
     Table->SetTreeNodeExpanded(true);
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 4, 5 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 4, 5}));
     // Asked with the node's row, readable through the fields even when it is not current.
-    EXPECT_EQ(Asked, (QStringList { "2:4", "2:4" }));
+    EXPECT_EQ(Asked, (QStringList{"2:4", "2:4"}));
 }
 
 TEST(MemTableTreeMode, LocateFindsCollapsedNodesAndExpandsTheirAncestors)
@@ -109,7 +108,7 @@ TEST(MemTableTreeMode, LocateFindsCollapsedNodesAndExpandsTheirAncestors)
     Table->TreeList()->FullCollapse();
     EXPECT_TRUE(Table->TreeList()->Locate(QStringLiteral("Id"), Variant(3), {}));
     EXPECT_EQ(Table->FieldByName(QStringLiteral("Id"))->AsInteger(), 3);
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 3, 4}));
     EXPECT_FALSE(Table->TreeList()->Locate(QStringLiteral("Id"), Variant(9), {}));
 }
 
@@ -123,21 +122,18 @@ struct TMoveCase
 
 // Rows (and levels) before each move: 1(1) 2(2) 3(3) 4(1) 5(2).
 const TMoveCase MoveCases[] = {
-    { 4, 1, 2, true, { 1, 5, 2, 3, 4 }, 1 }, // before Id 2, a sibling of it
-    { 4, 3, 2, true, { 1, 2, 3, 5, 4 }, 1 }, // between deeper rows: a sibling of the ancestor Id 2
-    { 3, 2, 4, true, { 1, 2, 4, 5, 3 },
-        2 }, // above the level: Id 4 (with Id 5) becomes the first child of Id 2
-    { 3, 2, 0, false, { 1, 2, 3, 4, 5 }, 0 }, // climbing past the root fails
+    {4, 1, 2, true, {1, 5, 2, 3, 4}, 1},  // before Id 2, a sibling of it
+    {4, 3, 2, true, {1, 2, 3, 5, 4}, 1},  // between deeper rows: a sibling of the ancestor Id 2
+    {3, 2, 4, true, {1, 2, 4, 5, 3}, 2},  // above the level: Id 4 (with Id 5) becomes the first child of Id 2
+    {3, 2, 0, false, {1, 2, 3, 4, 5}, 0}, // climbing past the root fails
 };
 
 TEST(MemTableTreeMode, MovingRecordsInTheTree)
 {
     for (const TMoveCase& Case : MoveCases) {
         auto Table = MakeTree();
-        TMemoryRecordVo* Moved
-            = Table->RecordsView()->MemoryTreeList()->GetVisibleExpandedItem(Case.From)->Rec();
-        EXPECT_EQ(Table->MoveRecord(Case.From, Case.To, Case.Level, false), Case.Result)
-            << Case.From << ">" << Case.To;
+        TMemoryRecordVo* Moved = Table->RecordsView()->MemoryTreeList()->GetVisibleExpandedItem(Case.From)->Rec();
+        EXPECT_EQ(Table->MoveRecord(Case.From, Case.To, Case.Level, false), Case.Result) << Case.From << ">" << Case.To;
         EXPECT_EQ(Ids(Table.get()), Case.Rows) << Case.From << ">" << Case.To;
         const Variant Parent = Moved->Value(1);
         EXPECT_EQ(Parent.IsNull() ? 0 : Parent.AsInteger(), Case.MovedParent) << Case.From << ">" << Case.To;
@@ -153,25 +149,24 @@ TEST(MemTableTreeMode, CheckOnlyRefusesLoopsAndTheMoveEventCanVeto)
     // Id 1 under its own descendant Id 3.
     EXPECT_FALSE(Table->MoveRecord(0, 2, 4, true));
     EXPECT_TRUE(Table->MoveRecord(4, 1, 2, true));
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 3, 4, 5}));
     int Asked = 0;
-    Table->OnRecordsViewCheckMoveNode
-        = [&](TCustomMemTableVo*, TMemRecViewVo*, TMemRecViewVo* Parent, int Index) {
-              ++Asked;
-              EXPECT_EQ(Parent->Rec()->Value(0).AsInteger(), 1);
-              EXPECT_EQ(Index, 0);
-              return false;
-          };
+    Table->OnRecordsViewCheckMoveNode = [&](TCustomMemTableVo*, TMemRecViewVo*, TMemRecViewVo* Parent, int Index) {
+        ++Asked;
+        EXPECT_EQ(Parent->Rec()->Value(0).AsInteger(), 1);
+        EXPECT_EQ(Index, 0);
+        return false;
+    };
     EXPECT_FALSE(Table->MoveRecord(4, 1, 2, false));
     EXPECT_EQ(Asked, 1);
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{1, 2, 3, 4, 5}));
 }
 
 TEST(MemTableTreeMode, SortByFieldsSortsTheNodeLists)
 {
     auto Table = MakeTree();
     Table->SortByFields(QStringLiteral("Id DESC"));
-    EXPECT_EQ(Ids(Table.get()), (QList<int> { 4, 5, 1, 2, 3 }));
+    EXPECT_EQ(Ids(Table.get()), (QList<int>{4, 5, 1, 2, 3}));
 }
 
 } // namespace

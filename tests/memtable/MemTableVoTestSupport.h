@@ -215,7 +215,7 @@ public:
     {
         MemRecord->SetDataValue(1, dvvValueVo, Variant(QStringLiteral("refreshed")));
     }
-    void SetReaderParamsFromCursor(TDataSet*) override {}
+    void SetReaderParamsFromCursor(TDataSet*) override { }
     bool RefreshReaderParamsFromCursor(TDataSet*) override { return false; }
     QString KeyFields() const override { return QStringLiteral("Id"); }
 

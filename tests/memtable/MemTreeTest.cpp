@@ -139,7 +139,8 @@ TEST_F(MemTreeTest, MovingASubtreeMovesItsLevels)
 TEST_F(MemTreeTest, MoveIntoOwnSubtreeIsRefusedAndChangesNothing)
 {
     for (TBaseTreeNodeVo* Dest : {A, A1, A2}) {
-        EXPECT_EQ(ErrorMessageOf([&] { Tree.MoveTo(A, Dest, true, naAddChildVo); }), QStringLiteral("Reference-loop found"));
+        EXPECT_EQ(ErrorMessageOf([&] { Tree.MoveTo(A, Dest, true, naAddChildVo); }),
+                  QStringLiteral("Reference-loop found"));
         EXPECT_EQ(Shape(), QStringLiteral("A(A1 A2) B C"));
     }
     TTreeListVo Other;

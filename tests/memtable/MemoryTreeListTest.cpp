@@ -64,8 +64,11 @@ protected:
         if (Text != QStringLiteral("Name DESC"))
             return {};
         return [](TBaseTreeNodeVo* X, TBaseTreeNodeVo* Y, void*) {
-            return static_cast<TMemRecViewVo*>(Y)->Rec()->GetDataValue(cName, dvvValueVo).AsString().compare(
-                static_cast<TMemRecViewVo*>(X)->Rec()->GetDataValue(cName, dvvValueVo).AsString());
+            return static_cast<TMemRecViewVo*>(Y)
+                ->Rec()
+                ->GetDataValue(cName, dvvValueVo)
+                .AsString()
+                .compare(static_cast<TMemRecViewVo*>(X)->Rec()->GetDataValue(cName, dvvValueVo).AsString());
         };
     }
     void TreeDataChanged() override { ++DataChangedCount; }
@@ -353,7 +356,8 @@ TEST_F(MemoryTreeListSmall, LoopsAreRefusedAndNothingChanges)
 {
     const QString Before = All();
     for (int Descendant : {2, 4}) {
-        EXPECT_EQ(ErrorMessageOf([&] { SetParent(1, Descendant); }), QStringLiteral("Reference-loop found")) << Descendant;
+        EXPECT_EQ(ErrorMessageOf([&] { SetParent(1, Descendant); }), QStringLiteral("Reference-loop found"))
+            << Descendant;
         EXPECT_TRUE(Find(1)->GetDataValue(cParent, dvvValueVo).IsNull());
         EXPECT_EQ(All(), Before);
     }
@@ -513,7 +517,8 @@ TEST_F(MemoryTreeListTest, SiblingsFollowTheSortOrder)
     Tree->SetSortOrder(QString());
     EXPECT_EQ(All(), QStringLiteral("1 .2 .3 .4 .5"));
     // A bad order text changes nothing.
-    EXPECT_EQ(ErrorMessageOf([&] { Tree->SetSortOrder(QStringLiteral("Nope")); }), QStringLiteral(" Field - \"Nope\" not found."));
+    EXPECT_EQ(ErrorMessageOf([&] { Tree->SetSortOrder(QStringLiteral("Nope")); }),
+              QStringLiteral(" Field - \"Nope\" not found."));
     EXPECT_EQ(Tree->SortOrder(), QString());
     EXPECT_TRUE(InStep());
 }
@@ -532,8 +537,11 @@ TEST_F(MemoryTreeListTest, SortDataTellsTheView)
     Add(1, 0, QStringLiteral("b"));
     Add(2, 0, QStringLiteral("a"));
     Tree->SortData(nullptr, true, [](TBaseTreeNodeVo* X, TBaseTreeNodeVo* Y, void*) {
-        return static_cast<TMemRecViewVo*>(X)->Rec()->GetDataValue(cName, dvvValueVo).AsString().compare(
-            static_cast<TMemRecViewVo*>(Y)->Rec()->GetDataValue(cName, dvvValueVo).AsString());
+        return static_cast<TMemRecViewVo*>(X)
+            ->Rec()
+            ->GetDataValue(cName, dvvValueVo)
+            .AsString()
+            .compare(static_cast<TMemRecViewVo*>(Y)->Rec()->GetDataValue(cName, dvvValueVo).AsString());
     });
     EXPECT_EQ(All(), QStringLiteral("2 1"));
     EXPECT_EQ(DataChangedCount, 1);
@@ -559,7 +567,8 @@ TEST_F(MemoryTreeListTest, RebuildRefusesDataNestedTooDeep)
     for (int Id = 1; Id <= 1001; ++Id)
         Add(Id, Id - 1);
     Following = true;
-    EXPECT_EQ(ErrorMessageOf([&] { Tree->RebuildTree(); }), QStringLiteral("TBaseTreeNodeVo.SetLevel: Max level exceed - 1000"));
+    EXPECT_EQ(ErrorMessageOf([&] { Tree->RebuildTree(); }),
+              QStringLiteral("TBaseTreeNodeVo.SetLevel: Max level exceed - 1000"));
     EXPECT_EQ(Tree->GetFlatListCount(), 0);
     EXPECT_EQ(Tree->GetNode(nullptr, Find(1)), nullptr);
 }
@@ -567,9 +576,11 @@ TEST_F(MemoryTreeListTest, RebuildRefusesDataNestedTooDeep)
 TEST_F(MemoryTreeListSmall, AListChangeRebuilds)
 {
     ExpandAll();
-    List()->SortData([](TMemoryRecordVo* A, TMemoryRecordVo* B, void*) {
-        return B->GetDataValue(cId, dvvValueVo).AsInteger() - A->GetDataValue(cId, dvvValueVo).AsInteger();
-    }, nullptr);
+    List()->SortData(
+        [](TMemoryRecordVo* A, TMemoryRecordVo* B, void*) {
+            return B->GetDataValue(cId, dvvValueVo).AsInteger() - A->GetDataValue(cId, dvvValueVo).AsInteger();
+        },
+        nullptr);
     // Store order is now 5 4 3 2 1; the nodes are new, with the default expansion.
     EXPECT_EQ(All(), QStringLiteral("5 1 .3 .2 ..4"));
     EXPECT_EQ(Shown(), QStringLiteral("5 1"));

@@ -47,9 +47,9 @@ TEST_F(RecordsListTest, ValueVersionsFallBackAndRefuseAsDocumented)
 
     Rec->Edit();
     Rec->SetDataValue(cName, dvvValueVo, Variant("b"));
-    EXPECT_EQ(Rec->GetDataValue(cName, dvvCurValueVo).AsString(), "a");  // saved at Edit
+    EXPECT_EQ(Rec->GetDataValue(cName, dvvCurValueVo).AsString(), "a"); // saved at Edit
     EXPECT_EQ(Rec->GetDataValue(cName, dvvEditValueVo).AsString(), "b");
-    EXPECT_EQ(Rec->GetDataValue(cName, dvvOldestValue).AsString(), "a");  // falls back to the edit copy
+    EXPECT_EQ(Rec->GetDataValue(cName, dvvOldestValue).AsString(), "a"); // falls back to the edit copy
     EXPECT_EQ(Rec->GetDataValue(cName, dvvRefreshValue).AsString(), "b");
     Rec->Post();
     EXPECT_EQ(Rec->GetDataValue(cName, dvvOldValueVo).AsString(), "a");
@@ -91,12 +91,9 @@ TEST_F(RecordsListTest, ValuesAreCoercedToTheColumnType)
         Variant Input;
         TVarType Stored;
     } Cases[] = {
-        {cId, Variant("12"), varInteger},
-        {cId, Variant(qint16(3)), varInteger},
-        {cName, Variant(42), varString},
-        {cName, Variant(QByteArray("ab")), varString},
-        {cAmount, Variant(3), varDouble},
-        {cAmount, Variant::Null(), varNull},
+        {cId, Variant("12"), varInteger}, {cId, Variant(qint16(3)), varInteger},
+        {cName, Variant(42), varString},  {cName, Variant(QByteArray("ab")), varString},
+        {cAmount, Variant(3), varDouble}, {cAmount, Variant::Null(), varNull},
         {cAmount, Variant(), varEmpty},
     };
     for (const Case& C : Cases) {
@@ -140,16 +137,11 @@ TEST_F(RecordsListTest, CurrentValueWritesAgreeWithTheGeneralPath)
         int Column;
         Variant Input;
     } Cases[] = {
-        {cId, Variant(5)},
-        {cId, Variant("12")},
-        {cId, Variant(2.7)},
-        {cId, Variant("not a number")},
-        {cName, Variant(42)},
-        {cName, Variant(QByteArray("ab"))},
-        {cAmount, Variant::Null()},
-        {cAmount, Variant()},
-        {cAmount, Variant("x")},
-        {3, Variant(1)},
+        {cId, Variant(5)},          {cId, Variant("12")},
+        {cId, Variant(2.7)},        {cId, Variant("not a number")},
+        {cName, Variant(42)},       {cName, Variant(QByteArray("ab"))},
+        {cAmount, Variant::Null()}, {cAmount, Variant()},
+        {cAmount, Variant("x")},    {3, Variant(1)},
         {-1, Variant(1)},
     };
     for (const Case& C : Cases) {
@@ -263,11 +255,9 @@ TEST_F(RecordsListTest, SortingManyRecordsStaysOrdered)
     for (int i = 0; i < 5000; ++i)
         Add((i * 7919) % 5000, "n");
     List()->EndUpdate();
-    List()->SortData(
-        [](TMemoryRecordVo* A, TMemoryRecordVo* B, void*) {
-            return A->Data()[0].AsInteger() - B->Data()[0].AsInteger();
-        },
-        nullptr);
+    List()->SortData([](TMemoryRecordVo* A, TMemoryRecordVo* B,
+                        void*) { return A->Data()[0].AsInteger() - B->Data()[0].AsInteger(); },
+                     nullptr);
     const std::vector<int> Sorted = Ids();
     EXPECT_TRUE(std::is_sorted(Sorted.begin(), Sorted.end()));
     EXPECT_TRUE(PositionsConsistent());
@@ -350,7 +340,7 @@ TEST_F(CachedUpdatesTest, ModifiedThenDeletedIsLoggedAsDeletedWithItsCurrentValu
     EXPECT_EQ(Rec->UpdateStatus(), usDeleted);
     EXPECT_TRUE(Rec->OldData().empty());
     EXPECT_EQ(Rec->GetDataValue(cName, dvvOldestValue).AsString(), "x");
-    EXPECT_EQ(List()->Count(), 3);  // stays until merged
+    EXPECT_EQ(List()->Count(), 3); // stays until merged
     ASSERT_EQ(Rec->UpdateIndex(), int(List()->DeltaList().size()) - 1);
     EXPECT_EQ(List()->DeltaList().back(), Rec);
     try {
@@ -448,7 +438,7 @@ TEST_F(CachedUpdatesTest, RangeDeleteIsRefused)
 TEST_F(CachedUpdatesTest, CancelOfAnEditRestoresTheValuesAndOfAnInsertFreesTheRecord)
 {
     TMemoryRecordVo* Fresh = List()->NewRecord();
-    Fresh->Cancel();  // gone: the sanitizer build would report a leak or a double free
+    Fresh->Cancel(); // gone: the sanitizer build would report a leak or a double free
     EXPECT_EQ(List()->Count(), 3);
 
     TMemoryRecordVo* Rec = List()->Rec(2);
@@ -533,7 +523,7 @@ TEST_F(RecDataValuesTest, LentRoomServesUntilTheValuesOutgrowIt)
     Values.insert(Values.begin(), Variant(1));
     EXPECT_FALSE(Values.InLentRoom());
     EXPECT_EQ(Ints(Values), (std::vector<int>{1, 2}));
-    Values.insert(Values.begin() + 1, Values[1]);  // a value of the array itself
+    Values.insert(Values.begin() + 1, Values[1]); // a value of the array itself
     EXPECT_EQ(Ints(Values), (std::vector<int>{1, 2, 2}));
     Values.resize(4, Variant(7));
     Values.assign(2, Variant(5));

@@ -25,14 +25,39 @@ namespace {
 const std::vector<Variant>& TrickyNames()
 {
     static const std::vector<Variant> Names = {
-        Variant::Null(), Variant(QString()), Variant("\u200B"), Variant("a"), Variant("A"), Variant("á"),
-        Variant("Á"), Variant("a\u0301"), Variant("b"), Variant("B"), Variant("æ"), Variant("ae"),
-        Variant("ß"), Variant("ss"), Variant(" a"), Variant("-a"), Variant("10"), Variant("9"),
-        Variant("Åland"), Variant("Aland"), Variant("öl"), Variant("ol"),
-        Variant("Straßenbahnhaltestelle"), Variant("Straßenbahnhaltestelle Nord"),
-        Variant("Straßenbahnhaltestelle nord"), Variant("STRASSENBAHNHALTESTELLE NORD"),
-        Variant("Straßenbahnhaltestelle Nordost"), Variant("abcdefghijklmnop"), Variant("abcdefghijklmnoq"),
-        Variant("abcdefghijklmnoP"), Variant("abcdefghijklmnóp"), Variant("abcdefgh"), Variant("abcdefgH"),
+        Variant::Null(),
+        Variant(QString()),
+        Variant("\u200B"),
+        Variant("a"),
+        Variant("A"),
+        Variant("á"),
+        Variant("Á"),
+        Variant("a\u0301"),
+        Variant("b"),
+        Variant("B"),
+        Variant("æ"),
+        Variant("ae"),
+        Variant("ß"),
+        Variant("ss"),
+        Variant(" a"),
+        Variant("-a"),
+        Variant("10"),
+        Variant("9"),
+        Variant("Åland"),
+        Variant("Aland"),
+        Variant("öl"),
+        Variant("ol"),
+        Variant("Straßenbahnhaltestelle"),
+        Variant("Straßenbahnhaltestelle Nord"),
+        Variant("Straßenbahnhaltestelle nord"),
+        Variant("STRASSENBAHNHALTESTELLE NORD"),
+        Variant("Straßenbahnhaltestelle Nordost"),
+        Variant("abcdefghijklmnop"),
+        Variant("abcdefghijklmnoq"),
+        Variant("abcdefghijklmnoP"),
+        Variant("abcdefghijklmnóp"),
+        Variant("abcdefgh"),
+        Variant("abcdefgH"),
     };
     return Names;
 }
@@ -40,9 +65,14 @@ const std::vector<Variant>& TrickyNames()
 const std::vector<Variant>& TrickyAmounts()
 {
     static const std::vector<Variant> Amounts = {
-        Variant::Null(), Variant(-0.0), Variant(0.0),
-        Variant(-std::numeric_limits<double>::infinity()), Variant(std::numeric_limits<double>::infinity()),
-        Variant(-1.5), Variant(1.5), Variant(1e-300),
+        Variant::Null(),
+        Variant(-0.0),
+        Variant(0.0),
+        Variant(-std::numeric_limits<double>::infinity()),
+        Variant(std::numeric_limits<double>::infinity()),
+        Variant(-1.5),
+        Variant(1.5),
+        Variant(1e-300),
     };
     return Amounts;
 }
@@ -50,8 +80,11 @@ const std::vector<Variant>& TrickyAmounts()
 const std::vector<Variant>& TrickyCodes()
 {
     static const std::vector<Variant> Codes = {
-        Variant::Null(), Variant(std::numeric_limits<qint64>::min()), Variant(std::numeric_limits<qint64>::max()),
-        Variant(qint64(0)), Variant(qint64(-1)),
+        Variant::Null(),
+        Variant(std::numeric_limits<qint64>::min()),
+        Variant(std::numeric_limits<qint64>::max()),
+        Variant(qint64(0)),
+        Variant(qint64(-1)),
     };
     return Codes;
 }
@@ -97,9 +130,8 @@ protected:
     {
         std::vector<int> Positions(std::size_t(List()->Count()));
         std::iota(Positions.begin(), Positions.end(), 0);
-        std::sort(Positions.begin(), Positions.end(), [&](int A, int B) {
-            return CompareRecordsByOrderVo(List()->Rec(A), List()->Rec(B), &Order) < 0;
-        });
+        std::sort(Positions.begin(), Positions.end(),
+                  [&](int A, int B) { return CompareRecordsByOrderVo(List()->Rec(A), List()->Rec(B), &Order) < 0; });
         return Positions;
     }
 
@@ -107,8 +139,15 @@ protected:
 };
 
 const char* const Orders[] = {
-    "Name", "Name DESC", "Amount, Name", "Amount DESC, Name DESC", "Name, Amount DESC", "Code DESC, Name",
-    "Name DESC, Code", "Code, Amount, Name", "Amount",
+    "Name",
+    "Name DESC",
+    "Amount, Name",
+    "Amount DESC, Name DESC",
+    "Name, Amount DESC",
+    "Code DESC, Name",
+    "Name DESC, Code",
+    "Code, Amount, Name",
+    "Amount",
 };
 
 TEST_F(RecordsViewSortKeysTest, KeysCompareAndSortLikeTheGeneralComparison)

@@ -136,8 +136,8 @@ protected:
         if (!View.SortOrder().isEmpty()) {
             // The full list is in view order too.
             for (int i = 1; i < View.GetSortedListItemCount(); ++i)
-                ASSERT_LT(CompareRecordsByOrderVo(View.GetSortedListItem(i - 1)->Rec(), View.GetSortedListItem(i)->Rec(),
-                                                  View.OrderByList()),
+                ASSERT_LT(CompareRecordsByOrderVo(View.GetSortedListItem(i - 1)->Rec(),
+                                                  View.GetSortedListItem(i)->Rec(), View.OrderByList()),
                           0);
         }
     }
@@ -189,11 +189,8 @@ TEST_F(RecordsViewTest, NullsSortFirstAscendingAndLastDescendingKeepingStoreOrde
         const char* Order;
         std::vector<int> Ids;
     } Cases[] = {
-        {"Amount", {2, 5, 4, 1, 3, 6}},
-        {"Amount DESC", {3, 6, 1, 4, 2, 5}},
-        {"Name", {4, 6, 1, 3, 2, 5}},
-        {"Name DESC", {2, 5, 1, 3, 4, 6}},
-        {"Name, Amount DESC", {6, 4, 3, 1, 2, 5}},
+        {"Amount", {2, 5, 4, 1, 3, 6}},    {"Amount DESC", {3, 6, 1, 4, 2, 5}},       {"Name", {4, 6, 1, 3, 2, 5}},
+        {"Name DESC", {2, 5, 1, 3, 4, 6}}, {"Name, Amount DESC", {6, 4, 3, 1, 2, 5}},
     };
     Add(1, Variant("m"), Variant(1.5));
     Add(2, Variant("z"), Null);
@@ -263,13 +260,15 @@ TEST_F(RecordsViewTest, EditThatMovesARowSendsMovedThenChanged)
     EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(Events, (std::vector<Event>{{MovedCode, 2, 0}, {rlnRecChangedVo, 2, -1}}));
     Events.clear();
-    Edit(List()->Rec(1), cAmount, Variant(5.0));  // the order is not touched
+    Edit(List()->Rec(1), cAmount, Variant(5.0)); // the order is not touched
     EXPECT_EQ(Events, (std::vector<Event>{{rlnRecChangedVo, 0, -1}}));
 }
 
 TEST_F(RecordsViewTest, RecordFilterHookDecidesAfterTheStatus)
 {
-    View.OnFilterRecord = [](TMemoryRecordVo* Rec, int) { return Rec->GetDataValue(cAmount, dvvValueVo).AsDouble() > 0; };
+    View.OnFilterRecord = [](TMemoryRecordVo* Rec, int) {
+        return Rec->GetDataValue(cAmount, dvvValueVo).AsDouble() > 0;
+    };
     Add(1, Variant("a"), Variant(1.0));
     Add(2, Variant("b"), Variant(0.0));
     Add(3, Variant("c"), Variant(2.0));
@@ -299,8 +298,8 @@ TEST_F(RecordsViewTest, EditingThroughViewRows)
 {
     Add(1, Variant("b"));
     Add(2, Variant("a"));
-    View.SetSortOrder(QStringLiteral("Name"));  // rows: 2, 1
-    View.InsertRecord(1, Make(3, Variant("c")));  // before the record shown at row 1 (Id 1, store 0)
+    View.SetSortOrder(QStringLiteral("Name"));   // rows: 2, 1
+    View.InsertRecord(1, Make(3, Variant("c"))); // before the record shown at row 1 (Id 1, store 0)
     EXPECT_EQ(List()->Rec(0)->GetDataValue(cId, dvvValueVo).AsInteger(), 3);
     View.InsertRecord(99, Make(4, Variant("0")));
     EXPECT_EQ(List()->Rec(3)->GetDataValue(cId, dvvValueVo).AsInteger(), 4);
@@ -321,12 +320,15 @@ TEST_F(RecordsViewTest, ListChangesRebuildTheView)
     Events.clear();
     List()->DeleteRecords({{1, 2}});
     EXPECT_EQ(Ids(), (std::vector<int>{5, 4, 3, 0}));
-    List()->SortData([](TMemoryRecordVo* A, TMemoryRecordVo* B, void*) {
-        return QString::compare(A->GetDataValue(cName, dvvValueVo).AsString(), B->GetDataValue(cName, dvvValueVo).AsString());
-    }, nullptr);
-    EXPECT_EQ(Ids(), (std::vector<int>{5, 4, 3, 0}));  // the view keeps its own order
+    List()->SortData(
+        [](TMemoryRecordVo* A, TMemoryRecordVo* B, void*) {
+            return QString::compare(A->GetDataValue(cName, dvvValueVo).AsString(),
+                                    B->GetDataValue(cName, dvvValueVo).AsString());
+        },
+        nullptr);
+    EXPECT_EQ(Ids(), (std::vector<int>{5, 4, 3, 0})); // the view keeps its own order
     View.SetSortOrder(QString());
-    EXPECT_EQ(Ids(), (std::vector<int>{5, 4, 3, 0}));  // now the store's (by name)
+    EXPECT_EQ(Ids(), (std::vector<int>{5, 4, 3, 0})); // now the store's (by name)
     List()->Clear();
     EXPECT_EQ(View.Count(), 0);
     for (const Event& E : Events)
@@ -401,7 +403,7 @@ TEST_F(RecordsViewTest, ColumnAggregatesOverVisibleRows)
         EXPECT_EQ(E.Message(), "Unsupported aggrigate function: MEDIAN");
     }
     View.SetStatusFilter(TUpdateStatusSet{usDeleted});
-    EXPECT_TRUE(View.CalcAggrFieldFunc(QStringLiteral("Amount"), QStringLiteral("AVG")).IsNull());  // no rows
+    EXPECT_TRUE(View.CalcAggrFieldFunc(QStringLiteral("Amount"), QStringLiteral("AVG")).IsNull()); // no rows
 }
 
 TEST_F(RecordsViewTest, TreeModeShowsTheTreesRows)
@@ -436,7 +438,7 @@ TEST_F(RecordsViewTest, TreeModeShowsTheTreesRows)
             Result.push_back(Tree.GetRec(i)->GetDataValue(0, dvvValueVo).AsInteger());
         return Result;
     };
-    EXPECT_EQ(RowIds(), (std::vector<int>{1, 4}));  // collapsed top-level nodes
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 4})); // collapsed top-level nodes
     EXPECT_EQ(Tree.AccountableItemsCount(), 5);
     EXPECT_EQ(Tree.IndexOfRec(Four), 1);
     Tree.GetRecordView(0)->SetNodeExpanded(true);
@@ -454,7 +456,7 @@ TEST_F(RecordsViewTest, TreeModeShowsTheTreesRows)
     TMemoryRecordVo* Seven = Store.RecordsList()->NewRecord();
     Seven->SetDataValue(0, dvvValueVo, Variant(7));
     Seven->SetDataValue(1, dvvValueVo, Variant(1));
-    Tree.InsertRecord(2, Seven);  // row 1 shows Id 2, store position 1
+    Tree.InsertRecord(2, Seven); // row 1 shows Id 2, store position 1
     EXPECT_EQ(Seven->Index(), 2);
 
     Tree.SetViewAsTreeList(false);
@@ -502,7 +504,7 @@ TEST_F(RecordsViewTest, ViewNodesAndTreeNodesBothServeAsRows)
     ExpectNodeApi(false);
     EXPECT_EQ(Tree.GetRecordView(0)->RecordsView(), &Tree);
     TMemRecViewVo* Free = Tree.GetRecordView(0);
-    Free->SetNodeExpanded(true);  // a free node has no tree to tell
+    Free->SetNodeExpanded(true); // a free node has no tree to tell
     EXPECT_TRUE(Free->NodeExpanded());
     EXPECT_EQ(Tree.Count(), 3);
 
@@ -516,7 +518,7 @@ TEST_F(RecordsViewTest, ViewNodesAndTreeNodesBothServeAsRows)
     ASSERT_EQ(Tree.Count(), 3);
     ExpectNodeApi(false);
     Tree.SetViewAsTreeList(true);
-    EXPECT_EQ(Tree.Count(), 1);  // a new tree, collapsed
+    EXPECT_EQ(Tree.Count(), 1); // a new tree, collapsed
     EXPECT_EQ(Tree.GetRecordView(0)->LookupBuffer().size(), 0u);
 }
 
@@ -620,6 +622,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, RecordsViewRandomTest,
                                            RandomRunCase{"Hook", "Name, Amount DESC", true, false, false},
                                            RandomRunCase{"HookFiltered", "Amount DESC", false, false, true},
                                            RandomRunCase{"CachedUnsorted", "", true, true, true}),
-                         [](const ::testing::TestParamInfo<RandomRunCase>& Info) { return std::string(Info.param.Name); });
+                         [](const ::testing::TestParamInfo<RandomRunCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 } // namespace

@@ -93,8 +93,10 @@ TEST(PivotCalculators, ResultKindsAndColumnTypes)
     EXPECT_EQ(Aggregate(svtSumVo, {Variant(Currency::FromRaw(15000)), Variant(Currency::FromRaw(5000))}).VarType(),
               varCurrency);
     // Integers past 64 bits go on as doubles instead of wrapping.
-    EXPECT_EQ(Aggregate(svtSumVo, {Variant(qint64(9'000'000'000'000'000'000)), Variant(qint64(9'000'000'000'000'000'000))})
-                  .AsDouble(), 1.8e19);
+    EXPECT_EQ(
+        Aggregate(svtSumVo, {Variant(qint64(9'000'000'000'000'000'000)), Variant(qint64(9'000'000'000'000'000'000))})
+            .AsDouble(),
+        1.8e19);
 
     const struct
     {
@@ -103,10 +105,10 @@ TEST(PivotCalculators, ResultKindsAndColumnTypes)
         TFieldType Result;
     } Types[] = {
         {svtCountVo, ftWideString, ftLargeint}, {svtCountDistinctVo, ftFloat, ftLargeint},
-        {svtAvgVo, ftInteger, ftFloat},        {svtStDevVo, ftInteger, ftFloat},
-        {svtProductVo, ftSmallint, ftFloat},   {svtSumVo, ftSmallint, ftLargeint},
-        {svtSumVo, ftBoolean, ftLargeint},     {svtSumVo, ftCurrency, ftCurrency},
-        {svtSumVo, ftFloat, ftFloat},          {svtMaxVo, ftWideString, ftWideString},
+        {svtAvgVo, ftInteger, ftFloat},         {svtStDevVo, ftInteger, ftFloat},
+        {svtProductVo, ftSmallint, ftFloat},    {svtSumVo, ftSmallint, ftLargeint},
+        {svtSumVo, ftBoolean, ftLargeint},      {svtSumVo, ftCurrency, ftCurrency},
+        {svtSumVo, ftFloat, ftFloat},           {svtMaxVo, ftWideString, ftWideString},
         {svtMinVo, ftAutoInc, ftLargeint},
     };
     for (const auto& T : Types)

@@ -15,9 +15,12 @@ using V = Variant;
 //! (Region, Year, Amount) = (East,2020,10), (East,2021,5), (West,2020,Null), (West,2020,7).
 std::unique_ptr<TMemTableVo> Sales()
 {
-    return MakeTable({{QStringLiteral("Region"), ftWideString, 10}, {QStringLiteral("Year"), ftInteger},
+    return MakeTable({{QStringLiteral("Region"), ftWideString, 10},
+                      {QStringLiteral("Year"), ftInteger},
                       {QStringLiteral("Amount"), ftInteger}},
-                     {{V("East"), V(2020), V(10)}, {V("East"), V(2021), V(5)}, {V("West"), V(2020), V::Null()},
+                     {{V("East"), V(2020), V(10)},
+                      {V("East"), V(2021), V(5)},
+                      {V("West"), V(2020), V::Null()},
                       {V("West"), V(2020), V(7)}});
 }
 
@@ -37,12 +40,14 @@ TEST(PivotDataSource, RegionByYearSum)
     EXPECT_EQ(TableRows(Pivot->ResultAggrTable()),
               (QStringList{"East|2020|10|1|0|0", "East|2021|5|1|0|0", "East|-|15|1|0|1", "West|2020|7|1|0|0",
                            "West|-|7|1|0|1", "-|2020|0|1|1|0", "-|2021|0|1|1|0", "-|-|22|1|1|1"}));
-    EXPECT_EQ(FieldNames(Pivot->TransResultAggrTable()),
-              (QStringList{"Year", "Region", "Amount-Sum", "%RecType", "ForGridAggrLevel", "%RowRecType", "%ColRecType"}));
+    EXPECT_EQ(
+        FieldNames(Pivot->TransResultAggrTable()),
+        (QStringList{"Year", "Region", "Amount-Sum", "%RecType", "ForGridAggrLevel", "%RowRecType", "%ColRecType"}));
     EXPECT_EQ(TableRows(Pivot->TransResultAggrTable()), (QStringList{"2020|-|17|1|1|1|0", "2021|-|5|1|1|1|0"}));
     EXPECT_EQ(TableRows(Pivot->BaseColsTable()), (QStringList{"2020|0|-1", "2021|0|-1", "-|1|-1"}));
     // The base table keeps the source's values in (rows, columns) order.
-    EXPECT_EQ(TableRows(Pivot->BaseTable()), (QStringList{"East|2020|10", "East|2021|5", "West|2020|-", "West|2020|7"}));
+    EXPECT_EQ(TableRows(Pivot->BaseTable()),
+              (QStringList{"East|2020|10", "East|2021|5", "West|2020|-", "West|2020|7"}));
     EXPECT_EQ(Pivot->ResultAggrTable()->FieldByName(QStringLiteral("Amount-Sum"))->DataType(), ftLargeint);
     EXPECT_EQ(Pivot->RowsFieldNames(), QStringLiteral("Region"));
     EXPECT_FALSE(Pivot->DataIsEmpty());
@@ -66,7 +71,8 @@ TEST(PivotDataSource, PlaceholdersCountAllAndLabels)
         auto Pivot = MakePivot(Table.get(), {}, {}, {{QStringLiteral("Amount"), svtAvgVo}});
         Pivot->LoadAndBuildPivotData();
         EXPECT_EQ(FieldNames(Pivot->BaseTable()), (QStringList{"%Value-R", "%Value-C", "Amount-Avarge"}));
-        EXPECT_EQ(Pivot->BaseTable()->FieldByName(QStringLiteral("%Value-R"))->DisplayLabel(), QStringLiteral("(Value)"));
+        EXPECT_EQ(Pivot->BaseTable()->FieldByName(QStringLiteral("%Value-R"))->DisplayLabel(),
+                  QStringLiteral("(Value)"));
         EXPECT_EQ(Pivot->BaseTable()->FieldByName(QStringLiteral("Amount-Avarge"))->DisplayLabel(),
                   QStringLiteral("Amount-Avg"));
         EXPECT_EQ(TableRows(Pivot->RowsTable()), (QStringList{"0|0", "-|1"}));
@@ -92,7 +98,8 @@ TEST(PivotDataSource, AxisTableOfTwoLevels)
 
 TEST(PivotDataSource, NullKeysStayApartFromTotals)
 {
-    auto Table = MakeTable({{QStringLiteral("Region"), ftWideString, 10}, {QStringLiteral("Year"), ftInteger},
+    auto Table = MakeTable({{QStringLiteral("Region"), ftWideString, 10},
+                            {QStringLiteral("Year"), ftInteger},
                             {QStringLiteral("Amount"), ftInteger}},
                            {{V::Null(), V(2020), V(1)}, {V("East"), V(2020), V(2)}, {V::Null(), V::Null(), V(4)}});
     auto Pivot = MakePivot(Table.get(), Region, Year, {{QStringLiteral("Amount"), svtSumVo}});
@@ -105,8 +112,8 @@ TEST(PivotDataSource, NullKeysStayApartFromTotals)
         QStringList Rows, Cols;
         const char* Value;
     } Expected[] = {
-        {{"-"}, {"-"}, "4"}, {{"-"}, {"2020"}, "1"}, {{"-"}, {}, "5"}, {{"East"}, {"2020"}, "2"},
-        {{"East"}, {}, "2"}, {{}, {"-"}, "4"},        {{}, {"2020"}, "3"}, {{}, {}, "7"},
+        {{"-"}, {"-"}, "4"}, {{"-"}, {"2020"}, "1"}, {{"-"}, {}, "5"},    {{"East"}, {"2020"}, "2"},
+        {{"East"}, {}, "2"}, {{}, {"-"}, "4"},       {{}, {"2020"}, "3"}, {{}, {}, "7"},
     };
     EXPECT_EQ(C.size(), int(std::size(Expected)));
     for (const auto& E : Expected)
@@ -311,7 +318,8 @@ TEST(PivotDataSource, ComputedFieldsAndRefusals)
     EXPECT_EQ(ErrorMessageOf([&] { Untyped->GetDataFieldType(); }), QStringLiteral("GetDataFieldType is not Defined"));
     Pivot->RowFields()->SetStringList({QStringLiteral("Nowhere")});
     Pivot->SetDataSet(nullptr);
-    EXPECT_EQ(ErrorMessageOf([&] { Pivot->CreateAndFillSourceTable(); }), QStringLiteral("Pivot1.DataSet is not assigned"));
+    EXPECT_EQ(ErrorMessageOf([&] { Pivot->CreateAndFillSourceTable(); }),
+              QStringLiteral("Pivot1.DataSet is not assigned"));
     EXPECT_EQ(ErrorMessageOf([&] { Pivot->BuildPivotData(); }),
               QStringLiteral("Pivot1: the source table is not filled (CreateAndFillSourceTable)"));
 }
@@ -321,7 +329,8 @@ TEST(PivotDataSource, EmptySourceAndUnknownAxisField)
     auto Table = MakeTable({{QStringLiteral("Region"), ftWideString, 10}, {QStringLiteral("Amount"), ftInteger}}, {});
     auto Pivot = MakePivot(Table.get(), Region, {}, {{QStringLiteral("Amount"), svtSumVo}});
     Pivot->LoadAndBuildPivotData();
-    for (TMemTableVo* T : {Pivot->ColsTable(), Pivot->RowsTable(), Pivot->ResultAggrTable(), Pivot->TransResultAggrTable()})
+    for (TMemTableVo* T :
+         {Pivot->ColsTable(), Pivot->RowsTable(), Pivot->ResultAggrTable(), Pivot->TransResultAggrTable()})
         EXPECT_EQ(T->RecordCount(), 0);
     Pivot->ColumnFields()->SetStringList({QStringLiteral("Nowhere")});
     EXPECT_EQ(ErrorMessageOf([&] { Pivot->BuildPivotData(); }), QStringLiteral("Pivot field 'Nowhere' not found"));

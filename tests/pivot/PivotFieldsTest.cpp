@@ -59,7 +59,8 @@ TEST(PivotFields, DateParts)
 
 TEST(PivotFields, AddAllPivotFieldsForADataset)
 {
-    auto Table = MakeTable({{QStringLiteral("Name"), ftWideString, 10}, {QStringLiteral("SaleDate"), ftDateTime},
+    auto Table = MakeTable({{QStringLiteral("Name"), ftWideString, 10},
+                            {QStringLiteral("SaleDate"), ftDateTime},
                             {QStringLiteral("Qty"), ftInteger}},
                            {});
     Table->FieldByName(QStringLiteral("SaleDate"))->SetDisplayLabel(QStringLiteral("Sold"));
@@ -141,7 +142,10 @@ TEST(PivotFields, KeyStatesMergeAndSearch)
               QStringLiteral("TPivotKeyValueStatesVo.BinarySearch() .. CompareResult = vrNotEqual"));
     const Variant One(1), Text("t");
     Values = {&One, &Text};
-    EXPECT_EQ(ErrorMessageOf([&] { TPivotKeyValueStatesVo Mixed(nullptr); Mixed.UpdateData(Values); }),
+    EXPECT_EQ(ErrorMessageOf([&] {
+                  TPivotKeyValueStatesVo Mixed(nullptr);
+                  Mixed.UpdateData(Values);
+              }),
               QStringLiteral("Compare error in TPivotKeyValueStatesVo.UpdateData"));
 }
 

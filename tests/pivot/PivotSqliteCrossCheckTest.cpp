@@ -32,7 +32,8 @@ std::unique_ptr<TMemTableVo> Generated(QSqlDatabase& Db)
         Rows.push_back({Region, Year, Product, Amount, Qty});
     }
     QSqlQuery Q(Db);
-    EXPECT_TRUE(Q.exec(QStringLiteral("CREATE TABLE t (Region TEXT, Year INTEGER, Product TEXT, Amount REAL, Qty INTEGER)")));
+    EXPECT_TRUE(
+        Q.exec(QStringLiteral("CREATE TABLE t (Region TEXT, Year INTEGER, Product TEXT, Amount REAL, Qty INTEGER)")));
     Db.transaction();
     Q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"));
     for (const QList<Variant>& Row : Rows) {
@@ -41,15 +42,18 @@ std::unique_ptr<TMemTableVo> Generated(QSqlDatabase& Db)
         EXPECT_TRUE(Q.exec()) << Q.lastError().text().toStdString();
     }
     Db.commit();
-    return MakeTable({{"Region", ftWideString, 10}, {"Year", ftInteger}, {"Product", ftWideString, 2},
-                      {"Amount", ftFloat}, {"Qty", ftInteger}},
+    return MakeTable({{"Region", ftWideString, 10},
+                      {"Year", ftInteger},
+                      {"Product", ftWideString, 2},
+                      {"Amount", ftFloat},
+                      {"Qty", ftInteger}},
                      Rows);
 }
 
 const std::vector<std::pair<QString, TPivotValueTypeVo>> ValueFields = {
-    {"Amount", svtSumVo},   {"Amount", svtCountVo}, {"Amount", svtAvgVo},   {"Amount", svtMaxVo},
-    {"Amount", svtMinVo},   {"Amount", svtCountDistinctVo}, {"Amount", svtStDevVo}, {"Amount", svtStDevpVo},
-    {"Amount", svtVarVo},   {"Amount", svtVarpVo},  {"Qty", svtSumVo},      {"Qty", svtMinVo},
+    {"Amount", svtSumVo}, {"Amount", svtCountVo},         {"Amount", svtAvgVo},   {"Amount", svtMaxVo},
+    {"Amount", svtMinVo}, {"Amount", svtCountDistinctVo}, {"Amount", svtStDevVo}, {"Amount", svtStDevpVo},
+    {"Amount", svtVarVo}, {"Amount", svtVarpVo},          {"Qty", svtSumVo},      {"Qty", svtMinVo},
 };
 
 QString KeyText(const QVariant& V)
@@ -67,9 +71,9 @@ TCellsVo SqlCells(QSqlDatabase& Db, const QString& Where)
         for (int b = 0; b <= 1; ++b) {
             const QStringList Group = RowKeys.mid(0, a) + ColKeys.mid(0, b);
             QString Sql = QStringLiteral("SELECT ") + (Group.isEmpty() ? QString() : Group.join(',') + ',')
-                + QStringLiteral("SUM(Amount), COUNT(Amount), AVG(Amount), MAX(Amount), MIN(Amount), "
-                                 "COUNT(DISTINCT Amount), SUM(Amount * Amount), SUM(Qty), MIN(Qty) FROM t ")
-                + Where + (Group.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + Group.join(','));
+                          + QStringLiteral("SUM(Amount), COUNT(Amount), AVG(Amount), MAX(Amount), MIN(Amount), "
+                                           "COUNT(DISTINCT Amount), SUM(Amount * Amount), SUM(Qty), MIN(Qty) FROM t ")
+                          + Where + (Group.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + Group.join(','));
             QSqlQuery Q(Db);
             EXPECT_TRUE(Q.exec(Sql)) << Q.lastError().text().toStdString();
             const int G = int(Group.size());
@@ -90,8 +94,8 @@ TCellsVo SqlCells(QSqlDatabase& Db, const QString& Where)
                 };
                 auto Sql = [&](int Column) { return Variant::FromQVariant(Q.value(G + Column)); };
                 Cells.insert(CellKey(R, C),
-                             {Sql(0), N > 0 ? Sql(1) : Variant::Null(), Sql(2), Sql(3), Sql(4), Sql(5),
-                              Spread(1, true), Spread(0, true), Spread(1, false), Spread(0, false), Sql(7), Sql(8)});
+                             {Sql(0), N > 0 ? Sql(1) : Variant::Null(), Sql(2), Sql(3), Sql(4), Sql(5), Spread(1, true),
+                              Spread(0, true), Spread(1, false), Spread(0, false), Sql(7), Sql(8)});
             }
         }
     return Cells;
@@ -107,8 +111,8 @@ void ExpectSameCells(const TCellsVo& Ours, const TCellsVo& Theirs)
             const Variant& A = Mine[v];
             const Variant& B = It.value()[v];
             SCOPED_TRACE(It.key().toStdString() + " value " + std::to_string(v));
-            ASSERT_EQ(A.IsNullOrEmpty(), B.IsNullOrEmpty()) << VarDebugText(A).toStdString() << " / "
-                                                            << VarDebugText(B).toStdString();
+            ASSERT_EQ(A.IsNullOrEmpty(), B.IsNullOrEmpty())
+                << VarDebugText(A).toStdString() << " / " << VarDebugText(B).toStdString();
             if (!A.IsNullOrEmpty()) {
                 EXPECT_NEAR(A.AsDouble(), B.AsDouble(), 1e-9 * std::max(1.0, std::fabs(B.AsDouble())));
             }

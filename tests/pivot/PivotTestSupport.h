@@ -44,8 +44,7 @@ inline std::unique_ptr<TMemTableVo> MakeTable(const std::vector<TColumnVo>& Colu
 
 //! A data source over Table with all its fields, Rows × Cols, and the value fields (field,
 //! function) given.
-inline std::unique_ptr<TPivotDataSourceVo> MakePivot(TDataSet* Table, const QStringList& Rows,
-                                                     const QStringList& Cols,
+inline std::unique_ptr<TPivotDataSourceVo> MakePivot(TDataSet* Table, const QStringList& Rows, const QStringList& Cols,
                                                      const std::vector<std::pair<QString, TPivotValueTypeVo>>& Values)
 {
     auto Pivot = std::make_unique<TPivotDataSourceVo>();
@@ -127,8 +126,11 @@ inline TCellsVo Cells(TPivotDataSourceVo* Pivot)
     const int Placeholders = Pivot->ColsTable()->RecordCount();
     Read(Pivot->ResultAggrTable(), 0, R, Placeholders);
     if (Placeholders > 0) {
-        const TRecDataValues& D = Pivot->ResultAggrTable()->MemTableData()->RecordsList()->Rec(
-            Pivot->ResultAggrTable()->RecordCount() - 1)->Data();
+        const TRecDataValues& D = Pivot->ResultAggrTable()
+                                      ->MemTableData()
+                                      ->RecordsList()
+                                      ->Rec(Pivot->ResultAggrTable()->RecordCount() - 1)
+                                      ->Data();
         Result.insert(CellKey({}, {}), QList<Variant>(D.begin() + R + C, D.begin() + R + C + V));
     }
     Read(Pivot->TransResultAggrTable(), C, 0, 0);

@@ -2,10 +2,10 @@
 // they widen, the item dialog and new items, and the print service's place.
 #include "PlannerTestSupport.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -42,7 +42,9 @@ TEST(PlannerControl, ViewsBelongToTheirControl)
               QStringLiteral("PlannerGrid \"Foreign\" is not belong to PlannerView"));
     EXPECT_EQ(F.Control->ActivePlannerView(), F.Week);
     std::vector<TCustomPlannerViewVo*> Previous;
-    F.Control->OnActivePlannerViewChanged = [&](TPlannerControlVo*, TCustomPlannerViewVo* Old) { Previous.push_back(Old); };
+    F.Control->OnActivePlannerViewChanged = [&](TPlannerControlVo*, TCustomPlannerViewVo* Old) {
+        Previous.push_back(Old);
+    };
     auto* Day = F.Control->CreatePlannerGrid<TPlannerDayViewVo>();
     EXPECT_EQ(F.Control->PlannerViewCount(), 2);
     F.Control->SetActivePlannerView(Day);
@@ -56,7 +58,8 @@ TEST(PlannerControl, ViewsBelongToTheirControl)
     F.Control->RemovePlannerGrid(Day);
     EXPECT_EQ(F.Control->ActivePlannerView(), F.Week);
     EXPECT_EQ(F.Control->PlannerViewCount(), 1);
-    EXPECT_EQ(ErrorMessageOf<EListError>([&] { F.Control->PlannerView(3); }), QStringLiteral("List index out of bounds (3)"));
+    EXPECT_EQ(ErrorMessageOf<EListError>([&] { F.Control->PlannerView(3); }),
+              QStringLiteral("List index out of bounds (3)"));
     // The print service is owned and named like a subcomponent.
     auto* Service = new TComponent;
     F.Control->SetPrintService(Service);
@@ -128,7 +131,8 @@ TEST(PlannerControl, NewItemsCoverTheSelectedRange)
     EXPECT_EQ(F.Week->SelectedRange().ToDateTime, At(2015, 1, 14, 11, 30));
     std::vector<TPlannerDataItemVo*> Shown;
     bool Confirm = false;
-    F.Control->OnShowPlanItemDialog = [&](TPlannerControlVo*, TCustomPlannerViewVo*, TPlannerDataItemVo* Item, bool Change) {
+    F.Control->OnShowPlanItemDialog = [&](TPlannerControlVo*, TCustomPlannerViewVo*, TPlannerDataItemVo* Item,
+                                          bool Change) {
         EXPECT_FALSE(Change);
         EXPECT_EQ(Item->Title(), QStringLiteral("New Item"));
         EXPECT_EQ(Item->StartTime(), At(2015, 1, 14, 10));

@@ -41,10 +41,10 @@ TEST(PlannerDataItem, InsideDayTable)
         TDateTime Start, End;
         bool AllDay, InsideDay, InsideDayRange;
     } const Cases[] = {
-        {At(2015, 1, 14), At(2015, 1, 15), true, true, true},          // to the next midnight, even all-day
-        {At(2015, 1, 14, 9), At(2015, 1, 14, 17), true, false, true},  // all-day within one date
+        {At(2015, 1, 14), At(2015, 1, 15), true, true, true},         // to the next midnight, even all-day
+        {At(2015, 1, 14, 9), At(2015, 1, 14, 17), true, false, true}, // all-day within one date
         {At(2015, 1, 14, 9), At(2015, 1, 14, 17), false, true, true},
-        {At(2015, 1, 14, 9), At(2015, 1, 15), false, true, true},      // ends at the midnight after
+        {At(2015, 1, 14, 9), At(2015, 1, 15), false, true, true},       // ends at the midnight after
         {At(2015, 1, 14, 23), At(2015, 1, 15, 1), false, false, false}, // overnight
         {At(2015, 1, 14, 9), At(2015, 1, 16), false, false, false},
     };

@@ -132,7 +132,8 @@ TEST(PlannerDataSource, FailedWriteBacksLeaveItemsAsTheyWere)
     EXPECT_EQ(S.Source->Count(), 1);
     // A refused change keeps the modified status; the applying flag is reset for the next one.
     S.FailNext = true;
-    EXPECT_EQ(ErrorMessageOf<Exception>([&] { Item->SetTitle(QStringLiteral("B")); }), QStringLiteral("storage refused"));
+    EXPECT_EQ(ErrorMessageOf<Exception>([&] { Item->SetTitle(QStringLiteral("B")); }),
+              QStringLiteral("storage refused"));
     EXPECT_EQ(Item->UpdateStatus(), usModified);
     Item->SetTitle(QStringLiteral("C"));
     EXPECT_EQ(S.Calls.back(), (TStorageCallVo{usModified, QStringLiteral("C")}));
@@ -164,17 +165,25 @@ TEST(PlannerDataSource, MisuseOfTheProtocolIsRefused)
     } const Cases[] = {
         {[&] { Listed->EndEdit(true); }, "The Time Plan Item is not in the Edit or Insert mode"},
         {[&] { Foreign->BeginInsert(); }, "In the TTimePlanItemVo.BeginInsert method FUpdateCount can't be > 0"},
-        {[&] { Listed->BeginInsert(); }, "In the TTimePlanItemVo.BeginInsert method FEditingStatus must be in esInsertVo Status"},
+        {[&] { Listed->BeginInsert(); },
+         "In the TTimePlanItemVo.BeginInsert method FEditingStatus must be in esInsertVo Status"},
         {[&] { S.Source->AddItem(Foreign.get()); },
          "procedure TPlannerDataSourceVo.Add: TimePlanItem.Source is not belong to adding Source"},
-        {[&] { S.Source->AddItem(Listed); }, "procedure TPlannerDataSourceVo.Add: TimePlanItem is not in esInsertVo Editing Status"},
+        {[&] { S.Source->AddItem(Listed); },
+         "procedure TPlannerDataSourceVo.Add: TimePlanItem is not in esInsertVo Editing Status"},
         {[&] { S.Source->FetchTimePlanItem(Foreign.get()); },
          "procedure TPlannerDataSourceVo.FetchTimePlanItem: TimePlanItem.Source is not belong to adding Source"},
         {[&] { S.Source->FetchTimePlanItem(Listed); },
          "procedure TPlannerDataSourceVo.FetchTimePlanItem: TimePlanItem is not in esInsertVo Editing Status"},
-        {[&] { Listed->StartApplyChanges(); Listed->StartApplyChanges(); },
+        {[&] {
+             Listed->StartApplyChanges();
+             Listed->StartApplyChanges();
+         },
          "TTimePlanItemVo.StartApplyChanges: ApplyChanges already started."},
-        {[&] { Listed->FinishApplyChanges(); Listed->FinishApplyChanges(); },
+        {[&] {
+             Listed->FinishApplyChanges();
+             Listed->FinishApplyChanges();
+         },
          "TTimePlanItemVo.FinishApplyChanges: ApplyChanges has not yet started."},
     };
     for (const Case& C : Cases)
@@ -316,9 +325,8 @@ TEST(PlannerDataSource, PeriodQueriesMatchAScanWhileItemsMove)
             if (Item->StartTime() < To && Item->EndTime() > From)
                 Scanned.push_back(Item);
         }
-        EXPECT_TRUE(std::is_sorted(Indexed.begin(), Indexed.end(), [](auto* A, auto* B) {
-            return A->StartTime() < B->StartTime();
-        }));
+        EXPECT_TRUE(std::is_sorted(Indexed.begin(), Indexed.end(),
+                                   [](auto* A, auto* B) { return A->StartTime() < B->StartTime(); }));
         std::sort(Indexed.begin(), Indexed.end());
         std::sort(Scanned.begin(), Scanned.end());
         EXPECT_EQ(Indexed, Scanned);

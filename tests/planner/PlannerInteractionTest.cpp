@@ -109,8 +109,9 @@ TEST(PlannerInteraction, PermissionsAndTheVetoKeepItemsAsTheyAre)
     TPlannerFixtureVo F;
     TPlannerDataItemVo* Item = F.Data.Fetch(QStringLiteral("v"), At(2015, 1, 14, 9), At(2015, 1, 14, 10));
     int Asked = 0;
-    F.Control->OnCheckPlannerItemInteractiveChanging = [&](TPlannerControlVo*, TCustomPlannerViewVo*, TPlannerDataItemVo*,
-                                                           TPlannerDataItemVo* New, bool& Allow, QString&) {
+    F.Control->OnCheckPlannerItemInteractiveChanging = [&](TPlannerControlVo*, TCustomPlannerViewVo*,
+                                                           TPlannerDataItemVo*, TPlannerDataItemVo* New, bool& Allow,
+                                                           QString&) {
         ++Asked;
         Allow = New->StartTime() < At(2015, 1, 14, 9, 45); // half an hour later at most
     };
@@ -232,8 +233,8 @@ TEST(PlannerInteraction, ItemsAndSourcesThatGoDuringAChangeLeaveNothingBehind)
     EXPECT_EQ(F.Data.Calls, (Calls{{usDeleted, QStringLiteral("gone")}}));
     // An item that goes under its pop-up, or in a dialog, is not touched afterwards.
     TPlannerDataItemVo* Popped = F.Data.Fetch(QStringLiteral("p"), At(2015, 1, 14, 9), At(2015, 1, 14, 10));
-    F.Control->OnPlannerSpanItemContextPopup = [&](TPlannerControlVo*, TCustomPlannerViewVo*, TPlannerDataItemVo* I, QPoint,
-                                                   bool&) { F.Data.Source->DeleteItemNoApplyUpdates(I); };
+    F.Control->OnPlannerSpanItemContextPopup = [&](TPlannerControlVo*, TCustomPlannerViewVo*, TPlannerDataItemVo* I,
+                                                   QPoint, bool&) { F.Data.Source->DeleteItemNoApplyUpdates(I); };
     QContextMenuEvent Menu(QContextMenuEvent::Mouse, F.SpanCentre(Popped), F.Week->mapToGlobal(F.SpanCentre(Popped)));
     QApplication::sendEvent(F.Week, &Menu);
     EXPECT_EQ(F.Data.Source->Count(), 0);

@@ -4,8 +4,8 @@
 #include "planner/PlannerDataVo.h"
 #include "planner/PlannersVo.h"
 #include "platform/core/DateTimeUtils.h"
-#include "platform/core/FormatSettings.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatSettings.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -60,7 +60,8 @@ public:
     void Change(QObject*) override { ++Notifications; }
 
     //! A listed item as a loader gives it: no storage call.
-    TPlannerDataItemVo* Fetch(const QString& Title, TDateTime Start, TDateTime End, const Variant& ResourceID = Variant())
+    TPlannerDataItemVo* Fetch(const QString& Title, TDateTime Start, TDateTime End,
+                              const Variant& ResourceID = Variant())
     {
         TPlannerDataItemVo* Item = Source->NewItem();
         Item->SetTitle(Title);

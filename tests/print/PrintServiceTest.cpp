@@ -106,9 +106,8 @@ TEST(PrintService, HeaderAndFooterBandsWithTheirLines)
     EXPECT_GT(foot->Pos.x(), 3000) << "the right text is on the right";
     const auto black = page.FillsOf(Qt::black);
     const auto lineAt = [&](double y) {
-        return std::any_of(black.begin(), black.end(), [&](const TSpyFill& fill) {
-            return fill.Rect == QRectF(290, y, 4096, 4);
-        });
+        return std::any_of(black.begin(), black.end(),
+                           [&](const TSpyFill& fill) { return fill.Rect == QRectF(290, y, 4096, 4); });
     };
     EXPECT_TRUE(lineAt(270));
     EXPECT_TRUE(lineAt(6470));
@@ -181,7 +180,8 @@ TEST(PrintService, MacrosAreReplacedWhateverTheirCase)
     const TSpyPage& page = f.Print().at(0);
     const TDateTime now = clock.Now();
     const QString expected = QStringLiteral("[1] [%1] [%1] [%2] [%3] [1]")
-                                 .arg(DateToStr(now), FormatDateTime(FormatSettings().LongDateFormat, now), TimeToStr(now));
+                                 .arg(DateToStr(now), FormatDateTime(FormatSettings().LongDateFormat, now),
+                                      TimeToStr(now));
     EXPECT_TRUE(page.Text().contains(expected)) << page.Text().toStdString() << " / " << expected.toStdString();
 }
 
@@ -277,9 +277,15 @@ TEST(PrintService, PageSetupFaultsAreRefusedBeforePrinting)
     const Case cases[] = {
         {[](auto& s) { s.SetScale(0); },
          QStringLiteral("procedure TBasePrintGridComponent.InitPageData - PrintParams.Scale can not be zero")},
-        {[](auto& s) { s.PageMargins()->SetLeft(5); s.PageMargins()->SetRight(5); },
+        {[](auto& s) {
+             s.PageMargins()->SetLeft(5);
+             s.PageMargins()->SetRight(5);
+         },
          QStringLiteral("The left and right margins leave no room on the page")},
-        {[](auto& s) { s.PageMargins()->SetTop(6); s.PageMargins()->SetBottom(6); },
+        {[](auto& s) {
+             s.PageMargins()->SetTop(6);
+             s.PageMargins()->SetBottom(6);
+         },
          QStringLiteral("The top and bottom margins leave no room on the page")},
         {[](auto& s) { s.PageMargins()->SetHeader(1); },
          QStringLiteral("The header margin can not be larger than the top margin")},

@@ -66,7 +66,7 @@ struct TSpyPage
 class TSpyEngine final : public QPaintEngine
 {
 public:
-    explicit TSpyEngine(std::vector<TSpyPage>& Pages) : QPaintEngine(AllFeatures), FPages(Pages) {}
+    explicit TSpyEngine(std::vector<TSpyPage>& Pages) : QPaintEngine(AllFeatures), FPages(Pages) { }
     bool begin(QPaintDevice*) override
     {
         FTransform = QTransform();
@@ -97,10 +97,10 @@ public:
     {
         Page().Texts.push_back({Ti.text(), FTransform.map(P), Ti.font(), FPen.color()});
     }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+    void drawPath(const QPainterPath&) override { }
+    void drawLines(const QLineF*, int) override { }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
 
 private:
     TSpyPage& Page()
@@ -178,7 +178,7 @@ public:
     QPaintDevice* Handle() override { return &FHandle; }
     TPrinterPageMetricsVo Metrics() const override { return FMetrics; }
     TPrinterOrientation Orientation() const override { return poPortrait; }
-    void SetOrientation(TPrinterOrientation) override {}
+    void SetOrientation(TPrinterOrientation) override { }
 
     const std::vector<TSpyPage>& Pages() const { return FDevice.Pages; }
     //! NewPage raises when page FailOnPage would begin (0: never).
@@ -267,8 +267,8 @@ inline int PdfPageCount(const QString& File)
 inline QString PdfPageText(const QString& File, int Page)
 {
     const QString text = RunTool(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-f"), QString::number(Page), QStringLiteral("-l"), QString::number(Page),
-                                  QStringLiteral("-layout"), File, QStringLiteral("-")});
+                                 {QStringLiteral("-f"), QString::number(Page), QStringLiteral("-l"),
+                                  QString::number(Page), QStringLiteral("-layout"), File, QStringLiteral("-")});
     return text.simplified();
 }
 

@@ -78,7 +78,8 @@ TEST(Printers, TheApplicationPrinterWithoutAnInstalledPrinter)
     EXPECT_EQ(ErrorMessageOf<EPrinter>([&] { printer.BeginDoc(); }),
               QStringLiteral("There is no default printer currently selected"));
     EXPECT_FALSE(printer.Printing());
-    EXPECT_EQ(ErrorMessageOf<EPrinter>([&] { printer.NewPage(); }), QStringLiteral("Printer is not currently printing"));
+    EXPECT_EQ(ErrorMessageOf<EPrinter>([&] { printer.NewPage(); }),
+              QStringLiteral("Printer is not currently printing"));
 }
 
 TEST(Printers, PdfOutputWritesItsPages)
@@ -120,7 +121,8 @@ TEST(Printers, PdfOutputNeverLeavesAHalfWrittenFile)
     const QString bad = QStringLiteral("/nonexistent-dir/x.pdf");
     TPdfPrinterVo unwritable(bad);
     const QString message = ErrorMessageOf<EPrinter>([&] { unwritable.BeginDoc(); });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"/nonexistent-dir/x.pdf\". "))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"/nonexistent-dir/x.pdf\". ")))
+        << message.toStdString();
     EXPECT_FALSE(unwritable.Printing());
     EXPECT_FALSE(QFile::exists(bad));
 }

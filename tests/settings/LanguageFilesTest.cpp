@@ -107,8 +107,8 @@ TEST(LanguageFiles, EmbeddedResourceListNamesEveryFile)
     EXPECT_EQ(files.size(), 16);
     for (const QString& file : files) {
         const QString abbr = file.section(QLatin1Char('.'), 1, 1);
-        EXPECT_TRUE(list.contains(QStringLiteral("<file alias=\"TVorlaneLanguageConsts_%1\">../../data/lang/%2</file>")
-                                      .arg(abbr, file)))
+        EXPECT_TRUE(list.contains(
+            QStringLiteral("<file alias=\"TVorlaneLanguageConsts_%1\">../../data/lang/%2</file>").arg(abbr, file)))
             << file.toStdString();
     }
 }

@@ -78,7 +78,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(Bytes);
     }
-    void WriteLanguage(const QString& Abbr, const QStringList& Lines) { Write(Base + "." + Abbr + ".dfm", LanguageText(Lines)); }
+    void WriteLanguage(const QString& Abbr, const QStringList& Lines)
+    {
+        Write(Base + "." + Abbr + ".dfm", LanguageText(Lines));
+    }
     //! Offers exactly these languages (empty files unless written before).
     void Offer(const QStringList& Abbrs)
     {
@@ -202,7 +205,8 @@ TEST_F(LanguageManagerTest, AnUnknownPropertyStopsThatFileOnlyAndIsReportedOnce)
     EXPECT_EQ(first.Cut(), QStringLiteral("Cut"));
     EXPECT_EQ(second.Delete(), QStringLiteral("Udalit"));
     ASSERT_EQ(FErrors.size(), 1);
-    EXPECT_TRUE(FErrors.first().contains(QStringLiteral("Property NoSuchText does not exist"))) << FErrors.first().toStdString();
+    EXPECT_TRUE(FErrors.first().contains(QStringLiteral("Property NoSuchText does not exist")))
+        << FErrors.first().toStdString();
 }
 
 TEST_F(LanguageManagerTest, BadFilesAreRefusedAndReportedWithoutStoppingTheSwitch)
@@ -321,7 +325,8 @@ TEST_F(LanguageManagerTest, DestroyedObjectsDropTheirRegistrations)
 
     FManager.DeleteLocalizableObject(&kept);
     EXPECT_EQ(FManager.ResObjectCount(), 0);
-    EXPECT_EQ(ErrorMessageOf<EListError>([&] { FManager.GetResObject(0); }), QStringLiteral("List index out of bounds (0)"));
+    EXPECT_EQ(ErrorMessageOf<EListError>([&] { FManager.GetResObject(0); }),
+              QStringLiteral("List index out of bounds (0)"));
 }
 
 TEST_F(LanguageManagerTest, AutomaticChoice)
@@ -334,12 +339,8 @@ TEST_F(LanguageManagerTest, AutomaticChoice)
     };
     const Case cases[] = {
         {{"ENU", "DEU"}, "de_AT", "DEU"}, // the primary language
-        {{"ENU", "DEU", "DEA"}, "de_AT", "DEA"},
-        {{"ENU", "DEU"}, "fr_FR", "ENU"},
-        {{"RUS"}, "fr_FR", ""},
-        {{"ENU", "CHS"}, "zh_TW", "CHS"},
-        {{"ENU", "ESP"}, "es_ES", "ESP"},
-        {{"ENU", "PTB"}, "pt_PT", "PTB"},
+        {{"ENU", "DEU", "DEA"}, "de_AT", "DEA"}, {{"ENU", "DEU"}, "fr_FR", "ENU"}, {{"RUS"}, "fr_FR", ""},
+        {{"ENU", "CHS"}, "zh_TW", "CHS"},        {{"ENU", "ESP"}, "es_ES", "ESP"}, {{"ENU", "PTB"}, "pt_PT", "PTB"},
         {{"UKR", "ENU"}, "uk_UA", "UKR"},
     };
     for (const Case& c : cases) {
@@ -377,8 +378,8 @@ TEST(SystemLanguages, NamesAndLocaleIds)
     EXPECT_EQ(LocaleToLCID(QLocale(QStringLiteral("de_BE"))), 0x0407u); // a territory without entry
     EXPECT_EQ(LocaleToLCID(QLocale(QStringLiteral("sw_KE"))), 0u);
     // Every language the showcase offers is known, with a name of its own.
-    for (const QString abbr : {"BGR", "CHS", "CSY", "DEU", "ENU", "ESP", "FAR", "FRA", "JPN", "KOR", "PLK", "PTB", "RUS",
-                               "SKY", "TRK", "UKR"}) {
+    for (const QString abbr : {"BGR", "CHS", "CSY", "DEU", "ENU", "ESP", "FAR", "FRA", "JPN", "KOR", "PLK", "PTB",
+                               "RUS", "SKY", "TRK", "UKR"}) {
         const TSystemLanguageVo* language = FindSystemLanguage(abbr);
         ASSERT_NE(language, nullptr) << abbr.toStdString();
         EXPECT_FALSE(language->NativeName.isEmpty());
@@ -390,8 +391,8 @@ TEST_F(LanguageManagerTest, EmbeddedResourcesByClassName)
 {
     // The embedded store is read through QDir, as Qt resources are; a folder stands in here.
     QTemporaryDir root;
-    for (const QString name : {"TVorlaneLanguageConsts_RUS", "TVORLANELANGUAGECONSTS_DEU.dfm", "TVorlaneLanguageConsts_XYZ",
-                               "TVorlaneLanguageConsts_RUSX", "Other_FRA"}) {
+    for (const QString name : {"TVorlaneLanguageConsts_RUS", "TVORLANELANGUAGECONSTS_DEU.dfm",
+                               "TVorlaneLanguageConsts_XYZ", "TVorlaneLanguageConsts_RUSX", "Other_FRA"}) {
         QFile file(root.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(LanguageText({"Copy = '" + name + "'"}));

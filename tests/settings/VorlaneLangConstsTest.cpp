@@ -24,7 +24,8 @@ TEST(VorlaneLangConsts, PublishesEveryTextAsAStringPropertyInListOrder)
     EXPECT_EQ(TVorlaneLanguageConsts::TextNames().last(), QStringLiteral("MemoEditWin_Caption"));
     for (int id = 0; id < TVorlaneLanguageConsts::TextCount; ++id) {
         const QString& name = TVorlaneLanguageConsts::TextNames().at(id);
-        EXPECT_EQ(GetPropertyByName(&texts, name).toString(), TVorlaneLanguageConsts::DefaultText(id)) << name.toStdString();
+        EXPECT_EQ(GetPropertyByName(&texts, name).toString(), TVorlaneLanguageConsts::DefaultText(id))
+            << name.toStdString();
         EXPECT_FALSE(TVorlaneLanguageConsts::DefaultText(id).isEmpty()) << name.toStdString();
     }
 }

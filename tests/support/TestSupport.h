@@ -8,7 +8,10 @@
 #include "platform/core/Exceptions.h"
 
 // Lets GoogleTest print QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 //! What ErrorMessageOf answers when the action raises nothing (an empty message stays empty).
 inline constexpr const char* NoError = "<no error>";

@@ -14,7 +14,7 @@ namespace vorlane {
 
 #if !defined(NDEBUG) || defined(VORLANE_ASSERTIONS)
 #define VORLANE_ASSERTIONS_ON 1
-#define VORLANE_ASSERT(Condition)                                                                        \
+#define VORLANE_ASSERT(Condition)                                                                                      \
     ((Condition) ? static_cast<void>(0) : ::vorlane::AssertionFailedVo(#Condition, __FILE__, __LINE__))
 #else
 #define VORLANE_ASSERTIONS_ON 0

@@ -82,7 +82,7 @@ private:
 class TManualTimerVo final : public ITimerVo
 {
 public:
-    explicit TManualTimerVo(TTestClockVo* clock) : FClock(clock) {}
+    explicit TManualTimerVo(TTestClockVo* clock) : FClock(clock) { }
     ~TManualTimerVo() override
     {
         if (FClock)
@@ -117,7 +117,10 @@ private:
 
 // ---- IClockVo ---------------------------------------------------------------------------------
 
-TDateTime IClockVo::Today() const { return DateOf(Now()); }
+TDateTime IClockVo::Today() const
+{
+    return DateOf(Now());
+}
 
 IClockVo& Clock()
 {
@@ -125,23 +128,36 @@ IClockVo& Clock()
     return clock ? *clock : SystemClock();
 }
 
-std::unique_ptr<ITimerVo> CreateTimerVo() { return Clock().CreateTimer(); }
+std::unique_ptr<ITimerVo> CreateTimerVo()
+{
+    return Clock().CreateTimer();
+}
 
 // ---- TSystemClockVo ---------------------------------------------------------------------------
 
-TDateTime TSystemClockVo::Now() const { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+TDateTime TSystemClockVo::Now() const
+{
+    return QDateTimeToDateTime(QDateTime::currentDateTime());
+}
 
 qint64 TSystemClockVo::TickCount() const
 {
-    static const QElapsedTimer start = [] { QElapsedTimer t; t.start(); return t; }();
+    static const QElapsedTimer start = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
     return start.elapsed();
 }
 
-std::unique_ptr<ITimerVo> TSystemClockVo::CreateTimer() { return std::make_unique<TQtTimerVo>(); }
+std::unique_ptr<ITimerVo> TSystemClockVo::CreateTimer()
+{
+    return std::make_unique<TQtTimerVo>();
+}
 
 // ---- TClockOverrideVo -------------------------------------------------------------------------
 
-TClockOverrideVo::TClockOverrideVo(IClockVo& clock) : FInstalled(&clock), FPrevious(Install(&clock)) {}
+TClockOverrideVo::TClockOverrideVo(IClockVo& clock) : FInstalled(&clock), FPrevious(Install(&clock)) { }
 
 TClockOverrideVo::~TClockOverrideVo()
 {
@@ -164,8 +180,14 @@ TTestClockVo::~TTestClockVo()
     Restore(this, FPrevious);
 }
 
-TDateTime TTestClockVo::Now() const { return MillisecondsToDateTime(FNowMs); }
-qint64 TTestClockVo::TickCount() const { return FTick; }
+TDateTime TTestClockVo::Now() const
+{
+    return MillisecondsToDateTime(FNowMs);
+}
+qint64 TTestClockVo::TickCount() const
+{
+    return FTick;
+}
 
 std::unique_ptr<ITimerVo> TTestClockVo::CreateTimer()
 {
@@ -193,7 +215,10 @@ void TTestClockVo::Advance(qint64 msecs)
     FTick = target;
 }
 
-void TTestClockVo::SetNow(TDateTime value) { FNowMs = DateTimeToMilliseconds(value); }
+void TTestClockVo::SetNow(TDateTime value)
+{
+    FNowMs = DateTimeToMilliseconds(value);
+}
 
 int TTestClockVo::ActiveTimerCount() const
 {
@@ -240,7 +265,10 @@ void TAutoRepeatTimerVo::Stop()
     FRepeating = false;
 }
 
-bool TAutoRepeatTimerVo::IsActive() const { return FTimer->IsActive(); }
+bool TAutoRepeatTimerVo::IsActive() const
+{
+    return FTimer->IsActive();
+}
 
 void TAutoRepeatTimerVo::Tick()
 {

@@ -102,7 +102,7 @@ private:
     void Detach(TManualTimerVo* timer);
     TManualTimerVo* NextDue(qint64 limit) const;
 
-    qint64 FNowMs;   // wall clock as milliseconds since 1899-12-30
+    qint64 FNowMs; // wall clock as milliseconds since 1899-12-30
     qint64 FTick;
     quint64 FStartSerial = 0;
     std::vector<TManualTimerVo*> FTimers;

@@ -215,9 +215,9 @@ QString TCollection::GetNamePath() const
     return ownerPath.isEmpty() ? prop : ownerPath + QLatin1Char('.') + prop;
 }
 
-void TCollection::Update(TCollectionItem* /*Item*/) {}
+void TCollection::Update(TCollectionItem* /*Item*/) { }
 
-void TCollection::Notify(TCollectionItem* /*Item*/, TCollectionNotification /*Action*/) {}
+void TCollection::Notify(TCollectionItem* /*Item*/, TCollectionNotification /*Action*/) { }
 
 void TCollection::Changed()
 {

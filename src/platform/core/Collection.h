@@ -79,7 +79,10 @@ public:
     //! Raises EListError "List index out of bounds (%d)".
     TCollectionItem* Items(int Index) const;
     template <typename T>
-    T* ItemsAs(int Index) const { return static_cast<T*>(Items(Index)); }
+    T* ItemsAs(int Index) const
+    {
+        return static_cast<T*>(Items(Index));
+    }
 
     TCollectionItem* Add();
     TCollectionItem* Insert(int Index);

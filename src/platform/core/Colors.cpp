@@ -87,36 +87,36 @@ SystemRole RoleOfSystemColor(int index, bool& known)
     known = true;
     using P = QPalette;
     switch (index) {
-    case 0: return {P::Active, P::Button};            // clScrollBar
-    case 1: return {P::Active, P::Dark};              // clBackground
-    case 2: return {P::Active, P::Highlight};         // clActiveCaption
-    case 3: return {P::Inactive, P::Mid};             // clInactiveCaption
-    case 4: return {P::Active, P::Window};            // clMenu
-    case 5: return {P::Active, P::Base};              // clWindow
-    case 6: return {P::Active, P::Shadow};            // clWindowFrame
-    case 7: return {P::Active, P::WindowText};        // clMenuText
-    case 8: return {P::Active, P::Text};              // clWindowText
-    case 9: return {P::Active, P::HighlightedText};   // clCaptionText
-    case 10: return {P::Active, P::Window};           // clActiveBorder
-    case 11: return {P::Inactive, P::Window};         // clInactiveBorder
-    case 12: return {P::Active, P::Mid};              // clAppWorkSpace
-    case 13: return {P::Active, P::Highlight};        // clHighlight
-    case 14: return {P::Active, P::HighlightedText};  // clHighlightText
-    case 15: return {P::Active, P::Button};           // clBtnFace
-    case 16: return {P::Active, P::Dark};             // clBtnShadow
-    case 17: return {P::Disabled, P::Text};           // clGrayText
-    case 18: return {P::Active, P::ButtonText};       // clBtnText
-    case 19: return {P::Inactive, P::WindowText};     // clInactiveCaptionText
-    case 20: return {P::Active, P::Light};            // clBtnHighlight
-    case 21: return {P::Active, P::Shadow};           // cl3DDkShadow
-    case 22: return {P::Active, P::Midlight};         // cl3DLight
-    case 23: return {P::Active, P::ToolTipText};      // clInfoText
-    case 24: return {P::Active, P::ToolTipBase};      // clInfoBk
-    case 26: return {P::Active, P::Link};             // clHotLight
-    case 27: return {P::Active, P::Highlight};        // clGradientActiveCaption
-    case 28: return {P::Inactive, P::Mid};            // clGradientInactiveCaption
-    case 29: return {P::Active, P::Highlight};        // clMenuHighlight
-    case 30: return {P::Active, P::Window};           // clMenuBar
+    case 0: return {P::Active, P::Button};           // clScrollBar
+    case 1: return {P::Active, P::Dark};             // clBackground
+    case 2: return {P::Active, P::Highlight};        // clActiveCaption
+    case 3: return {P::Inactive, P::Mid};            // clInactiveCaption
+    case 4: return {P::Active, P::Window};           // clMenu
+    case 5: return {P::Active, P::Base};             // clWindow
+    case 6: return {P::Active, P::Shadow};           // clWindowFrame
+    case 7: return {P::Active, P::WindowText};       // clMenuText
+    case 8: return {P::Active, P::Text};             // clWindowText
+    case 9: return {P::Active, P::HighlightedText};  // clCaptionText
+    case 10: return {P::Active, P::Window};          // clActiveBorder
+    case 11: return {P::Inactive, P::Window};        // clInactiveBorder
+    case 12: return {P::Active, P::Mid};             // clAppWorkSpace
+    case 13: return {P::Active, P::Highlight};       // clHighlight
+    case 14: return {P::Active, P::HighlightedText}; // clHighlightText
+    case 15: return {P::Active, P::Button};          // clBtnFace
+    case 16: return {P::Active, P::Dark};            // clBtnShadow
+    case 17: return {P::Disabled, P::Text};          // clGrayText
+    case 18: return {P::Active, P::ButtonText};      // clBtnText
+    case 19: return {P::Inactive, P::WindowText};    // clInactiveCaptionText
+    case 20: return {P::Active, P::Light};           // clBtnHighlight
+    case 21: return {P::Active, P::Shadow};          // cl3DDkShadow
+    case 22: return {P::Active, P::Midlight};        // cl3DLight
+    case 23: return {P::Active, P::ToolTipText};     // clInfoText
+    case 24: return {P::Active, P::ToolTipBase};     // clInfoBk
+    case 26: return {P::Active, P::Link};            // clHotLight
+    case 27: return {P::Active, P::Highlight};       // clGradientActiveCaption
+    case 28: return {P::Inactive, P::Mid};           // clGradientInactiveCaption
+    case 29: return {P::Active, P::Highlight};       // clMenuHighlight
+    case 30: return {P::Active, P::Window};          // clMenuBar
     default: known = false; return {P::Active, P::Window};
     }
 }
@@ -124,8 +124,7 @@ SystemRole RoleOfSystemColor(int index, bool& known)
 QPalette ApplicationPalette()
 {
     // Without a GUI application (pure logic tests) the default palette stands in.
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette()
-                                                                           : QPalette();
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette() : QPalette();
 }
 
 QColor SystemQColor(TColor color, const QPalette& palette)
@@ -228,8 +227,8 @@ TColor StringToColor(const QString& text)
     if (t.startsWith(u'$') || t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
         // Hexadecimal texts carry the bit pattern, so "$FF00000F" is a system colour.
         const QString digits = t.mid(t.startsWith(u'$') ? 1 : 2);
-        const uint v = digits.isEmpty() || digits.startsWith(u'-') || digits.startsWith(u'+')
-                           ? 0 : digits.toUInt(&ok, 16);
+        const uint v = digits.isEmpty() || digits.startsWith(u'-') || digits.startsWith(u'+') ? 0
+                                                                                              : digits.toUInt(&ok, 16);
         if (!ok)
             NotAnInteger(text);
         return TColor(v);
@@ -251,8 +250,7 @@ TColor MixColors(TColor a, TColor b, double amount)
     const TColor x = ColorToRGB(a);
     const TColor y = ColorToRGB(b);
     auto mix = [amount](int ca, int cb) { return ClampChannel(ca + (cb - ca) * amount / 255.0); };
-    return RGBColor(mix(GetRValue(x), GetRValue(y)), mix(GetGValue(x), GetGValue(y)),
-                    mix(GetBValue(x), GetBValue(y)));
+    return RGBColor(mix(GetRValue(x), GetRValue(y)), mix(GetGValue(x), GetGValue(y)), mix(GetBValue(x), GetBValue(y)));
 }
 
 TColor MixColorsPercent(TColor a, TColor b, double percent)

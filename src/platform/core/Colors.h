@@ -20,7 +20,10 @@ using TColor = std::int32_t;
 //! The flag that marks a system colour; the low byte is the system colour's index.
 constexpr TColor clSystemColor = TColor(0xFF000000u);
 
-constexpr TColor SystemColor(int index) { return TColor(0xFF000000u | std::uint32_t(index & 0xFF)); }
+constexpr TColor SystemColor(int index)
+{
+    return TColor(0xFF000000u | std::uint32_t(index & 0xFF));
+}
 
 constexpr TColor clScrollBar = SystemColor(0);
 constexpr TColor clBackground = SystemColor(1);
@@ -79,12 +82,24 @@ constexpr TColor clMedGray = 0xA4A0A0;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
-constexpr bool IsSystemColor(TColor c) { return c < 0; }
+constexpr bool IsSystemColor(TColor c)
+{
+    return c < 0;
+}
 
 // ---- channels of an RGB value ----
-constexpr int GetRValue(TColor c) { return c & 0xFF; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr int GetRValue(TColor c)
+{
+    return c & 0xFF;
+}
+constexpr int GetGValue(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr int GetBValue(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 constexpr TColor RGBColor(int r, int g, int b)
 {
     return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));

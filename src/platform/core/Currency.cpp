@@ -71,7 +71,7 @@ bool Currency::TryFromString(const QString& text, Currency& value, QChar decimal
     int fractionDigits = 0;
     bool anyDigit = false;
     bool inFraction = false;
-    int roundDigit = -1;  // the fifth fractional digit
+    int roundDigit = -1; // the fifth fractional digit
     bool beyondNonZero = false;
     for (; i < s.size(); ++i) {
         const QChar c = s[i];
@@ -140,10 +140,22 @@ QString Currency::ToString(QChar decimalSeparator) const
     return negative ? QLatin1Char('-') + s : s;
 }
 
-Currency Currency::operator-() const { return FromRaw(Checked(-Int128(FValue))); }
-Currency Currency::operator+(Currency o) const { return FromRaw(Checked(Int128(FValue) + o.FValue)); }
-Currency Currency::operator-(Currency o) const { return FromRaw(Checked(Int128(FValue) - o.FValue)); }
-Currency Currency::operator*(qint64 factor) const { return FromRaw(Checked(Int128(FValue) * factor)); }
+Currency Currency::operator-() const
+{
+    return FromRaw(Checked(-Int128(FValue)));
+}
+Currency Currency::operator+(Currency o) const
+{
+    return FromRaw(Checked(Int128(FValue) + o.FValue));
+}
+Currency Currency::operator-(Currency o) const
+{
+    return FromRaw(Checked(Int128(FValue) - o.FValue));
+}
+Currency Currency::operator*(qint64 factor) const
+{
+    return FromRaw(Checked(Int128(FValue) * factor));
+}
 
 Currency Currency::operator*(Currency o) const
 {

@@ -18,21 +18,25 @@ public:
 
     constexpr Currency() noexcept = default;
     //! A whole number of currency units.
-    constexpr Currency(int units) noexcept : FValue(qint64(units) * Scale) {}
+    constexpr Currency(int units) noexcept : FValue(qint64(units) * Scale) { }
     //! The nearest ten-thousandth, ties to even; raises EOverflow outside the range or for an
     //! infinity, EMathError for NaN.
     static Currency FromDouble(double value);
     //! Whole units from a 64-bit integer; raises EOverflow outside the range.
     static Currency FromInt64(qint64 units);
     //! The raw ten-thousandths.
-    static constexpr Currency FromRaw(qint64 raw) noexcept { Currency c; c.FValue = raw; return c; }
+    static constexpr Currency FromRaw(qint64 raw) noexcept
+    {
+        Currency c;
+        c.FValue = raw;
+        return c;
+    }
 
     //! Parses "[-+]digits[.digits]" (surrounding blanks allowed, no thousands separators),
     //! rounding to four decimals with ties to even; raises EConvertError
     //! ("'%s' is not a valid floating point value") for anything else.
     static Currency FromString(const QString& text, QChar decimalSeparator = QLatin1Char('.'));
-    static bool TryFromString(const QString& text, Currency& value,
-                              QChar decimalSeparator = QLatin1Char('.')) noexcept;
+    static bool TryFromString(const QString& text, Currency& value, QChar decimalSeparator = QLatin1Char('.')) noexcept;
 
     constexpr qint64 Raw() const noexcept { return FValue; }
     double ToDouble() const noexcept { return double(FValue) / double(Scale); }
@@ -67,10 +71,19 @@ private:
     qint64 FValue = 0;
 };
 
-inline std::size_t qHash(Currency c, std::size_t seed = 0) noexcept { return ::qHash(c.Raw(), seed); }
+inline std::size_t qHash(Currency c, std::size_t seed = 0) noexcept
+{
+    return ::qHash(c.Raw(), seed);
+}
 
 //! The platform's free-function names.
-inline double CurrToDouble(Currency c) noexcept { return c.ToDouble(); }
-inline Currency DoubleToCurr(double d) { return Currency::FromDouble(d); }
+inline double CurrToDouble(Currency c) noexcept
+{
+    return c.ToDouble();
+}
+inline Currency DoubleToCurr(double d)
+{
+    return Currency::FromDouble(d);
+}
 
 } // namespace vorlane

@@ -20,8 +20,8 @@ constexpr double DecodeLimit = 4.0e6;
 
 struct TSplit
 {
-    qint64 Days = 0;   // whole days from the epoch (the date part, sign as stored)
-    int Msecs = 0;     // millisecond of the day, 0 .. MSecsPerDay - 1
+    qint64 Days = 0; // whole days from the epoch (the date part, sign as stored)
+    int Msecs = 0;   // millisecond of the day, 0 .. MSecsPerDay - 1
 };
 
 bool Split(TDateTime value, TSplit& out)
@@ -29,7 +29,7 @@ bool Split(TDateTime value, TSplit& out)
     if (!std::isfinite(value) || std::fabs(value) > DecodeLimit)
         return false;
     const qint64 total = std::llround(value * double(MSecsPerDay));
-    out.Days = total / MSecsPerDay;                          // truncates toward zero, as stored
+    out.Days = total / MSecsPerDay; // truncates toward zero, as stored
     out.Msecs = int(std::llabs(total % MSecsPerDay));
     return true;
 }
@@ -105,7 +105,10 @@ TDateTime EndOfDayOf(qint64 days)
     return FromParts(days, MSecsPerDay - 1);
 }
 
-int Sign(qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int Sign(qint64 v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 [[noreturn]] void DateEncodeError()
 {
@@ -143,20 +146,28 @@ int DaysInAMonth(int year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-int DaysInAYear(int year) { return IsLeapYear(year) ? 366 : 365; }
-int DaysInMonth(TDateTime value) { return DaysInAMonth(YearOf(value), MonthOf(value)); }
-int DaysInYear(TDateTime value) { return DaysInAYear(YearOf(value)); }
+int DaysInAYear(int year)
+{
+    return IsLeapYear(year) ? 366 : 365;
+}
+int DaysInMonth(TDateTime value)
+{
+    return DaysInAMonth(YearOf(value), MonthOf(value));
+}
+int DaysInYear(TDateTime value)
+{
+    return DaysInAYear(YearOf(value));
+}
 
 bool IsValidDate(int year, int month, int day)
 {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInAMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInAMonth(year, month);
 }
 
 bool IsValidTime(int hour, int minute, int second, int msec)
 {
-    return hour >= 0 && hour < HoursPerDay && minute >= 0 && minute < MinsPerHour && second >= 0 &&
-           second < SecsPerMin && msec >= 0 && msec < MSecsPerSec;
+    return hour >= 0 && hour < HoursPerDay && minute >= 0 && minute < MinsPerHour && second >= 0 && second < SecsPerMin
+           && msec >= 0 && msec < MSecsPerSec;
 }
 
 bool IsValidDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
@@ -199,8 +210,7 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec)
     return t;
 }
 
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime& value)
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime& value)
 {
     TDateTime d, t;
     if (!TryEncodeDate(year, month, day, d) || !TryEncodeTime(hour, minute, second, msec, t))
@@ -253,8 +263,7 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec)
     hour = ms / MinsPerHour;
 }
 
-void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute,
-                    int& second, int& msec)
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec)
 {
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, msec);
@@ -288,13 +297,48 @@ TDateTime MillisecondsToDateTime(qint64 msecs)
 
 // ---- Parts ------------------------------------------------------------------------------------
 
-int YearOf(TDateTime value) { int y, m, d; DecodeDate(value, y, m, d); return y; }
-int MonthOf(TDateTime value) { int y, m, d; DecodeDate(value, y, m, d); return m; }
-int DayOf(TDateTime value) { int y, m, d; DecodeDate(value, y, m, d); return d; }
-int HourOf(TDateTime value) { int h, n, s, z; DecodeTime(value, h, n, s, z); return h; }
-int MinuteOf(TDateTime value) { int h, n, s, z; DecodeTime(value, h, n, s, z); return n; }
-int SecondOf(TDateTime value) { int h, n, s, z; DecodeTime(value, h, n, s, z); return s; }
-int MilliSecondOf(TDateTime value) { int h, n, s, z; DecodeTime(value, h, n, s, z); return z; }
+int YearOf(TDateTime value)
+{
+    int y, m, d;
+    DecodeDate(value, y, m, d);
+    return y;
+}
+int MonthOf(TDateTime value)
+{
+    int y, m, d;
+    DecodeDate(value, y, m, d);
+    return m;
+}
+int DayOf(TDateTime value)
+{
+    int y, m, d;
+    DecodeDate(value, y, m, d);
+    return d;
+}
+int HourOf(TDateTime value)
+{
+    int h, n, s, z;
+    DecodeTime(value, h, n, s, z);
+    return h;
+}
+int MinuteOf(TDateTime value)
+{
+    int h, n, s, z;
+    DecodeTime(value, h, n, s, z);
+    return n;
+}
+int SecondOf(TDateTime value)
+{
+    int h, n, s, z;
+    DecodeTime(value, h, n, s, z);
+    return s;
+}
+int MilliSecondOf(TDateTime value)
+{
+    int h, n, s, z;
+    DecodeTime(value, h, n, s, z);
+    return z;
+}
 
 int DayOfWeek(TDateTime value)
 {
@@ -340,8 +384,14 @@ int WeeksInAYear(int year)
 
 // ---- Spans ------------------------------------------------------------------------------------
 
-TDateTime StartOfTheDay(TDateTime value) { return DateOf(value); }
-TDateTime EndOfTheDay(TDateTime value) { return EndOfDayOf(DaysOrZero(value)); }
+TDateTime StartOfTheDay(TDateTime value)
+{
+    return DateOf(value);
+}
+TDateTime EndOfTheDay(TDateTime value)
+{
+    return EndOfDayOf(DaysOrZero(value));
+}
 
 TDateTime StartOfTheWeek(TDateTime value)
 {
@@ -405,7 +455,10 @@ TDateTime IncYear(TDateTime value, int numberOfYears)
     return IncMonth(value, numberOfYears * 12);
 }
 
-TDateTime IncWeek(TDateTime value, int numberOfWeeks) { return IncDay(value, numberOfWeeks * 7); }
+TDateTime IncWeek(TDateTime value, int numberOfWeeks)
+{
+    return IncDay(value, numberOfWeeks * 7);
+}
 
 TDateTime IncDay(TDateTime value, int numberOfDays)
 {
@@ -445,10 +498,22 @@ qint64 MilliSecondsBetween(TDateTime a, TDateTime b)
     return std::llabs(DateTimeToMilliseconds(a) - DateTimeToMilliseconds(b));
 }
 
-qint64 SecondsBetween(TDateTime a, TDateTime b) { return MilliSecondsBetween(a, b) / MSecsPerSec; }
-qint64 MinutesBetween(TDateTime a, TDateTime b) { return MilliSecondsBetween(a, b) / (MSecsPerDay / MinsPerDay); }
-qint64 HoursBetween(TDateTime a, TDateTime b) { return MilliSecondsBetween(a, b) / (MSecsPerDay / HoursPerDay); }
-int DaysBetween(TDateTime a, TDateTime b) { return int(MilliSecondsBetween(a, b) / MSecsPerDay); }
+qint64 SecondsBetween(TDateTime a, TDateTime b)
+{
+    return MilliSecondsBetween(a, b) / MSecsPerSec;
+}
+qint64 MinutesBetween(TDateTime a, TDateTime b)
+{
+    return MilliSecondsBetween(a, b) / (MSecsPerDay / MinsPerDay);
+}
+qint64 HoursBetween(TDateTime a, TDateTime b)
+{
+    return MilliSecondsBetween(a, b) / (MSecsPerDay / HoursPerDay);
+}
+int DaysBetween(TDateTime a, TDateTime b)
+{
+    return int(MilliSecondsBetween(a, b) / MSecsPerDay);
+}
 
 int MonthsBetween(TDateTime a, TDateTime b)
 {
@@ -467,13 +532,25 @@ int MonthsBetween(TDateTime a, TDateTime b)
     return n;
 }
 
-int YearsBetween(TDateTime a, TDateTime b) { return MonthsBetween(a, b) / 12; }
+int YearsBetween(TDateTime a, TDateTime b)
+{
+    return MonthsBetween(a, b) / 12;
+}
 
 // ---- Comparison -------------------------------------------------------------------------------
 
-bool SameDate(TDateTime a, TDateTime b) { return DaysOrZero(a) == DaysOrZero(b); }
-bool SameTime(TDateTime a, TDateTime b) { return CompareTime(a, b) == 0; }
-bool SameDateTime(TDateTime a, TDateTime b) { return CompareDateTime(a, b) == 0; }
+bool SameDate(TDateTime a, TDateTime b)
+{
+    return DaysOrZero(a) == DaysOrZero(b);
+}
+bool SameTime(TDateTime a, TDateTime b)
+{
+    return CompareTime(a, b) == 0;
+}
+bool SameDateTime(TDateTime a, TDateTime b)
+{
+    return CompareDateTime(a, b) == 0;
+}
 
 int CompareDate(TDateTime a, TDateTime b)
 {
@@ -495,10 +572,22 @@ int CompareDateTime(TDateTime a, TDateTime b)
 
 // ---- Current time -----------------------------------------------------------------------------
 
-TDateTime Now() { return Clock().Now(); }
-TDateTime Date() { return DateOf(Now()); }
-TDateTime Time() { return TimeOf(Now()); }
-int CurrentYear() { return YearOf(Now()); }
+TDateTime Now()
+{
+    return Clock().Now();
+}
+TDateTime Date()
+{
+    return DateOf(Now());
+}
+TDateTime Time()
+{
+    return TimeOf(Now());
+}
+int CurrentYear()
+{
+    return YearOf(Now());
+}
 
 // ---- Conversions ------------------------------------------------------------------------------
 

@@ -48,8 +48,7 @@ TDateTime EncodeDate(int year, int month, int day);
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& time);
 //! Raises EConvertError "Invalid argument to time encode".
 TDateTime EncodeTime(int hour, int minute, int second, int msec);
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime& value);
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime& value);
 //! Raises EConvertError with the date or time encode message.
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec);
 //! Joins a whole-day date and a time of day, also before the epoch (where date - time is stored).
@@ -60,8 +59,7 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day);
 //! Also the day of the week (Sunday = 1); returns whether the year is a leap year.
 bool DecodeDateFully(TDateTime value, int& year, int& month, int& day, int& dayOfWeek);
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
-void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute,
-                    int& second, int& msec);
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec);
 
 //! The whole-day part (midnight of the value's day) and the time of day (0 <= t < 1).
 TDateTime DateOf(TDateTime value);

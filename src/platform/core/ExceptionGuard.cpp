@@ -34,8 +34,7 @@ QString TypeName(const std::type_info& type)
 {
 #if defined(__GNUG__)
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     if (status == 0 && name)
         return QString::fromLatin1(name.get());
 #endif
@@ -63,8 +62,7 @@ void ShowErrorBox(const QString& cls, const QString& msg)
         qWarning("%s: %s", qPrintable(cls), qPrintable(msg));
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
-                          BoxText(msg));
+    QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(), BoxText(msg));
 }
 
 } // namespace
@@ -116,8 +114,7 @@ void ShowException(const QString& cls, const QString& msg)
         try {
             handler(cls, msg);
         } catch (...) {
-            qWarning("The exception handler failed while reporting %s: %s", qPrintable(cls),
-                     qPrintable(msg));
+            qWarning("The exception handler failed while reporting %s: %s", qPrintable(cls), qPrintable(msg));
         }
         return;
     }
@@ -128,7 +125,8 @@ void ShowException(const QString& cls, const QString& msg)
     }
     // Widgets live on the GUI thread only; an error of a worker thread is shown from there.
     if (QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [cls, msg] { ShowErrorBox(cls, msg); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [cls, msg] { ShowErrorBox(cls, msg); }, Qt::QueuedConnection);
         return;
     }
     ShowErrorBox(cls, msg);
@@ -148,10 +146,7 @@ bool NotifyGuarded(QApplication* app, QObject* receiver, QEvent* event)
     }
 }
 
-TApplicationVo::TApplicationVo(int& argc, char** argv)
-    : QApplication(argc, argv)
-{
-}
+TApplicationVo::TApplicationVo(int& argc, char** argv) : QApplication(argc, argv) { }
 
 bool TApplicationVo::notify(QObject* receiver, QEvent* event)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // The exception hierarchy of the library. Every error carries a literal English message;
 // cancelling is EAbort, which error reporting stays silent about.
+#include <QByteArray>
 #include <QString>
 #include <exception>
-#include <QByteArray>
 
 #include "platform/core/Format.h"
 
@@ -12,12 +12,19 @@ namespace vorlane {
 class Exception : public std::exception
 {
 public:
-    explicit Exception(QString message) : FMessage(std::move(message)) {}
+    explicit Exception(QString message) : FMessage(std::move(message)) { }
     template <typename... Args>
-    static Exception CreateFmt(const QString& fmt, const Args&... args) { return Exception(Format(fmt, args...)); }
+    static Exception CreateFmt(const QString& fmt, const Args&... args)
+    {
+        return Exception(Format(fmt, args...));
+    }
 
     const QString& Message() const noexcept { return FMessage; }
-    void SetMessage(const QString& message) { FMessage = message; FUtf8.clear(); }
+    void SetMessage(const QString& message)
+    {
+        FMessage = message;
+        FUtf8.clear();
+    }
     //! The class name as the platform reports it ("EConvertError"), for error boxes and logs.
     virtual const char* ClassName() const noexcept { return "Exception"; }
     const char* what() const noexcept override;
@@ -28,17 +35,17 @@ private:
 };
 
 // Declares an exception class with the platform's name, deriving from Base.
-#define VORLANE_DECLARE_EXCEPTION(Name, Base)                                        \
-    class Name : public Base                                                         \
-    {                                                                                \
-    public:                                                                          \
-        using Base::Base;                                                            \
-        template <typename... Args>                                                  \
-        static Name CreateFmt(const QString& fmt, const Args&... args)               \
-        {                                                                            \
-            return Name(::vorlane::Format(fmt, args...));                            \
-        }                                                                            \
-        const char* ClassName() const noexcept override { return #Name; }            \
+#define VORLANE_DECLARE_EXCEPTION(Name, Base)                                                                          \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        template <typename... Args>                                                                                    \
+        static Name CreateFmt(const QString& fmt, const Args&... args)                                                 \
+        {                                                                                                              \
+            return Name(::vorlane::Format(fmt, args...));                                                              \
+        }                                                                                                              \
+        const char* ClassName() const noexcept override { return #Name; }                                              \
     };
 
 VORLANE_DECLARE_EXCEPTION(EAbort, Exception)

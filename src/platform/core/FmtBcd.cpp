@@ -19,13 +19,13 @@ namespace {
 constexpr int MaxDigits = MaxFMTBcdFractionSize;
 constexpr int MaxScale = 63;
 
-using Digits = std::vector<quint8>;  // most significant first
+using Digits = std::vector<quint8>; // most significant first
 __extension__ typedef __int128 Int128;
 
 struct Decimal
 {
     bool Negative = false;
-    Digits Coef;  // no leading zeros; empty means zero
+    Digits Coef; // no leading zeros; empty means zero
     int Scale = 0;
 
     bool IsZero() const { return Coef.empty(); }
@@ -310,8 +310,7 @@ TBcd StrToBcd(const QString& text, QChar decimalSeparator)
 TBcd DoubleToBcd(double value)
 {
     if (!std::isfinite(value))
-        throw EBcdException::CreateFmt(QStringLiteral("'%s' is not a valid BCD value"),
-                                       QString::number(value));
+        throw EBcdException::CreateFmt(QStringLiteral("'%s' is not a valid BCD value"), QString::number(value));
     Decimal v;
     ParseDecimal(QString::number(value, 'g', 15), QLatin1Char('.'), true, v);
     return Pack(std::move(v));
@@ -485,8 +484,7 @@ bool IsBcdNegative(const TBcd& bcd) noexcept
 TBcd NormalizeBcd(const TBcd& value, int precision, int scale)
 {
     if (precision < 1 || precision > MaxDigits || scale < 0 || scale > precision || scale > MaxScale)
-        throw EBcdException::CreateFmt(QStringLiteral("Invalid BCD precision (%d) or scale (%d)"),
-                                       precision, scale);
+        throw EBcdException::CreateFmt(QStringLiteral("Invalid BCD precision (%d) or scale (%d)"), precision, scale);
     Decimal v = Unpack(value);
     Rescale(v, scale);
     if (int(v.Coef.size()) > precision)

@@ -73,12 +73,30 @@ int BcdPrecision(const TBcd& bcd) noexcept;
 //! Digits after the decimal point.
 int BcdScale(const TBcd& bcd) noexcept;
 
-inline TBcd operator+(const TBcd& a, const TBcd& b) { return BcdAdd(a, b); }
-inline TBcd operator-(const TBcd& a, const TBcd& b) { return BcdSubtract(a, b); }
-inline TBcd operator*(const TBcd& a, const TBcd& b) { return BcdMultiply(a, b); }
-inline TBcd operator/(const TBcd& a, const TBcd& b) { return BcdDivide(a, b); }
-inline TBcd operator-(const TBcd& a) { return BcdNegate(a); }
-inline bool operator==(const TBcd& a, const TBcd& b) noexcept { return BcdCompare(a, b) == 0; }
+inline TBcd operator+(const TBcd& a, const TBcd& b)
+{
+    return BcdAdd(a, b);
+}
+inline TBcd operator-(const TBcd& a, const TBcd& b)
+{
+    return BcdSubtract(a, b);
+}
+inline TBcd operator*(const TBcd& a, const TBcd& b)
+{
+    return BcdMultiply(a, b);
+}
+inline TBcd operator/(const TBcd& a, const TBcd& b)
+{
+    return BcdDivide(a, b);
+}
+inline TBcd operator-(const TBcd& a)
+{
+    return BcdNegate(a);
+}
+inline bool operator==(const TBcd& a, const TBcd& b) noexcept
+{
+    return BcdCompare(a, b) == 0;
+}
 inline std::strong_ordering operator<=>(const TBcd& a, const TBcd& b) noexcept
 {
     return BcdCompare(a, b) <=> 0;

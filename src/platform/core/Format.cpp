@@ -60,7 +60,7 @@ QString FormatOne(const QString& fmt, const TConversion& conv, const FormatArg& 
         if (!IsIntegral(v))
             InvalidFormat(fmt);
         QString s = v.typeId() == QMetaType::ULongLong ? QString::number(v.toULongLong())
-                                                        : QString::number(v.toLongLong());
+                                                       : QString::number(v.toLongLong());
         // Precision is the minimum number of digits.
         const bool neg = s.startsWith(u'-');
         QString digits = neg ? s.mid(1) : s;
@@ -106,8 +106,7 @@ QString FormatOne(const QString& fmt, const TConversion& conv, const FormatArg& 
         // n: grouped with the current settings' separators.
         return FloatToStrF(d, ffNumber, 18, prec, fs);
     }
-    default:
-        InvalidFormat(fmt);
+    default: InvalidFormat(fmt);
     }
 }
 

@@ -12,17 +12,17 @@ namespace vorlane {
 class FormatArg
 {
 public:
-    FormatArg(const QString& v) : FValue(v) {}
-    FormatArg(const char* v) : FValue(QString::fromUtf8(v)) {}
-    FormatArg(QChar v) : FValue(QString(v)) {}
-    FormatArg(int v) : FValue(qlonglong(v)) {}
-    FormatArg(unsigned v) : FValue(qulonglong(v)) {}
-    FormatArg(long v) : FValue(qlonglong(v)) {}
-    FormatArg(unsigned long v) : FValue(qulonglong(v)) {}
-    FormatArg(long long v) : FValue(qlonglong(v)) {}
-    FormatArg(unsigned long long v) : FValue(qulonglong(v)) {}
-    FormatArg(double v) : FValue(v) {}
-    FormatArg(bool v) : FValue(qlonglong(v ? 1 : 0)) {}
+    FormatArg(const QString& v) : FValue(v) { }
+    FormatArg(const char* v) : FValue(QString::fromUtf8(v)) { }
+    FormatArg(QChar v) : FValue(QString(v)) { }
+    FormatArg(int v) : FValue(qlonglong(v)) { }
+    FormatArg(unsigned v) : FValue(qulonglong(v)) { }
+    FormatArg(long v) : FValue(qlonglong(v)) { }
+    FormatArg(unsigned long v) : FValue(qulonglong(v)) { }
+    FormatArg(long long v) : FValue(qlonglong(v)) { }
+    FormatArg(unsigned long long v) : FValue(qulonglong(v)) { }
+    FormatArg(double v) : FValue(v) { }
+    FormatArg(bool v) : FValue(qlonglong(v ? 1 : 0)) { }
     const QVariant& Value() const { return FValue; }
 
 private:

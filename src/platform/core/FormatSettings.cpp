@@ -148,7 +148,10 @@ QChar FirstSeparator(const QString& pattern, const QString& after)
     return QChar();
 }
 
-QChar FirstChar(const QString& s) { return s.isEmpty() ? QChar() : s.at(0); }
+QChar FirstChar(const QString& s)
+{
+    return s.isEmpty() ? QChar() : s.at(0);
+}
 
 // Reduces a currency text to a skeleton like "-$ 1": "$" for the symbol, "1" for the amount.
 QString CurrencySkeleton(QString text, const QString& symbol, const QLocale& locale)
@@ -180,7 +183,7 @@ QString CurrencySkeleton(QString text, const QString& symbol, const QLocale& loc
 void ReadCurrency(const QLocale& locale, TFormatSettings& fs)
 {
     static const char* const positive[] = {"$1", "1$", "$ 1", "1 $"};
-    static const char* const negative[] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
+    static const char* const negative[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
                                            "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
     static const int negativeFallback[] = {1, 5, 9, 8};
     fs.CurrencyString = locale.currencySymbol(QLocale::CurrencySymbol);
@@ -292,9 +295,18 @@ TFormatSettings TFormatSettings::Invariant()
     return fs;
 }
 
-const TFormatSettings& FormatSettings() { return Current(); }
-void SetFormatSettings(const TFormatSettings& settings) { Current() = settings; }
-void ResetFormatSettings() { Current() = TFormatSettings::FromLocale(QLocale()); }
+const TFormatSettings& FormatSettings()
+{
+    return Current();
+}
+void SetFormatSettings(const TFormatSettings& settings)
+{
+    Current() = settings;
+}
+void ResetFormatSettings()
+{
+    Current() = TFormatSettings::FromLocale(QLocale());
+}
 
 TPinnedFormatSettings::TPinnedFormatSettings(const TFormatSettings& settings) : FSaved(Current())
 {
@@ -306,6 +318,9 @@ TPinnedFormatSettings::TPinnedFormatSettings(const QLocale& locale)
 {
 }
 
-TPinnedFormatSettings::~TPinnedFormatSettings() { Current() = FSaved; }
+TPinnedFormatSettings::~TPinnedFormatSettings()
+{
+    Current() = FSaved;
+}
 
 } // namespace vorlane

@@ -29,7 +29,7 @@ IStreamableVo* StreamableOf(QObject* Object)
     return dynamic_cast<IStreamableVo*>(Object);
 }
 
-TPersistent::TPersistent(QObject* Parent) : QObject(Parent) {}
+TPersistent::TPersistent(QObject* Parent) : QObject(Parent) { }
 
 TPersistent::~TPersistent() = default;
 
@@ -57,7 +57,7 @@ QString TPersistent::GetNamePath() const
     return ClassName();
 }
 
-void TPersistent::DefineProperties(TFiler* /*Filer*/) {}
+void TPersistent::DefineProperties(TFiler* /*Filer*/) { }
 
 QObject* TPersistent::GetOwner() const
 {

@@ -30,7 +30,7 @@ public:
     virtual void DefineProperties(TFiler* Filer) = 0;
     //! Called once after a reader set every stored property of the object and resolved
     //! references. A TComponent hears this through TComponent::Loaded instead.
-    virtual void StreamLoaded() {}
+    virtual void StreamLoaded() { }
 };
 
 //! The streaming interface of Object, or null when it has none.

@@ -5,8 +5,8 @@
 
 #include <QHash>
 #include <QMetaEnum>
-#include <QRegularExpression>
 #include <QRecursiveMutex>
+#include <QRegularExpression>
 #include <limits>
 #include <memory>
 
@@ -410,9 +410,7 @@ qint64 OrdinalFromText(const TPropertyInfo& Info, const QString& Text, bool& Ok)
             return v;
         break;
     }
-    case pkSet:
-        try {
-            return qint64(StringToSet(Info, t));
+    case pkSet: try { return qint64(StringToSet(Info, t));
         } catch (const Exception&) {
             break;
         }
@@ -574,8 +572,8 @@ const TPropertyInfo* FindPublishedProperty(const QMetaObject* MetaObject, const 
     return it == props.ByName.constEnd() ? nullptr : &props.List.at(*it);
 }
 
-void RegisterEnumTypeInfo(QMetaType EnumType, const QString& TypeName, const QStringList& Names,
-                          QMetaType SetType, TSetTypeInfo SetInfo)
+void RegisterEnumTypeInfo(QMetaType EnumType, const QString& TypeName, const QStringList& Names, QMetaType SetType,
+                          TSetTypeInfo SetInfo)
 {
     Registry& r = TheRegistry();
     QMutexLocker lock(&r.Lock);
@@ -692,8 +690,7 @@ qint64 GetOrdProp(const QObject* Instance, const TPropertyInfo& Info)
     case pkSet: return Info.Set ? qint64(Info.Set->ToMask(v)) : 0;
     case pkEnumeration: return RawInteger(v);
     case pkInteger:
-    case pkInt64:
-        return v.metaType().id() == QMetaType::ULongLong ? qint64(v.toULongLong()) : v.toLongLong();
+    case pkInt64: return v.metaType().id() == QMetaType::ULongLong ? qint64(v.toULongLong()) : v.toLongLong();
     default: InvalidValue();
     }
 }
@@ -992,9 +989,10 @@ void SetPropertyByName(QObject* Instance, const QString& Path, const QVariant& V
             wrongType();
         return;
     case pkVariant:
-        SetVariantProp(owner, info, Value.metaType() == QMetaType::fromType<Variant>() ? Value.value<Variant>()
-                                    : Value.isValid()                                ? Variant::FromQVariant(Value)
-                                                                                     : Variant());
+        SetVariantProp(owner, info,
+                       Value.metaType() == QMetaType::fromType<Variant>() ? Value.value<Variant>()
+                       : Value.isValid()                                  ? Variant::FromQVariant(Value)
+                                                                          : Variant());
         return;
     case pkReference:
     case pkObject:
@@ -1007,9 +1005,7 @@ void SetPropertyByName(QObject* Instance, const QString& Path, const QVariant& V
             return;
         }
         WrongValueType(owner, info, Value);
-    case pkUnsupported:
-        SetRawProp(owner, info, Value);
-        return;
+    case pkUnsupported: SetRawProp(owner, info, Value); return;
     }
 }
 

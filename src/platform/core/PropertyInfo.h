@@ -101,16 +101,16 @@ public:
     //! Qt's type name.
     QString TypeName;
     TPropertyKind Kind = pkUnsupported;
-    bool IsQVariant = false;                   //!< pkVariant holding a QVariant (not a Variant)
-    const TEnumTypeInfo* Enum = nullptr;       //!< pkEnumeration, and the element of pkSet
-    const TSetTypeInfo* Set = nullptr;         //!< pkSet of a registered TSet
-    const TIntegerIdents* Idents = nullptr;    //!< pkInteger with identifiers
-    const QMetaObject* ClassType = nullptr;    //!< pkReference, pkObject, pkCollection
-    QString DefaultText;                       //!< the literal of a default attribute
+    bool IsQVariant = false;                //!< pkVariant holding a QVariant (not a Variant)
+    const TEnumTypeInfo* Enum = nullptr;    //!< pkEnumeration, and the element of pkSet
+    const TSetTypeInfo* Set = nullptr;      //!< pkSet of a registered TSet
+    const TIntegerIdents* Idents = nullptr; //!< pkInteger with identifiers
+    const QMetaObject* ClassType = nullptr; //!< pkReference, pkObject, pkCollection
+    QString DefaultText;                    //!< the literal of a default attribute
     bool HasDefault = false;
     bool NoDefault = false;
-    QString StoredText;                        //!< "", "True", "False" or a method name
-    int StoredMethod = -1;                     //!< method index for a method StoredText
+    QString StoredText;    //!< "", "True", "False" or a method name
+    int StoredMethod = -1; //!< method index for a method StoredText
 
     bool IsWritable() const { return Meta.isWritable(); }
     bool IsOrdinal() const;

@@ -20,8 +20,8 @@ namespace {
 template <typename Stamp>
 bool IsNullStamp(const Stamp& ts)
 {
-    return ts.Year == 0 && ts.Month == 0 && ts.Day == 0 && ts.Hour == 0 && ts.Minute == 0 &&
-           ts.Second == 0 && ts.Fractions == 0;
+    return ts.Year == 0 && ts.Month == 0 && ts.Day == 0 && ts.Hour == 0 && ts.Minute == 0 && ts.Second == 0
+           && ts.Fractions == 0;
 }
 
 template <typename Stamp>
@@ -29,8 +29,8 @@ bool FieldsValid(const Stamp& ts)
 {
     if (IsNullStamp(ts))
         return true;
-    return IsValidDate(ts.Year, ts.Month, ts.Day) && ts.Hour < 24 && ts.Minute < 60 && ts.Second < 60 &&
-           ts.Fractions < 1000;
+    return IsValidDate(ts.Year, ts.Month, ts.Day) && ts.Hour < 24 && ts.Minute < 60 && ts.Second < 60
+           && ts.Fractions < 1000;
 }
 
 bool OffsetValid(int hour, int minute)
@@ -101,23 +101,21 @@ QString StampText(const Stamp& ts)
     if (ts.Fractions == 0)
         return DateTimeToStr(value);
     const TFormatSettings& fs = FormatSettings();
-    return FormatDateTime(fs.ShortDateFormat + QLatin1Char(' ') + TimeFormatWithMilliseconds(fs.LongTimeFormat),
-                          value);
+    return FormatDateTime(fs.ShortDateFormat + QLatin1Char(' ') + TimeFormatWithMilliseconds(fs.LongTimeFormat), value);
 }
 
 //! ISO "yyyy-mm-dd[ T]hh:nn[:ss[.zzz]]" or a date alone.
 bool TryIsoDateTime(const QString& text, TDateTime& value)
 {
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$)"));
     const QRegularExpressionMatch m = iso.match(text);
     if (!m.hasMatch())
         return false;
     const QString ms = m.captured(7);
     const int msec = ms.isEmpty() ? 0 : ms.leftJustified(3, QLatin1Char('0')).toInt();
-    return TryEncodeDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                             m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), msec,
-                             value);
+    return TryEncodeDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                             m.captured(5).toInt(), m.captured(6).toInt(), msec, value);
 }
 
 TDateTime ParseDateTime(const QString& text)
@@ -206,9 +204,15 @@ TSQLTimeStamp SQLTimeStampOffsetToSQLTimeStamp(const TSQLTimeStampOffset& ts) no
 TSQLTimeStampOffset SQLTimeStampToSQLTimeStampOffset(const TSQLTimeStamp& ts, int timeZoneHour,
                                                      int timeZoneMinute) noexcept
 {
-    return TSQLTimeStampOffset{ts.Year,   ts.Month,     ts.Day,
-                               ts.Hour,   ts.Minute,    ts.Second,
-                               ts.Fractions, qint16(timeZoneHour), qint16(timeZoneMinute)};
+    return TSQLTimeStampOffset{ts.Year,
+                               ts.Month,
+                               ts.Day,
+                               ts.Hour,
+                               ts.Minute,
+                               ts.Second,
+                               ts.Fractions,
+                               qint16(timeZoneHour),
+                               qint16(timeZoneMinute)};
 }
 
 int SQLTimeStampOffsetMinutes(const TSQLTimeStampOffset& ts) noexcept
@@ -246,7 +250,7 @@ TSQLTimeStamp QDateTimeToSQLTimeStamp(const QDateTime& value)
         return TSQLTimeStamp{};
     const QDate d = value.date();
     const QTime t = value.time();
-    return TSQLTimeStamp{qint16(d.year()),   quint16(d.month()),  quint16(d.day()), quint16(t.hour()),
+    return TSQLTimeStamp{qint16(d.year()),    quint16(d.month()),  quint16(d.day()), quint16(t.hour()),
                          quint16(t.minute()), quint16(t.second()), quint32(t.msec())};
 }
 
@@ -294,8 +298,7 @@ TSQLTimeStampOffset StrToSQLTimeStampOffset(const QString& text)
     const int minute = m.captured(3).toInt();
     if (!OffsetValid(hour, minute))
         throw EConvertError::CreateFmt(QStringLiteral("'%s' is not a valid date and time"), text);
-    return DateTimeToSQLTimeStampOffset(ParseDateTime(text.left(m.capturedStart())), sign * hour,
-                                        sign * minute);
+    return DateTimeToSQLTimeStampOffset(ParseDateTime(text.left(m.capturedStart())), sign * hour, sign * minute);
 }
 
 std::size_t qHash(const TSQLTimeStamp& ts, std::size_t seed) noexcept
@@ -305,8 +308,8 @@ std::size_t qHash(const TSQLTimeStamp& ts, std::size_t seed) noexcept
 
 std::size_t qHash(const TSQLTimeStampOffset& ts, std::size_t seed) noexcept
 {
-    return qHashMulti(seed, ts.Year, ts.Month, ts.Day, ts.Hour, ts.Minute, ts.Second, ts.Fractions,
-                      ts.TimeZoneHour, ts.TimeZoneMinute);
+    return qHashMulti(seed, ts.Year, ts.Month, ts.Day, ts.Hour, ts.Minute, ts.Second, ts.Fractions, ts.TimeZoneHour,
+                      ts.TimeZoneMinute);
 }
 
 } // namespace vorlane

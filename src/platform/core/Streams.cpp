@@ -16,7 +16,10 @@ namespace {
 constexpr qint64 MemoryDelta = 0x2000; // memory streams allocate in blocks of this many bytes
 constexpr qint64 CopyBufferSize = 0xF000;
 
-qint64 RoundToDelta(qint64 n) { return (n + (MemoryDelta - 1)) & ~(MemoryDelta - 1); }
+qint64 RoundToDelta(qint64 n)
+{
+    return (n + (MemoryDelta - 1)) & ~(MemoryDelta - 1);
+}
 
 qint64 SeekTarget(qint64 Offset, TSeekOrigin Origin, qint64 Current, qint64 End)
 {
@@ -48,7 +51,7 @@ qint64 TStream::Size() const
     return size;
 }
 
-void TStream::SetSize(qint64 /*NewSize*/) {}
+void TStream::SetSize(qint64 /*NewSize*/) { }
 
 void TStream::ReadBuffer(void* Buffer, qint64 Count)
 {
@@ -240,7 +243,7 @@ char* TBytesStream::Realloc(qint64& NewCapacity)
 
 // ---- TStringStream ----
 
-TStringStream::TStringStream(const QString& Text) : TBytesStream(Text.toUtf8()) {}
+TStringStream::TStringStream(const QString& Text) : TBytesStream(Text.toUtf8()) { }
 
 QString TStringStream::ReadString(qint64 Count)
 {
@@ -270,8 +273,7 @@ TFileStream::TFileStream(const QString& FileName, quint16 Mode)
     default: break;
     }
     if (!FFile->open(mode))
-        throw EFOpenError::CreateFmt(QStringLiteral("Cannot open file \"%s\". %s"), FileName,
-                                     FFile->errorString());
+        throw EFOpenError::CreateFmt(QStringLiteral("Cannot open file \"%s\". %s"), FileName, FFile->errorString());
 }
 
 TFileStream::~TFileStream() = default;
@@ -320,8 +322,7 @@ void SaveToFileSafely(const QString& FileName, const std::function<void(TStream&
 {
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError::CreateFmt(QStringLiteral("Cannot create file \"%s\". %s"), FileName,
-                                       file.errorString());
+        throw EFCreateError::CreateFmt(QStringLiteral("Cannot create file \"%s\". %s"), FileName, file.errorString());
     TIODeviceStream stream(&file);
     try {
         Writer(stream);
@@ -336,16 +337,14 @@ void SaveToFileSafely(const QString& FileName, const std::function<void(TStream&
         throw EWriteError(QStringLiteral("Stream write error"));
     }
     if (!file.commit())
-        throw EFCreateError::CreateFmt(QStringLiteral("Cannot create file \"%s\". %s"), FileName,
-                                       file.errorString());
+        throw EFCreateError::CreateFmt(QStringLiteral("Cannot create file \"%s\". %s"), FileName, file.errorString());
 }
 
 QByteArray ReadFileBytes(const QString& FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError::CreateFmt(QStringLiteral("Cannot open file \"%s\". %s"), FileName,
-                                     file.errorString());
+        throw EFOpenError::CreateFmt(QStringLiteral("Cannot open file \"%s\". %s"), FileName, file.errorString());
     QByteArray result = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EReadError(QStringLiteral("Stream read error"));
@@ -390,7 +389,7 @@ qint64 TIODeviceStream::Size() const
 
 // ---- TStreamIODevice ----
 
-TStreamIODevice::TStreamIODevice(TStream* Stream, QObject* Parent) : QIODevice(Parent), FStream(Stream) {}
+TStreamIODevice::TStreamIODevice(TStream* Stream, QObject* Parent) : QIODevice(Parent), FStream(Stream) { }
 
 bool TStreamIODevice::open(OpenMode Mode)
 {

@@ -144,7 +144,7 @@ class TStringStream : public TBytesStream
 {
 public:
     explicit TStringStream(const QString& Text = QString());
-    explicit TStringStream(const QByteArray& Utf8) : TBytesStream(Utf8) {}
+    explicit TStringStream(const QByteArray& Utf8) : TBytesStream(Utf8) { }
     QString DataString() const { return QString::fromUtf8(Memory(), Size()); }
     //! Reads up to Count bytes as UTF-8.
     QString ReadString(qint64 Count);
@@ -187,7 +187,7 @@ QByteArray ReadFileBytes(const QString& FileName);
 class TIODeviceStream : public TStream
 {
 public:
-    explicit TIODeviceStream(QIODevice* Device) : FDevice(Device) {}
+    explicit TIODeviceStream(QIODevice* Device) : FDevice(Device) { }
 
     qint64 Read(void* Buffer, qint64 Count) override;
     qint64 Write(const void* Buffer, qint64 Count) override;

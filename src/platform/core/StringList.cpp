@@ -70,7 +70,7 @@ QString DecodeText(const QByteArray& Bytes)
 
 // ---- TStrings ----
 
-TStrings::TStrings(QObject* Parent) : TPersistent(Parent) {}
+TStrings::TStrings(QObject* Parent) : TPersistent(Parent) { }
 
 TStrings::~TStrings() = default;
 
@@ -93,7 +93,7 @@ void* TStrings::GetObject(int /*Index*/) const
     return nullptr;
 }
 
-void TStrings::PutObject(int /*Index*/, void* /*AObject*/) {}
+void TStrings::PutObject(int /*Index*/, void* /*AObject*/) { }
 
 int TStrings::Add(const QString& S)
 {
@@ -419,7 +419,7 @@ void TStrings::EndUpdate()
         SetUpdateState(false);
 }
 
-void TStrings::SetUpdateState(bool /*Updating*/) {}
+void TStrings::SetUpdateState(bool /*Updating*/) { }
 
 void TStrings::LoadFromStream(TStream* Stream)
 {
@@ -445,7 +445,7 @@ void TStrings::SaveToFile(const QString& FileName, bool WriteBOM) const
 
 // ---- TStringList ----
 
-TStringList::TStringList(QObject* Parent) : TStrings(Parent) {}
+TStringList::TStringList(QObject* Parent) : TStrings(Parent) { }
 
 TStringList::~TStringList() = default;
 

@@ -43,7 +43,10 @@ public:
     void* Objects(int Index) const { return GetObject(Index); }
     void SetObjects(int Index, void* AObject) { PutObject(Index, AObject); }
     template <typename T>
-    T* ObjectAs(int Index) const { return static_cast<T*>(GetObject(Index)); }
+    T* ObjectAs(int Index) const
+    {
+        return static_cast<T*>(GetObject(Index));
+    }
 
     virtual int Add(const QString& S);
     int AddObject(const QString& S, void* AObject);

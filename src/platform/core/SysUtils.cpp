@@ -179,7 +179,7 @@ QString ExponentText(const TDecimal& d, int mantissaDigits, bool plusSign, int e
 QString CurrencyText(const QString& amount, bool negative, const TFormatSettings& fs)
 {
     static const char* const positive[] = {"$1", "1$", "$ 1", "1 $"};
-    static const char* const negativePatterns[] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
+    static const char* const negativePatterns[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
                                                    "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
     const char* pattern = negative ? negativePatterns[qBound(0, fs.NegCurrFormat, 15)]
                                    : positive[qBound(0, fs.CurrencyFormat, 3)];
@@ -230,8 +230,7 @@ QString DecimalToStrF(TDecimal d, TFloatFormat format, int precision, int digits
         return SignText(d, text);
     }
     case ffGeneral:
-    default:
-        return GeneralText(d, precision, qBound(0, digits, 4), fs);
+    default: return GeneralText(d, precision, qBound(0, digits, 4), fs);
     }
 }
 
@@ -244,7 +243,10 @@ QString SpecialText(double value)
 
 // ---- Pattern formats ("#,##0.00;(#,##0.00);Zero") --------------------------------------------
 
-bool IsQuote(QChar c) { return c == u'\'' || c == u'"'; }
+bool IsQuote(QChar c)
+{
+    return c == u'\'' || c == u'"';
+}
 
 //! Index just past the quoted literal starting at i (an unclosed quote runs to the end).
 qsizetype SkipQuoted(QStringView s, qsizetype i)
@@ -377,7 +379,7 @@ TDigits LayDigits(const TLayout& l, const TDecimal& d)
 class TSectionWriter
 {
 public:
-    TSectionWriter(const TLayout& l, const TDigits& d, const TFormatSettings& fs) : L(l), D(d), FS(fs) {}
+    TSectionWriter(const TLayout& l, const TDigits& d, const TFormatSettings& fs) : L(l), D(d), FS(fs) { }
 
     QString Write(QStringView s, bool minus)
     {
@@ -636,7 +638,10 @@ constexpr int CurrencyPrecision = 19;
 
 // ---- Floating point ---------------------------------------------------------------------------
 
-QString FormatFloat(const QString& format, double value) { return FormatFloat(format, value, FormatSettings()); }
+QString FormatFloat(const QString& format, double value)
+{
+    return FormatFloat(format, value, FormatSettings());
+}
 
 QString FormatFloat(const QString& format, double value, const TFormatSettings& settings)
 {
@@ -645,7 +650,10 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
     return FormatDecimal(format, DecimalOf(value), FloatGeneralPrecision, settings);
 }
 
-QString FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
+QString FloatToStr(double value)
+{
+    return FloatToStr(value, FormatSettings());
+}
 
 QString FloatToStr(double value, const TFormatSettings& settings)
 {
@@ -664,7 +672,10 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     return DecimalToStrF(DecimalOf(value), format, qBound(1, precision, 18), digits, settings);
 }
 
-double StrToFloat(const QString& text) { return StrToFloat(text, FormatSettings()); }
+double StrToFloat(const QString& text)
+{
+    return StrToFloat(text, FormatSettings());
+}
 
 double StrToFloat(const QString& text, const TFormatSettings& settings)
 {
@@ -674,7 +685,10 @@ double StrToFloat(const QString& text, const TFormatSettings& settings)
     return v;
 }
 
-bool TryStrToFloat(const QString& text, double& value) { return TryStrToFloat(text, value, FormatSettings()); }
+bool TryStrToFloat(const QString& text, double& value)
+{
+    return TryStrToFloat(text, value, FormatSettings());
+}
 
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings)
 {
@@ -730,7 +744,10 @@ qint64 StrToInt64(const QString& text)
     return v;
 }
 
-bool TryStrToInt64(const QString& text, qint64& value) { return ParseInteger(text, 64, value); }
+bool TryStrToInt64(const QString& text, qint64& value)
+{
+    return ParseInteger(text, 64, value);
+}
 
 qint64 StrToInt64Def(const QString& text, qint64 defaultValue)
 {
@@ -740,14 +757,20 @@ qint64 StrToInt64Def(const QString& text, qint64 defaultValue)
 
 // ---- Currency ---------------------------------------------------------------------------------
 
-QString FormatCurr(const QString& format, Currency value) { return FormatCurr(format, value, FormatSettings()); }
+QString FormatCurr(const QString& format, Currency value)
+{
+    return FormatCurr(format, value, FormatSettings());
+}
 
 QString FormatCurr(const QString& format, Currency value, const TFormatSettings& settings)
 {
     return FormatDecimal(format, DecimalOf(value), CurrencyPrecision, settings);
 }
 
-QString CurrToStr(Currency value) { return CurrToStr(value, FormatSettings()); }
+QString CurrToStr(Currency value)
+{
+    return CurrToStr(value, FormatSettings());
+}
 
 QString CurrToStr(Currency value, const TFormatSettings& settings)
 {
@@ -764,7 +787,10 @@ QString CurrToStrF(Currency value, TFloatFormat format, int digits, const TForma
     return DecimalToStrF(DecimalOf(value), format, CurrencyPrecision, digits, settings);
 }
 
-Currency StrToCurr(const QString& text) { return StrToCurr(text, FormatSettings()); }
+Currency StrToCurr(const QString& text)
+{
+    return StrToCurr(text, FormatSettings());
+}
 
 Currency StrToCurr(const QString& text, const TFormatSettings& settings)
 {
@@ -774,7 +800,10 @@ Currency StrToCurr(const QString& text, const TFormatSettings& settings)
     return c;
 }
 
-bool TryStrToCurr(const QString& text, Currency& value) { return TryStrToCurr(text, value, FormatSettings()); }
+bool TryStrToCurr(const QString& text, Currency& value)
+{
+    return TryStrToCurr(text, value, FormatSettings());
+}
 
 bool TryStrToCurr(const QString& text, Currency& value, const TFormatSettings& settings)
 {
@@ -806,10 +835,16 @@ Currency StrToCurrDef(const QString& text, Currency defaultValue, const TFormatS
 // ---- Strings ----------------------------------------------------------------------------------
 
 namespace {
-bool IsTrimmed(QChar c) { return c.unicode() <= 0x20; }
+bool IsTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 } // namespace
 
-QString Trim(const QString& text) { return TrimRight(TrimLeft(text)); }
+QString Trim(const QString& text)
+{
+    return TrimRight(TrimLeft(text));
+}
 
 QString TrimLeft(const QString& text)
 {
@@ -827,7 +862,10 @@ QString TrimRight(const QString& text)
     return text.left(n);
 }
 
-QString QuotedStr(const QString& text) { return AnsiQuotedStr(text, u'\''); }
+QString QuotedStr(const QString& text)
+{
+    return AnsiQuotedStr(text, u'\'');
+}
 
 QString AnsiQuotedStr(const QString& text, QChar quote)
 {

@@ -35,8 +35,7 @@ QString FloatToStr(double value, const TFormatSettings& settings);
 //! precision = significant digits (1..18); digits = decimals (ffFixed, ffNumber, ffCurrency) or
 //! minimum exponent digits (ffGeneral, ffExponent; 0..4).
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
-QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                    const TFormatSettings& settings);
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings);
 //! "[blanks][sign]digits[sep digits][E[sign]digits][blanks]" with the settings' decimal separator;
 //! also "INF", "-INF" and "NAN". Raises "'%s' is not a valid floating point value".
 double StrToFloat(const QString& text);
@@ -48,8 +47,7 @@ double StrToFloatDef(const QString& text, double defaultValue, const TFormatSett
 
 // ---- Integers ---------------------------------------------------------------------------------
 template <std::integral T>
-    requires(!std::is_same_v<T, bool>)
-QString IntToStr(T value)
+requires(!std::is_same_v<T, bool>) QString IntToStr(T value)
 {
     return QString::number(value);
 }

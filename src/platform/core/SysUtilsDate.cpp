@@ -13,7 +13,10 @@ namespace {
 
 constexpr int MaxNesting = 3;
 
-bool IsQuote(QChar c) { return c == u'\'' || c == u'"'; }
+bool IsQuote(QChar c)
+{
+    return c == u'\'' || c == u'"';
+}
 
 QChar Upper(QChar c)
 {
@@ -179,31 +182,22 @@ private:
             LastWasHour = true;
             return true;
         }
-        case u'N':
-            Number(N, qMin(count, 2));
-            return true;
-        case u'S':
-            Number(S, qMin(count, 2));
-            return true;
-        case u'Z':
-            Number(Z, count == 1 ? 1 : 3);
-            return true;
-        case u'T':
-            Write(count == 1 ? FS.ShortTimeFormat : FS.LongTimeFormat, depth + 1);
-            return true;
-        default:
-            return false;
+        case u'N': Number(N, qMin(count, 2)); return true;
+        case u'S': Number(S, qMin(count, 2)); return true;
+        case u'Z': Number(Z, count == 1 ? 1 : 3); return true;
+        case u'T': Write(count == 1 ? FS.ShortTimeFormat : FS.LongTimeFormat, depth + 1); return true;
+        default: return false;
         }
     }
 
     void WriteAmPm(QStringView token)
     {
         const bool pm = H >= 12;
-        if (token.size() == 4)            // ampm: the locale's texts
+        if (token.size() == 4) // ampm: the locale's texts
             Out += pm ? FS.TimePMString : FS.TimeAMString;
-        else if (token.size() == 5)       // am/pm: as written
+        else if (token.size() == 5) // am/pm: as written
             Out += pm ? token.mid(3, 2) : token.left(2);
-        else                              // a/p
+        else // a/p
             Out += pm ? token[2] : token[0];
     }
 
@@ -243,7 +237,7 @@ TDateOrder DateOrderOf(const QString& shortDateFormat)
 class TScanner
 {
 public:
-    explicit TScanner(QStringView s) : S(s) {}
+    explicit TScanner(QStringView s) : S(s) { }
 
     bool AtEnd() const { return P >= S.size(); }
     qsizetype Pos() const { return P; }
@@ -353,10 +347,25 @@ bool ScanDate(TScanner& sc, const TFormatSettings& fs, TDateTime& date)
         }
     } else {
         switch (order) {
-        case doDMY: d = n[0]; m = n[1]; y = n[2]; yearDigits = len[2]; break;
-        case doYMD: y = n[0]; m = n[1]; d = n[2]; yearDigits = len[0]; break;
+        case doDMY:
+            d = n[0];
+            m = n[1];
+            y = n[2];
+            yearDigits = len[2];
+            break;
+        case doYMD:
+            y = n[0];
+            m = n[1];
+            d = n[2];
+            yearDigits = len[0];
+            break;
         case doMDY:
-        default: m = n[0]; d = n[1]; y = n[2]; yearDigits = len[2]; break;
+        default:
+            m = n[0];
+            d = n[1];
+            y = n[2];
+            yearDigits = len[2];
+            break;
         }
     }
     if (yearDigits <= 2 && y <= 99)
@@ -458,19 +467,28 @@ QString FormatDateTime(const QString& format, TDateTime value, const TFormatSett
     return writer.Result();
 }
 
-QString DateToStr(TDateTime value) { return DateToStr(value, FormatSettings()); }
+QString DateToStr(TDateTime value)
+{
+    return DateToStr(value, FormatSettings());
+}
 QString DateToStr(TDateTime value, const TFormatSettings& settings)
 {
     return FormatDateTime(QStringLiteral("ddddd"), value, settings);
 }
 
-QString TimeToStr(TDateTime value) { return TimeToStr(value, FormatSettings()); }
+QString TimeToStr(TDateTime value)
+{
+    return TimeToStr(value, FormatSettings());
+}
 QString TimeToStr(TDateTime value, const TFormatSettings& settings)
 {
     return FormatDateTime(QStringLiteral("tt"), value, settings);
 }
 
-QString DateTimeToStr(TDateTime value) { return DateTimeToStr(value, FormatSettings()); }
+QString DateTimeToStr(TDateTime value)
+{
+    return DateTimeToStr(value, FormatSettings());
+}
 QString DateTimeToStr(TDateTime value, const TFormatSettings& settings)
 {
     return FormatDateTime(QStringLiteral("c"), value, settings);
@@ -478,7 +496,10 @@ QString DateTimeToStr(TDateTime value, const TFormatSettings& settings)
 
 // ---- Parsing ----------------------------------------------------------------------------------
 
-bool TryStrToDate(const QString& text, TDateTime& value) { return TryStrToDate(text, value, FormatSettings()); }
+bool TryStrToDate(const QString& text, TDateTime& value)
+{
+    return TryStrToDate(text, value, FormatSettings());
+}
 
 bool TryStrToDate(const QString& text, TDateTime& value, const TFormatSettings& settings)
 {
@@ -490,7 +511,10 @@ bool TryStrToDate(const QString& text, TDateTime& value, const TFormatSettings& 
     return true;
 }
 
-TDateTime StrToDate(const QString& text) { return StrToDate(text, FormatSettings()); }
+TDateTime StrToDate(const QString& text)
+{
+    return StrToDate(text, FormatSettings());
+}
 
 TDateTime StrToDate(const QString& text, const TFormatSettings& settings)
 {
@@ -511,7 +535,10 @@ TDateTime StrToDateDef(const QString& text, TDateTime defaultValue, const TForma
     return TryStrToDate(text, d, settings) ? d : defaultValue;
 }
 
-bool TryStrToTime(const QString& text, TDateTime& value) { return TryStrToTime(text, value, FormatSettings()); }
+bool TryStrToTime(const QString& text, TDateTime& value)
+{
+    return TryStrToTime(text, value, FormatSettings());
+}
 
 bool TryStrToTime(const QString& text, TDateTime& value, const TFormatSettings& settings)
 {
@@ -523,7 +550,10 @@ bool TryStrToTime(const QString& text, TDateTime& value, const TFormatSettings& 
     return true;
 }
 
-TDateTime StrToTime(const QString& text) { return StrToTime(text, FormatSettings()); }
+TDateTime StrToTime(const QString& text)
+{
+    return StrToTime(text, FormatSettings());
+}
 
 TDateTime StrToTime(const QString& text, const TFormatSettings& settings)
 {
@@ -571,7 +601,10 @@ bool TryStrToDateTime(const QString& text, TDateTime& value, const TFormatSettin
     return false;
 }
 
-TDateTime StrToDateTime(const QString& text) { return StrToDateTime(text, FormatSettings()); }
+TDateTime StrToDateTime(const QString& text)
+{
+    return StrToDateTime(text, FormatSettings());
+}
 
 TDateTime StrToDateTime(const QString& text, const TFormatSettings& settings)
 {

@@ -22,18 +22,53 @@ public:
     }
 
     bool Contains(E m) const { return FBits.test(Ord(m)); }
-    TSet& Include(E m) { FBits.set(Ord(m)); return *this; }
-    TSet& Exclude(E m) { FBits.reset(Ord(m)); return *this; }
+    TSet& Include(E m)
+    {
+        FBits.set(Ord(m));
+        return *this;
+    }
+    TSet& Exclude(E m)
+    {
+        FBits.reset(Ord(m));
+        return *this;
+    }
     bool IsEmpty() const { return FBits.none(); }
     std::size_t Count() const { return FBits.count(); }
     void Clear() { FBits.reset(); }
 
-    TSet operator+(const TSet& o) const { TSet r(*this); r.FBits |= o.FBits; return r; }
-    TSet operator-(const TSet& o) const { TSet r(*this); r.FBits &= ~o.FBits; return r; }
-    TSet operator*(const TSet& o) const { TSet r(*this); r.FBits &= o.FBits; return r; }
-    TSet& operator+=(const TSet& o) { FBits |= o.FBits; return *this; }
-    TSet& operator-=(const TSet& o) { FBits &= ~o.FBits; return *this; }
-    TSet& operator*=(const TSet& o) { FBits &= o.FBits; return *this; }
+    TSet operator+(const TSet& o) const
+    {
+        TSet r(*this);
+        r.FBits |= o.FBits;
+        return r;
+    }
+    TSet operator-(const TSet& o) const
+    {
+        TSet r(*this);
+        r.FBits &= ~o.FBits;
+        return r;
+    }
+    TSet operator*(const TSet& o) const
+    {
+        TSet r(*this);
+        r.FBits &= o.FBits;
+        return r;
+    }
+    TSet& operator+=(const TSet& o)
+    {
+        FBits |= o.FBits;
+        return *this;
+    }
+    TSet& operator-=(const TSet& o)
+    {
+        FBits &= ~o.FBits;
+        return *this;
+    }
+    TSet& operator*=(const TSet& o)
+    {
+        FBits &= o.FBits;
+        return *this;
+    }
     TSet& operator<<(E m) { return Include(m); }
     TSet& operator>>(E m) { return Exclude(m); }
     bool operator==(const TSet& o) const { return FBits == o.FBits; }

@@ -67,8 +67,8 @@ void ShareBlock(const Container& source, QArrayData*& block, quint16& offset, qu
 template <typename Container, typename T>
 void TakeBlock(Container& source, QArrayData*& block, quint16& offset, quint32& size)
 {
-    if (source.isEmpty() || quint64(source.size()) > std::numeric_limits<quint32>::max() ||
-        !CanShareBlock<Container, T>(source)) {
+    if (source.isEmpty() || quint64(source.size()) > std::numeric_limits<quint32>::max()
+        || !CanShareBlock<Container, T>(source)) {
         const Container moved = std::move(source);
         ShareBlock<Container, T>(moved, block, offset, size);
         return;
@@ -102,14 +102,30 @@ Container RebuildContainer(QArrayData* block, quint16 offset, quint32 size)
 bool IsArrayElementType(TVarType t) noexcept
 {
     switch (t) {
-    case varVariant: case varSmallint: case varInteger: case varSingle: case varDouble:
-    case varCurrency: case varDate: case varOleStr: case varBoolean: case varShortInt:
-    case varByte: case varWord: case varLongWord: case varInt64: case varUInt64: case varString:
-    case varUString: case varUnknown: case varDispatch: case varError: case varFMTBcd:
-    case varSQLTimeStamp: case varSQLTimeStampOffset:
-        return true;
-    default:
-        return false;
+    case varVariant:
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+    case varOleStr:
+    case varBoolean:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+    case varString:
+    case varUString:
+    case varUnknown:
+    case varDispatch:
+    case varError:
+    case varFMTBcd:
+    case varSQLTimeStamp:
+    case varSQLTimeStampOffset: return true;
+    default: return false;
     }
 }
 
@@ -136,13 +152,22 @@ Variant InitialElement(TVarType elementType)
                                    VarTypeAsText(from), VarTypeAsText(to));
 }
 
-[[noreturn]] void RaiseVarInvalidOp() { throw EVariantError(QStringLiteral("Invalid variant operation")); }
-[[noreturn]] void RaiseVarNotArray() { throw EVariantError(QStringLiteral("Variant is not an array")); }
+[[noreturn]] void RaiseVarInvalidOp()
+{
+    throw EVariantError(QStringLiteral("Invalid variant operation"));
+}
+[[noreturn]] void RaiseVarNotArray()
+{
+    throw EVariantError(QStringLiteral("Variant is not an array"));
+}
 [[noreturn]] void RaiseVarArrayBounds()
 {
     throw EVariantError(QStringLiteral("Variant or safe array index out of bounds"));
 }
-[[noreturn]] void RaiseVarArrayCreate() { throw EVariantError(QStringLiteral("Error creating variant or safe array")); }
+[[noreturn]] void RaiseVarArrayCreate()
+{
+    throw EVariantError(QStringLiteral("Error creating variant or safe array"));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Kind helpers
@@ -150,25 +175,53 @@ Variant InitialElement(TVarType elementType)
 bool IsIntegerType(TVarType t) noexcept
 {
     switch (t) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64: case varUInt64:
-        return true;
-    default:
-        return false;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64: return true;
+    default: return false;
     }
 }
 
 void IntegerTypeRange(TVarType t, qint64& low, qint64& high) noexcept
 {
     switch (t) {
-    case varSmallint: low = -32768; high = 32767; break;
-    case varInteger: low = std::numeric_limits<qint32>::min(); high = std::numeric_limits<qint32>::max(); break;
-    case varShortInt: low = -128; high = 127; break;
-    case varByte: low = 0; high = 255; break;
-    case varWord: low = 0; high = 65535; break;
-    case varLongWord: low = 0; high = std::numeric_limits<quint32>::max(); break;
-    case varUInt64: low = 0; high = std::numeric_limits<qint64>::max(); break;
-    default: low = std::numeric_limits<qint64>::min(); high = std::numeric_limits<qint64>::max(); break;
+    case varSmallint:
+        low = -32768;
+        high = 32767;
+        break;
+    case varInteger:
+        low = std::numeric_limits<qint32>::min();
+        high = std::numeric_limits<qint32>::max();
+        break;
+    case varShortInt:
+        low = -128;
+        high = 127;
+        break;
+    case varByte:
+        low = 0;
+        high = 255;
+        break;
+    case varWord:
+        low = 0;
+        high = 65535;
+        break;
+    case varLongWord:
+        low = 0;
+        high = std::numeric_limits<quint32>::max();
+        break;
+    case varUInt64:
+        low = 0;
+        high = std::numeric_limits<qint64>::max();
+        break;
+    default:
+        low = std::numeric_limits<qint64>::min();
+        high = std::numeric_limits<qint64>::max();
+        break;
     }
 }
 
@@ -196,19 +249,30 @@ VarFamily FamilyOf(TVarType t) noexcept
     switch (t) {
     case varEmpty: return VarFamily::Empty;
     case varNull: return VarFamily::Null;
-    case varSmallint: case varInteger: case varSingle: case varDouble: case varCurrency:
-    case varShortInt: case varByte: case varWord: case varLongWord: case varInt64: case varUInt64:
-    case varFMTBcd:
-        return VarFamily::Number;
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+    case varFMTBcd: return VarFamily::Number;
     case varBoolean: return VarFamily::Boolean;
-    case varDate: case varSQLTimeStamp: return VarFamily::Date;
+    case varDate:
+    case varSQLTimeStamp: return VarFamily::Date;
     case varSQLTimeStampOffset: return VarFamily::StampOffset;
-    case varOleStr: case varString: case varUString: return VarFamily::Text;
+    case varOleStr:
+    case varString:
+    case varUString: return VarFamily::Text;
     case varBytes: return VarFamily::Bytes;
-    case varUnknown: case varDispatch: return VarFamily::Intf;
+    case varUnknown:
+    case varDispatch: return VarFamily::Intf;
     case varError: return VarFamily::Error;
-    default:
-        return (t & varArray) ? VarFamily::Array : VarFamily::Other;
+    default: return (t & varArray) ? VarFamily::Array : VarFamily::Other;
     }
 }
 
@@ -230,9 +294,9 @@ Variant::Variant(QString&& v) : Variant(KindTag{}, varUString)
     TakeBlock<QString, char16_t>(v, FV.Data, FAux16, FAux32);
 }
 
-Variant::Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) {}
+Variant::Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) { }
 
-Variant::Variant(QChar v) : Variant(QString(v)) {}
+Variant::Variant(QChar v) : Variant(QString(v)) { }
 
 Variant::Variant(const QByteArray& v) : Variant(KindTag{}, varBytes)
 {
@@ -290,10 +354,10 @@ static_assert(sizeof(PackedStamp) == 8);
 template <typename Stamp>
 PackedStamp Pack(const Stamp& ts, int timeZoneHour)
 {
-    if (ts.Month > 255 || ts.Day > 255 || ts.Hour > 255 || ts.Minute > 255 || ts.Second > 255 ||
-        timeZoneHour < -128 || timeZoneHour > 127)
+    if (ts.Month > 255 || ts.Day > 255 || ts.Hour > 255 || ts.Minute > 255 || ts.Second > 255 || timeZoneHour < -128
+        || timeZoneHour > 127)
         throw EConvertError(QStringLiteral("Invalid SQL date/time values"));
-    return PackedStamp{ts.Year,        quint8(ts.Month),  quint8(ts.Day),         quint8(ts.Hour),
+    return PackedStamp{ts.Year,           quint8(ts.Month),  quint8(ts.Day),     quint8(ts.Hour),
                        quint8(ts.Minute), quint8(ts.Second), qint8(timeZoneHour)};
 }
 
@@ -325,7 +389,7 @@ TSQLTimeStampOffset VariantAccess::StampOffset(const Variant& v) noexcept
 {
     PackedStamp p;
     std::memcpy(&p, &v.FV.U, sizeof(p));
-    return TSQLTimeStampOffset{p.Year,   p.Month,  p.Day,     p.Hour,           p.Minute,
+    return TSQLTimeStampOffset{p.Year,   p.Month,  p.Day,          p.Hour,          p.Minute,
                                p.Second, v.FAux32, p.TimeZoneHour, qint16(v.FAux16)};
 }
 
@@ -374,20 +438,15 @@ void Variant::AddRefShared() const noexcept
         if (FV.Intf)
             FV.Intf->_AddRef();
         break;
-    case VarStorage::Inline:
-        break;
+    case VarStorage::Inline: break;
     }
 }
 
 void Variant::ReleaseShared() noexcept
 {
     switch (StorageOf(FType)) {
-    case VarStorage::Text:
-        ReleaseBlock<char16_t>(FV.Data);
-        break;
-    case VarStorage::Bytes:
-        ReleaseBlock<char>(FV.Data);
-        break;
+    case VarStorage::Text: ReleaseBlock<char16_t>(FV.Data); break;
+    case VarStorage::Bytes: ReleaseBlock<char>(FV.Data); break;
     case VarStorage::Box:
         if ((FType != varFMTBcd || FAux32 != 0) && FV.Box->Ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete FV.Box;
@@ -396,8 +455,7 @@ void Variant::ReleaseShared() noexcept
         if (FV.Intf)
             FV.Intf->_Release();
         break;
-    case VarStorage::Inline:
-        break;
+    case VarStorage::Inline: break;
     }
 }
 
@@ -465,7 +523,7 @@ Variant VarArrayCreate(int lowBound, int highBound, TVarType elementType)
     const qsizetype count = qsizetype(qint64(highBound) - lowBound + 1);
     if (elementType == varByte) {
         if (lowBound != 0)
-            RaiseVarArrayCreate();  // byte arrays are zero-based
+            RaiseVarArrayCreate(); // byte arrays are zero-based
         return Variant(QByteArray(count, '\0'));
     }
     auto* box = new ArrayBox(elementType, lowBound);
@@ -527,7 +585,7 @@ void Variant::SetArrayElement(int index, const Variant& value)
     Variant converted = elementType == varVariant ? value : value.ConvertTo(elementType);
     if (IsBytes()) {
         QByteArray bytes = VariantAccess::BytesCopy(*this);
-        Clear();  // leaves `bytes` the only owner, so the write below does not copy
+        Clear(); // leaves `bytes` the only owner, so the write below does not copy
         bytes[index] = char(quint8(converted.AsInteger()));
         *this = Variant(bytes);
         return;
@@ -612,8 +670,7 @@ QString VarTypeAsText(TVarType type)
     case varSQLTimeStamp: return QStringLiteral("SQLTimeStamp");
     case varSQLTimeStampOffset: return QStringLiteral("SQLTimeStampOffset");
     case varFMTBcd: return QStringLiteral("FMTBcd");
-    default:
-        return QStringLiteral("$%1").arg(type & varTypeMask, 4, 16, QLatin1Char('0')).toUpper();
+    default: return QStringLiteral("$%1").arg(type & varTypeMask, 4, 16, QLatin1Char('0')).toUpper();
     }
 }
 

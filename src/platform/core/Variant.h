@@ -93,7 +93,7 @@ public:
 
 protected:
     IInterfaceVo() = default;
-    IInterfaceVo(const IInterfaceVo&) noexcept {}
+    IInterfaceVo(const IInterfaceVo&) noexcept { }
     IInterfaceVo& operator=(const IInterfaceVo&) noexcept { return *this; }
 
 private:
@@ -114,14 +114,28 @@ class IntfPtr
 {
 public:
     IntfPtr() noexcept = default;
-    IntfPtr(std::nullptr_t) noexcept {}
-    IntfPtr(T* p) noexcept : FPtr(p) { if (FPtr) FPtr->_AddRef(); }
-    IntfPtr(const IntfPtr& o) noexcept : IntfPtr(o.FPtr) {}
-    IntfPtr(IntfPtr&& o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) {}
+    IntfPtr(std::nullptr_t) noexcept { }
+    IntfPtr(T* p) noexcept : FPtr(p)
+    {
+        if (FPtr)
+            FPtr->_AddRef();
+    }
+    IntfPtr(const IntfPtr& o) noexcept : IntfPtr(o.FPtr) { }
+    IntfPtr(IntfPtr&& o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) { }
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    IntfPtr(const IntfPtr<U>& o) noexcept : IntfPtr(o.get()) {}
-    ~IntfPtr() { if (FPtr) FPtr->_Release(); }
-    IntfPtr& operator=(IntfPtr o) noexcept { std::swap(FPtr, o.FPtr); return *this; }
+    IntfPtr(const IntfPtr<U>& o) noexcept : IntfPtr(o.get())
+    {
+    }
+    ~IntfPtr()
+    {
+        if (FPtr)
+            FPtr->_Release();
+    }
+    IntfPtr& operator=(IntfPtr o) noexcept
+    {
+        std::swap(FPtr, o.FPtr);
+        return *this;
+    }
 
     T* get() const noexcept { return FPtr; }
     T* operator->() const noexcept { return FPtr; }
@@ -181,11 +195,21 @@ public:
 
     static Variant Null() noexcept { return Variant(KindTag{}, varNull); }
     static Variant Unassigned() noexcept { return Variant(); }
-    static Variant FromDateTime(TDateTime v) noexcept { Variant r(KindTag{}, varDate); r.FV.D = v; return r; }
+    static Variant FromDateTime(TDateTime v) noexcept
+    {
+        Variant r(KindTag{}, varDate);
+        r.FV.D = v;
+        return r;
+    }
     //! A string of the given string kind (varUString, varString or varOleStr).
     static Variant FromString(const QString& v, TVarType stringType = varUString);
     static Variant FromBytes(const QByteArray& v) { return Variant(v); }
-    static Variant FromError(qint32 code) noexcept { Variant r(KindTag{}, varError); r.FV.I = code; return r; }
+    static Variant FromError(qint32 code) noexcept
+    {
+        Variant r(KindTag{}, varError);
+        r.FV.I = code;
+        return r;
+    }
     //! varUnknown or varDispatch; a null pointer gives an interface variant holding nothing.
     static Variant FromInterface(const IntfPtr<IInterfaceVo>& intf, TVarType type = varUnknown);
     //! A non-owning object reference, wrapped as an IObjectReferenceVo interface (varUnknown).
@@ -197,14 +221,11 @@ public:
     // Copies of the inline kinds are plain 16-byte copies; only kinds holding a reference
     // (see MayHoldReference) touch a count, and only those other than Unicode strings call out.
     Variant(const Variant& o) noexcept : FType(o.FType), FAux16(o.FAux16), FAux32(o.FAux32), FV(o.FV) { AddRef(); }
-    Variant(Variant&& o) noexcept : FType(o.FType), FAux16(o.FAux16), FAux32(o.FAux32), FV(o.FV)
-    {
-        o.FType = varEmpty;
-    }
+    Variant(Variant&& o) noexcept : FType(o.FType), FAux16(o.FAux16), FAux32(o.FAux32), FV(o.FV) { o.FType = varEmpty; }
     Variant& operator=(const Variant& o) noexcept
     {
         if (this != &o) {
-            o.AddRef();  // first: o may live inside what Release frees
+            o.AddRef(); // first: o may live inside what Release frees
             Release();
             CopyBits(o);
         }
@@ -250,9 +271,9 @@ public:
     bool IsOrdinal() const noexcept
     {
         // Smallint, Integer, Boolean, ShortInt, Byte, Word, LongWord, Int64 and UInt64.
-        constexpr quint32 OrdinalKinds = (1u << varSmallint) | (1u << varInteger) | (1u << varBoolean) |
-                                         (1u << varShortInt) | (1u << varByte) | (1u << varWord) |
-                                         (1u << varLongWord) | (1u << varInt64) | (1u << varUInt64);
+        constexpr quint32 OrdinalKinds = (1u << varSmallint) | (1u << varInteger) | (1u << varBoolean)
+                                         | (1u << varShortInt) | (1u << varByte) | (1u << varWord) | (1u << varLongWord)
+                                         | (1u << varInt64) | (1u << varUInt64);
         return FType < 32 && ((OrdinalKinds >> FType) & 1u) != 0;
     }
     bool IsFloat() const noexcept { return FType == varDouble || FType == varSingle || FType == varCurrency; }
@@ -330,7 +351,9 @@ public:
 
 private:
     friend class VariantAccess;
-    struct KindTag {};
+    struct KindTag
+    {
+    };
     Variant(KindTag, TVarType type) noexcept : FType(type), FAux16(0), FAux32(0) { FV.I = 0; }
 
     //! Whether a value of the type may hold a reference: strings, byte arrays, interfaces,
@@ -377,9 +400,10 @@ private:
     }
 
     TVarType FType;
-    quint16 FAux16;  // strings and byte arrays: offset of the first element in the shared block
-    quint32 FAux32;  // strings and byte arrays: length (other uses in Variant.cpp)
-    union Payload {
+    quint16 FAux16; // strings and byte arrays: offset of the first element in the shared block
+    quint32 FAux32; // strings and byte arrays: length (other uses in Variant.cpp)
+    union Payload
+    {
         qint64 I;
         quint64 U;
         double D;
@@ -394,26 +418,74 @@ private:
 static_assert(sizeof(Variant) <= 16, "Variant must stay within 16 bytes");
 
 std::size_t qHash(const Variant& v, std::size_t seed = 0) noexcept;
-inline void swap(Variant& a, Variant& b) noexcept { a.swap(b); }
+inline void swap(Variant& a, Variant& b) noexcept
+{
+    a.swap(b);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The platform's free functions
 
-inline Variant Null() noexcept { return Variant::Null(); }
-inline Variant Unassigned() noexcept { return Variant(); }
-inline TVarType VarType(const Variant& v) noexcept { return v.VarType(); }
-inline bool VarIsNull(const Variant& v) noexcept { return v.IsNull(); }
-inline bool VarIsEmpty(const Variant& v) noexcept { return v.IsEmpty(); }
-inline bool VarIsClear(const Variant& v) noexcept { return v.IsEmpty(); }
-inline bool VarIsArray(const Variant& v) noexcept { return v.IsArray(); }
-inline bool VarIsStr(const Variant& v) noexcept { return v.IsStr(); }
-inline bool VarIsNumeric(const Variant& v) noexcept { return v.IsNumeric(); }
-inline bool VarIsOrdinal(const Variant& v) noexcept { return v.IsOrdinal(); }
-inline bool VarIsFloat(const Variant& v) noexcept { return v.IsFloat(); }
-inline bool VarIsType(const Variant& v, TVarType t) noexcept { return v.VarType() == t; }
-inline bool VarIsFMTBcd(const Variant& v) noexcept { return v.IsBcd(); }
-inline bool VarIsSQLTimeStamp(const Variant& v) noexcept { return v.IsSQLTimeStamp(); }
-inline bool VarIsSQLTimeStampOffset(const Variant& v) noexcept { return v.IsSQLTimeStampOffset(); }
+inline Variant Null() noexcept
+{
+    return Variant::Null();
+}
+inline Variant Unassigned() noexcept
+{
+    return Variant();
+}
+inline TVarType VarType(const Variant& v) noexcept
+{
+    return v.VarType();
+}
+inline bool VarIsNull(const Variant& v) noexcept
+{
+    return v.IsNull();
+}
+inline bool VarIsEmpty(const Variant& v) noexcept
+{
+    return v.IsEmpty();
+}
+inline bool VarIsClear(const Variant& v) noexcept
+{
+    return v.IsEmpty();
+}
+inline bool VarIsArray(const Variant& v) noexcept
+{
+    return v.IsArray();
+}
+inline bool VarIsStr(const Variant& v) noexcept
+{
+    return v.IsStr();
+}
+inline bool VarIsNumeric(const Variant& v) noexcept
+{
+    return v.IsNumeric();
+}
+inline bool VarIsOrdinal(const Variant& v) noexcept
+{
+    return v.IsOrdinal();
+}
+inline bool VarIsFloat(const Variant& v) noexcept
+{
+    return v.IsFloat();
+}
+inline bool VarIsType(const Variant& v, TVarType t) noexcept
+{
+    return v.VarType() == t;
+}
+inline bool VarIsFMTBcd(const Variant& v) noexcept
+{
+    return v.IsBcd();
+}
+inline bool VarIsSQLTimeStamp(const Variant& v) noexcept
+{
+    return v.IsSQLTimeStamp();
+}
+inline bool VarIsSQLTimeStampOffset(const Variant& v) noexcept
+{
+    return v.IsSQLTimeStampOffset();
+}
 
 //! The platform's type names: "Empty", "Null", "Smallint", … "UnicodeString", "SQLTimeStamp",
 //! "SQLTimeStampOffset", "FMTBcd"; arrays "Array " + element name ("Array Byte").
@@ -423,8 +495,14 @@ QString VarToStr(const Variant& v);
 //! Null and Empty give def.
 QString VarToStrDef(const Variant& v, const QString& def);
 TDateTime VarToDateTime(const Variant& v);
-inline Variant VarAsType(const Variant& v, TVarType type) { return v.ConvertTo(type); }
-inline Variant VarFromDateTime(TDateTime v) noexcept { return Variant::FromDateTime(v); }
+inline Variant VarAsType(const Variant& v, TVarType type)
+{
+    return v.ConvertTo(type);
+}
+inline Variant VarFromDateTime(TDateTime v) noexcept
+{
+    return Variant::FromDateTime(v);
+}
 
 //! The platform's comparison: vrNotEqual means "not comparable" (Null against a value, kinds
 //! that do not convert to each other). Null equals Null, Empty equals Empty, Empty against a
@@ -433,7 +511,10 @@ inline Variant VarFromDateTime(TDateTime v) noexcept { return Variant::FromDateT
 //! date after converting the text (not comparable when it does not convert), arrays element by
 //! element (a shorter prefix first), interfaces by identity (equal or not comparable).
 TVariantRelationship VarCompareValue(const Variant& a, const Variant& b);
-inline bool VarSameValue(const Variant& a, const Variant& b) { return VarCompareValue(a, b) == vrEqual; }
+inline bool VarSameValue(const Variant& a, const Variant& b)
+{
+    return VarCompareValue(a, b) == vrEqual;
+}
 
 // Variant arrays.
 Variant VarArrayOf(std::initializer_list<Variant> values);
@@ -441,22 +522,52 @@ Variant VarArrayOf(const QList<Variant>& values);
 //! A one-dimensional array [lowBound, highBound] of elementType (varVariant, a number, string,
 //! date or Boolean kind; varByte makes a byte array). Elements start as Empty or 0.
 Variant VarArrayCreate(int lowBound, int highBound, TVarType elementType);
-inline int VarArrayDimCount(const Variant& v) { return v.IsArray() ? v.ArrayDimCount() : 0; }
-inline int VarArrayLowBound(const Variant& v, int dim) { return v.ArrayLowBound(dim); }
-inline int VarArrayHighBound(const Variant& v, int dim) { return v.ArrayHighBound(dim); }
-inline void VarArrayRedim(Variant& v, int highBound) { v.ArrayRedim(highBound); }
+inline int VarArrayDimCount(const Variant& v)
+{
+    return v.IsArray() ? v.ArrayDimCount() : 0;
+}
+inline int VarArrayLowBound(const Variant& v, int dim)
+{
+    return v.ArrayLowBound(dim);
+}
+inline int VarArrayHighBound(const Variant& v, int dim)
+{
+    return v.ArrayHighBound(dim);
+}
+inline void VarArrayRedim(Variant& v, int highBound)
+{
+    v.ArrayRedim(highBound);
+}
 
 // FMT BCD and SQL time stamp variants.
-inline Variant VarFMTBcdCreate(const TBcd& v) { return Variant(v); }
+inline Variant VarFMTBcdCreate(const TBcd& v)
+{
+    return Variant(v);
+}
 Variant VarFMTBcdCreate(const QString& text, int precision, int scale);
 Variant VarFMTBcdCreate(double value, int precision = 18, int scale = 4);
-inline TBcd VarToBcd(const Variant& v) { return v.AsBcd(); }
-inline Variant VarSQLTimeStampCreate(const TSQLTimeStamp& v) { return Variant(v); }
+inline TBcd VarToBcd(const Variant& v)
+{
+    return v.AsBcd();
+}
+inline Variant VarSQLTimeStampCreate(const TSQLTimeStamp& v)
+{
+    return Variant(v);
+}
 Variant VarSQLTimeStampCreate(TDateTime v);
 Variant VarSQLTimeStampCreate(const QString& text);
-inline Variant VarSQLTimeStampOffsetCreate(const TSQLTimeStampOffset& v) { return Variant(v); }
-inline TSQLTimeStamp VarToSQLTimeStamp(const Variant& v) { return v.AsSQLTimeStamp(); }
-inline TSQLTimeStampOffset VarToSQLTimeStampOffset(const Variant& v) { return v.AsSQLTimeStampOffset(); }
+inline Variant VarSQLTimeStampOffsetCreate(const TSQLTimeStampOffset& v)
+{
+    return Variant(v);
+}
+inline TSQLTimeStamp VarToSQLTimeStamp(const Variant& v)
+{
+    return v.AsSQLTimeStamp();
+}
+inline TSQLTimeStampOffset VarToSQLTimeStampOffset(const Variant& v)
+{
+    return v.AsSQLTimeStampOffset();
+}
 
 // Arithmetic for expression evaluation. Null in, Null out; Empty acts as 0 (or "" beside a
 // string). Integers stay 32-bit while they fit, widen to Int64 and then to double; any float

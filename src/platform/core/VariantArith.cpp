@@ -26,10 +26,13 @@ bool IsDateLike(const Variant& v)
 bool IsNarrowOrdinal(TVarType t)
 {
     switch (t) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varBoolean:
-        return true;
-    default:
-        return false;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varBoolean: return true;
+    default: return false;
     }
 }
 
@@ -166,10 +169,22 @@ Variant Apply(ArithOp op, const Variant& a0, const Variant& b0)
 
 } // namespace
 
-Variant operator+(const Variant& a, const Variant& b) { return Apply(ArithOp::Add, a, b); }
-Variant operator-(const Variant& a, const Variant& b) { return Apply(ArithOp::Subtract, a, b); }
-Variant operator*(const Variant& a, const Variant& b) { return Apply(ArithOp::Multiply, a, b); }
-Variant operator/(const Variant& a, const Variant& b) { return Apply(ArithOp::Divide, a, b); }
+Variant operator+(const Variant& a, const Variant& b)
+{
+    return Apply(ArithOp::Add, a, b);
+}
+Variant operator-(const Variant& a, const Variant& b)
+{
+    return Apply(ArithOp::Subtract, a, b);
+}
+Variant operator*(const Variant& a, const Variant& b)
+{
+    return Apply(ArithOp::Multiply, a, b);
+}
+Variant operator/(const Variant& a, const Variant& b)
+{
+    return Apply(ArithOp::Divide, a, b);
+}
 
 Variant operator-(const Variant& a)
 {
@@ -181,8 +196,7 @@ Variant operator-(const Variant& a)
     case varDate: return Variant::FromDateTime(-VA::Dbl(a));
     case varCurrency: return Variant(-VA::Curr(a));
     case varFMTBcd: return Variant(BcdNegate(VA::Bcd(a)));
-    default:
-        break;
+    default: break;
     }
     if (a.IsStr())
         return Variant(-a.AsDouble());

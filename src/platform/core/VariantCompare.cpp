@@ -32,7 +32,10 @@ TVariantRelationship Order(const T& a, const T& b)
     return a < b ? vrLessThan : (b < a ? vrGreaterThan : vrEqual);
 }
 
-bool IsFloatKind(TVarType t) { return t == varSingle || t == varDouble; }
+bool IsFloatKind(TVarType t)
+{
+    return t == varSingle || t == varDouble;
+}
 
 //! Integer kinds and Boolean as a 128-bit integer.
 bool WideOrdinal(const Variant& v, Int128& value)
@@ -128,8 +131,7 @@ TVariantRelationship CompareTimes(const Variant& a, const Variant& b)
         return Order(VA::Stamp(a), VA::Stamp(b));
     if (a.IsSQLTimeStampOffset() && b.IsSQLTimeStampOffset()) {
         try {
-            return FromOrder(CompareSQLTimeStampOffset(VA::StampOffset(a),
-                                                       VA::StampOffset(b)));
+            return FromOrder(CompareSQLTimeStampOffset(VA::StampOffset(a), VA::StampOffset(b)));
         } catch (const Exception&) {
             return vrNotEqual;
         }
@@ -156,8 +158,8 @@ TVariantRelationship CompareArrays(const Variant& a, const Variant& b)
     const int na = a.ArrayCount();
     const int nb = b.ArrayCount();
     for (int i = 0; i < std::min(na, nb); ++i) {
-        const TVariantRelationship r =
-            VarCompareValue(a.ArrayElement(a.ArrayLowBound() + i), b.ArrayElement(b.ArrayLowBound() + i));
+        const TVariantRelationship r = VarCompareValue(a.ArrayElement(a.ArrayLowBound() + i),
+                                                       b.ArrayElement(b.ArrayLowBound() + i));
         if (r != vrEqual)
             return r;
     }
@@ -176,27 +178,17 @@ TVariantRelationship CompareSameFamily(const Variant& a, const Variant& b, VarFa
 {
     switch (family) {
     case VarFamily::Empty:
-    case VarFamily::Null:
-        return vrEqual;
-    case VarFamily::Number:
-        return CompareNumbers(a, b);
-    case VarFamily::Boolean:
-        return Order(VA::Bool(a), VA::Bool(b));
+    case VarFamily::Null: return vrEqual;
+    case VarFamily::Number: return CompareNumbers(a, b);
+    case VarFamily::Boolean: return Order(VA::Bool(a), VA::Bool(b));
     case VarFamily::Date:
-    case VarFamily::StampOffset:
-        return CompareTimes(a, b);
-    case VarFamily::Text:
-        return FromOrder(a.StringView().compare(b.StringView()));
-    case VarFamily::Bytes:
-        return CompareBytes(a, b);
-    case VarFamily::Array:
-        return CompareArrays(a, b);
-    case VarFamily::Intf:
-        return Identity(a) == Identity(b) ? vrEqual : vrNotEqual;
-    case VarFamily::Error:
-        return Order(VA::Int(a), VA::Int(b));
-    case VarFamily::Other:
-        break;
+    case VarFamily::StampOffset: return CompareTimes(a, b);
+    case VarFamily::Text: return FromOrder(a.StringView().compare(b.StringView()));
+    case VarFamily::Bytes: return CompareBytes(a, b);
+    case VarFamily::Array: return CompareArrays(a, b);
+    case VarFamily::Intf: return Identity(a) == Identity(b) ? vrEqual : vrNotEqual;
+    case VarFamily::Error: return Order(VA::Int(a), VA::Int(b));
+    case VarFamily::Other: break;
     }
     return vrNotEqual;
 }
@@ -247,13 +239,18 @@ bool TextAs(const Variant& text, VarFamily other, Variant& converted)
         converted = Variant::FromDateTime(d);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
-bool IsTimeFamily(VarFamily f) { return f == VarFamily::Date || f == VarFamily::StampOffset; }
-bool IsNumberLike(VarFamily f) { return f == VarFamily::Number || f == VarFamily::Boolean; }
+bool IsTimeFamily(VarFamily f)
+{
+    return f == VarFamily::Date || f == VarFamily::StampOffset;
+}
+bool IsNumberLike(VarFamily f)
+{
+    return f == VarFamily::Number || f == VarFamily::Boolean;
+}
 
 std::size_t HashNumber(const Variant& v, std::size_t seed)
 {
@@ -314,10 +311,8 @@ std::size_t qHash(const Variant& v, std::size_t seed) noexcept
     const VarFamily family = FamilyOf(v.VarType());
     seed = ::qHash(int(family), seed);
     switch (family) {
-    case VarFamily::Number:
-        return HashNumber(v, seed);
-    case VarFamily::Boolean:
-        return ::qHash(VA::Bool(v), seed);
+    case VarFamily::Number: return HashNumber(v, seed);
+    case VarFamily::Boolean: return ::qHash(VA::Bool(v), seed);
     case VarFamily::Date:
     case VarFamily::StampOffset: {
         if (v.IsSQLTimeStampOffset()) {
@@ -329,20 +324,15 @@ std::size_t qHash(const Variant& v, std::size_t seed) noexcept
         const double d = v.AsDateTime();
         return ::qHash(d == 0 ? 0.0 : d, seed);
     }
-    case VarFamily::Text:
-        return ::qHash(v.StringView(), seed);
-    case VarFamily::Bytes:
-        return ::qHashBits(VA::BytesData(v), size_t(VA::BytesSize(v)), seed);
+    case VarFamily::Text: return ::qHash(v.StringView(), seed);
+    case VarFamily::Bytes: return ::qHashBits(VA::BytesData(v), size_t(VA::BytesSize(v)), seed);
     case VarFamily::Array:
         for (int i = v.ArrayLowBound(); i <= v.ArrayHighBound(); ++i)
             seed = qHash(v.ArrayElement(i), seed);
         return seed;
-    case VarFamily::Intf:
-        return ::qHash(Identity(v), seed);
-    case VarFamily::Error:
-        return ::qHash(VA::Int(v), seed);
-    default:
-        return seed;
+    case VarFamily::Intf: return ::qHash(Identity(v), seed);
+    case VarFamily::Error: return ::qHash(VA::Int(v), seed);
+    default: return seed;
     }
 }
 

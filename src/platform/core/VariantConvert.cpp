@@ -52,29 +52,18 @@ qint64 ToOrdinal(const Variant& v, TVarType target)
     qint64 r = 0;
     bool fits = true;
     switch (t) {
-    case varEmpty:
-        break;
-    case varSingle:
-        fits = RoundToInt64(VA::Sgl(v), r);
-        break;
+    case varEmpty: break;
+    case varSingle: fits = RoundToInt64(VA::Sgl(v), r); break;
     case varDouble:
-    case varDate:
-        fits = RoundToInt64(VA::Dbl(v), r);
-        break;
-    case varCurrency:
-        r = VA::Curr(v).Round();
-        break;
-    case varFMTBcd:
-        try {
-            r = BcdToInt64(NormalizeBcd(VA::Bcd(v), MaxFMTBcdFractionSize, 0));
+    case varDate: fits = RoundToInt64(VA::Dbl(v), r); break;
+    case varCurrency: r = VA::Curr(v).Round(); break;
+    case varFMTBcd: try { r = BcdToInt64(NormalizeBcd(VA::Bcd(v), MaxFMTBcdFractionSize, 0));
         } catch (const EBcdException&) {
             fits = false;
         }
         break;
     case varSQLTimeStamp:
-    case varSQLTimeStampOffset:
-        fits = RoundToInt64(v.AsDateTime(), r);
-        break;
+    case varSQLTimeStampOffset: fits = RoundToInt64(v.AsDateTime(), r); break;
     case varOleStr:
     case varString:
     case varUString: {
@@ -116,21 +105,26 @@ qint64 ToOrdinal(const Variant& v, TVarType target)
 qint32 Variant::ConvertedInteger() const
 {
     switch (FType) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-        return qint32(FV.I);  // always in range
-    default:
-        return qint32(ToOrdinal(*this, varInteger));
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord: return qint32(FV.I); // always in range
+    default: return qint32(ToOrdinal(*this, varInteger));
     }
 }
 
 qint64 Variant::ConvertedInt64() const
 {
     switch (FType) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-    case varInt64:
-        return FV.I;  // always in range
-    default:
-        return ToOrdinal(*this, varInt64);
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return FV.I; // always in range
+    default: return ToOrdinal(*this, varInt64);
     }
 }
 
@@ -313,9 +307,7 @@ TSQLTimeStamp Variant::AsSQLTimeStamp() const
     case varSQLTimeStampOffset: return SQLTimeStampOffsetToSQLTimeStamp(VA::StampOffset(*this));
     case varOleStr:
     case varString:
-    case varUString:
-        try {
-            return StrToSQLTimeStamp(VA::TextCopy(*this));
+    case varUString: try { return StrToSQLTimeStamp(VA::TextCopy(*this));
         } catch (const EConvertError&) {
             RaiseVarCastError(FType, varSQLTimeStamp);
         }
@@ -334,9 +326,7 @@ TSQLTimeStampOffset Variant::AsSQLTimeStampOffset() const
     case varSQLTimeStampOffset: return VA::StampOffset(*this);
     case varOleStr:
     case varString:
-    case varUString:
-        try {
-            return StrToSQLTimeStampOffset(VA::TextCopy(*this));
+    case varUString: try { return StrToSQLTimeStampOffset(VA::TextCopy(*this));
         } catch (const EConvertError&) {
             RaiseVarCastError(FType, varSQLTimeStampOffset);
         }
@@ -413,8 +403,7 @@ Variant Variant::ConvertTo(TVarType type) const
     case varByte:
     case varWord:
     case varLongWord:
-    case varInt64:
-        return VA::MakeOrdinal(type, ToOrdinal(*this, type));
+    case varInt64: return VA::MakeOrdinal(type, ToOrdinal(*this, type));
     case varUInt64: return VA::MakeUInt64(AsUInt64());
     case varBoolean: return Variant(AsBoolean());
     case varSingle: {
@@ -442,8 +431,7 @@ Variant Variant::ConvertTo(TVarType type) const
             return FromError(AsInteger());
         RaiseVarCastError(FType, type);
     case varBytes: return Variant(AsBytes());
-    default:
-        break;
+    default: break;
     }
     if ((type & varArray) && IsArray() && (type & ~(varArray | varTypeMask)) == 0) {
         Variant r = VarArrayCreate(ArrayLowBound(), ArrayHighBound(), type & varTypeMask);
@@ -492,8 +480,7 @@ Variant Variant::FromQVariant(const QVariant& v)
     }
     case QMetaType::Nullptr: return Null();
     case QMetaType::QObjectStar: return FromObject(v.value<QObject*>());
-    default:
-        break;
+    default: break;
     }
     if (v.metaType() == QMetaType::fromType<Variant>())
         return v.value<Variant>();
@@ -526,11 +513,9 @@ QVariant Variant::ToQVariant() const
     case varBytes: return QVariant(VA::BytesCopy(*this));
     case varFMTBcd: return QVariant(BcdToStr(VA::Bcd(*this)));
     case varSQLTimeStamp: return QVariant(SQLTimeStampToQDateTime(VA::Stamp(*this)));
-    case varSQLTimeStampOffset:
-        return QVariant(SQLTimeStampOffsetToQDateTime(VA::StampOffset(*this)));
+    case varSQLTimeStampOffset: return QVariant(SQLTimeStampOffsetToQDateTime(VA::StampOffset(*this)));
     case varError: return QVariant(int(FV.I));
-    default:
-        break;
+    default: break;
     }
     if (IsObject())
         return QVariant::fromValue(AsObject());

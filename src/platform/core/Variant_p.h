@@ -25,7 +25,7 @@ template <typename T>
 class ValueBox final : public VariantBox
 {
 public:
-    explicit ValueBox(const T& value) : Value(value) {}
+    explicit ValueBox(const T& value) : Value(value) { }
     VariantBox* Clone() const override { return new ValueBox(Value); }
     T Value;
 };
@@ -34,21 +34,21 @@ public:
 class ArrayBox final : public VariantBox
 {
 public:
-    ArrayBox(TVarType elementType, int lowBound) : ElementType(elementType), LowBound(lowBound) {}
+    ArrayBox(TVarType elementType, int lowBound) : ElementType(elementType), LowBound(lowBound) { }
     VariantBox* Clone() const override { return new ArrayBox(*this); }
     TVarType ElementType;
     int LowBound;
     std::vector<Variant> Items;
 
 private:
-    ArrayBox(const ArrayBox& o) : VariantBox(), ElementType(o.ElementType), LowBound(o.LowBound), Items(o.Items) {}
+    ArrayBox(const ArrayBox& o) : VariantBox(), ElementType(o.ElementType), LowBound(o.LowBound), Items(o.Items) { }
 };
 
 //! The object reference Variant::FromObject wraps; it does not own the object.
 class VariantObjectReference final : public IObjectReferenceVo
 {
 public:
-    explicit VariantObjectReference(QObject* object) : FObject(object) {}
+    explicit VariantObjectReference(QObject* object) : FObject(object) { }
     QObject* RefObject() const override { return FObject.data(); }
 
 private:
@@ -63,17 +63,12 @@ inline VarStorage StorageOf(TVarType t) noexcept
     switch (t) {
     case varOleStr:
     case varString:
-    case varUString:
-        return VarStorage::Text;
-    case varBytes:
-        return VarStorage::Bytes;
+    case varUString: return VarStorage::Text;
+    case varBytes: return VarStorage::Bytes;
     case varUnknown:
-    case varDispatch:
-        return VarStorage::Intf;
-    case varFMTBcd:
-        return VarStorage::Box;
-    default:
-        return (t & varArray) ? VarStorage::Box : VarStorage::Inline;
+    case varDispatch: return VarStorage::Intf;
+    case varFMTBcd: return VarStorage::Box;
+    default: return (t & varArray) ? VarStorage::Box : VarStorage::Inline;
     }
 }
 

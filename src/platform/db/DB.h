@@ -96,7 +96,10 @@ enum TDataSetState : int {
     dsOpening
 };
 //! The states in which the active record is being changed.
-inline bool IsEditMode(TDataSetState State) { return State == dsEdit || State == dsInsert || State == dsSetKey; }
+inline bool IsEditMode(TDataSetState State)
+{
+    return State == dsEdit || State == dsInsert || State == dsSetKey;
+}
 
 enum TDataEvent : int {
     deFieldChange,

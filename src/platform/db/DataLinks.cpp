@@ -108,7 +108,7 @@ void TFieldDataLink::UpdateData()
 
 // ---- TMasterDataLink ------------------------------------------------------------------------
 
-TMasterDataLink::TMasterDataLink(TDataSet* DataSet) : FDataSet(DataSet) {}
+TMasterDataLink::TMasterDataLink(TDataSet* DataSet) : FDataSet(DataSet) { }
 
 void TMasterDataLink::SetFieldNames(const QString& Value)
 {
@@ -152,8 +152,8 @@ void TMasterDataLink::LayoutChanged()
 
 void TMasterDataLink::RecordChanged(TField* Field)
 {
-    if (DataSource()->State() != dsSetKey && FDataSet->Active() && !FFields.isEmpty() &&
-        (!Field || FFields.contains(Field)) && OnMasterChange)
+    if (DataSource()->State() != dsSetKey && FDataSet->Active() && !FFields.isEmpty()
+        && (!Field || FFields.contains(Field)) && OnMasterChange)
         OnMasterChange(this);
 }
 

@@ -233,8 +233,7 @@ void TDataSet::DeliverDataEvent(TDataEvent Event, TDataEventInfo Info)
             FEnableEvent = deLayoutChange;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (notify && !FDataSources.isEmpty())
         NotifyDataSources(Event, Info);
@@ -371,18 +370,26 @@ bool CompatibleTypes(TFieldType FieldType, TFieldType DefType)
         return true;
     auto family = [](TFieldType t) {
         switch (t) {
-        case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftGuid:
-            return 1;
-        case ftMemo: case ftFmtMemo: case ftWideMemo: case ftOraClob:
-            return 2;
-        case ftBlob: case ftGraphic: case ftTypedBinary: case ftOraBlob: case ftParadoxOle: case ftDBaseOle:
-            return 3;
-        case ftInteger: case ftAutoInc:
-            return 4;
-        case ftFloat: case ftCurrency:
-            return 5;
-        default:
-            return 100 + int(t);
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+        case ftFixedWideChar:
+        case ftGuid: return 1;
+        case ftMemo:
+        case ftFmtMemo:
+        case ftWideMemo:
+        case ftOraClob: return 2;
+        case ftBlob:
+        case ftGraphic:
+        case ftTypedBinary:
+        case ftOraBlob:
+        case ftParadoxOle:
+        case ftDBaseOle: return 3;
+        case ftInteger:
+        case ftAutoInc: return 4;
+        case ftFloat:
+        case ftCurrency: return 5;
+        default: return 100 + int(t);
         }
     };
     return family(FieldType) == family(DefType);
@@ -419,8 +426,7 @@ void TDataSet::BindFields(bool Binding)
             field->FFieldNo = def->FieldNo();
             break;
         }
-        case fkAggregate:
-            break;
+        case fkAggregate: break;
         }
         if (field->LookupCache())
             field->RefreshLookupList();
@@ -468,19 +474,14 @@ TRecordBuffer* TDataSet::GetActiveRecordBuffer()
 {
     switch (FState) {
     case dsBrowse:
-    case dsBlockRead:
-        return IsEmpty() ? nullptr : ActiveBuffer();
+    case dsBlockRead: return IsEmpty() ? nullptr : ActiveBuffer();
     case dsEdit:
     case dsInsert:
-    case dsNewValue:
-        return ActiveBuffer();
+    case dsNewValue: return ActiveBuffer();
     case dsCalcFields:
-    case dsInternalCalc:
-        return FCalcBuffer;
-    case dsFilter:
-        return FFilterBuffer;
-    default:
-        return nullptr;
+    case dsInternalCalc: return FCalcBuffer;
+    case dsFilter: return FFilterBuffer;
+    default: return nullptr;
     }
 }
 
@@ -499,11 +500,14 @@ Variant TDataSet::GetFieldValue(TField* Field)
 void TDataSet::SetFieldData(TField* Field, const Variant& Value)
 {
     switch (FState) {
-    case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue:
-    case dsInternalCalc:
-        break;
-    default:
-        DatabaseError(QString::fromLatin1(DBConsts::SNotEditing), this);
+    case dsEdit:
+    case dsInsert:
+    case dsSetKey:
+    case dsCalcFields:
+    case dsFilter:
+    case dsNewValue:
+    case dsInternalCalc: break;
+    default: DatabaseError(QString::fromLatin1(DBConsts::SNotEditing), this);
     }
     const TFieldKind kind = Field->FieldKind();
     const bool stored = kind == fkData || kind == fkInternalCalc;

@@ -39,8 +39,14 @@ class TDataSet;
 //! The extra argument of a data event: a TField* for deFieldChange/deRecordChange, a TField**
 //! for deFocusControl, the scroll distance for deDataSetScroll, 0/1 for deDisabledStateChange.
 using TDataEventInfo = std::intptr_t;
-inline TDataEventInfo FieldEventInfo(TField* Field) { return reinterpret_cast<TDataEventInfo>(Field); }
-inline TField* EventInfoField(TDataEventInfo Info) { return reinterpret_cast<TField*>(Info); }
+inline TDataEventInfo FieldEventInfo(TField* Field)
+{
+    return reinterpret_cast<TDataEventInfo>(Field);
+}
+inline TField* EventInfoField(TDataEventInfo Info)
+{
+    return reinterpret_cast<TField*>(Info);
+}
 
 using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
 using TDataSetErrorEvent = std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
@@ -91,7 +97,7 @@ public:
     TIndexDefs* IndexDefs() const { return FIndexDefs.get(); }
     TParams* Params() const { return FParams.get(); }
     //! The field or index definitions were changed (added, removed, edited); nothing here.
-    virtual void DefinitionsChanged() {}
+    virtual void DefinitionsChanged() { }
     //! The field named Name (case-insensitive), or nullptr.
     TField* FindField(const QString& FieldName) const;
     //! Raises "Field '%s' not found" when there is none.
@@ -260,18 +266,18 @@ protected:
     virtual void InternalSetToRecord(TRecordBuffer* Buffer);
     //! Adds the record in Buffer, at the end when Append, else before the cursor's record.
     virtual void InternalAddRecord(TRecordBuffer* Buffer, bool Append) = 0;
-    virtual void InternalInsert() {}
-    virtual void InternalEdit() {}
+    virtual void InternalInsert() { }
+    virtual void InternalEdit() { }
     //! Writes the active buffer; the default checks required fields, so subclasses call it first.
     virtual void InternalPost();
-    virtual void InternalCancel() {}
+    virtual void InternalCancel() { }
     virtual void InternalDelete() = 0;
     //! Opens the cursor: field definitions, fields (CreateFields when DefaultFields), BindFields.
     virtual void InternalOpen() = 0;
     virtual void InternalClose() = 0;
     virtual void InternalInitFieldDefs() = 0;
     virtual bool IsCursorOpen() const = 0;
-    virtual void InternalRefresh() {}
+    virtual void InternalRefresh() { }
     //! Reports an exception caught in a place that cannot propagate it.
     virtual void InternalHandleException();
     virtual int GetRecordCount() const { return -1; }
@@ -363,7 +369,11 @@ protected:
     void SetCurrentRecord(int Index);
 
 private:
-    void Fire(const TDataSetNotifyEvent& Event) { if (Event) Event(this); }
+    void Fire(const TDataSetNotifyEvent& Event)
+    {
+        if (Event)
+            Event(this);
+    }
     bool IsLoading() const { return ComponentState().Contains(csLoading); }
     void SetBufListSize(int Value);
     void MoveBuffer(int CurIndex, int NewIndex);

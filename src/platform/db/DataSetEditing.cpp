@@ -209,11 +209,8 @@ void TDataSet::CheckBrowseMode()
         else
             Cancel();
         break;
-    case dsSetKey:
-        Post();
-        break;
-    default:
-        break;
+    case dsSetKey: Post(); break;
+    default: break;
     }
 }
 

@@ -122,15 +122,9 @@ void TDataSet::SetCurrentRecord(int Index)
     TRecordBuffer* buffer = FBuffers[size_t(Index)];
     switch (GetBookmarkFlag(buffer)) {
     case bfCurrent:
-    case bfInserted:
-        InternalSetToRecord(buffer);
-        break;
-    case bfBOF:
-        InternalFirst();
-        break;
-    case bfEOF:
-        InternalLast();
-        break;
+    case bfInserted: InternalSetToRecord(buffer); break;
+    case bfBOF: InternalFirst(); break;
+    case bfEOF: InternalLast(); break;
     }
     FCurrentRecord = Index;
 }
@@ -309,8 +303,8 @@ void TDataSet::Resync(TResyncMode Mode)
         CursorPosChanged();
         if (GetRecord(spare, gmCurrent, true) != grOK)
             DatabaseError(QString::fromLatin1(DBConsts::SRecordNotFound), this);
-    } else if (GetRecord(spare, gmCurrent, false) != grOK && GetRecord(spare, gmNext, false) != grOK &&
-               GetRecord(spare, gmPrior, false) != grOK) {
+    } else if (GetRecord(spare, gmCurrent, false) != grOK && GetRecord(spare, gmNext, false) != grOK
+               && GetRecord(spare, gmPrior, false) != grOK) {
         ClearBuffers();
         DataEvent(deDataSetChange);
         return;
@@ -381,8 +375,8 @@ void TDataSet::InternalSetToRecord(TRecordBuffer* Buffer)
 
 bool TDataSet::BookmarkAvailable() const
 {
-    return (FState == dsBrowse || FState == dsEdit || FState == dsInsert) && !IsEmpty() &&
-           GetBookmarkFlag(ActiveBuffer()) == bfCurrent;
+    return (FState == dsBrowse || FState == dsEdit || FState == dsInsert) && !IsEmpty()
+           && GetBookmarkFlag(ActiveBuffer()) == bfCurrent;
 }
 
 TBookmark TDataSet::GetBookmark() const

@@ -16,7 +16,7 @@ const bool ClassRegistered = (RegisterClass<TDataSource>(), true);
 
 // ---- TDataSource ------------------------------------------------------------------------------
 
-TDataSource::TDataSource(QObject* AOwner) : TComponent(AOwner) {}
+TDataSource::TDataSource(QObject* AOwner) : TComponent(AOwner) { }
 
 TDataSource::~TDataSource()
 {
@@ -130,8 +130,7 @@ void TDataSource::DataEvent(TDataEvent Event, TDataEventInfo Info)
         if (OnUpdateData)
             OnUpdateData(this);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -186,8 +185,8 @@ void TDataLink::SetDataSource(TDataSource* Value)
     if (FDataSourceFixed)
         DatabaseError(QString::fromLatin1(DBConsts::SDataSourceChange));
     if (auto* detail = dynamic_cast<TDetailDataLink*>(this))
-        if (Value && detail->DetailDataSet() &&
-            (Value->DataSet() == detail->DetailDataSet() || Value->IsLinkedTo(detail->DetailDataSet())))
+        if (Value && detail->DetailDataSet()
+            && (Value->DataSet() == detail->DetailDataSet() || Value->IsLinkedTo(detail->DetailDataSet())))
             DatabaseError(QString::fromLatin1(DBConsts::SCircularDataLink));
     if (FDataSource)
         FDataSource->RemoveDataLink(this);
@@ -354,17 +353,10 @@ void TDataLink::DataEvent(TDataEvent Event, TDataEventInfo Info)
             LayoutChanged();
         break;
     }
-    case deUpdateRecord:
-        UpdateRecord();
-        break;
-    case deCheckBrowseMode:
-        CheckBrowseMode();
-        break;
-    case deFocusControl:
-        FocusControl(reinterpret_cast<TField**>(Info));
-        break;
-    default:
-        break;
+    case deUpdateRecord: UpdateRecord(); break;
+    case deCheckBrowseMode: CheckBrowseMode(); break;
+    case deFocusControl: FocusControl(reinterpret_cast<TField**>(Info)); break;
+    default: break;
     }
 }
 

@@ -109,17 +109,21 @@ public:
     int MoveBy(int Distance);
 
 protected:
-    virtual void ActiveChanged() {}
-    virtual void CheckBrowseMode() {}
+    virtual void ActiveChanged() { }
+    virtual void CheckBrowseMode() { }
     virtual void DataSetChanged() { RecordChanged(nullptr); }
     //! The link's window moved by Distance records (positive: toward the end).
-    virtual void DataSetScrolled(int Distance) { Q_UNUSED(Distance); DataSetChanged(); }
-    virtual void EditingChanged() {}
+    virtual void DataSetScrolled(int Distance)
+    {
+        Q_UNUSED(Distance);
+        DataSetChanged();
+    }
+    virtual void EditingChanged() { }
     //! Sets *FieldRef to nullptr when this link's control took the focus.
     virtual void FocusControl(TField** FieldRef) { Q_UNUSED(FieldRef); }
     virtual void LayoutChanged() { DataSetChanged(); }
     virtual void RecordChanged(TField* Field) { Q_UNUSED(Field); }
-    virtual void UpdateData() {}
+    virtual void UpdateData() { }
     virtual void DataEvent(TDataEvent Event, TDataEventInfo Info);
     //! Whether editing is allowed through this link (not ReadOnly, dataset can modify).
     virtual bool GetCanModify() const;

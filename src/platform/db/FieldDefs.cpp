@@ -19,12 +19,12 @@ const bool EnumsRegistered = [] {
         RegisterEnumTypeInfo(QMetaType::fromType<TFieldType>(), QStringLiteral("TFieldType"), Names);
     }
     if (!FindEnumTypeInfo(QMetaType::fromType<TFieldAttribute>()))
-        RegisterEnumType<TFieldAttribute>(QStringLiteral("TFieldAttribute"),
-                                          {"faHiddenCol", "faReadonly", "faRequired", "faLink", "faUnNamed", "faFixed"});
+        RegisterEnumType<TFieldAttribute>(QStringLiteral("TFieldAttribute"), {"faHiddenCol", "faReadonly", "faRequired",
+                                                                              "faLink", "faUnNamed", "faFixed"});
     if (!FindEnumTypeInfo(QMetaType::fromType<TIndexOption>()))
-        RegisterEnumType<TIndexOption>(QStringLiteral("TIndexOption"), {"ixPrimary", "ixUnique", "ixDescending",
-                                                                         "ixCaseInsensitive", "ixExpression",
-                                                                         "ixNonMaintained"});
+        RegisterEnumType<TIndexOption>(
+            QStringLiteral("TIndexOption"),
+            {"ixPrimary", "ixUnique", "ixDescending", "ixCaseInsensitive", "ixExpression", "ixNonMaintained"});
     return true;
 }();
 
@@ -37,11 +37,15 @@ QString Msg(const char* Text)
 bool TypeHasSize(TFieldType Type)
 {
     switch (Type) {
-    case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftBytes:
-    case ftVarBytes: case ftBCD: case ftFMTBcd:
-        return true;
-    default:
-        return IsBlobFieldType(Type);
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftBytes:
+    case ftVarBytes:
+    case ftBCD:
+    case ftFMTBcd: return true;
+    default: return IsBlobFieldType(Type);
     }
 }
 
@@ -58,10 +62,9 @@ QStringList SplitNames(const QString& Names)
 
 // ---- TFieldDef -------------------------------------------------------------------------------
 
-TFieldDef::TFieldDef(TCollection* Owner) : TCollectionItem(Owner) {}
+TFieldDef::TFieldDef(TCollection* Owner) : TCollectionItem(Owner) { }
 
-TFieldDef::TFieldDef(TFieldDefs* Owner, const QString& Name, TFieldType DataType, int Size, bool Required,
-                     int FieldNo)
+TFieldDef::TFieldDef(TFieldDefs* Owner, const QString& Name, TFieldType DataType, int Size, bool Required, int FieldNo)
     : TCollectionItem(Owner), FName(Name), FDataType(DataType), FSize(Size), FFieldNo(FieldNo)
 {
     if (Required)
@@ -285,7 +288,7 @@ void TFieldDefs::Update(TCollectionItem* Item)
 
 // ---- TIndexDef ---------------------------------------------------------------------------------
 
-TIndexDef::TIndexDef(TCollection* Owner) : TCollectionItem(Owner) {}
+TIndexDef::TIndexDef(TCollection* Owner) : TCollectionItem(Owner) { }
 
 void TIndexDef::Assign(const TPersistent* Source)
 {
@@ -307,7 +310,8 @@ void TIndexDef::Assign(const TPersistent* Source)
 
 // ---- TIndexDefs --------------------------------------------------------------------------------
 
-TIndexDefs::TIndexDefs(TDataSet* DataSet) : TCollection(TCollectionItemClass::Of<TIndexDef>(), DataSet), FDataSet(DataSet)
+TIndexDefs::TIndexDefs(TDataSet* DataSet)
+    : TCollection(TCollectionItemClass::Of<TIndexDef>(), DataSet), FDataSet(DataSet)
 {
 }
 

@@ -49,16 +49,28 @@ public:
     void SetSize(int Value);
     //! Digits of BCD and float columns (0: the type's default).
     int Precision() const { return FPrecision; }
-    void SetPrecision(int Value) { FPrecision = Value; Changed(false); }
+    void SetPrecision(int Value)
+    {
+        FPrecision = Value;
+        Changed(false);
+    }
     TFieldAttributes Attributes() const { return FAttributes; }
-    void SetAttributes(TFieldAttributes Value) { FAttributes = Value; Changed(false); }
+    void SetAttributes(TFieldAttributes Value)
+    {
+        FAttributes = Value;
+        Changed(false);
+    }
     bool Required() const { return FAttributes.Contains(faRequired); }
     void SetRequired(bool Value);
     //! The storage column number; Index() + 1 unless the dataset set one.
     int FieldNo() const { return FFieldNo > 0 ? FFieldNo : Index() + 1; }
     void SetFieldNo(int Value) { FFieldNo = Value; }
     bool InternalCalcField() const { return FInternalCalcField; }
-    void SetInternalCalcField(bool Value) { FInternalCalcField = Value; Changed(false); }
+    void SetInternalCalcField(bool Value)
+    {
+        FInternalCalcField = Value;
+        Changed(false);
+    }
 
     //! Child definitions of a structured column (created on first use).
     TFieldDefs* ChildDefs();
@@ -139,19 +151,43 @@ public:
     explicit TIndexDef(TCollection* Owner);
 
     const QString& Name() const { return FName; }
-    void SetName(const QString& Value) { FName = Value; Changed(false); }
+    void SetName(const QString& Value)
+    {
+        FName = Value;
+        Changed(false);
+    }
     QString DisplayName() const override { return FName; }
     //! ';'-separated field names of the key.
     const QString& Fields() const { return FFields; }
-    void SetFields(const QString& Value) { FFields = Value; Changed(false); }
+    void SetFields(const QString& Value)
+    {
+        FFields = Value;
+        Changed(false);
+    }
     TIndexOptions Options() const { return FOptions; }
-    void SetOptions(TIndexOptions Value) { FOptions = Value; Changed(false); }
+    void SetOptions(TIndexOptions Value)
+    {
+        FOptions = Value;
+        Changed(false);
+    }
     const QString& Expression() const { return FExpression; }
-    void SetExpression(const QString& Value) { FExpression = Value; Changed(false); }
+    void SetExpression(const QString& Value)
+    {
+        FExpression = Value;
+        Changed(false);
+    }
     const QString& DescFields() const { return FDescFields; }
-    void SetDescFields(const QString& Value) { FDescFields = Value; Changed(false); }
+    void SetDescFields(const QString& Value)
+    {
+        FDescFields = Value;
+        Changed(false);
+    }
     const QString& CaseInsFields() const { return FCaseInsFields; }
-    void SetCaseInsFields(const QString& Value) { FCaseInsFields = Value; Changed(false); }
+    void SetCaseInsFields(const QString& Value)
+    {
+        FCaseInsFields = Value;
+        Changed(false);
+    }
     const QString& Source() const { return FSource; }
     void SetSource(const QString& Value) { FSource = Value; }
     int GroupingLevel() const { return FGroupingLevel; }

@@ -26,8 +26,8 @@ TBinaryField::TBinaryField(QObject* AOwner, TFieldType Type) : TField(AOwner)
     TField::SetSize(16);
 }
 
-TBytesField::TBytesField(QObject* AOwner) : TBinaryField(AOwner, ftBytes) {}
-TVarBytesField::TVarBytesField(QObject* AOwner) : TBinaryField(AOwner, ftVarBytes) {}
+TBytesField::TBytesField(QObject* AOwner) : TBinaryField(AOwner, ftBytes) { }
+TVarBytesField::TVarBytesField(QObject* AOwner) : TBinaryField(AOwner, ftVarBytes) { }
 
 void TBinaryField::CheckTypeSize(int Value) const
 {
@@ -73,17 +73,17 @@ void TBinaryField::GetText(QString& Text, bool DisplayText) const
 
 // ---- TBlobField ----------------------------------------------------------------------------
 
-TBlobField::TBlobField(QObject* AOwner) : TBlobField(AOwner, ftBlob) {}
+TBlobField::TBlobField(QObject* AOwner) : TBlobField(AOwner, ftBlob) { }
 
 TBlobField::TBlobField(QObject* AOwner, TFieldType Type) : TField(AOwner)
 {
     SetDataType(Type);
 }
 
-TMemoField::TMemoField(QObject* AOwner) : TMemoField(AOwner, ftMemo) {}
-TMemoField::TMemoField(QObject* AOwner, TFieldType Type) : TBlobField(AOwner, Type) {}
-TWideMemoField::TWideMemoField(QObject* AOwner) : TMemoField(AOwner, ftWideMemo) {}
-TGraphicField::TGraphicField(QObject* AOwner) : TBlobField(AOwner, ftGraphic) {}
+TMemoField::TMemoField(QObject* AOwner) : TMemoField(AOwner, ftMemo) { }
+TMemoField::TMemoField(QObject* AOwner, TFieldType Type) : TBlobField(AOwner, Type) { }
+TWideMemoField::TWideMemoField(QObject* AOwner) : TMemoField(AOwner, ftWideMemo) { }
+TGraphicField::TGraphicField(QObject* AOwner) : TBlobField(AOwner, ftGraphic) { }
 
 void TBlobField::SetBlobType(TFieldType Value)
 {
@@ -228,14 +228,14 @@ bool TVariantField::GetAsBoolean() const
 
 // ---- TInterfaceField -----------------------------------------------------------------------
 
-TInterfaceField::TInterfaceField(QObject* AOwner) : TInterfaceField(AOwner, ftInterface) {}
+TInterfaceField::TInterfaceField(QObject* AOwner) : TInterfaceField(AOwner, ftInterface) { }
 
 TInterfaceField::TInterfaceField(QObject* AOwner, TFieldType Type) : TField(AOwner)
 {
     SetDataType(Type);
 }
 
-TIDispatchField::TIDispatchField(QObject* AOwner) : TInterfaceField(AOwner, ftIDispatch) {}
+TIDispatchField::TIDispatchField(QObject* AOwner) : TInterfaceField(AOwner, ftIDispatch) { }
 
 Variant TInterfaceField::ToStoredValue(const Variant& Value) const
 {

@@ -19,15 +19,15 @@ QString Msg(const char* Text)
 
 // ---- TDateTimeField ------------------------------------------------------------------------
 
-TDateTimeField::TDateTimeField(QObject* AOwner) : TDateTimeField(AOwner, ftDateTime) {}
+TDateTimeField::TDateTimeField(QObject* AOwner) : TDateTimeField(AOwner, ftDateTime) { }
 
 TDateTimeField::TDateTimeField(QObject* AOwner, TFieldType Type) : TField(AOwner)
 {
     SetDataType(Type);
 }
 
-TDateField::TDateField(QObject* AOwner) : TDateTimeField(AOwner, ftDate) {}
-TTimeField::TTimeField(QObject* AOwner) : TDateTimeField(AOwner, ftTime) {}
+TDateField::TDateField(QObject* AOwner) : TDateTimeField(AOwner, ftDate) { }
+TTimeField::TTimeField(QObject* AOwner) : TDateTimeField(AOwner, ftTime) { }
 
 void TDateTimeField::SetDisplayFormat(const QString& Value)
 {
@@ -136,7 +136,7 @@ void TDateTimeField::GetText(QString& Text, bool DisplayText) const
 
 // ---- TSQLTimeStampField -------------------------------------------------------------------
 
-TSQLTimeStampField::TSQLTimeStampField(QObject* AOwner) : TSQLTimeStampField(AOwner, ftTimeStamp) {}
+TSQLTimeStampField::TSQLTimeStampField(QObject* AOwner) : TSQLTimeStampField(AOwner, ftTimeStamp) { }
 
 TSQLTimeStampField::TSQLTimeStampField(QObject* AOwner, TFieldType Type) : TField(AOwner)
 {
@@ -211,10 +211,7 @@ void TSQLTimeStampField::GetText(QString& Text, bool DisplayText) const
 
 // ---- TSQLTimeStampOffsetField ---------------------------------------------------------------
 
-TSQLTimeStampOffsetField::TSQLTimeStampOffsetField(QObject* AOwner)
-    : TSQLTimeStampField(AOwner, ftTimeStampOffset)
-{
-}
+TSQLTimeStampOffsetField::TSQLTimeStampOffsetField(QObject* AOwner) : TSQLTimeStampField(AOwner, ftTimeStampOffset) { }
 
 Variant TSQLTimeStampOffsetField::ToStoredValue(const Variant& Value) const
 {

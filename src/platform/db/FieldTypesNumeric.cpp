@@ -55,8 +55,8 @@ QString TNumericField::FormatFor(bool DisplayText) const
 
 bool TNumericField::IsValidChar(QChar Ch) const
 {
-    return Ch.isDigit() || Ch == QLatin1Char('+') || Ch == QLatin1Char('-') || Ch == DecimalSeparator() ||
-           Ch == QLatin1Char('e') || Ch == QLatin1Char('E');
+    return Ch.isDigit() || Ch == QLatin1Char('+') || Ch == QLatin1Char('-') || Ch == DecimalSeparator()
+           || Ch == QLatin1Char('e') || Ch == QLatin1Char('E');
 }
 
 // ---- Integers --------------------------------------------------------------------------------
@@ -72,11 +72,11 @@ TIntegerField::TIntegerField(QObject* AOwner, TFieldType Type, qint64 MinRange, 
     SetDataType(Type);
 }
 
-TSmallintField::TSmallintField(QObject* AOwner) : TIntegerField(AOwner, ftSmallint, -32768, 32767) {}
-TShortintField::TShortintField(QObject* AOwner) : TIntegerField(AOwner, ftShortint, -128, 127) {}
-TByteField::TByteField(QObject* AOwner) : TIntegerField(AOwner, ftByte, 0, 255) {}
-TWordField::TWordField(QObject* AOwner) : TIntegerField(AOwner, ftWord, 0, 65535) {}
-TLongWordField::TLongWordField(QObject* AOwner) : TIntegerField(AOwner, ftLongWord, 0, 4294967295LL) {}
+TSmallintField::TSmallintField(QObject* AOwner) : TIntegerField(AOwner, ftSmallint, -32768, 32767) { }
+TShortintField::TShortintField(QObject* AOwner) : TIntegerField(AOwner, ftShortint, -128, 127) { }
+TByteField::TByteField(QObject* AOwner) : TIntegerField(AOwner, ftByte, 0, 255) { }
+TWordField::TWordField(QObject* AOwner) : TIntegerField(AOwner, ftWord, 0, 65535) { }
+TLongWordField::TLongWordField(QObject* AOwner) : TIntegerField(AOwner, ftLongWord, 0, 4294967295LL) { }
 TAutoIncField::TAutoIncField(QObject* AOwner)
     : TIntegerField(AOwner, ftAutoInc, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
 {
@@ -168,16 +168,15 @@ void TIntegerField::GetText(QString& Text, bool DisplayText) const
 
 // ---- Floats --------------------------------------------------------------------------------
 
-TFloatField::TFloatField(QObject* AOwner) : TFloatField(AOwner, ftFloat, 15) {}
+TFloatField::TFloatField(QObject* AOwner) : TFloatField(AOwner, ftFloat, 15) { }
 
-TFloatField::TFloatField(QObject* AOwner, TFieldType Type, int Precision)
-    : TNumericField(AOwner), FPrecision(Precision)
+TFloatField::TFloatField(QObject* AOwner, TFieldType Type, int Precision) : TNumericField(AOwner), FPrecision(Precision)
 {
     SetDataType(Type);
 }
 
-TSingleField::TSingleField(QObject* AOwner) : TFloatField(AOwner, ftSingle, 7) {}
-TExtendedField::TExtendedField(QObject* AOwner) : TFloatField(AOwner, ftExtended, 18) {}
+TSingleField::TSingleField(QObject* AOwner) : TFloatField(AOwner, ftSingle, 7) { }
+TExtendedField::TExtendedField(QObject* AOwner) : TFloatField(AOwner, ftExtended, 18) { }
 TCurrencyField::TCurrencyField(QObject* AOwner) : TFloatField(AOwner, ftCurrency, 15)
 {
     SetCurrency(true);

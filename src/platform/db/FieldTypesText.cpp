@@ -224,8 +224,11 @@ Variant TBooleanField::ToStoredValue(const Variant& Value) const
 TFieldClass DefaultFieldClass(TFieldType Type)
 {
     switch (Type) {
-    case ftString: case ftFixedChar: case ftOraInterval: return &Create<TStringField>;
-    case ftWideString: case ftFixedWideChar: return &Create<TWideStringField>;
+    case ftString:
+    case ftFixedChar:
+    case ftOraInterval: return &Create<TStringField>;
+    case ftWideString:
+    case ftFixedWideChar: return &Create<TWideStringField>;
     case ftGuid: return &Create<TGuidField>;
     case ftSmallint: return &Create<TSmallintField>;
     case ftInteger: return &Create<TIntegerField>;
@@ -245,13 +248,19 @@ TFieldClass DefaultFieldClass(TFieldType Type)
     case ftDate: return &Create<TDateField>;
     case ftTime: return &Create<TTimeField>;
     case ftDateTime: return &Create<TDateTimeField>;
-    case ftTimeStamp: case ftOraTimeStamp: return &Create<TSQLTimeStampField>;
+    case ftTimeStamp:
+    case ftOraTimeStamp: return &Create<TSQLTimeStampField>;
     case ftTimeStampOffset: return &Create<TSQLTimeStampOffsetField>;
     case ftBytes: return &Create<TBytesField>;
     case ftVarBytes: return &Create<TVarBytesField>;
-    case ftBlob: case ftTypedBinary: case ftParadoxOle: case ftDBaseOle: case ftOraBlob:
-        return &Create<TBlobField>;
-    case ftMemo: case ftFmtMemo: case ftOraClob: return &Create<TMemoField>;
+    case ftBlob:
+    case ftTypedBinary:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftOraBlob: return &Create<TBlobField>;
+    case ftMemo:
+    case ftFmtMemo:
+    case ftOraClob: return &Create<TMemoField>;
     case ftWideMemo: return &Create<TWideMemoField>;
     case ftGraphic: return &Create<TGraphicField>;
     case ftVariant: return &Create<TVariantField>;

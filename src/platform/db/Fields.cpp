@@ -18,7 +18,7 @@ QString Msg(const char* Text)
 class TTempState
 {
 public:
-    TTempState(TDataSet* DataSet, TDataSetState State) : FDataSet(DataSet), FSaved(DataSet->SetTempState(State)) {}
+    TTempState(TDataSet* DataSet, TDataSetState State) : FDataSet(DataSet), FSaved(DataSet->SetTempState(State)) { }
     ~TTempState() { FDataSet->RestoreState(FSaved); }
     TTempState(const TTempState&) = delete;
     TTempState& operator=(const TTempState&) = delete;
@@ -30,7 +30,7 @@ private:
 
 } // namespace
 
-TField::TField(QObject* AOwner) : TComponent(AOwner), FLookupList(std::make_unique<TLookupList>()) {}
+TField::TField(QObject* AOwner) : TComponent(AOwner), FLookupList(std::make_unique<TLookupList>()) { }
 
 TField::~TField()
 {
@@ -276,17 +276,27 @@ void TField::ConversionError(const Variant& Value) const
                          VarTypeAsText(Value.VarType()));
     const QString text = Value.AsString();
     switch (FDataType) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftLongWord:
-    case ftShortint: case ftByte:
-        DatabaseErrorFmt(Msg(DBConsts::SInvalidIntegerValue), nullptr, text, DisplayName());
-    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftExtended: case ftSingle:
-        DatabaseErrorFmt(Msg(DBConsts::SInvalidFloatValue), nullptr, text, DisplayName());
-    case ftBoolean:
-        DatabaseErrorFmt(Msg(DBConsts::SInvalidBoolValue), nullptr, text, DisplayName());
-    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: case ftTimeStampOffset:
-        DatabaseErrorFmt(Msg(DBConsts::SInvalidDateTimeValue), nullptr, text, DisplayName());
-    default:
-        DatabaseErrorFmt(Msg(DBConsts::SFieldValueError), nullptr, DisplayName());
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte: DatabaseErrorFmt(Msg(DBConsts::SInvalidIntegerValue), nullptr, text, DisplayName());
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftExtended:
+    case ftSingle: DatabaseErrorFmt(Msg(DBConsts::SInvalidFloatValue), nullptr, text, DisplayName());
+    case ftBoolean: DatabaseErrorFmt(Msg(DBConsts::SInvalidBoolValue), nullptr, text, DisplayName());
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftTimeStampOffset: DatabaseErrorFmt(Msg(DBConsts::SInvalidDateTimeValue), nullptr, text, DisplayName());
+    default: DatabaseErrorFmt(Msg(DBConsts::SFieldValueError), nullptr, DisplayName());
     }
 }
 
@@ -307,14 +317,38 @@ QString TField::GetAsString() const
     }
 }
 
-qint32 TField::GetAsInteger() const { AccessError(QStringLiteral("Integer")); }
-qint64 TField::GetAsLargeInt() const { AccessError(QStringLiteral("LargeInt")); }
-double TField::GetAsFloat() const { AccessError(QStringLiteral("Float")); }
-TDateTime TField::GetAsDateTime() const { AccessError(QStringLiteral("DateTime")); }
-bool TField::GetAsBoolean() const { AccessError(QStringLiteral("Boolean")); }
-Currency TField::GetAsCurrency() const { return Currency::FromDouble(GetAsFloat()); }
-TBcd TField::GetAsBCD() const { AccessError(QStringLiteral("BCD")); }
-TSQLTimeStamp TField::GetAsSQLTimeStamp() const { AccessError(QStringLiteral("SQLTimeStamp")); }
+qint32 TField::GetAsInteger() const
+{
+    AccessError(QStringLiteral("Integer"));
+}
+qint64 TField::GetAsLargeInt() const
+{
+    AccessError(QStringLiteral("LargeInt"));
+}
+double TField::GetAsFloat() const
+{
+    AccessError(QStringLiteral("Float"));
+}
+TDateTime TField::GetAsDateTime() const
+{
+    AccessError(QStringLiteral("DateTime"));
+}
+bool TField::GetAsBoolean() const
+{
+    AccessError(QStringLiteral("Boolean"));
+}
+Currency TField::GetAsCurrency() const
+{
+    return Currency::FromDouble(GetAsFloat());
+}
+TBcd TField::GetAsBCD() const
+{
+    AccessError(QStringLiteral("BCD"));
+}
+TSQLTimeStamp TField::GetAsSQLTimeStamp() const
+{
+    AccessError(QStringLiteral("SQLTimeStamp"));
+}
 QByteArray TField::GetAsBytes() const
 {
     const Variant value = GetData();
@@ -403,8 +437,7 @@ bool TField::CanModify() const
         return false;
     switch (FFieldKind) {
     case fkData:
-    case fkInternalCalc:
-        return true;
+    case fkInternalCalc: return true;
     case fkLookup: {
         // A lookup is edited through its key fields.
         const QStringList names = FKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -415,8 +448,7 @@ bool TField::CanModify() const
         }
         return !names.isEmpty();
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

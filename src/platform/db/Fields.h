@@ -287,7 +287,7 @@ private:
 class TFields
 {
 public:
-    explicit TFields(TDataSet* DataSet) : FDataSet(DataSet) {}
+    explicit TFields(TDataSet* DataSet) : FDataSet(DataSet) { }
 
     int Count() const { return int(FList.size()); }
     TField* Fields(int Index) const

@@ -42,9 +42,33 @@ constexpr int MaxTreeDepth = 1000;
 // ---- Tokens ---------------------------------------------------------------------------------
 
 enum class Tok {
-    End, Name, BracketName, String, Number, LParen, RParen, Comma,
-    EQ, NE, LT, GT, LE, GE, Plus, Minus, Star, Slash,
-    And, Or, Not, Like, In, Is, Null, True, False
+    End,
+    Name,
+    BracketName,
+    String,
+    Number,
+    LParen,
+    RParen,
+    Comma,
+    EQ,
+    NE,
+    LT,
+    GT,
+    LE,
+    GE,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    And,
+    Or,
+    Not,
+    Like,
+    In,
+    Is,
+    Null,
+    True,
+    False
 };
 
 struct Token
@@ -64,14 +88,23 @@ struct Token
     throw EFilterExprError(message, pos, token);
 }
 
-bool IsNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
+bool IsNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'.';
+}
 
 Tok KeywordOf(const QString& word)
 {
-    static const struct { const char* Text; Tok Kind; } Keywords[] = {
-        {"AND", Tok::And}, {"OR", Tok::Or}, {"NOT", Tok::Not}, {"LIKE", Tok::Like}, {"IN", Tok::In},
-        {"IS", Tok::Is}, {"NULL", Tok::Null}, {"TRUE", Tok::True}, {"FALSE", Tok::False}};
+    static const struct
+    {
+        const char* Text;
+        Tok Kind;
+    } Keywords[] = {{"AND", Tok::And}, {"OR", Tok::Or},     {"NOT", Tok::Not},   {"LIKE", Tok::Like},  {"IN", Tok::In},
+                    {"IS", Tok::Is},   {"NULL", Tok::Null}, {"TRUE", Tok::True}, {"FALSE", Tok::False}};
     for (const auto& k : Keywords)
         if (word.compare(QLatin1String(k.Text), Qt::CaseInsensitive) == 0)
             return k.Kind;
@@ -82,7 +115,7 @@ Tok KeywordOf(const QString& word)
 class Tokenizer
 {
 public:
-    explicit Tokenizer(const QString& text) : FText(text) {}
+    explicit Tokenizer(const QString& text) : FText(text) { }
 
     std::vector<Token> Run()
     {
@@ -151,8 +184,7 @@ private:
             if (At(FPos + 1) == u'=')
                 return Make(Tok::GE, start, 2);
             return Make(Tok::GT, start, 1);
-        default:
-            Fail(Format(SInvalidChar, QString(c)), start, QString(c));
+        default: Fail(Format(SInvalidChar, QString(c)), start, QString(c));
         }
     }
 
@@ -241,21 +273,29 @@ struct NodeInfo
 bool IsTextType(TFieldType t)
 {
     switch (t) {
-    case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftMemo:
-    case ftFmtMemo: case ftWideMemo: case ftOraClob: case ftGuid:
-        return true;
-    default:
-        return false;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftWideMemo:
+    case ftOraClob:
+    case ftGuid: return true;
+    default: return false;
     }
 }
 
 bool IsDateTimeType(TFieldType t)
 {
     switch (t) {
-    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: case ftOraTimeStamp: case ftTimeStampOffset:
-        return true;
-    default:
-        return false;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftOraTimeStamp:
+    case ftTimeStampOffset: return true;
+    default: return false;
     }
 }
 
@@ -266,13 +306,22 @@ Kind KindOfFieldType(TFieldType t)
     if (IsDateTimeType(t))
         return Kind::DateTime;
     switch (t) {
-    case ftBoolean:
-        return Kind::Boolean;
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
-    case ftLargeint: case ftFMTBcd: case ftLongWord: case ftShortint: case ftByte: case ftExtended: case ftSingle:
-        return Kind::Number;
-    default:
-        return Kind::Unknown;
+    case ftBoolean: return Kind::Boolean;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFMTBcd:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftExtended:
+    case ftSingle: return Kind::Number;
+    default: return Kind::Unknown;
     }
 }
 
@@ -347,7 +396,9 @@ class Parser
 public:
     Parser(const IFilterExprFieldSource& fields, std::vector<Token> tokens, TFilterOptions filterOptions,
            TParserOptions parserOptions)
-        : FFields(fields), FTokens(std::move(tokens)), FFilterOptions(filterOptions),
+        : FFields(fields),
+          FTokens(std::move(tokens)),
+          FFilterOptions(filterOptions),
           FAggregateMode(parserOptions.Contains(poAggregate))
     {
     }
@@ -367,9 +418,25 @@ public:
 private:
     const Token& Cur() const { return FTokens[FIndex]; }
     const Token& Peek(int ahead) const { return FTokens[std::min(FIndex + ahead, FTokens.size() - 1)]; }
-    Token Take() { Token t = Cur(); if (t.Kind != Tok::End) ++FIndex; return t; }
-    bool Accept(Tok kind) { if (Cur().Kind != kind) return false; ++FIndex; return true; }
-    void Expect(Tok kind) { if (!Accept(kind)) Fail(SIllFormed, Cur()); }
+    Token Take()
+    {
+        Token t = Cur();
+        if (t.Kind != Tok::End)
+            ++FIndex;
+        return t;
+    }
+    bool Accept(Tok kind)
+    {
+        if (Cur().Kind != kind)
+            return false;
+        ++FIndex;
+        return true;
+    }
+    void Expect(Tok kind)
+    {
+        if (!Accept(kind))
+            Fail(SIllFormed, Cur());
+    }
 
     const TFilterExprNode& N(int i) const { return FExpr.Nodes[size_t(i)]; }
     TFilterExprNode& N(int i) { return FExpr.Nodes[size_t(i)]; }
@@ -396,7 +463,8 @@ private:
 
     Scope Combine(Scope a, Scope b, int pos) const
     {
-        if (FAggregateMode && ((a == Scope::Record && b == Scope::Aggregate) || (a == Scope::Aggregate && b == Scope::Record)))
+        if (FAggregateMode
+            && ((a == Scope::Record && b == Scope::Aggregate) || (a == Scope::Aggregate && b == Scope::Record)))
             Fail(SMixedAggregate, pos, QString());
         return std::max(a, b);
     }
@@ -733,29 +801,25 @@ private:
             if (Peek(1).Kind == Tok::LParen)
                 return ParseFunction();
             return ParseField();
-        case Tok::BracketName:
-            return ParseField();
+        case Tok::BracketName: return ParseField();
         case Tok::String: {
             const Token s = Take();
             return AddConst(ftWideString, Variant(s.Text), Kind::Text, s.Pos);
         }
-        case Tok::Number:
-            return ParseNumber();
+        case Tok::Number: return ParseNumber();
         case Tok::True:
         case Tok::False: {
             const Token b = Take();
             return AddConst(ftBoolean, Variant(b.Kind == Tok::True), Kind::Boolean, b.Pos);
         }
-        case Tok::Null:
-            return AddConst(ftUnknown, Variant::Null(), Kind::Null, Take().Pos);
+        case Tok::Null: return AddConst(ftUnknown, Variant::Null(), Kind::Null, Take().Pos);
         case Tok::LParen: {
             Take();
             const int inner = ParseOr();
             Expect(Tok::RParen);
             return inner;
         }
-        default:
-            Fail(SIllFormed, t);
+        default: Fail(SIllFormed, t);
         }
     }
 
@@ -873,9 +937,10 @@ private:
 // ---- Tree text ------------------------------------------------------------------------------
 
 const char* const OperatorNames[] = {
-    "NOTDEFINED", "ISBLANK", "NOTBLANK", "EQ", "NE", "GT", "LT", "GE", "LE", "NOT", "AND", "OR", "TUPLE",
-    "FIELD", "CONST", "MINUS", "ADD", "SUB", "MUL", "DIV", "MOD", "REM", "SUM", "COUNT", "MIN", "MAX", "AVG",
-    "CONT", "UDF", "CONTINUE", "LIKE", "IN", "LIST", "UPPER", "LOWER", "FUNC", "LISTELEM", "ASSIGN"};
+    "NOTDEFINED", "ISBLANK", "NOTBLANK", "EQ",    "NE",    "GT",    "LT",       "GE",    "LE",  "NOT",
+    "AND",        "OR",      "TUPLE",    "FIELD", "CONST", "MINUS", "ADD",      "SUB",   "MUL", "DIV",
+    "MOD",        "REM",     "SUM",      "COUNT", "MIN",   "MAX",   "AVG",      "CONT",  "UDF", "CONTINUE",
+    "LIKE",       "IN",      "LIST",     "UPPER", "LOWER", "FUNC",  "LISTELEM", "ASSIGN"};
 
 QString OperatorName(TCANOperator op)
 {
@@ -889,18 +954,12 @@ QString ConstText(const TFilterExprNode& n)
     if (n.Value.IsNull())
         return QStringLiteral("NULL");
     switch (n.DataType) {
-    case ftBoolean:
-        return n.Value.AsBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case ftInteger:
-        return n.Value.AsString();
-    case ftLargeint:
-        return QStringLiteral("ftLargeint ") + n.Value.AsString();
-    case ftFloat:
-        return QStringLiteral("ftFloat ") + QString::number(n.Value.AsDouble(), 'g', 17);
-    case ftDate:
-        return QStringLiteral("ftDate ") + FormatDateTime(QStringLiteral("yyyy-mm-dd"), n.Value.AsDateTime());
-    case ftTime:
-        return QStringLiteral("ftTime ") + FormatDateTime(QStringLiteral("hh:nn:ss"), n.Value.AsDateTime());
+    case ftBoolean: return n.Value.AsBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case ftInteger: return n.Value.AsString();
+    case ftLargeint: return QStringLiteral("ftLargeint ") + n.Value.AsString();
+    case ftFloat: return QStringLiteral("ftFloat ") + QString::number(n.Value.AsDouble(), 'g', 17);
+    case ftDate: return QStringLiteral("ftDate ") + FormatDateTime(QStringLiteral("yyyy-mm-dd"), n.Value.AsDateTime());
+    case ftTime: return QStringLiteral("ftTime ") + FormatDateTime(QStringLiteral("hh:nn:ss"), n.Value.AsDateTime());
     case ftDateTime:
         return QStringLiteral("ftDateTime ")
                + FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), n.Value.AsDateTime());
@@ -924,8 +983,7 @@ QString NodeText(const TFilterExpr& e, int index)
         return parts.join(QLatin1String(", "));
     };
     switch (n.NodeClass) {
-    case nodeUNARY:
-        return OperatorName(n.Operator) + QLatin1Char('(') + NodeText(e, n.Left) + QLatin1Char(')');
+    case nodeUNARY: return OperatorName(n.Operator) + QLatin1Char('(') + NodeText(e, n.Left) + QLatin1Char(')');
     case nodeBINARY:
         if (n.Operator == coIN)
             return QStringLiteral("IN(") + NodeText(e, n.Left) + QStringLiteral(", [") + list(n.Right)
@@ -933,18 +991,14 @@ QString NodeText(const TFilterExpr& e, int index)
         return OperatorName(n.Operator) + QLatin1Char('(') + NodeText(e, n.Left) + QStringLiteral(", ")
                + NodeText(e, n.Right) + QLatin1Char(')');
     case nodeCOMPARE:
-        return QStringLiteral("CMP_%1[%2,%3](").arg(OperatorName(n.Operator),
-                                                    n.CaseInsensitive ? QStringLiteral("ci") : QStringLiteral("cs"))
+        return QStringLiteral("CMP_%1[%2,%3](")
+                   .arg(OperatorName(n.Operator), n.CaseInsensitive ? QStringLiteral("ci") : QStringLiteral("cs"))
                    .arg(n.PartialLength)
                + NodeText(e, n.Left) + QStringLiteral(", ") + NodeText(e, n.Right) + QLatin1Char(')');
-    case nodeFIELD:
-        return n.Name + QLatin1Char('#') + QString::number(n.FieldNo);
-    case nodeCONST:
-        return ConstText(n);
-    case nodeFUNC:
-        return QStringLiteral("FUNC ") + n.Name + QLatin1Char('(') + list(n.Left) + QLatin1Char(')');
-    default:
-        return QStringLiteral("NODE%1:%2").arg(int(n.NodeClass)).arg(int(n.Operator));
+    case nodeFIELD: return n.Name + QLatin1Char('#') + QString::number(n.FieldNo);
+    case nodeCONST: return ConstText(n);
+    case nodeFUNC: return QStringLiteral("FUNC ") + n.Name + QLatin1Char('(') + list(n.Left) + QLatin1Char(')');
+    default: return QStringLiteral("NODE%1:%2").arg(int(n.NodeClass)).arg(int(n.Operator));
     }
 }
 

@@ -29,12 +29,14 @@ TFieldType FieldTypeOfVarType(TVarType Type)
     case varDate: return ftDateTime;
     case varBoolean: return ftBoolean;
     case varString: return ftString;
-    case varUString: case varOleStr: return ftWideString;
+    case varUString:
+    case varOleStr: return ftWideString;
     case varShortInt: return ftShortint;
     case varByte: return ftByte;
     case varWord: return ftWord;
     case varLongWord: return ftLongWord;
-    case varInt64: case varUInt64: return ftLargeint;
+    case varInt64:
+    case varUInt64: return ftLargeint;
     case varBytes: return ftBlob;
     case varFMTBcd: return ftFMTBcd;
     case varSQLTimeStamp: return ftTimeStamp;
@@ -50,23 +52,38 @@ TVarType VarTypeOfFieldType(TFieldType Type)
 {
     switch (Type) {
     case ftSmallint: return varSmallint;
-    case ftInteger: case ftAutoInc: return varInteger;
+    case ftInteger:
+    case ftAutoInc: return varInteger;
     case ftWord: return varWord;
     case ftLongWord: return varLongWord;
     case ftShortint: return varShortInt;
     case ftByte: return varByte;
     case ftLargeint: return varInt64;
     case ftBoolean: return varBoolean;
-    case ftFloat: case ftExtended: return varDouble;
+    case ftFloat:
+    case ftExtended: return varDouble;
     case ftSingle: return varSingle;
-    case ftCurrency: case ftBCD: return varCurrency;
+    case ftCurrency:
+    case ftBCD: return varCurrency;
     case ftFMTBcd: return varFMTBcd;
-    case ftDate: case ftTime: case ftDateTime: return varDate;
+    case ftDate:
+    case ftTime:
+    case ftDateTime: return varDate;
     case ftTimeStamp: return varSQLTimeStamp;
     case ftTimeStampOffset: return varSQLTimeStampOffset;
-    case ftString: case ftFixedChar: case ftMemo: case ftFmtMemo: return varString;
-    case ftWideString: case ftFixedWideChar: case ftWideMemo: case ftGuid: return varUString;
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftTypedBinary: return varBytes;
+    case ftString:
+    case ftFixedChar:
+    case ftMemo:
+    case ftFmtMemo: return varString;
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftWideMemo:
+    case ftGuid: return varUString;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftTypedBinary: return varBytes;
     default: return varEmpty;
     }
 }
@@ -97,7 +114,7 @@ int SkipQuoted(const QString& Text, int From, QChar Quote)
 
 // ---- TParam ----------------------------------------------------------------------------------
 
-TParam::TParam(TCollection* Owner) : TCollectionItem(Owner) {}
+TParam::TParam(TCollection* Owner) : TCollectionItem(Owner) { }
 
 TParam::TParam(TParams* Owner, TParamType ParamType, const QString& Name)
     : TCollectionItem(Owner), FName(Name), FParamType(ParamType)
@@ -222,7 +239,7 @@ void TParam::Assign(const TPersistent* Source)
 
 // ---- TParams ---------------------------------------------------------------------------------
 
-TParams::TParams(QObject* Owner) : TCollection(TCollectionItemClass::Of<TParam>(), Owner) {}
+TParams::TParams(QObject* Owner) : TCollection(TCollectionItemClass::Of<TParam>(), Owner) { }
 
 TParam* TParams::Items(int Index) const
 {
@@ -307,8 +324,8 @@ bool TParams::IsEqual(const TParams* Value) const
     for (int i = 0; i < Count(); ++i) {
         const TParam* a = Items(i);
         const TParam* b = Value->Items(i);
-        if (a->Name() != b->Name() || a->DataType() != b->DataType() || a->ParamType() != b->ParamType() ||
-            a->IsNull() != b->IsNull() || (!a->IsNull() && !VarSameValue(a->Value(), b->Value())))
+        if (a->Name() != b->Name() || a->DataType() != b->DataType() || a->ParamType() != b->ParamType()
+            || a->IsNull() != b->IsNull() || (!a->IsNull() && !VarSameValue(a->Value(), b->Value())))
             return false;
     }
     return true;

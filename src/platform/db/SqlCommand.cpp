@@ -8,9 +8,7 @@
 
 namespace vorlane {
 
-TSQLCommand::TSQLCommand(QObject* AOwner) : TComponent(AOwner), FParameters(std::make_unique<TParams>(this))
-{
-}
+TSQLCommand::TSQLCommand(QObject* AOwner) : TComponent(AOwner), FParameters(std::make_unique<TParams>(this)) { }
 
 TSQLCommand::~TSQLCommand() = default;
 

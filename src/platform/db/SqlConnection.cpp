@@ -56,11 +56,15 @@ bool MayChangeSchema(const QString& Text)
 QString IsolationName(TIsolationLevel Level)
 {
     switch (Level) {
-    case ilReadUncommitted: case ilBrowse: return QStringLiteral("READ UNCOMMITTED");
-    case ilCursorStability: case ilReadCommitted: return QStringLiteral("READ COMMITTED");
+    case ilReadUncommitted:
+    case ilBrowse: return QStringLiteral("READ UNCOMMITTED");
+    case ilCursorStability:
+    case ilReadCommitted: return QStringLiteral("READ COMMITTED");
     case ilRepeatableRead: return QStringLiteral("REPEATABLE READ");
-    case ilSerializable: case ilIsolated: return QStringLiteral("SERIALIZABLE");
-    case ilUnspecified: case ilChaos: break;
+    case ilSerializable:
+    case ilIsolated: return QStringLiteral("SERIALIZABLE");
+    case ilUnspecified:
+    case ilChaos: break;
     }
     return QString();
 }
@@ -152,7 +156,9 @@ private:
 // ---- TSQLConnection ---------------------------------------------------------------------------
 
 TSQLConnection::TSQLConnection(QObject* AOwner)
-    : TComponent(AOwner), FQtConnectionName(NextQtConnectionName()), FPrepared(std::make_unique<TPreparedCache>()),
+    : TComponent(AOwner),
+      FQtConnectionName(NextQtConnectionName()),
+      FPrepared(std::make_unique<TPreparedCache>()),
       FNotices(std::make_unique<TNoticeSink>())
 {
 }
@@ -261,8 +267,8 @@ TSQLConnectionSettings TSQLConnection::ResolveSettings()
         throw EDatabaseError(Format(QStringLiteral("The Qt SQL driver '%s' is not available"), settings.DriverName));
     // SQLite makes a session read-only when it opens the file, not by a statement.
     if (FMode == cmRead && TSQLDialect::ForDriver(settings.DriverName).ReadOnlySessionSQL().isEmpty())
-        settings.ConnectOptions += (settings.ConnectOptions.isEmpty() ? QString() : QStringLiteral(";")) +
-                                   QStringLiteral("QSQLITE_OPEN_READONLY");
+        settings.ConnectOptions += (settings.ConnectOptions.isEmpty() ? QString() : QStringLiteral(";"))
+                                   + QStringLiteral("QSQLITE_OPEN_READONLY");
     return settings;
 }
 

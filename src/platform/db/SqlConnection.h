@@ -43,13 +43,27 @@ class TSQLConnection;
 enum TCursorLocation : int { clUseServer, clUseClient };
 //! The isolation of the connection's transactions; ilUnspecified leaves the server's default.
 enum TIsolationLevel : int {
-    ilUnspecified, ilChaos, ilReadUncommitted, ilBrowse, ilCursorStability, ilReadCommitted,
-    ilRepeatableRead, ilSerializable, ilIsolated
+    ilUnspecified,
+    ilChaos,
+    ilReadUncommitted,
+    ilBrowse,
+    ilCursorStability,
+    ilReadCommitted,
+    ilRepeatableRead,
+    ilSerializable,
+    ilIsolated
 };
 //! Access asked for: cmRead makes the session read-only; cmShareExclusive locks an SQLite file
 //! for this connection alone; the other modes leave the server's defaults.
 enum TConnectMode : int {
-    cmUnknown, cmRead, cmWrite, cmReadWrite, cmShareDenyRead, cmShareDenyWrite, cmShareExclusive, cmShareDenyNone
+    cmUnknown,
+    cmRead,
+    cmWrite,
+    cmReadWrite,
+    cmShareDenyRead,
+    cmShareDenyWrite,
+    cmShareExclusive,
+    cmShareDenyNone
 };
 //! Qt's connections belong to the thread that made them, so connecting is always synchronous:
 //! coAsyncConnect connects at once, and OnConnectComplete follows as it does then.

@@ -4,8 +4,8 @@
 #include "platform/db/SqlConnectionString.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -26,14 +26,14 @@ bool IsQuote(QChar c)
 
 bool IsPasswordKey(const QString& Key)
 {
-    return Key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
-           Key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
+    return Key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0
+           || Key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
 }
 
 QString QuoteValue(const QString& Value)
 {
-    const bool plain = !Value.contains(QLatin1Char(';')) && !Value.contains(QLatin1Char('"')) &&
-                       !Value.contains(QLatin1Char('\'')) && Value.trimmed() == Value;
+    const bool plain = !Value.contains(QLatin1Char(';')) && !Value.contains(QLatin1Char('"'))
+                       && !Value.contains(QLatin1Char('\'')) && Value.trimmed() == Value;
     if (plain)
         return Value;
     QString quoted = Value;
@@ -181,7 +181,8 @@ QString TSQLConnectionString::SafeText() const
 {
     QStringList parts;
     for (const TPair& pair : FPairs)
-        parts << pair.Key + QLatin1Char('=') + (IsPasswordKey(pair.Key) ? QStringLiteral("***") : QuoteValue(pair.Value));
+        parts << pair.Key + QLatin1Char('=')
+                     + (IsPasswordKey(pair.Key) ? QStringLiteral("***") : QuoteValue(pair.Value));
     return parts.join(QLatin1Char(';'));
 }
 
@@ -230,28 +231,45 @@ struct TDriverOption
 
 // Options the Qt SQLite driver understands (it ignores others, but we pass none it does not know).
 constexpr TDriverOption SQLiteOptions[] = {
-    {"QSQLITE_BUSY_TIMEOUT", false, true},     {"QSQLITE_OPEN_READONLY", true, false},
-    {"QSQLITE_OPEN_URI", true, false},         {"QSQLITE_ENABLE_SHARED_CACHE", true, false},
+    {"QSQLITE_BUSY_TIMEOUT", false, true},  {"QSQLITE_OPEN_READONLY", true, false},
+    {"QSQLITE_OPEN_URI", true, false},      {"QSQLITE_ENABLE_SHARED_CACHE", true, false},
     {"QSQLITE_ENABLE_REGEXP", true, false},
 };
 
 // Connection keywords of the PostgreSQL client library that Qt passes through unchanged.
 constexpr TDriverOption PostgresOptions[] = {
-    {"connect_timeout", false, true},   {"sslmode", false, false},         {"sslcert", false, false},
-    {"sslkey", false, false},           {"sslrootcert", false, false},     {"sslcrl", false, false},
-    {"sslcompression", false, true},    {"requiressl", false, true},       {"application_name", false, false},
-    {"options", false, false},          {"keepalives", false, true},       {"keepalives_idle", false, true},
-    {"keepalives_interval", false, true}, {"keepalives_count", false, true}, {"tcp_user_timeout", false, true},
-    {"target_session_attrs", false, false}, {"service", false, false},     {"gssencmode", false, false},
-    {"krbsrvname", false, false},       {"channel_binding", false, false},
+    {"connect_timeout", false, true},
+    {"sslmode", false, false},
+    {"sslcert", false, false},
+    {"sslkey", false, false},
+    {"sslrootcert", false, false},
+    {"sslcrl", false, false},
+    {"sslcompression", false, true},
+    {"requiressl", false, true},
+    {"application_name", false, false},
+    {"options", false, false},
+    {"keepalives", false, true},
+    {"keepalives_idle", false, true},
+    {"keepalives_interval", false, true},
+    {"keepalives_count", false, true},
+    {"tcp_user_timeout", false, true},
+    {"target_session_attrs", false, false},
+    {"service", false, false},
+    {"gssencmode", false, false},
+    {"krbsrvname", false, false},
+    {"channel_binding", false, false},
 };
 
 // Options of the Qt MySQL driver, read from its ';'-separated option text.
 constexpr TDriverOption MySQLOptions[] = {
-    {"MYSQL_OPT_CONNECT_TIMEOUT", false, true}, {"MYSQL_OPT_READ_TIMEOUT", false, true},
-    {"MYSQL_OPT_WRITE_TIMEOUT", false, true},   {"SSL_KEY", false, false},
-    {"SSL_CERT", false, false},                 {"SSL_CA", false, false},
-    {"SSL_CAPATH", false, false},               {"SSL_CIPHER", false, false},
+    {"MYSQL_OPT_CONNECT_TIMEOUT", false, true},
+    {"MYSQL_OPT_READ_TIMEOUT", false, true},
+    {"MYSQL_OPT_WRITE_TIMEOUT", false, true},
+    {"SSL_KEY", false, false},
+    {"SSL_CERT", false, false},
+    {"SSL_CA", false, false},
+    {"SSL_CAPATH", false, false},
+    {"SSL_CIPHER", false, false},
     {"CLIENT_COMPRESS", true, false},
 };
 
@@ -271,8 +289,8 @@ void CheckOptionValue(const TDriverOption& Option, const QString& Value)
 {
     const bool bad = Value.contains(QLatin1Char(';')) || (Option.Numeric && !IsDigits(Value));
     if (bad)
-        throw EDatabaseError(Format(QStringLiteral("Invalid value for connection option '%s'"),
-                                    QString::fromLatin1(Option.Name)));
+        throw EDatabaseError(
+            Format(QStringLiteral("Invalid value for connection option '%s'"), QString::fromLatin1(Option.Name)));
 }
 
 //! A flag is on for an empty value or a yes-like value, off for a no-like one.
@@ -283,8 +301,8 @@ bool FlagIsOn(const TDriverOption& Option, const QString& Value)
         return true;
     if (v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("no"))
         return false;
-    throw EDatabaseError(Format(QStringLiteral("Invalid value for connection option '%s'"),
-                                QString::fromLatin1(Option.Name)));
+    throw EDatabaseError(
+        Format(QStringLiteral("Invalid value for connection option '%s'"), QString::fromLatin1(Option.Name)));
 }
 
 //! A libpq keyword value in single quotes, so that blanks and quotes stay inside it.
@@ -410,20 +428,11 @@ TSQLConnectionSettings ResolveConnectionString(const QString& Text, const QStrin
     TSQLConnectionSettings settings;
     settings.Provider = parsed.Value(QStringLiteral("Provider")).trimmed();
     switch (ProviderKind(settings.Provider)) {
-    case pkSQLite:
-        ResolveFileDatabase(settings, parsed, false);
-        break;
-    case pkDesktopFile:
-        ResolveFileDatabase(settings, parsed, true);
-        break;
-    case pkPostgreSQL:
-        ResolvePostgreSQL(settings, parsed, ConnectionTimeout);
-        break;
-    case pkMySQL:
-        ResolveMySQL(settings, parsed, ConnectionTimeout);
-        break;
-    case pkUnknown:
-        throw EDatabaseError(Format(QStringLiteral("Provider '%s' is not supported"), settings.Provider));
+    case pkSQLite: ResolveFileDatabase(settings, parsed, false); break;
+    case pkDesktopFile: ResolveFileDatabase(settings, parsed, true); break;
+    case pkPostgreSQL: ResolvePostgreSQL(settings, parsed, ConnectionTimeout); break;
+    case pkMySQL: ResolveMySQL(settings, parsed, ConnectionTimeout); break;
+    case pkUnknown: throw EDatabaseError(Format(QStringLiteral("Provider '%s' is not supported"), settings.Provider));
     }
     return settings;
 }

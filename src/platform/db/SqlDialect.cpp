@@ -125,8 +125,8 @@ QString TSQLDialect::CallText(const QString& Name, const QStringList& Arguments,
     bool function = false;
     for (int i = 0; i < Params.Count(); ++i)
         function = function || Params.Items(i)->ParamType() == ptResult;
-    return (function ? QStringLiteral("SELECT ") : QStringLiteral("CALL ")) + Name + QLatin1Char('(') +
-           Arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return (function ? QStringLiteral("SELECT ") : QStringLiteral("CALL ")) + Name + QLatin1Char('(')
+           + Arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 void TSQLDialect::TakeOutputValues(QSqlQuery& Query, TParams& Params)
@@ -155,12 +155,16 @@ TSQLFieldType TSQLDialect::FieldTypeOfMetaType(const QSqlField& Field, bool Wide
     const int length = Field.length() > 0 ? Field.length() : 0;
     switch (Field.metaType().id()) {
     case QMetaType::Bool: return {ftBoolean};
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::SChar: case QMetaType::UChar:
-        return {ftSmallint};
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return {ftSmallint};
     case QMetaType::Int: return {WideIntegers ? ftLargeint : ftInteger};
     case QMetaType::UInt: return {WideIntegers ? ftLargeint : ftLongWord};
-    case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong: case QMetaType::ULongLong:
-        return {ftLargeint};
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: return {ftLargeint};
     case QMetaType::Float: return {ftSingle};
     case QMetaType::Double: return {ftFloat};
     case QMetaType::QByteArray: return {ftBlob};
@@ -209,8 +213,8 @@ TSQLFieldType FieldTypeOfDeclaration(const QString& DeclaredType, bool AutoIncre
     base = base.simplified();
     if (base.contains(QLatin1String("BOOL")) || BaseIs(base, {"BIT", "LOGICAL", "YESNO"}))
         return {ftBoolean};
-    if (base == QLatin1String("DATETIME") || base.startsWith(QLatin1String("TIMESTAMP")) ||
-        base == QLatin1String("SMALLDATETIME"))
+    if (base == QLatin1String("DATETIME") || base.startsWith(QLatin1String("TIMESTAMP"))
+        || base == QLatin1String("SMALLDATETIME"))
         return {ftDateTime};
     if (base == QLatin1String("DATE"))
         return {ftDate};
@@ -230,8 +234,8 @@ TSQLFieldType FieldTypeOfDeclaration(const QString& DeclaredType, bool AutoIncre
         return size > 0 ? TSQLFieldType{ftFMTBcd, std::max(scale, 0), size} : TSQLFieldType{ftFloat};
     if (BaseIs(base, {"MEMO", "LONGTEXT", "NTEXT", "TEXT", "CLOB", "LONGCHAR"}))
         return {ftWideMemo};
-    if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT")) ||
-        base.contains(QLatin1String("CLOB"))) {
+    if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT"))
+        || base.contains(QLatin1String("CLOB"))) {
         if (size <= 0)
             return {ftWideMemo};
         const bool fixed = BaseIs(base, {"CHAR", "NCHAR", "CHARACTER", "NATIVE CHARACTER"});
@@ -239,8 +243,8 @@ TSQLFieldType FieldTypeOfDeclaration(const QString& DeclaredType, bool AutoIncre
     }
     if (BaseIs(base, {"GRAPHIC", "IMAGE", "PICTURE"}))
         return {ftGraphic};
-    if (base.contains(QLatin1String("BLOB")) ||
-        BaseIs(base, {"BINARY", "VARBINARY", "LONGBINARY", "OLEOBJECT", "BYTEA"}))
+    if (base.contains(QLatin1String("BLOB"))
+        || BaseIs(base, {"BINARY", "VARBINARY", "LONGBINARY", "OLEOBJECT", "BYTEA"}))
         return {ftBlob};
     // SQLite's remaining affinities: REAL, and NUMERIC for everything else.
     return {ftFloat};
@@ -308,7 +312,8 @@ public:
             info.Name = query.value(0).toString();
         }
         QSqlQuery query = CatalogQuery(
-            Database, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1)"),
+            Database,
+            QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1)"),
             {info.Name});
         int keyCount = 0;
         while (query.next()) {
@@ -325,8 +330,8 @@ public:
         // A lone INTEGER PRIMARY KEY is the row id: the server assigns it.
         if (keyCount == 1)
             for (TSQLColumnInfo& column : info.Columns)
-                if (column.KeyPosition > 0 && column.DeclaredType.trimmed().compare(QLatin1String("INTEGER"),
-                                                                                    Qt::CaseInsensitive) == 0)
+                if (column.KeyPosition > 0
+                    && column.DeclaredType.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
                     column.AutoIncrement = true;
         return info;
     }
@@ -374,8 +379,8 @@ void CollectNotice(void* Arg, const void* Result)
         return;
     const char* severity = field(Result, 'S');
     const char* message = field(Result, 'M');
-    static_cast<QStringList*>(Arg)->append(QString::fromUtf8(severity ? severity : "NOTICE") + QStringLiteral(": ") +
-                                           QString::fromUtf8(message ? message : ""));
+    static_cast<QStringList*>(Arg)->append(QString::fromUtf8(severity ? severity : "NOTICE") + QStringLiteral(": ")
+                                           + QString::fromUtf8(message ? message : ""));
 }
 
 class TPostgreSQLDialect final : public TSQLDialect
@@ -423,10 +428,7 @@ public:
 
 protected:
     // An escape-string literal means the same whatever standard_conforming_strings says.
-    QString QuoteEscapedString(const QString& Value, const QSqlDatabase&) const override
-    {
-        return EscapeString(Value);
-    }
+    QString QuoteEscapedString(const QString& Value, const QSqlDatabase&) const override { return EscapeString(Value); }
 
 private:
     static QString EscapeString(const QString& Value)
@@ -442,10 +444,8 @@ private:
         if (Value.isNull())
             return QStringLiteral("NULL");
         switch (Value.typeId()) {
-        case QMetaType::Bool:
-            return Value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        case QMetaType::Double:
-            return EscapeString(QString::number(Value.toDouble(), 'g', 17));
+        case QMetaType::Bool: return Value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case QMetaType::Double: return EscapeString(QString::number(Value.toDouble(), 'g', 17));
         case QMetaType::QByteArray:
             return EscapeString(QStringLiteral("\\x") + QString::fromLatin1(Value.toByteArray().toHex()));
         default:
@@ -470,7 +470,8 @@ private:
             "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
             "WHERE c.oid = pg_catalog.to_regclass($1) ORDER BY a.attnum");
-        QSqlQuery query = CatalogQuery(Database, text, {Exact ? QuoteIdentifier(TableName) : QuoteQualifiedName(TableName)});
+        QSqlQuery query = CatalogQuery(Database, text,
+                                       {Exact ? QuoteIdentifier(TableName) : QuoteQualifiedName(TableName)});
         TSQLTableInfo info;
         while (query.next()) {
             info.Schema = query.value(0).toString();
@@ -501,7 +502,10 @@ private:
         case 20: return {ftLargeint};
         case 21: return {ftSmallint};
         case 23: return {autoInc ? ftAutoInc : ftInteger};
-        case 25: case 114: case 142: case 3802: return {ftWideMemo};
+        case 25:
+        case 114:
+        case 142:
+        case 3802: return {ftWideMemo};
         case 26: return {ftLongWord};
         case 700: return {ftSingle};
         case 701: return {ftFloat};
@@ -509,12 +513,15 @@ private:
         case 1042: return {ftFixedWideChar, std::max(length, 1)};
         case 1043: return length > 0 ? TSQLFieldType{ftWideString, length} : TSQLFieldType{ftWideMemo};
         case 1082: return {ftDate};
-        case 1083: case 1266: return {ftTime};
-        case 1114: case 1184: return {ftDateTime};
+        case 1083:
+        case 1266: return {ftTime};
+        case 1114:
+        case 1184: return {ftDateTime};
         // numeric(p, s): Qt reports p as the length and s as the precision; unconstrained numeric
         // gets room for any value the decimal type holds.
-        case 1700: return length > 0 ? TSQLFieldType{ftFMTBcd, std::max(Field.precision(), 0), length}
-                                     : TSQLFieldType{ftFMTBcd, 30, 64};
+        case 1700:
+            return length > 0 ? TSQLFieldType{ftFMTBcd, std::max(Field.precision(), 0), length}
+                              : TSQLFieldType{ftFMTBcd, 30, 64};
         case 2950: return {ftGuid, 38};
         default: return FieldTypeOfMetaType(Field, false);
         }
@@ -526,8 +533,9 @@ bool TPostgreSQLDialect::ReceiveNotices(const QSqlDatabase& Database, QStringLis
     static const auto set = reinterpret_cast<TPGSetNoticeReceiver>(LibpqSymbol("PQsetNoticeReceiver"));
     const QVariant handle = Database.driver() ? Database.driver()->handle() : QVariant();
     // Qt names the handle's type after the client library's struct.
-    const bool connectionHandle = handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
-                                                       qstrcmp(handle.typeName(), "pg_conn*") == 0);
+    const bool connectionHandle = handle.isValid()
+                                  && (qstrcmp(handle.typeName(), "PGconn*") == 0
+                                      || qstrcmp(handle.typeName(), "pg_conn*") == 0);
     if (!set || !connectionHandle)
         return false;
     void* connection = *static_cast<void* const*>(handle.constData());

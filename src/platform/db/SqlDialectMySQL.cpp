@@ -19,10 +19,31 @@ namespace {
 
 // MYSQL_TYPE_* codes reported as QSqlField::typeID().
 enum TMySQLType : int {
-    mtDecimal = 0, mtTiny = 1, mtShort = 2, mtLong = 3, mtFloat = 4, mtDouble = 5, mtTimestamp = 7,
-    mtLongLong = 8, mtInt24 = 9, mtDate = 10, mtTime = 11, mtDateTime = 12, mtYear = 13, mtNewDate = 14,
-    mtVarChar = 15, mtBit = 16, mtNewDecimal = 246, mtEnum = 247, mtSet = 248, mtTinyBlob = 249,
-    mtMediumBlob = 250, mtLongBlob = 251, mtBlob = 252, mtVarString = 253, mtString = 254,
+    mtDecimal = 0,
+    mtTiny = 1,
+    mtShort = 2,
+    mtLong = 3,
+    mtFloat = 4,
+    mtDouble = 5,
+    mtTimestamp = 7,
+    mtLongLong = 8,
+    mtInt24 = 9,
+    mtDate = 10,
+    mtTime = 11,
+    mtDateTime = 12,
+    mtYear = 13,
+    mtNewDate = 14,
+    mtVarChar = 15,
+    mtBit = 16,
+    mtNewDecimal = 246,
+    mtEnum = 247,
+    mtSet = 248,
+    mtTinyBlob = 249,
+    mtMediumBlob = 250,
+    mtLongBlob = 251,
+    mtBlob = 252,
+    mtVarString = 253,
+    mtString = 254,
 };
 
 // The client talks utf8mb4, so result lengths count four bytes per character.
@@ -73,8 +94,8 @@ TSQLFieldType FieldTypeOfColumnType(const QString& ColumnType, bool AutoIncremen
         return {ftWideMemo};
     if (OneOf(base, {"decimal", "numeric", "date", "datetime", "timestamp", "time", "char", "varchar", "binary",
                      "varbinary", "tinyblob", "blob", "mediumblob", "longblob"}))
-        return FieldTypeOfDeclaration(QString(text).remove(QLatin1String(" unsigned")).remove(QLatin1String(" zerofill")),
-                                      AutoIncrement);
+        return FieldTypeOfDeclaration(
+            QString(text).remove(QLatin1String(" unsigned")).remove(QLatin1String(" zerofill")), AutoIncrement);
     return {};
 }
 
@@ -172,8 +193,8 @@ private:
     static bool BackslashEscapes(const QSqlDatabase& Session)
     {
         QSqlQuery query = CatalogQuery(Session, QStringLiteral("SELECT @@SESSION.sql_mode"), {});
-        return !(query.next() &&
-                 query.value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive));
+        return !(query.next()
+                 && query.value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive));
     }
 
 public:
@@ -219,8 +240,8 @@ public:
             column.HasDefault = query.value(3).toInt() != 0;
             const QString extra = query.value(4).toString().toLower();
             column.AutoIncrement = extra.contains(QLatin1String("auto_increment"));
-            column.Computed = extra.contains(QLatin1String("virtual generated")) ||
-                              extra.contains(QLatin1String("stored generated"));
+            column.Computed = extra.contains(QLatin1String("virtual generated"))
+                              || extra.contains(QLatin1String("stored generated"));
             column.KeyPosition = query.value(5).toInt();
             info.Columns.append(column);
         }
@@ -240,7 +261,8 @@ public:
         switch (Field.typeID()) {
         case mtTiny: return length == 1 ? TSQLFieldType{ftBoolean} : TSQLFieldType{ftSmallint};
         case mtShort: return {typeId == QMetaType::UShort ? ftInteger : ftSmallint};
-        case mtLong: case mtInt24:
+        case mtLong:
+        case mtInt24:
             if (typeId == QMetaType::UInt)
                 return {ftLongWord};
             return {Field.isAutoValue() ? ftAutoInc : ftInteger};
@@ -248,25 +270,33 @@ public:
         case mtFloat: return {ftSingle};
         case mtDouble: return {ftFloat};
         // The display length holds the digits, a sign and the decimal point.
-        case mtDecimal: case mtNewDecimal: {
+        case mtDecimal:
+        case mtNewDecimal: {
             const int scale = std::max(Field.precision(), 0);
             return {ftFMTBcd, scale, std::max(length - 1 - (scale > 0 ? 1 : 0), 1)};
         }
-        case mtTimestamp: case mtDateTime: return {ftDateTime};
-        case mtDate: case mtNewDate: return {ftDate};
+        case mtTimestamp:
+        case mtDateTime: return {ftDateTime};
+        case mtDate:
+        case mtNewDate: return {ftDate};
         case mtTime: return {ftTime};
         case mtYear: return {ftSmallint};
         case mtBit: return length <= 1 ? TSQLFieldType{ftBoolean} : TSQLFieldType{ftLargeint};
-        case mtTinyBlob: case mtMediumBlob: case mtLongBlob: case mtBlob:
-            return {binary ? ftBlob : ftWideMemo};
-        case mtVarChar: case mtVarString: case mtString: case mtEnum: case mtSet:
+        case mtTinyBlob:
+        case mtMediumBlob:
+        case mtLongBlob:
+        case mtBlob: return {binary ? ftBlob : ftWideMemo};
+        case mtVarChar:
+        case mtVarString:
+        case mtString:
+        case mtEnum:
+        case mtSet:
             if (binary)
                 return {ftBlob};
             return {ftWideString, std::max((length + BytesPerChar - 1) / BytesPerChar, 1)};
         default: return FieldTypeOfMetaType(Field, false);
         }
     }
-
 };
 
 } // namespace

@@ -44,9 +44,7 @@ bool SameTable(const QString& A, const QString& B)
 
 } // namespace
 
-TSQLQuery::TSQLQuery(QObject* AOwner) : TDataSet(AOwner)
-{
-}
+TSQLQuery::TSQLQuery(QObject* AOwner) : TDataSet(AOwner) { }
 
 TSQLQuery::~TSQLQuery()
 {

@@ -70,7 +70,8 @@ QList<TSQLColumnValue> TSQLQuery::KeyValues(const std::vector<Variant>& Row) con
     return key;
 }
 
-QList<TSQLColumnValue> TSQLQuery::ChangedColumns(const std::vector<Variant>& Values, const std::vector<Variant>* Old) const
+QList<TSQLColumnValue> TSQLQuery::ChangedColumns(const std::vector<Variant>& Values,
+                                                 const std::vector<Variant>* Old) const
 {
     // An insert leaves Null columns out, so that the server's defaults and generated keys apply.
     QList<TSQLColumnValue> columns;
@@ -80,7 +81,8 @@ QList<TSQLColumnValue> TSQLQuery::ChangedColumns(const std::vector<Variant>& Val
             continue;
         const bool write = Old ? !SameValue(Values[i], (*Old)[i]) : !Values[i].IsNullOrEmpty();
         if (write)
-            columns.append({FTable.Columns[column.TableColumn].Name, VariantToSqlValue(Values[i], column.Type.DataType)});
+            columns.append(
+                {FTable.Columns[column.TableColumn].Name, VariantToSqlValue(Values[i], column.Type.DataType)});
     }
     return columns;
 }
@@ -143,7 +145,8 @@ void TSQLQuery::InternalAddRecord(TRecordBuffer* Buffer, bool Append)
 {
     CheckUpdatable();
     auto* buffer = static_cast<TSQLBuffer*>(Buffer);
-    const TSQLWrite write = BuildInsertSQL(FConnection->Dialect(), FTable, ChangedColumns(buffer->Values, nullptr), FReturning);
+    const TSQLWrite write = BuildInsertSQL(FConnection->Dialect(), FTable, ChangedColumns(buffer->Values, nullptr),
+                                           FReturning);
     QSqlQuery& query = FConnection->RunPrepared(write.Text, write.Values, true);
     std::vector<Variant> values = TakeInsertedValues(query, buffer->Values);
     query.finish();

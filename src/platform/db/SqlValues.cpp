@@ -14,42 +14,64 @@ namespace vorlane {
 
 namespace {
 
-enum TValueFamily : int { vfText, vfInteger, vfLargeInt, vfUnsigned, vfBoolean, vfFloat, vfCurrency, vfBcd,
-                          vfDate, vfTime, vfDateTime, vfTimeStamp, vfBytes, vfOther };
+enum TValueFamily : int {
+    vfText,
+    vfInteger,
+    vfLargeInt,
+    vfUnsigned,
+    vfBoolean,
+    vfFloat,
+    vfCurrency,
+    vfBcd,
+    vfDate,
+    vfTime,
+    vfDateTime,
+    vfTimeStamp,
+    vfBytes,
+    vfOther
+};
 
 TValueFamily FamilyOf(TFieldType Type)
 {
     switch (Type) {
-    case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftMemo: case ftWideMemo:
-    case ftFmtMemo: case ftGuid: case ftOraClob:
-        return vfText;
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftShortint: case ftByte:
-        return vfInteger;
-    case ftLargeint:
-        return vfLargeInt;
-    case ftLongWord:
-        return vfUnsigned;
-    case ftBoolean:
-        return vfBoolean;
-    case ftFloat: case ftSingle: case ftExtended:
-        return vfFloat;
-    case ftCurrency: case ftBCD:
-        return vfCurrency;
-    case ftFMTBcd:
-        return vfBcd;
-    case ftDate:
-        return vfDate;
-    case ftTime:
-        return vfTime;
-    case ftDateTime:
-        return vfDateTime;
-    case ftTimeStamp: case ftOraTimeStamp:
-        return vfTimeStamp;
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftTypedBinary: case ftOraBlob:
-    case ftParadoxOle: case ftDBaseOle:
-        return vfBytes;
-    default:
-        return vfOther;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftMemo:
+    case ftWideMemo:
+    case ftFmtMemo:
+    case ftGuid:
+    case ftOraClob: return vfText;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftShortint:
+    case ftByte: return vfInteger;
+    case ftLargeint: return vfLargeInt;
+    case ftLongWord: return vfUnsigned;
+    case ftBoolean: return vfBoolean;
+    case ftFloat:
+    case ftSingle:
+    case ftExtended: return vfFloat;
+    case ftCurrency:
+    case ftBCD: return vfCurrency;
+    case ftFMTBcd: return vfBcd;
+    case ftDate: return vfDate;
+    case ftTime: return vfTime;
+    case ftDateTime: return vfDateTime;
+    case ftTimeStamp:
+    case ftOraTimeStamp: return vfTimeStamp;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftParadoxOle:
+    case ftDBaseOle: return vfBytes;
+    default: return vfOther;
     }
 }
 
@@ -88,11 +110,11 @@ std::optional<bool> ToBoolean(const QVariant& Value)
         return std::nullopt;
     }
     const QString text = Value.toString().trimmed().toLower();
-    if (text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("t") ||
-        text == QLatin1String("yes") || text == QLatin1String("y"))
+    if (text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("t")
+        || text == QLatin1String("yes") || text == QLatin1String("y"))
         return true;
-    if (text == QLatin1String("0") || text == QLatin1String("false") || text == QLatin1String("f") ||
-        text == QLatin1String("no") || text == QLatin1String("n"))
+    if (text == QLatin1String("0") || text == QLatin1String("false") || text == QLatin1String("f")
+        || text == QLatin1String("no") || text == QLatin1String("n"))
         return false;
     return std::nullopt;
 }
@@ -116,14 +138,10 @@ std::optional<QDateTime> ParseDateTimeText(QString Text)
 std::optional<TDateTime> ToDateTime(const QVariant& Value, TValueFamily Family)
 {
     switch (Value.typeId()) {
-    case QMetaType::QDate:
-        return QDateToDateTime(Value.toDate());
-    case QMetaType::QTime:
-        return QTimeToDateTime(Value.toTime());
-    case QMetaType::QDateTime:
-        return QDateTimeToDateTime(Value.toDateTime());
-    default:
-        break;
+    case QMetaType::QDate: return QDateToDateTime(Value.toDate());
+    case QMetaType::QTime: return QTimeToDateTime(Value.toTime());
+    case QMetaType::QDateTime: return QDateTimeToDateTime(Value.toDateTime());
+    default: break;
     }
     if (!IsTextValue(Value))
         return std::nullopt;
@@ -190,7 +208,9 @@ std::optional<Variant> Convert(const QVariant& Value, TValueFamily Family, TFiel
             return Variant(DoubleToBcd(*d));
         return std::nullopt;
     }
-    case vfDate: case vfTime: case vfDateTime:
+    case vfDate:
+    case vfTime:
+    case vfDateTime:
         if (const auto value = ToDateTime(Value, Family))
             return Variant::FromDateTime(*value);
         return std::nullopt;
@@ -202,8 +222,7 @@ std::optional<Variant> Convert(const QVariant& Value, TValueFamily Family, TFiel
         if (Value.typeId() == QMetaType::QString)
             return Variant(Value.toString().toUtf8());
         return Variant(Value.toByteArray());
-    case vfOther:
-        break;
+    case vfOther: break;
     }
     return std::nullopt;
 }
@@ -211,7 +230,9 @@ std::optional<Variant> Convert(const QVariant& Value, TValueFamily Family, TFiel
 QMetaType MetaTypeOf(TValueFamily Family)
 {
     switch (Family) {
-    case vfInteger: case vfLargeInt: case vfUnsigned: return QMetaType(QMetaType::LongLong);
+    case vfInteger:
+    case vfLargeInt:
+    case vfUnsigned: return QMetaType(QMetaType::LongLong);
     case vfBoolean: return QMetaType(QMetaType::Bool);
     case vfFloat: return QMetaType(QMetaType::Double);
     case vfBytes: return QMetaType(QMetaType::QByteArray);
@@ -279,7 +300,8 @@ QVariant VariantToSqlValue(const Variant& Value, TFieldType Type)
         return QVariant(MetaTypeOf(family));
     switch (family) {
     case vfText: return QVariant(Value.AsString());
-    case vfInteger: case vfLargeInt: return QVariant(qlonglong(Value.AsInt64()));
+    case vfInteger:
+    case vfLargeInt: return QVariant(qlonglong(Value.AsInt64()));
     case vfUnsigned: return QVariant(qlonglong(Value.AsUInt64()));
     case vfBoolean: return QVariant(Value.AsBoolean());
     case vfFloat: return QVariant(Value.AsDouble());

@@ -13,7 +13,7 @@ namespace {
 class TWriteBuilder
 {
 public:
-    explicit TWriteBuilder(const TSQLDialect& Dialect) : FDialect(Dialect) {}
+    explicit TWriteBuilder(const TSQLDialect& Dialect) : FDialect(Dialect) { }
 
     QString Bind(const QVariant& Value)
     {
@@ -29,7 +29,8 @@ public:
         QStringList terms;
         for (const TSQLColumnValue& key : Key) {
             const QString column = FDialect.QuoteIdentifier(key.Column);
-            terms << (key.Value.isNull() ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = ") + Bind(key.Value));
+            terms << (key.Value.isNull() ? column + QStringLiteral(" IS NULL")
+                                         : column + QStringLiteral(" = ") + Bind(key.Value));
         }
         return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     }
@@ -60,8 +61,8 @@ TSQLWrite BuildInsertSQL(const TSQLDialect& Dialect, const TSQLTableInfo& Table,
             names << Dialect.QuoteIdentifier(column.Column);
             values << builder.Bind(column.Value);
         }
-        text += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                values.join(QStringLiteral(", ")) + QLatin1Char(')');
+        text += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                + values.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     if (Returning)
         text += QStringLiteral(" RETURNING *");
@@ -75,8 +76,8 @@ TSQLWrite BuildUpdateSQL(const TSQLDialect& Dialect, const TSQLTableInfo& Table,
     QStringList assignments;
     for (const TSQLColumnValue& column : Columns)
         assignments << Dialect.QuoteIdentifier(column.Column) + QStringLiteral(" = ") + builder.Bind(column.Value);
-    QString text = QStringLiteral("UPDATE ") + Dialect.QuoteTable(Table) + QStringLiteral(" SET ") +
-                   assignments.join(QStringLiteral(", "));
+    QString text = QStringLiteral("UPDATE ") + Dialect.QuoteTable(Table) + QStringLiteral(" SET ")
+                   + assignments.join(QStringLiteral(", "));
     text += builder.KeyCondition(Key);
     return builder.Finish(text);
 }

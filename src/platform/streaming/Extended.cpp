@@ -17,8 +17,8 @@ constexpr int MaxExponentField = 0x7FFF;
 // The x87 layout: 64 significand bits with the integer bit, 15 exponent bits, little-endian,
 // in the first ten bytes.
 constexpr bool HostIsExtended = std::numeric_limits<long double>::digits == 64
-    && std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10
-    && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+                                && std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10
+                                && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
 
 // A finite value in its canonical encoding: the integer bit is set exactly when the exponent
 // field is not 0 (no pseudo-denormals or unnormals, which the host would not read alike).

@@ -62,7 +62,7 @@ using TStreamProc = std::function<void(TStream& Stream)>;
 class TFiler
 {
 public:
-    explicit TFiler(TStream* Stream) : FStream(Stream) {}
+    explicit TFiler(TStream* Stream) : FStream(Stream) { }
     TFiler(const TFiler&) = delete;
     TFiler& operator=(const TFiler&) = delete;
     virtual ~TFiler() = default;
@@ -82,7 +82,7 @@ public:
     //! A property stored as a binary value; the procedures see the bytes as a stream.
     virtual void DefineBinaryProperty(const QString& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
                                       bool HasData) = 0;
-    virtual void FlushBuffer() {}
+    virtual void FlushBuffer() { }
 
 private:
     TStream* FStream;

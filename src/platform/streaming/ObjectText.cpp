@@ -57,7 +57,8 @@ TStreamOriginalFormat TestStreamFormat(const QByteArray& Bytes)
         i = 3;
         utf8 = true;
     }
-    while (i < Bytes.size() && (Bytes.at(i) == ' ' || Bytes.at(i) == '\t' || Bytes.at(i) == '\r' || Bytes.at(i) == '\n'))
+    while (i < Bytes.size()
+           && (Bytes.at(i) == ' ' || Bytes.at(i) == '\t' || Bytes.at(i) == '\r' || Bytes.at(i) == '\n'))
         ++i;
     for (const char* word : {"object", "inherited", "inline"}) {
         const qsizetype n = qsizetype(std::strlen(word));

@@ -76,7 +76,7 @@ QString DecodeText(QByteArrayView Bytes, bool& Utf8)
 class TBinaryOut
 {
 public:
-    explicit TBinaryOut(qsizetype Reserve) : FBlock(Reserve) {}
+    explicit TBinaryOut(qsizetype Reserve) : FBlock(Reserve) { }
 
     void Signature() { FBlock.Put(FilerSignature, 4); }
     void Value(TValueType Kind) { FBlock.Put(char(quint8(Kind))); }
@@ -150,7 +150,7 @@ template <typename Unit>
 class TTextToBinary
 {
 public:
-    TTextToBinary(const Unit* Text, qsizetype Size, TBinaryOut& Out) : FSrc(Text), FSize(Size), W(Out) {}
+    TTextToBinary(const Unit* Text, qsizetype Size, TBinaryOut& Out) : FSrc(Text), FSize(Size), W(Out) { }
 
     void Convert()
     {
@@ -196,7 +196,8 @@ private:
             return false;
         for (qsizetype i = 0; i < n; ++i) {
             const uint c = UnitAt(S.Start + i);
-            if ((CaseInsensitive ? LowerAscii(c) : c) != (CaseInsensitive ? LowerAscii(uchar(Word[i])) : uchar(Word[i])))
+            if ((CaseInsensitive ? LowerAscii(c) : c)
+                != (CaseInsensitive ? LowerAscii(uchar(Word[i])) : uchar(Word[i])))
                 return false;
         }
         return true;
@@ -389,7 +390,8 @@ private:
         }
         FDigits = Gather(whole, wholeEnd, decimals, p); // no decimals: p is where they would start
         FDigits.Negative = negative;
-        if ((At(p) == 'e' || At(p) == 'E') && (IsDigit(At(p + 1)) || ((At(p + 1) == '-' || At(p + 1) == '+') && IsDigit(At(p + 2))))) {
+        if ((At(p) == 'e' || At(p) == 'E')
+            && (IsDigit(At(p + 1)) || ((At(p + 1) == '-' || At(p + 1) == '+') && IsDigit(At(p + 2))))) {
             isFloat = true;
             p = ScanExponent(p + 1);
         }

@@ -33,7 +33,7 @@ bool IsDottedIdent(QByteArrayView Name)
 class TBinaryToText
 {
 public:
-    TBinaryToText(TReader& Reader, qsizetype Reserve) : R(Reader), Out(Reserve) {}
+    TBinaryToText(TReader& Reader, qsizetype Reserve) : R(Reader), Out(Reserve) { }
 
     QByteArray Convert()
     {
@@ -227,10 +227,22 @@ private:
             Out.Put(ident);
             return;
         }
-        case vaFalse: R.ReadValue(); Out.Put("False"); return;
-        case vaTrue: R.ReadValue(); Out.Put("True"); return;
-        case vaNil: R.ReadValue(); Out.Put("nil"); return;
-        case vaNull: R.ReadValue(); Out.Put("Null"); return;
+        case vaFalse:
+            R.ReadValue();
+            Out.Put("False");
+            return;
+        case vaTrue:
+            R.ReadValue();
+            Out.Put("True");
+            return;
+        case vaNil:
+            R.ReadValue();
+            Out.Put("nil");
+            return;
+        case vaNull:
+            R.ReadValue();
+            Out.Put("Null");
+            return;
         case vaBinary: Binary(R.ReadBinaryBytes(), Level); return;
         case vaSet: Set(); return;
         case vaCollection: Collection(Level); return;
@@ -324,8 +336,8 @@ private:
         constexpr quint64 Highs = 0x8080808080808080ULL;
         quint64 x;
         std::memcpy(&x, Bytes, 8);
-        const quint64 below = (x - Ones * 32) & ~x;           // a byte under 32
-        const quint64 above = (x + Ones * (127 - 126)) | x;   // a byte over 126
+        const quint64 below = (x - Ones * 32) & ~x;         // a byte under 32
+        const quint64 above = (x + Ones * (127 - 126)) | x; // a byte over 126
         const quint64 quote = ((x ^ (Ones * '\'')) - Ones) & ~(x ^ (Ones * '\''));
         return ((below | above | quote) & Highs) == 0;
     }
@@ -342,9 +354,7 @@ private:
             PutString([&text](qsizetype i) { return text.at(i).unicode(); }, text.size(), Level);
             return;
         }
-        default:
-            PutString([&S](qsizetype i) { return char16_t(uchar(S.Data[i])); }, S.Count, Level, S.Data);
-            return;
+        default: PutString([&S](qsizetype i) { return char16_t(uchar(S.Data[i])); }, S.Count, Level, S.Data); return;
         }
     }
 

@@ -54,8 +54,14 @@ inline char* PutEightDigits(char* At, quint32 Value)
 // The digits of Value (below 10^8) without leading zeros.
 inline char* PutUpToEightDigits(char* At, quint32 Value)
 {
-    const int count = Value < 10 ? 1 : Value < 100 ? 2 : Value < 1000 ? 3 : Value < 10000 ? 4
-                    : Value < 100000 ? 5 : Value < 1000000 ? 6 : Value < 10000000 ? 7 : 8;
+    const int count = Value < 10         ? 1
+                      : Value < 100      ? 2
+                      : Value < 1000     ? 3
+                      : Value < 10000    ? 4
+                      : Value < 100000   ? 5
+                      : Value < 1000000  ? 6
+                      : Value < 10000000 ? 7
+                                         : 8;
     char* p = At + count;
     for (; Value >= 100; Value /= 100) {
         p -= 2;

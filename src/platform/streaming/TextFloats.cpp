@@ -235,19 +235,16 @@ template <typename T>
 struct TExact
 {
     static constexpr bool Usable = std::numeric_limits<T>::is_iec559 && std::numeric_limits<T>::radix == 2
-        && std::numeric_limits<T>::digits <= 64
-        && (std::is_same_v<T, long double> || FLT_EVAL_METHOD == 0);
+                                   && std::numeric_limits<T>::digits <= 64
+                                   && (std::is_same_v<T, long double> || FLT_EVAL_METHOD == 0);
     //! The largest integer T holds with all integers below it.
     // The shift count is capped so that the branch not taken for 64-digit types stays well formed.
     static constexpr int CappedDigits = std::numeric_limits<T>::digits >= 64 ? 63 : std::numeric_limits<T>::digits;
-    static constexpr quint64 MaxInteger = std::numeric_limits<T>::digits >= 64
-        ? ~quint64(0)
-        : quint64(1) << CappedDigits;
+    static constexpr quint64 MaxInteger = std::numeric_limits<T>::digits >= 64 ? ~quint64(0)
+                                                                               : quint64(1) << CappedDigits;
     //! The largest k with 10^k exact in T (5^k below 2^digits).
     static constexpr int MaxPower = [] {
-        const quint64 below = std::numeric_limits<T>::digits >= 64
-            ? ~quint64(0)
-            : (quint64(1) << CappedDigits) - 1;
+        const quint64 below = std::numeric_limits<T>::digits >= 64 ? ~quint64(0) : (quint64(1) << CappedDigits) - 1;
         int k = 0;
         for (quint64 five = 1; five <= below / 5; five *= 5)
             ++k;

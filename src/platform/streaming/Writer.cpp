@@ -62,7 +62,7 @@ void ForEachStreamedChild(QObject* Component, QObject* Root, const std::function
     }
 }
 
-TWriter::TWriter(TStream* Stream) : TFiler(Stream) {}
+TWriter::TWriter(TStream* Stream) : TFiler(Stream) { }
 
 TWriter::~TWriter() = default;
 
@@ -135,8 +135,7 @@ void TWriter::WriteNested(QObject* Instance, const QString& Name)
 
 void TWriter::WriteProperty(QObject* Instance, const TPropertyInfo& Info)
 {
-    if (!Info.Meta.isStored()
-        || Info.StoredText.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    if (!Info.Meta.isStored() || Info.StoredText.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return;
     switch (Info.Kind) {
     case pkObject: {

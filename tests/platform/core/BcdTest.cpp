@@ -2,22 +2,32 @@
 #include "platform/core/FmtBcd.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace vorlane;
 
 namespace {
 
-TBcd B(const QString& text) { return StrToBcd(text); }
+TBcd B(const QString& text)
+{
+    return StrToBcd(text);
+}
 
-QString Digits(int count, char digit) { return QString(count, QLatin1Char(digit)); }
+QString Digits(int count, char digit)
+{
+    return QString(count, QLatin1Char(digit));
+}
 
 } // namespace
 
 TEST(Bcd, TextRoundTrip)
 {
-    struct Case { QString text, back; int precision, scale; } cases[] = {
+    struct Case
+    {
+        QString text, back;
+        int precision, scale;
+    } cases[] = {
         {"0", "0", 1, 0},
         {"123.45", "123.45", 5, 2},
         {"-0.5", "-0.5", 1, 1},
@@ -90,7 +100,11 @@ TEST(Bcd, Doubles)
 
 TEST(Bcd, Arithmetic)
 {
-    struct Case { TBcd got; QString expected; } cases[] = {
+    struct Case
+    {
+        TBcd got;
+        QString expected;
+    } cases[] = {
         {B("0.1") + B("0.2"), "0.3"},
         {B("1") - B("0.001"), "0.999"},
         {B("-1") - B("-1"), "0"},
@@ -127,12 +141,14 @@ TEST(Bcd, CompareAndHashIgnoreScale)
 
 TEST(Bcd, NormalizeToPrecisionAndScale)
 {
-    struct Case { QString text; int precision, scale; QString expected; } cases[] = {
-        {"123.456", 5, 2, "123.46"},
-        {"123.455", 5, 2, "123.46"},
-        {"-0.005", 3, 2, "-0.01"},
-        {"1", 10, 4, "1"},
-        {"99.995", 5, 2, "100"},
+    struct Case
+    {
+        QString text;
+        int precision, scale;
+        QString expected;
+    } cases[] = {
+        {"123.456", 5, 2, "123.46"}, {"123.455", 5, 2, "123.46"}, {"-0.005", 3, 2, "-0.01"},
+        {"1", 10, 4, "1"},           {"99.995", 5, 2, "100"},
     };
     for (const auto& c : cases) {
         const TBcd bcd = NormalizeBcd(B(c.text), c.precision, c.scale);

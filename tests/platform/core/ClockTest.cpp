@@ -59,7 +59,8 @@ TEST(Clock, TimersFireInDueOrderAtTheirDueTime)
     EXPECT_EQ(clock.ActiveTimerCount(), 3);
 
     clock.Advance(100);
-    const std::vector<std::pair<char, qint64>> expected = {{'a', 30}, {'o', 45}, {'b', 50}, {'a', 60}, {'a', 90}, {'b', 100}};
+    const std::vector<std::pair<char, qint64>> expected = {{'a', 30}, {'o', 45}, {'b', 50},
+                                                           {'a', 60}, {'a', 90}, {'b', 100}};
     EXPECT_EQ(fired, expected);
     EXPECT_FALSE(once->IsActive());
     EXPECT_EQ(clock.ActiveTimerCount(), 2);

@@ -3,9 +3,9 @@
 
 #include <QStringList>
 
-#include "support/TestSupport.h"
 #include "platform/core/Collection.h"
 #include "platform/core/Exceptions.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 
@@ -16,7 +16,7 @@ class TColumnItem : public TCollectionItem
     Q_OBJECT
 
 public:
-    explicit TColumnItem(TCollection* Collection = nullptr) : TCollectionItem(Collection) {}
+    explicit TColumnItem(TCollection* Collection = nullptr) : TCollectionItem(Collection) { }
     QString Title;
     void SetTitle(const QString& Value)
     {
@@ -38,7 +38,7 @@ class TColumnList : public TCollection
     Q_OBJECT
 
 public:
-    explicit TColumnList(QObject* Owner = nullptr) : TCollection(TCollectionItemClass::Of<TColumnItem>(), Owner) {}
+    explicit TColumnList(QObject* Owner = nullptr) : TCollection(TCollectionItemClass::Of<TColumnItem>(), Owner) { }
     QStringList Log;
     TColumnItem* Column(int i) const { return ItemsAs<TColumnItem>(i); }
     TColumnItem* AddColumn(const QString& Title)
@@ -58,7 +58,8 @@ protected:
         static const char* names[] = {"added", "extracting", "deleting"};
         // qobject_cast: an item freed with delete is no longer a TColumnItem here.
         const auto* column = qobject_cast<TColumnItem*>(Item);
-        Log.append(QString::fromLatin1(names[Action]) + QLatin1Char(':') + (column ? column->Title : QStringLiteral("?")));
+        Log.append(QString::fromLatin1(names[Action]) + QLatin1Char(':')
+                   + (column ? column->Title : QStringLiteral("?")));
     }
 };
 

@@ -23,9 +23,13 @@ TEST(Colors, IdentifiersRoundTrip)
 
 TEST(Colors, StringForms)
 {
-    struct Case { TColor color; QString text; } cases[] = {
+    struct Case
+    {
+        TColor color;
+        QString text;
+    } cases[] = {
         {clRed, "clRed"},
-        {clLtGray, "clSilver"},   // an alias streams under the main name
+        {clLtGray, "clSilver"}, // an alias streams under the main name
         {clBtnFace, "clBtnFace"},
         {clNone, "clNone"},
         {clDefault, "clDefault"},
@@ -69,7 +73,10 @@ TEST(Colors, SystemColorsResolveThroughGivenPalette)
 
 TEST(Colors, Mixing)
 {
-    struct Case { TColor got, expected; } cases[] = {
+    struct Case
+    {
+        TColor got, expected;
+    } cases[] = {
         {MixColors(clBlack, clWhite, 0), clBlack},
         {MixColors(clBlack, clWhite, 255), clWhite},
         {MixColors(clBlack, clWhite, 128), RGBColor(128, 128, 128)},

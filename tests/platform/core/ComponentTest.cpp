@@ -3,9 +3,9 @@
 
 #include <QStringList>
 
-#include "support/TestSupport.h"
 #include "platform/core/Component.h"
 #include "platform/core/Exceptions.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 

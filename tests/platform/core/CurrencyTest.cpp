@@ -2,14 +2,18 @@
 #include "platform/core/Exceptions.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace vorlane;
 
 TEST(Currency, FromDoubleRoundsTheExactProductToNearestEven)
 {
-    struct Case { double value; qint64 raw; } cases[] = {
+    struct Case
+    {
+        double value;
+        qint64 raw;
+    } cases[] = {
         {2.5, 25000},
         {1.23456, 12346},
         {-1.23455, -12346},
@@ -33,15 +37,20 @@ TEST(Currency, FromDoubleOutOfRange)
 
 TEST(Currency, TextRoundTrip)
 {
-    struct Case { QString text; qint64 raw; QString back; } cases[] = {
+    struct Case
+    {
+        QString text;
+        qint64 raw;
+        QString back;
+    } cases[] = {
         {"0", 0, "0"},
         {"12.5", 125000, "12.5"},
         {" -1.50 ", -15000, "-1.5"},
         {"+7", 70000, "7"},
         {".0001", 1, "0.0001"},
-        {"0.00005", 0, "0"},          // tie, even stays
-        {"0.00015", 2, "0.0002"},     // tie, up to even
-        {"0.000051", 1, "0.0001"},    // above the tie
+        {"0.00005", 0, "0"},       // tie, even stays
+        {"0.00015", 2, "0.0002"},  // tie, up to even
+        {"0.000051", 1, "0.0001"}, // above the tie
         {"-0.00015", -2, "-0.0002"},
         {"922337203685477.5807", Q_INT64_C(9223372036854775807), "922337203685477.5807"},
         {"-922337203685477.5808", Q_INT64_C(-9223372036854775807) - 1, "-922337203685477.5808"},
@@ -88,7 +97,11 @@ TEST(Currency, ArithmeticRoundsOnceToEven)
 
 TEST(Currency, RoundAndTrunc)
 {
-    struct Case { const char* text; qint64 rounded, truncated; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        qint64 rounded, truncated;
+    } cases[] = {
         {"2.5", 2, 2}, {"3.5", 4, 3}, {"-2.5", -2, -2}, {"-2.7", -3, -2}, {"0.4999", 0, 0},
     };
     for (const auto& c : cases) {

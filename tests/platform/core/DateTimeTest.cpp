@@ -33,24 +33,23 @@ TDateTime DT(int y, int m, int d, int h = 0, int n = 0, int s = 0, int z = 0)
     const TParts p = Decode(v);
     if (p.y == e.y && p.m == e.m && p.d == e.d && p.h == e.h && p.n == e.n && p.s == e.s && p.z == e.z)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << v << " decodes to " << p.y << "-" << p.m << "-" << p.d << " " << p.h << ":" << p.n << ":" << p.s
-           << "." << p.z;
+    return ::testing::AssertionFailure() << v << " decodes to " << p.y << "-" << p.m << "-" << p.d << " " << p.h << ":"
+                                         << p.n << ":" << p.s << "." << p.z;
 }
 
 } // namespace
 
 TEST(DateTime, EncodesAndDecodesAroundTheEpoch)
 {
-    struct Case { TParts parts; double value; } cases[] = {
-        {{1899, 12, 30, 0, 0, 0, 0}, 0.0},
-        {{1899, 12, 30, 12, 0, 0, 0}, 0.5},
-        {{1899, 12, 29, 6, 0, 0, 0}, -1.25},
-        {{1899, 12, 28, 18, 0, 0, 0}, -2.75},
-        {{1900, 1, 1, 0, 0, 0, 0}, 2.0},
-        {{2020, 1, 2, 0, 0, 0, 0}, 43832.0},
-        {{2020, 1, 2, 18, 0, 0, 0}, 43832.75},
-        {{1, 1, 1, 0, 0, 0, 0}, -693593.0},
+    struct Case
+    {
+        TParts parts;
+        double value;
+    } cases[] = {
+        {{1899, 12, 30, 0, 0, 0, 0}, 0.0},       {{1899, 12, 30, 12, 0, 0, 0}, 0.5},
+        {{1899, 12, 29, 6, 0, 0, 0}, -1.25},     {{1899, 12, 28, 18, 0, 0, 0}, -2.75},
+        {{1900, 1, 1, 0, 0, 0, 0}, 2.0},         {{2020, 1, 2, 0, 0, 0, 0}, 43832.0},
+        {{2020, 1, 2, 18, 0, 0, 0}, 43832.75},   {{1, 1, 1, 0, 0, 0, 0}, -693593.0},
         {{9999, 12, 31, 0, 0, 0, 0}, 2958465.0},
     };
     for (const auto& c : cases) {
@@ -98,7 +97,11 @@ TEST(DateTime, InvalidPartsRaiseConvertError)
             EXPECT_EQ(e.Message(), "Invalid argument to date encode");
         }
     }
-    const TParts badTimes[] = {{0, 0, 0, 24, 0, 0, 0}, {0, 0, 0, 0, 60, 0, 0}, {0, 0, 0, 0, 0, 60, 0}, {0, 0, 0, 0, 0, 0, 1000}, {0, 0, 0, -1, 0, 0, 0}};
+    const TParts badTimes[] = {{0, 0, 0, 24, 0, 0, 0},
+                               {0, 0, 0, 0, 60, 0, 0},
+                               {0, 0, 0, 0, 0, 60, 0},
+                               {0, 0, 0, 0, 0, 0, 1000},
+                               {0, 0, 0, -1, 0, 0, 0}};
     for (const auto& p : badTimes) {
         TDateTime v;
         EXPECT_FALSE(TryEncodeTime(p.h, p.n, p.s, p.z, v));
@@ -116,7 +119,12 @@ TEST(DateTime, InvalidPartsRaiseConvertError)
 
 TEST(DateTime, IncMonthClampsTheDayAndKeepsTheTime)
 {
-    struct Case { TDateTime from; int months; TDateTime expected; } cases[] = {
+    struct Case
+    {
+        TDateTime from;
+        int months;
+        TDateTime expected;
+    } cases[] = {
         {DT(2020, 1, 31, 10, 30), 1, DT(2020, 2, 29, 10, 30)},
         {DT(2021, 1, 31), 1, DT(2021, 2, 28)},
         {DT(2020, 3, 31), -1, DT(2020, 2, 29)},
@@ -163,13 +171,13 @@ TEST(DateTime, WeekdaysAndIsoWeeks)
     EXPECT_EQ(DayOfTheWeek(DT(2020, 1, 6)), 1);
     EXPECT_EQ(DayOfWeek(-1.25), 6);
 
-    struct Case { TDateTime date; int week, isoYear; } cases[] = {
-        {DT(2021, 1, 3), 53, 2020},
-        {DT(2021, 1, 4), 1, 2021},
-        {DT(2019, 12, 30), 1, 2020},
-        {DT(2020, 12, 31), 53, 2020},
-        {DT(2018, 1, 1), 1, 2018},
-        {DT(2016, 1, 1), 53, 2015},
+    struct Case
+    {
+        TDateTime date;
+        int week, isoYear;
+    } cases[] = {
+        {DT(2021, 1, 3), 53, 2020},   {DT(2021, 1, 4), 1, 2021}, {DT(2019, 12, 30), 1, 2020},
+        {DT(2020, 12, 31), 53, 2020}, {DT(2018, 1, 1), 1, 2018}, {DT(2016, 1, 1), 53, 2015},
     };
     for (const auto& c : cases) {
         int isoYear = 0;
@@ -191,7 +199,11 @@ TEST(DateTime, CalendarSpans)
     EXPECT_TRUE(SameParts(EndOfTheYear(DT(1850, 6, 1)), {1850, 12, 31, 23, 59, 59, 999}));
     EXPECT_TRUE(SameParts(EndOfTheDay(-1.25), {1899, 12, 29, 23, 59, 59, 999}));
 
-    struct Leap { int year; bool leap; } leaps[] = {{1900, false}, {2000, true}, {2020, true}, {2021, false}, {2100, false}};
+    struct Leap
+    {
+        int year;
+        bool leap;
+    } leaps[] = {{1900, false}, {2000, true}, {2020, true}, {2021, false}, {2100, false}};
     for (const auto& l : leaps) {
         EXPECT_EQ(IsLeapYear(l.year), l.leap) << l.year;
         EXPECT_EQ(DaysInAMonth(l.year, 2), l.leap ? 29 : 28) << l.year;

@@ -43,9 +43,7 @@ class ExceptionGuardTest : public ::testing::Test
 {
 protected:
     std::vector<Reported> reports;
-    TExceptionHandlerScope scope{[this](const QString& cls, const QString& msg) {
-        reports.push_back({cls, msg});
-    }};
+    TExceptionHandlerScope scope{[this](const QString& cls, const QString& msg) { reports.push_back({cls, msg}); }};
     ThrowingWidget widget;
 };
 
@@ -65,7 +63,7 @@ TEST_F(ExceptionGuardTest, HandlerExceptionIsReportedAndDeliveryGoesOn)
     SendKey(&widget, Qt::Key_X);
 
     EXPECT_EQ(widget.keys, 4);
-    ASSERT_EQ(reports.size(), 2u);  // the abort stays silent
+    ASSERT_EQ(reports.size(), 2u); // the abort stays silent
     EXPECT_EQ(reports[0].cls, "EDatabaseError");
     EXPECT_EQ(reports[0].msg, "Field 'Name' not found");
     EXPECT_EQ(reports[1].cls, "std::runtime_error");
@@ -95,7 +93,7 @@ TEST_F(ExceptionGuardTest, HandleExceptionInsideCatch)
     } catch (...) {
         HandleException();
     }
-    HandleException();  // outside a catch block: nothing to report
+    HandleException(); // outside a catch block: nothing to report
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].cls, "EConvertError");
     EXPECT_EQ(reports[0].msg, "'x' is not a valid integer value");

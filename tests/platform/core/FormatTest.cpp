@@ -10,7 +10,10 @@ using namespace vorlane;
 
 TEST(Format, Specifiers)
 {
-    struct Case { QString got, expected; } cases[] = {
+    struct Case
+    {
+        QString got, expected;
+    } cases[] = {
         {Format("Field '%s' not found", "Name"), "Field 'Name' not found"},
         {Format("List index out of bounds (%d)", 5), "List index out of bounds (5)"},
         {Format("%5d|%-5d|", 42, 42), "   42|42   |"},

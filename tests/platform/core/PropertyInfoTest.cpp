@@ -1,12 +1,12 @@
 // Published-property metadata and access by name.
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
 #include "platform/core/Colors.h"
 #include "platform/core/Component.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyInfo.h"
 #include "platform/core/TSet.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 
@@ -112,8 +112,8 @@ TEST_F(PropertyInfoTest, PublishedPropertiesAndKinds)
     QStringList names;
     for (const TPropertyInfo& p : PublishedProperties(&TOptionHolder::staticMetaObject))
         names.append(p.Name);
-    EXPECT_EQ(names, QStringList({"Name", "Tag", "Align", "Options", "Color", "Caption", "Ratio", "Width", "Flag", "ReadOnly",
-                                  "Kind", "Late", "Broken", "Link"}));
+    EXPECT_EQ(names, QStringList({"Name", "Tag", "Align", "Options", "Color", "Caption", "Ratio", "Width", "Flag",
+                                  "ReadOnly", "Kind", "Late", "Broken", "Link"}));
     EXPECT_EQ(Info("align").Kind, pkEnumeration);
     EXPECT_EQ(Info("Options").Kind, pkSet);
     EXPECT_EQ(Info("Options").TypeName, QStringLiteral("TSet<TOptionT>"));
@@ -184,14 +184,17 @@ TEST_F(PropertyInfoTest, SetPropertyByNameRefusesClearly)
         {"Width", 1.5, "Invalid property value for TOptionHolder.Width (int expected, double given)"},
         {"Width", Q_INT64_C(1) << 40, "Invalid property value"},
         {"Flag", 1, "Invalid property value for TOptionHolder.Flag (bool expected, int given)"},
-        {"Align", QStringLiteral("taMiddle"), "Invalid property value for TOptionHolder.Align (TAlignT expected, QString given)"},
+        {"Align", QStringLiteral("taMiddle"),
+         "Invalid property value for TOptionHolder.Align (TAlignT expected, QString given)"},
         {"Align", 7, "Invalid property value"},
         {"Options", QStringLiteral("[toFour]"), "Invalid property value"},
         {"Options", 8, "Invalid property value"},
-        {"Color", QStringLiteral("clNoSuch"), "Invalid property value for TOptionHolder.Color (TColor expected, QString given)"},
+        {"Color", QStringLiteral("clNoSuch"),
+         "Invalid property value for TOptionHolder.Color (TColor expected, QString given)"},
         {"Caption", 5, "Invalid property value for TOptionHolder.Caption (QString expected, int given)"},
         {"ReadOnly", 1, "Property is read-only"},
-        {"Link", QVariant::fromValue<QObject*>(&notAComponent), "Invalid property value for TOptionHolder.Link (TComponent expected, QObject* given)"},
+        {"Link", QVariant::fromValue<QObject*>(&notAComponent),
+         "Invalid property value for TOptionHolder.Link (TComponent expected, QObject* given)"},
         {"Broken", 1, "setter failed"},
     };
     for (const auto& c : cases) {
@@ -213,8 +216,9 @@ TEST_F(PropertyInfoTest, PropertyTexts)
     {
         const char* Name;
         const char* Text;
-    } cases[] = {{"Align", "taCenterT"}, {"Options", "[toOneT,toTwoT]"}, {"Color", "clBtnFace"},
-                 {"Ratio", "2.5"},       {"Flag", "False"},             {"Kind", "Plain"}};
+    } cases[] = {{"Align", "taCenterT"}, {"Options", "[toOneT,toTwoT]"},
+                 {"Color", "clBtnFace"}, {"Ratio", "2.5"},
+                 {"Flag", "False"},      {"Kind", "Plain"}};
     for (const auto& c : cases)
         EXPECT_EQ(GetPropertyText(&Holder, QString::fromLatin1(c.Name)), QString::fromLatin1(c.Text)) << c.Name;
     SetPropertyText(&Holder, QStringLiteral("Color"), QStringLiteral("$FF0000"));

@@ -1,6 +1,6 @@
+#include "platform/core/SqlTimeStamp.h"
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/SqlTimeStamp.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,9 @@ TSQLTimeStampOffset WithOffset(const TSQLTimeStamp& ts, int hour, int minute)
 TEST(SqlTimeStamp, DateTimeRoundTrip)
 {
     const TSQLTimeStamp cases[] = {
-        {2024, 2, 29, 13, 45, 30, 250},
-        {1899, 12, 30, 0, 0, 0, 0},
-        {1899, 12, 29, 6, 0, 0, 0},  // before the epoch the fraction still counts forward
-        {1, 1, 1, 0, 0, 0, 0},
-        {9999, 12, 31, 23, 59, 59, 999},
+        {2024, 2, 29, 13, 45, 30, 250}, {1899, 12, 30, 0, 0, 0, 0},
+        {1899, 12, 29, 6, 0, 0, 0}, // before the epoch the fraction still counts forward
+        {1, 1, 1, 0, 0, 0, 0},          {9999, 12, 31, 23, 59, 59, 999},
     };
     for (const auto& ts : cases) {
         const TDateTime value = SQLTimeStampToDateTime(ts);
@@ -36,7 +34,11 @@ TEST(SqlTimeStamp, DateTimeRoundTrip)
 
 TEST(SqlTimeStamp, InvalidFieldsRaise)
 {
-    struct Case { TSQLTimeStamp ts; QString message; } cases[] = {
+    struct Case
+    {
+        TSQLTimeStamp ts;
+        QString message;
+    } cases[] = {
         {{2024, 13, 1, 0, 0, 0, 0}, "Invalid argument to date encode"},
         {{2023, 2, 29, 0, 0, 0, 0}, "Invalid argument to date encode"},
         {{0, 0, 0, 10, 0, 0, 0}, "Invalid argument to date encode"},
@@ -72,7 +74,7 @@ TEST(SqlTimeStamp, OrderingAndUtc)
     EXPECT_EQ(CompareSQLTimeStampOffset(WithOffset(a, 2, 0), india), 0);
     EXPECT_EQ(CompareSQLTimeStampOffset(WithOffset(a, 1, 0), india), 1);
     EXPECT_EQ(CompareSQLTimeStampOffset(WithOffset(a, -1, -30), WithOffset(a, 0, 0)), 1);
-    EXPECT_NE(WithOffset(a, 2, 0), utc);  // fields differ
+    EXPECT_NE(WithOffset(a, 2, 0), utc); // fields differ
 }
 
 TEST(SqlTimeStamp, TextRoundTrip)
@@ -96,7 +98,8 @@ TEST(SqlTimeStamp, TextRoundTrip)
     EXPECT_EQ(StrToSQLTimeStampOffset(SQLTimeStampOffsetToStr(west)), west);
     EXPECT_TRUE(SQLTimeStampOffsetToStr(west).endsWith(" -05:30"));
 
-    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToSQLTimeStamp("yesterday"); }), "'yesterday' is not a valid date and time");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToSQLTimeStamp("yesterday"); }),
+              "'yesterday' is not a valid date and time");
     EXPECT_THROW(StrToSQLTimeStamp("2024-02-30 10:00"), EConvertError);
     EXPECT_THROW(StrToSQLTimeStampOffset("2024-02-29 10:00 +15:00"), EConvertError);
     EXPECT_THROW(SQLTimeStampToStr(TSQLTimeStamp{2024, 13, 1, 0, 0, 0, 0}), EConvertError);

@@ -10,9 +10,9 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include "support/TestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 

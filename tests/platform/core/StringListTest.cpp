@@ -4,10 +4,10 @@
 
 #include <QTemporaryDir>
 
-#include "support/TestSupport.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 
@@ -140,7 +140,9 @@ TEST(StringListTest, CommaAndDelimitedText)
         QStringList Items;
         QString Back;
     } cases[] = {
-        {QStringLiteral("a,b c,\"d,e\",\"f\"\"g\""), {"a", "b", "c", "d,e", "f\"g"}, QStringLiteral("a,b,c,\"d,e\",\"f\"\"g\"")},
+        {QStringLiteral("a,b c,\"d,e\",\"f\"\"g\""),
+         {"a", "b", "c", "d,e", "f\"g"},
+         QStringLiteral("a,b,c,\"d,e\",\"f\"\"g\"")},
         {QStringLiteral("  a ,  b  "), {"a", "b"}, QStringLiteral("a,b")},
         {QStringLiteral("a,"), {"a", ""}, QStringLiteral("a,")},
         {QStringLiteral("\"\""), {""}, QStringLiteral("\"\"")},
@@ -203,7 +205,10 @@ TEST(StringListTest, FilesKeepTextAndDetectEncodings)
         QByteArray Bytes;
         QStringList Lines;
     } cases[] = {
-        {QByteArray("\xFF\xFE" "a\0\n\0\xE9\0", 8), {"a", "\u00e9"}},
+        {QByteArray("\xFF\xFE"
+                    "a\0\n\0\xE9\0",
+                    8),
+         {"a", "\u00e9"}},
         {QByteArray("caf\xE9\r\n"), {"caf\u00e9"}}, // not UTF-8: Latin-1
         {QByteArray("caf\xC3\xA9"), {"caf\u00e9"}},
     };

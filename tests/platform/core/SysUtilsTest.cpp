@@ -1,9 +1,9 @@
 // Number, money, date and boolean texts against pinned en_US and de_DE settings.
+#include "platform/core/SysUtils.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
-#include "platform/core/SysUtils.h"
 #include "support/TestSupport.h"
 
 #include <QLocale>
@@ -65,15 +65,19 @@ TEST_F(SysUtilsTest, SettingsFromLocale)
     EXPECT_EQ(DE().ShortDateFormat, "dd/mm/yyyy");
     EXPECT_EQ(DE().LongTimeFormat, "hh:nn:ss");
     EXPECT_EQ(DE().CurrencyString, "€");
-    EXPECT_EQ(DE().CurrencyFormat, 3);   // "1 €"
-    EXPECT_EQ(DE().NegCurrFormat, 8);    // "-1 €"
+    EXPECT_EQ(DE().CurrencyFormat, 3); // "1 €"
+    EXPECT_EQ(DE().NegCurrFormat, 8);  // "-1 €"
     EXPECT_EQ(DE().LongMonthNames[2], "März");
     EXPECT_EQ(DE().FirstDayOfWeek, 1);
 }
 
 TEST_F(SysUtilsTest, QtPatternsTranslateToPlatformTokens)
 {
-    struct Case { const char* qt; const char* expected; } cases[] = {
+    struct Case
+    {
+        const char* qt;
+        const char* expected;
+    } cases[] = {
         {"dd.MM.yyyy", "dd/mm/yyyy"},
         {"HH:mm:ss t", "hh:nn:ss"},
         {"h:mm:ss AP", "h:nn:ss AMPM"},
@@ -84,7 +88,9 @@ TEST_F(SysUtilsTest, QtPatternsTranslateToPlatformTokens)
         {"zzz", "zzz"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TFormatSettings::TranslateQtPattern(QString::fromUtf8(c.qt), u'.', u':'), QString::fromUtf8(c.expected)) << c.qt;
+        EXPECT_EQ(TFormatSettings::TranslateQtPattern(QString::fromUtf8(c.qt), u'.', u':'),
+                  QString::fromUtf8(c.expected))
+            << c.qt;
     // The translated pattern writes what Qt writes.
     const TDateTime v = EncodeDateTime(2020, 1, 2, 15, 4, 5, 0);
     const QString pattern = TFormatSettings::TranslateQtPattern("d 'de' MMMM 'de' yyyy", u'/', u':');
@@ -107,12 +113,18 @@ TEST_F(SysUtilsTest, PinnedSettingsAreRestored)
 
 TEST_F(SysUtilsTest, FormatFloatPatterns)
 {
-    struct Case { const char* format; double value; const char* us; const char* de; } cases[] = {
+    struct Case
+    {
+        const char* format;
+        double value;
+        const char* us;
+        const char* de;
+    } cases[] = {
         {"#,##0.00", 1234.5, "1,234.50", "1.234,50"},
         {"#,##0.00", -1234567.891, "-1,234,567.89", "-1.234.567,89"},
         {"#,##0.00", 0, "0.00", "0,00"},
         {"#,##0", 999999.5, "1,000,000", "1.000.000"},
-        {"0.00", 1.005, "1.01", "1,01"},           // rounds the decimal 1.005, not its binary neighbour
+        {"0.00", 1.005, "1.01", "1,01"}, // rounds the decimal 1.005, not its binary neighbour
         {"0.00", 2.675, "2.68", "2,68"},
         {"0", 0.5, "1", "1"},
         {"0", -2.5, "-3", "-3"},
@@ -130,7 +142,7 @@ TEST_F(SysUtilsTest, FormatFloatPatterns)
         {"0.00E-00", 1234.5, "1.23E03", "1,23E03"},
         {"0.0e+0", 0, "0.0e+0", "0,0e+0"},
         {"##0.0E+0", 12345, "123.5E+2", "123,5E+2"},
-        {"#,##0.00", 1e20, "1E20", "1E20"},         // beyond 18 integer digits: general form
+        {"#,##0.00", 1e20, "1E20", "1E20"}, // beyond 18 integer digits: general form
         {"", 1.5e20, "1.5E20", "1,5E20"},
         {"0.00", Inf, "INF", "INF"},
         {"0.00", -Inf, "-INF", "-INF"},
@@ -144,15 +156,20 @@ TEST_F(SysUtilsTest, FormatFloatPatterns)
 
 TEST_F(SysUtilsTest, FormatFloatSections)
 {
-    struct Case { const char* format; double value; const char* expected; } cases[] = {
+    struct Case
+    {
+        const char* format;
+        double value;
+        const char* expected;
+    } cases[] = {
         {"0.0;(0.0);'zero'", 1.25, "1.3"},
         {"0.0;(0.0);'zero'", -1.25, "(1.3)"},
         {"0.0;(0.0);'zero'", 0, "zero"},
-        {"0.0;(0.0);'zero'", -0.01, "zero"},   // shows as zero, so it is zero
-        {"0.0;(0.0)", -0.01, "0.0"},           // no "-0.0"
-        {"0.0;;'zero'", -2, "-2.0"},           // empty negative section: the first, with a sign
-        {";(0)", 5, "5"},                      // empty positive section: general form
-        {"'a;b' 0;-", -3, "-"},                // ";" inside quotes does not split
+        {"0.0;(0.0);'zero'", -0.01, "zero"}, // shows as zero, so it is zero
+        {"0.0;(0.0)", -0.01, "0.0"},         // no "-0.0"
+        {"0.0;;'zero'", -2, "-2.0"},         // empty negative section: the first, with a sign
+        {";(0)", 5, "5"},                    // empty positive section: general form
+        {"'a;b' 0;-", -3, "-"},              // ";" inside quotes does not split
         {"0;(0);zero;extra", 0, "zero;extra"},
     };
     for (const auto& c : cases)
@@ -171,7 +188,11 @@ TEST_F(SysUtilsTest, FormatFloatNeverRunsAway)
 
 TEST_F(SysUtilsTest, FloatToStrGeneralForm)
 {
-    struct Case { double value; const char* expected; } cases[] = {
+    struct Case
+    {
+        double value;
+        const char* expected;
+    } cases[] = {
         {0, "0"},
         {100, "100"},
         {1.5e20, "1.5E20"},
@@ -192,7 +213,14 @@ TEST_F(SysUtilsTest, FloatToStrGeneralForm)
 
 TEST_F(SysUtilsTest, FloatToStrFFormats)
 {
-    struct Case { double value; TFloatFormat format; int precision, digits; const char* us; const char* de; } cases[] = {
+    struct Case
+    {
+        double value;
+        TFloatFormat format;
+        int precision, digits;
+        const char* us;
+        const char* de;
+    } cases[] = {
         {1234.5, ffGeneral, 15, 0, "1234.5", "1234,5"},
         {1234.5, ffGeneral, 2, 3, "1.2E003", "1,2E003"},
         {1234.5, ffExponent, 4, 2, "1.235E+03", "1,235E+03"},
@@ -207,14 +235,17 @@ TEST_F(SysUtilsTest, FloatToStrFFormats)
         {1234.5, ffCurrency, 15, 0, "$1,235", "1.235 €"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), QString::fromUtf8(c.us)) << c.value << " " << c.format;
-        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits, DE()), QString::fromUtf8(c.de)) << c.value << " " << c.format;
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), QString::fromUtf8(c.us))
+            << c.value << " " << c.format;
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits, DE()), QString::fromUtf8(c.de))
+            << c.value << " " << c.format;
     }
     // Every currency pattern puts sign, symbol and amount where it says.
     TFormatSettings fs = US();
     fs.CurrencyString = "EUR";
-    const char* negatives[] = {"(EUR1.50)", "-EUR1.50", "EUR-1.50", "EUR1.50-", "(1.50EUR)", "-1.50EUR", "1.50-EUR", "1.50EUR-",
-                               "-1.50 EUR", "-EUR 1.50", "1.50 EUR-", "EUR 1.50-", "EUR -1.50", "1.50- EUR", "(EUR 1.50)", "(1.50 EUR)"};
+    const char* negatives[] = {"(EUR1.50)", "-EUR1.50",  "EUR-1.50",   "EUR1.50-",  "(1.50EUR)", "-1.50EUR",
+                               "1.50-EUR",  "1.50EUR-",  "-1.50 EUR",  "-EUR 1.50", "1.50 EUR-", "EUR 1.50-",
+                               "EUR -1.50", "1.50- EUR", "(EUR 1.50)", "(1.50 EUR)"};
     for (int i = 0; i < 16; ++i) {
         fs.NegCurrFormat = i;
         EXPECT_EQ(FloatToStrF(-1.5, ffCurrency, 15, 2, fs), negatives[i]) << i;
@@ -228,9 +259,13 @@ TEST_F(SysUtilsTest, FloatToStrFFormats)
 
 TEST_F(SysUtilsTest, StrToFloatAcceptsThePlatformForms)
 {
-    struct Case { const char* text; double expected; } cases[] = {
-        {"1.5", 1.5}, {"  -1.5  ", -1.5}, {"+2", 2}, {".5", 0.5}, {"5.", 5}, {"1.5e3", 1500},
-        {"1.5E-3", 0.0015}, {"1e-400", 0}, {"0.1", 0.1}, {"123456789012345678", 123456789012345678.0},
+    struct Case
+    {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"1.5", 1.5},    {"  -1.5  ", -1.5}, {"+2", 2},     {".5", 0.5},  {"5.", 5},
+        {"1.5e3", 1500}, {"1.5E-3", 0.0015}, {"1e-400", 0}, {"0.1", 0.1}, {"123456789012345678", 123456789012345678.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StrToFloat(c.text), c.expected) << c.text;
@@ -249,16 +284,28 @@ TEST_F(SysUtilsTest, StrToFloatAcceptsThePlatformForms)
     }
     double parsed;
     EXPECT_FALSE(TryStrToFloat("1.5", parsed, DE()));
-    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToFloat("12abc"); }), "'12abc' is not a valid floating point value");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToFloat("12abc"); }),
+              "'12abc' is not a valid floating point value");
 }
 
 // ---- Integers ---------------------------------------------------------------------------------
 
 TEST_F(SysUtilsTest, IntegerTexts)
 {
-    struct Case { const char* text; qint64 expected; } ints[] = {
-        {"42", 42}, {" -17", -17}, {"+5", 5}, {"$FF", 255}, {"0x1f", 31}, {"-$10", -16},
-        {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+    struct Case
+    {
+        const char* text;
+        qint64 expected;
+    } ints[] = {
+        {"42", 42},
+        {" -17", -17},
+        {"+5", 5},
+        {"$FF", 255},
+        {"0x1f", 31},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : ints)
         EXPECT_EQ(StrToInt(c.text), c.expected) << c.text;
@@ -272,7 +319,8 @@ TEST_F(SysUtilsTest, IntegerTexts)
     EXPECT_EQ(StrToInt64Def("9223372036854775808", 3), 3);
     EXPECT_EQ(StrToIntDef("x", 9), 9);
     EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToInt("12a"); }), "'12a' is not a valid integer value");
-    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToInt64("99999999999999999999"); }), "'99999999999999999999' is not a valid integer value");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToInt64("99999999999999999999"); }),
+              "'99999999999999999999' is not a valid integer value");
 
     EXPECT_EQ(IntToStr(-42), "-42");
     EXPECT_EQ(IntToStr(qsizetype(7)), "7");
@@ -285,8 +333,8 @@ TEST_F(SysUtilsTest, IntegerTexts)
 
 TEST_F(SysUtilsTest, CurrencyTexts)
 {
-    const Currency amount = Currency::FromRaw(12345000);   // 1234.5
-    const Currency tiny = Currency::FromRaw(-1);           // -0.0001
+    const Currency amount = Currency::FromRaw(12345000); // 1234.5
+    const Currency tiny = Currency::FromRaw(-1);         // -0.0001
     EXPECT_EQ(CurrToStr(amount), "1234.5");
     EXPECT_EQ(CurrToStr(amount, DE()), "1234,5");
     EXPECT_EQ(CurrToStr(tiny), "-0.0001");
@@ -297,7 +345,7 @@ TEST_F(SysUtilsTest, CurrencyTexts)
     EXPECT_EQ(CurrToStrF(amount, ffFixed, 6), "1234.500000");
     EXPECT_EQ(CurrToStrF(tiny, ffFixed, 2), "0.00");
     EXPECT_EQ(FormatCurr("#,##0.0000", Currency::FromRaw(123456789)), "12,345.6789");
-    EXPECT_EQ(FormatCurr("0.00", Currency::FromRaw(50050)), "5.01");   // exactly 5.005: half away from zero
+    EXPECT_EQ(FormatCurr("0.00", Currency::FromRaw(50050)), "5.01"); // exactly 5.005: half away from zero
     EXPECT_EQ(FormatCurr("0.00;(0.00)", Currency::FromRaw(-50050), DE()), "(5,01)");
 
     EXPECT_EQ(StrToCurr(" 1234.5 "), amount);
@@ -315,12 +363,18 @@ TEST_F(SysUtilsTest, FormatDateTimeTokens)
 {
     const TDateTime v = EncodeDateTime(2020, 1, 2, 3, 4, 5, 78);
     const TDateTime pm = EncodeDateTime(2020, 1, 5, 15, 0, 9, 0);
-    struct Case { const char* format; TDateTime value; const char* us; const char* de; } cases[] = {
+    struct Case
+    {
+        const char* format;
+        TDateTime value;
+        const char* us;
+        const char* de;
+    } cases[] = {
         {"yyyy-mm-dd hh:nn", v, "2020-01-02 03:04", "2020-01-02 03:04"},
         {"YYYY-MM-DD HH:NN:SS.ZZZ", v, "2020-01-02 03:04:05.078", "2020-01-02 03:04:05.078"},
         {"d/m/yy h:n:s.z", v, "2/1/20 3:4:5.78", "2.1.20 3:4:5.78"},
-        {"hh:mm", v, "03:04", "03:04"},                 // "m" after an hour is minutes
-        {"h 'h' mm", v, "3 h 04", "3 h 04"},            // also across a literal
+        {"hh:mm", v, "03:04", "03:04"},      // "m" after an hour is minutes
+        {"h 'h' mm", v, "3 h 04", "3 h 04"}, // also across a literal
         {"mm/yyyy hh", v, "01/2020 03", "01.2020 03"},
         {"ddd dddd mmm mmmm", v, "Thu Thursday Jan January", "Do. Donnerstag Jan Januar"},
         {"h:nn am/pm", pm, "3:00 pm", "3:00 pm"},
@@ -365,16 +419,21 @@ TEST_F(SysUtilsTest, FormatDateTimeNeverRunsAway)
 
 TEST_F(SysUtilsTest, StrToDateFollowsTheShortDateOrder)
 {
-    struct Case { const char* text; const TFormatSettings* fs; TDateTime expected; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        const TFormatSettings* fs;
+        TDateTime expected;
+    } cases[] = {
         {"1/2/2020", &US(), EncodeDate(2020, 1, 2)},
         {" 12/31/1999 ", &US(), EncodeDate(1999, 12, 31)},
         {"2.1.2020", &DE(), EncodeDate(2020, 1, 2)},
         {"02.01.2020", &DE(), EncodeDate(2020, 1, 2)},
-        {"1/2", &US(), EncodeDate(2025, 1, 2)},      // no year: this year
-        {"2.1.", &DE(), EncodeDate(2025, 1, 2)},     // a closing separator is allowed
-        {"1/2/74", &US(), EncodeDate(2074, 1, 2)},   // window of 50 years around 2025
+        {"1/2", &US(), EncodeDate(2025, 1, 2)},    // no year: this year
+        {"2.1.", &DE(), EncodeDate(2025, 1, 2)},   // a closing separator is allowed
+        {"1/2/74", &US(), EncodeDate(2074, 1, 2)}, // window of 50 years around 2025
         {"1/2/75", &US(), EncodeDate(1975, 1, 2)},
-        {"1/2/0074", &US(), EncodeDate(74, 1, 2)},   // four digits are taken as written
+        {"1/2/0074", &US(), EncodeDate(74, 1, 2)}, // four digits are taken as written
         {"2020-01-02", &US(), EncodeDate(2020, 1, 2)},
         {"2020-01-02", &DE(), EncodeDate(2020, 1, 2)},
         {"2020/1/2", &US(), EncodeDate(2020, 1, 2)},
@@ -389,7 +448,8 @@ TEST_F(SysUtilsTest, StrToDateFollowsTheShortDateOrder)
     ymd.ShortDateFormat = "yy/mm/dd";
     EXPECT_EQ(StrToDate("20/1/2", ymd), EncodeDate(2020, 1, 2));
 
-    for (const char* bad : {"", "2/30/2020", "13/1/2020", "1/2/2020x", "1", "1//2020", "1/2/2020/5", "a/b/c", "0/0/0"}) {
+    for (const char* bad :
+         {"", "2/30/2020", "13/1/2020", "1/2/2020x", "1", "1//2020", "1/2/2020/5", "a/b/c", "0/0/0"}) {
         TDateTime v = 5;
         EXPECT_FALSE(TryStrToDate(bad, v)) << bad;
         EXPECT_EQ(v, 5) << bad;
@@ -400,17 +460,17 @@ TEST_F(SysUtilsTest, StrToDateFollowsTheShortDateOrder)
 
 TEST_F(SysUtilsTest, StrToTimeReadsHoursMinutesSecondsAndDayHalves)
 {
-    struct Case { const char* text; const TFormatSettings* fs; int h, n, s, z; } cases[] = {
-        {"3:04", &US(), 3, 4, 0, 0},
-        {"15:04:05", &US(), 15, 4, 5, 0},
-        {"3:04:05 PM", &US(), 15, 4, 5, 0},
-        {"12:00 am", &US(), 0, 0, 0, 0},
-        {"12:30 PM", &US(), 12, 30, 0, 0},
-        {"5 PM", &US(), 17, 0, 0, 0},
-        {"PM 5:15", &US(), 17, 15, 0, 0},
-        {"03:04:05.5", &US(), 3, 4, 5, 500},
-        {"03:04:05,678", &DE(), 3, 4, 5, 678},
-        {"23:59:59.9999", &US(), 23, 59, 59, 999},
+    struct Case
+    {
+        const char* text;
+        const TFormatSettings* fs;
+        int h, n, s, z;
+    } cases[] = {
+        {"3:04", &US(), 3, 4, 0, 0},           {"15:04:05", &US(), 15, 4, 5, 0},
+        {"3:04:05 PM", &US(), 15, 4, 5, 0},    {"12:00 am", &US(), 0, 0, 0, 0},
+        {"12:30 PM", &US(), 12, 30, 0, 0},     {"5 PM", &US(), 17, 0, 0, 0},
+        {"PM 5:15", &US(), 17, 15, 0, 0},      {"03:04:05.5", &US(), 3, 4, 5, 500},
+        {"03:04:05,678", &DE(), 3, 4, 5, 678}, {"23:59:59.9999", &US(), 23, 59, 59, 999},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StrToTime(c.text, *c.fs), EncodeTime(c.h, c.n, c.s, c.z)) << c.text;
@@ -433,12 +493,14 @@ TEST_F(SysUtilsTest, StrToDateTimeReadsDateTimeOrBoth)
         TDateTime v;
         EXPECT_FALSE(TryStrToDateTime(bad, v)) << bad;
     }
-    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToDateTime("1/2/2020 25:00"); }), "'1/2/2020 25:00' is not a valid date and time");
+    EXPECT_EQ(ErrorMessageOf<EConvertError>([] { StrToDateTime("1/2/2020 25:00"); }),
+              "'1/2/2020 25:00' is not a valid date and time");
     EXPECT_EQ(StrToDateTimeDef("nope", 2.5), 2.5);
 
     // What DateTimeToStr writes, StrToDateTime reads back, in both locales and before the epoch.
     for (const TFormatSettings* fs : {&US(), &DE()})
-        for (TDateTime v : {EncodeDateTime(2020, 1, 2, 15, 4, 5, 0), EncodeDate(1999, 12, 31), -1.25, EncodeDateTime(1, 1, 1, 0, 0, 1, 0)})
+        for (TDateTime v : {EncodeDateTime(2020, 1, 2, 15, 4, 5, 0), EncodeDate(1999, 12, 31), -1.25,
+                            EncodeDateTime(1, 1, 1, 0, 0, 1, 0)})
             EXPECT_EQ(StrToDateTime(DateTimeToStr(v, *fs), *fs), v) << DateTimeToStr(v, *fs).toStdString();
 }
 
@@ -450,7 +512,11 @@ TEST_F(SysUtilsTest, BooleanTexts)
     EXPECT_EQ(BoolToStr(false), "0");
     EXPECT_EQ(BoolToStr(true, true), "True");
     EXPECT_EQ(BoolToStr(false, true), "False");
-    struct Case { const char* text; bool expected; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        bool expected;
+    } cases[] = {
         {"True", true}, {"false", false}, {"TRUE", true}, {"-1", true}, {"0", false}, {"2.5", true}, {"0.0", false},
     };
     for (const auto& c : cases)
@@ -470,7 +536,11 @@ TEST_F(SysUtilsTest, TrimAndQuoteLikeThePlatform)
     EXPECT_EQ(TrimRight("  a  "), "  a");
     EXPECT_EQ(QuotedStr("O'Neil"), "'O''Neil'");
     EXPECT_EQ(AnsiQuotedStr("say \"hi\"", u'"'), "\"say \"\"hi\"\"\"");
-    struct Case { const char* quoted; const char* plain; } cases[] = {
+    struct Case
+    {
+        const char* quoted;
+        const char* plain;
+    } cases[] = {
         {"'O''Neil'", "O'Neil"}, {"''", ""}, {"'unclosed", "unclosed"}, {"'a' rest", "a"}, {"plain", "plain"},
     };
     for (const auto& c : cases)

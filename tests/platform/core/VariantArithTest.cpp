@@ -15,7 +15,10 @@ TEST(VariantArith, ResultKindsAndValues)
     constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
     const TDateTime day = EncodeDate(2024, 1, 2);
     const Currency c15 = Currency::FromString("1.5");
-    struct Case { Variant got, expected; } cases[] = {
+    struct Case
+    {
+        Variant got, expected;
+    } cases[] = {
         {Variant(1) + Variant(2), Variant(3)},
         {Variant(short(1)) + Variant(static_cast<unsigned char>(2)), Variant(3)},
         {Variant(intMax) + Variant(1), Variant(qint64(intMax) + 1)},

@@ -2,14 +2,17 @@
 #include "platform/core/Variant.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace vorlane;
 
 namespace {
 
-QString VariantErrorOf(const std::function<void()>& f) { return ErrorMessageOf<EVariantError>(f); }
+QString VariantErrorOf(const std::function<void()>& f)
+{
+    return ErrorMessageOf<EVariantError>(f);
+}
 
 } // namespace
 
@@ -37,17 +40,35 @@ TEST(VariantArray, BoundsAndElements)
 
 TEST(VariantArray, Errors)
 {
-    struct Case { std::function<void()> action; QString message; } cases[] = {
+    struct Case
+    {
+        std::function<void()> action;
+        QString message;
+    } cases[] = {
         {[] { VarArrayOf({1}).ArrayElement(1); }, "Variant or safe array index out of bounds"},
         {[] { VarArrayCreate(1, 2, varInteger).ArrayElement(0); }, "Variant or safe array index out of bounds"},
-        {[] { Variant v = VarArrayOf({1}); v.SetArrayElement(-1, 0); }, "Variant or safe array index out of bounds"},
+        {[] {
+             Variant v = VarArrayOf({1});
+             v.SetArrayElement(-1, 0);
+         },
+         "Variant or safe array index out of bounds"},
         {[] { Variant(5).ArrayCount(); }, "Variant is not an array"},
-        {[] { Variant v(5); v.ArrayRedim(3); }, "Variant is not an array"},
+        {[] {
+             Variant v(5);
+             v.ArrayRedim(3);
+         },
+         "Variant is not an array"},
         {[] { VarArrayCreate(0, 1, varNull); }, "Error creating variant or safe array"},
         {[] { VarArrayCreate(3, 1, varInteger); }, "Error creating variant or safe array"},
-        {[] { Variant v = VarArrayCreate(0, 0, varByte); v.SetArrayElement(0, 300); },
+        {[] {
+             Variant v = VarArrayCreate(0, 0, varByte);
+             v.SetArrayElement(0, 300);
+         },
          "Overflow while converting variant of type (Integer) into type (Byte)"},
-        {[] { Variant v = VarArrayCreate(0, 0, varInteger); v.SetArrayElement(0, "x"); },
+        {[] {
+             Variant v = VarArrayCreate(0, 0, varInteger);
+             v.SetArrayElement(0, "x");
+         },
          "Could not convert variant of type (UnicodeString) into type (Integer)"},
     };
     for (const auto& c : cases)

@@ -24,7 +24,10 @@ const char* RelationName(TVariantRelationship r)
     return "?";
 }
 
-Variant Bcd(const char* text) { return Variant(StrToBcd(text)); }
+Variant Bcd(const char* text)
+{
+    return Variant(StrToBcd(text));
+}
 
 } // namespace
 
@@ -32,7 +35,11 @@ TEST(VariantCompare, ThreeWayTable)
 {
     const TDateTime day = EncodeDate(2024, 1, 2);
     QObject objectA, objectB;
-    struct Case { Variant a, b; TVariantRelationship expected; } cases[] = {
+    struct Case
+    {
+        Variant a, b;
+        TVariantRelationship expected;
+    } cases[] = {
         // numbers across kinds
         {Variant(1), Variant(2), vrLessThan},
         {Variant(2), Variant(1.5), vrGreaterThan},
@@ -73,7 +80,8 @@ TEST(VariantCompare, ThreeWayTable)
         {Variant::FromDateTime(day), Variant::FromDateTime(day + 1), vrLessThan},
         {Variant(TSQLTimeStamp{2024, 1, 2, 0, 0, 0, 0}), Variant::FromDateTime(day), vrEqual},
         {Variant(TSQLTimeStamp{2024, 1, 2, 0, 0, 0, 1}), Variant(TSQLTimeStamp{2024, 1, 2, 0, 0, 0, 0}), vrGreaterThan},
-        {Variant(TSQLTimeStampOffset{2024, 1, 2, 1, 0, 0, 0, 1, 0}), Variant(TSQLTimeStampOffset{2024, 1, 2, 0, 0, 0, 0, 0, 0}), vrEqual},
+        {Variant(TSQLTimeStampOffset{2024, 1, 2, 1, 0, 0, 0, 1, 0}),
+         Variant(TSQLTimeStampOffset{2024, 1, 2, 0, 0, 0, 0, 0, 0}), vrEqual},
         {Variant(TSQLTimeStamp{2024, 13, 2, 0, 0, 0, 0}), Variant::FromDateTime(day), vrNotEqual},
         {Variant::FromDateTime(day), Variant(day), vrEqual},
         // arrays and bytes
@@ -101,7 +109,10 @@ TEST(VariantCompare, EqualityAgreesWithHash)
 {
     const TDateTime day = EncodeDate(2024, 1, 2);
     QObject object;
-    struct Pair { Variant a, b; } equal[] = {
+    struct Pair
+    {
+        Variant a, b;
+    } equal[] = {
         {Variant(1), Variant(1.0)},
         {Variant(1), Variant(qint64(1))},
         {Variant(static_cast<unsigned char>(1)), Variant(1.0f)},
@@ -114,7 +125,8 @@ TEST(VariantCompare, EqualityAgreesWithHash)
         {Variant(0.0), Variant(-0.0)},
         {Variant("a"), Variant::FromString("a", varString)},
         {Variant::FromDateTime(day), Variant(TSQLTimeStamp{2024, 1, 2, 0, 0, 0, 0})},
-        {Variant(TSQLTimeStampOffset{2024, 1, 2, 1, 0, 0, 0, 1, 0}), Variant(TSQLTimeStampOffset{2024, 1, 2, 0, 0, 0, 0, 0, 0})},
+        {Variant(TSQLTimeStampOffset{2024, 1, 2, 1, 0, 0, 0, 1, 0}),
+         Variant(TSQLTimeStampOffset{2024, 1, 2, 0, 0, 0, 0, 0, 0})},
         {VarArrayOf({1, "a"}), VarArrayOf({1.0, "a"})},
         {Variant(QByteArray("xy")), Variant(QByteArray("xy"))},
         {Variant::FromObject(&object), Variant::FromObject(&object)},

@@ -14,7 +14,7 @@ namespace {
 class TCountedIntf : public IInterfaceVo
 {
 public:
-    explicit TCountedIntf(int* destroyed) : FDestroyed(destroyed) {}
+    explicit TCountedIntf(int* destroyed) : FDestroyed(destroyed) { }
     ~TCountedIntf() override { ++*FDestroyed; }
 
 private:
@@ -25,7 +25,7 @@ private:
 class TOwnReference : public IObjectReferenceVo
 {
 public:
-    explicit TOwnReference(QObject* object) : FObject(object) {}
+    explicit TOwnReference(QObject* object) : FObject(object) { }
     QObject* RefObject() const override { return FObject; }
 
 private:

@@ -1,12 +1,12 @@
+#include "platform/core/Variant.h"
 #include "platform/core/DateTimeUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
-#include "platform/core/Variant.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -14,7 +14,10 @@ using namespace vorlane;
 
 namespace {
 
-QString VariantErrorOf(const std::function<void()>& f) { return ErrorMessageOf<EVariantError>(f); }
+QString VariantErrorOf(const std::function<void()>& f)
+{
+    return ErrorMessageOf<EVariantError>(f);
+}
 
 } // namespace
 
@@ -25,7 +28,12 @@ TEST(Variant, StaysSmall)
 
 TEST(Variant, KindOfEachConstructor)
 {
-    struct Case { Variant value; TVarType type; QString name; } cases[] = {
+    struct Case
+    {
+        Variant value;
+        TVarType type;
+        QString name;
+    } cases[] = {
         {Variant(), varEmpty, "Empty"},
         {Variant::Null(), varNull, "Null"},
         {Variant(true), varBoolean, "Boolean"},
@@ -94,8 +102,12 @@ TEST(Variant, StringsShareTheirCharacters)
 
 TEST(Variant, CopyMoveAndAssignKeepValuesIntact)
 {
-    std::vector<Variant> values = {Variant("alpha"), Variant(QByteArray("\x01\x02", 2)), Variant(StrToBcd("-1.25")),
-                                   VarArrayOf({Variant("x"), 2}), Variant(3.5), Variant::Null()};
+    std::vector<Variant> values = {Variant("alpha"),
+                                   Variant(QByteArray("\x01\x02", 2)),
+                                   Variant(StrToBcd("-1.25")),
+                                   VarArrayOf({Variant("x"), 2}),
+                                   Variant(3.5),
+                                   Variant::Null()};
     std::vector<Variant> copies = values;
     std::vector<Variant> moved;
     for (auto& v : copies)
@@ -122,12 +134,23 @@ TEST(Variant, CopyMoveAndAssignKeepValuesIntact)
 TEST(Variant, InlineKindsCopyAsTheyAre)
 {
     // Every kind that lives in the 16 bytes, each copied, assigned over a string and moved.
-    const Variant values[] = {Variant(), Variant::Null(), Variant(true), Variant(static_cast<signed char>(-5)),
-                              Variant(static_cast<unsigned char>(200)), Variant(short(-300)),
-                              Variant(static_cast<unsigned short>(60000)), Variant(-7), Variant(4000000000u),
-                              Variant(qint64(-1) << 40), Variant(~quint64(0)), Variant(1.25f), Variant(-2.5),
-                              Variant(Currency::FromRaw(-123456)), Variant::FromDateTime(45000.75),
-                              Variant::FromError(-3), Variant(StrToBcd("-123.45")),
+    const Variant values[] = {Variant(),
+                              Variant::Null(),
+                              Variant(true),
+                              Variant(static_cast<signed char>(-5)),
+                              Variant(static_cast<unsigned char>(200)),
+                              Variant(short(-300)),
+                              Variant(static_cast<unsigned short>(60000)),
+                              Variant(-7),
+                              Variant(4000000000u),
+                              Variant(qint64(-1) << 40),
+                              Variant(~quint64(0)),
+                              Variant(1.25f),
+                              Variant(-2.5),
+                              Variant(Currency::FromRaw(-123456)),
+                              Variant::FromDateTime(45000.75),
+                              Variant::FromError(-3),
+                              Variant(StrToBcd("-123.45")),
                               Variant(TSQLTimeStamp{2024, 2, 29, 23, 59, 58, 999}),
                               Variant(TSQLTimeStampOffset{2024, 1, 2, 3, 4, 5, 6, -9, -30})};
     QString text = QStringLiteral("held by the target").repeated(2);
@@ -137,7 +160,7 @@ TEST(Variant, InlineKindsCopyAsTheyAre)
         const Variant copy(v);
         Variant assigned(text);
         assigned = v;
-        EXPECT_TRUE(text.isDetached()) << expected.toStdString();  // the string's reference went
+        EXPECT_TRUE(text.isDetached()) << expected.toStdString(); // the string's reference went
         Variant source(v);
         const Variant moved(std::move(source));
         Variant moveAssigned(text);
@@ -222,8 +245,11 @@ TEST(Variant, MovedStringIsTakenOver)
 
 TEST(Variant, StampsAndBcdKeepEveryField)
 {
-    const TBcd values[] = {StrToBcd("-123.4500"), NormalizeBcd(StrToBcd("7"), 10, 2), StrToBcd("0"),
-                           StrToBcd("999999999999999999"), StrToBcd("-1234567890123456789.0123456789"),
+    const TBcd values[] = {StrToBcd("-123.4500"),
+                           NormalizeBcd(StrToBcd("7"), 10, 2),
+                           StrToBcd("0"),
+                           StrToBcd("999999999999999999"),
+                           StrToBcd("-1234567890123456789.0123456789"),
                            StrToBcd(QString(64, QLatin1Char('9')))};
     for (const TBcd& bcd : values) {
         const Variant v(bcd);
@@ -233,7 +259,7 @@ TEST(Variant, StampsAndBcdKeepEveryField)
         EXPECT_EQ(back.SignSpecialPlaces, bcd.SignSpecialPlaces);
         EXPECT_EQ(BcdToStr(back), BcdToStr(bcd));
     }
-    const TSQLTimeStampOffset offset{2024, 13, 40, 25, 61, 61, 123456, -9, -30};  // kept although invalid
+    const TSQLTimeStampOffset offset{2024, 13, 40, 25, 61, 61, 123456, -9, -30}; // kept although invalid
     EXPECT_EQ(Variant(offset).AsSQLTimeStampOffset(), offset);
     const TSQLTimeStamp stamp{-5, 1, 2, 3, 4, 5, 999};
     EXPECT_EQ(Variant(stamp).AsSQLTimeStamp(), stamp);
@@ -244,7 +270,11 @@ TEST(Variant, StampsAndBcdKeepEveryField)
 TEST(Variant, AsString)
 {
     const TDateTime when = EncodeDateTime(2024, 3, 5, 14, 30, 0, 0);
-    struct Case { Variant value; QString expected; } cases[] = {
+    struct Case
+    {
+        Variant value;
+        QString expected;
+    } cases[] = {
         {Variant(), ""},
         {Variant(true), "True"},
         {Variant(false), "False"},
@@ -267,7 +297,12 @@ TEST(Variant, AsString)
 
 TEST(Variant, NumericReads)
 {
-    struct Case { Variant value; qint64 asInt; double asDouble; } cases[] = {
+    struct Case
+    {
+        Variant value;
+        qint64 asInt;
+        double asDouble;
+    } cases[] = {
         {Variant(), 0, 0},
         {Variant(true), -1, -1},
         {Variant("12"), 12, 12},
@@ -296,9 +331,13 @@ TEST(Variant, NumericReads)
 
 TEST(Variant, AsBooleanAndAsDateTime)
 {
-    struct Case { Variant value; bool expected; } cases[] = {
+    struct Case
+    {
+        Variant value;
+        bool expected;
+    } cases[] = {
         {Variant("TRUE"), true}, {Variant("false"), false}, {Variant("0"), false}, {Variant("-1"), true},
-        {Variant(2), true},      {Variant(0.0), false},     {Variant(), false},     {Variant(StrToBcd("0.0")), false},
+        {Variant(2), true},      {Variant(0.0), false},     {Variant(), false},    {Variant(StrToBcd("0.0")), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value.AsBoolean(), c.expected) << VarDebugText(c.value).toStdString();
@@ -312,23 +351,34 @@ TEST(Variant, AsBooleanAndAsDateTime)
 
 TEST(Variant, ConversionFailuresNameBothTypes)
 {
-    struct Case { std::function<void()> read; QString message; } cases[] = {
+    struct Case
+    {
+        std::function<void()> read;
+        QString message;
+    } cases[] = {
         {[] { Variant::Null().AsDouble(); }, "Could not convert variant of type (Null) into type (Double)"},
         {[] { Variant::Null().AsInteger(); }, "Could not convert variant of type (Null) into type (Integer)"},
         {[] { Variant::Null().AsString(); }, "Could not convert variant of type (Null) into type (UnicodeString)"},
-        {[] { Variant::Null().ConvertTo(varSmallint); }, "Could not convert variant of type (Null) into type (Smallint)"},
+        {[] { Variant::Null().ConvertTo(varSmallint); },
+         "Could not convert variant of type (Null) into type (Smallint)"},
         {[] { Variant("abc").AsInteger(); }, "Could not convert variant of type (UnicodeString) into type (Integer)"},
-        {[] { Variant::FromString("abc", varString).AsDouble(); }, "Could not convert variant of type (String) into type (Double)"},
+        {[] { Variant::FromString("abc", varString).AsDouble(); },
+         "Could not convert variant of type (String) into type (Double)"},
         {[] { Variant("abc").AsBoolean(); }, "Could not convert variant of type (UnicodeString) into type (Boolean)"},
         {[] { Variant("abc").AsDateTime(); }, "Could not convert variant of type (UnicodeString) into type (Date)"},
-        {[] { Variant(QByteArray("a")).AsString(); }, "Could not convert variant of type (Array Byte) into type (UnicodeString)"},
+        {[] { Variant(QByteArray("a")).AsString(); },
+         "Could not convert variant of type (Array Byte) into type (UnicodeString)"},
         {[] { VarArrayOf({1}).AsDouble(); }, "Could not convert variant of type (Array Variant) into type (Double)"},
         {[] { Variant(3e10).AsInteger(); }, "Overflow while converting variant of type (Double) into type (Integer)"},
-        {[] { Variant(300).ConvertTo(varByte); }, "Overflow while converting variant of type (Integer) into type (Byte)"},
+        {[] { Variant(300).ConvertTo(varByte); },
+         "Overflow while converting variant of type (Integer) into type (Byte)"},
         {[] { Variant(-1).AsUInt64(); }, "Overflow while converting variant of type (Integer) into type (UInt64)"},
-        {[] { Variant(std::numeric_limits<double>::quiet_NaN()).AsInt64(); }, "Overflow while converting variant of type (Double) into type (Int64)"},
-        {[] { Variant(1e300).AsCurrency(); }, "Overflow while converting variant of type (Double) into type (Currency)"},
-        {[] { Variant(1e300).ConvertTo(varSingle); }, "Overflow while converting variant of type (Double) into type (Single)"},
+        {[] { Variant(std::numeric_limits<double>::quiet_NaN()).AsInt64(); },
+         "Overflow while converting variant of type (Double) into type (Int64)"},
+        {[] { Variant(1e300).AsCurrency(); },
+         "Overflow while converting variant of type (Double) into type (Currency)"},
+        {[] { Variant(1e300).ConvertTo(varSingle); },
+         "Overflow while converting variant of type (Double) into type (Single)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VariantErrorOf(c.read), c.message);
@@ -336,7 +386,12 @@ TEST(Variant, ConversionFailuresNameBothTypes)
 
 TEST(Variant, ConvertTo)
 {
-    struct Case { Variant from; TVarType to; Variant expected; } cases[] = {
+    struct Case
+    {
+        Variant from;
+        TVarType to;
+        Variant expected;
+    } cases[] = {
         {Variant(5), varDouble, Variant(5.0)},
         {Variant("12"), varSmallint, Variant(short(12))},
         {Variant(1.5), varCurrency, Variant(Currency::FromString("1.5"))},
@@ -352,7 +407,8 @@ TEST(Variant, ConvertTo)
         {Variant(42), varOleStr, Variant::FromString("42", varOleStr)},
         {Variant("-1"), varBoolean, Variant(true)},
         {VarArrayOf({1, 2}), varBytes, Variant(QByteArray("\x01\x02", 2))},
-        {Variant(QByteArray("\x05", 1)), varArray | varInteger, [] {
+        {Variant(QByteArray("\x05", 1)), varArray | varInteger,
+         [] {
              Variant a = VarArrayCreate(0, 0, varInteger);
              a.SetArrayElement(0, 5);
              return a;
@@ -383,8 +439,13 @@ TEST(Variant, QVariantRoundTrip)
     const Variant list = Variant::FromQVariant(QVariantList{1, QStringLiteral("two")});
     EXPECT_EQ(list, VarArrayOf({1, "two"}));
 
-    const Variant values[] = {Variant(5), Variant(1.5), Variant("t"), Variant(true), Variant(QByteArray("z")),
-                              Variant(qint64(1) << 40), Variant::FromDateTime(EncodeDateTime(2024, 5, 6, 7, 8, 9, 0))};
+    const Variant values[] = {Variant(5),
+                              Variant(1.5),
+                              Variant("t"),
+                              Variant(true),
+                              Variant(QByteArray("z")),
+                              Variant(qint64(1) << 40),
+                              Variant::FromDateTime(EncodeDateTime(2024, 5, 6, 7, 8, 9, 0))};
     for (const auto& v : values)
         EXPECT_EQ(Variant::FromQVariant(v.ToQVariant()), v) << VarDebugText(v).toStdString();
     EXPECT_TRUE(Variant::Null().ToQVariant().isNull());

@@ -55,12 +55,9 @@ TEST_F(DataLinkWindow, MovesPastAnEdgeScrollByTheDistanceMoved)
         QList<int> Window;
     };
     const Step steps[] = {
-        {4, "scrolled 0", 4, {1, 2, 3, 4, 5}},
-        {1, "scrolled 1", 4, {2, 3, 4, 5, 6}},
-        {3, "scrolled 3", 4, {5, 6, 7, 8, 9}},
-        {-6, "scrolled -2", 0, {3, 4, 5, 6, 7}},
-        {20, "scrolled 16", 4, {19, 20, 21, 22, 23}},
-        {-2, "scrolled 0", 2, {19, 20, 21, 22, 23}},
+        {4, "scrolled 0", 4, {1, 2, 3, 4, 5}},        {1, "scrolled 1", 4, {2, 3, 4, 5, 6}},
+        {3, "scrolled 3", 4, {5, 6, 7, 8, 9}},        {-6, "scrolled -2", 0, {3, 4, 5, 6, 7}},
+        {20, "scrolled 16", 4, {19, 20, 21, 22, 23}}, {-2, "scrolled 0", 2, {19, 20, 21, 22, 23}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.MoveBy);

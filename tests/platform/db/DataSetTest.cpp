@@ -53,7 +53,8 @@ TEST(DataSetNavigation, EmptyAndClosedDatasets)
     EXPECT_TRUE(data->Bof());
     EXPECT_TRUE(data->Eof());
     EXPECT_TRUE(data->FieldByName("Name")->IsNull());
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Delete(); }), QStringLiteral("Cannot perform this operation on an empty dataset"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Delete(); }),
+              QStringLiteral("Cannot perform this operation on an empty dataset"));
     data->Edit();
     EXPECT_EQ(data->State(), dsInsert) << "editing an empty dataset inserts";
     data->Cancel();
@@ -155,8 +156,7 @@ TEST(DataSetErrors, BadInputRaisesTheMessageAndKeepsTheRecord)
         QString Message;
     };
     const Case browsing[] = {
-        {"write in browse", [&] { data->FieldByName("Name")->SetAsString("x"); },
-         "Dataset not in edit or insert mode"},
+        {"write in browse", [&] { data->FieldByName("Name")->SetAsString("x"); }, "Dataset not in edit or insert mode"},
         {"unknown field", [&] { data->FieldByName("Nope"); }, "Field 'Nope' not found"},
         {"post in browse", [&] { data->Post(); }, "Dataset not in edit or insert mode"},
     };
@@ -207,7 +207,7 @@ TEST(DataSetErrors, RequiredFollowsTheFieldsOfTheDataSet)
     data->FieldByName("Id")->SetRequired(false);
     EXPECT_EQ(postEmpty(), NoError);
     data->FieldByName("Name")->SetRequired(true);
-    data->FieldByName("Name")->SetRequired(true);  // no second count
+    data->FieldByName("Name")->SetRequired(true); // no second count
     EXPECT_EQ(postEmpty(), QStringLiteral("Field 'Name' must have a value"));
     data->Cancel();
     data->FieldByName("Name")->SetRequired(false);
@@ -239,7 +239,8 @@ TEST(DataSetErrors, ReadOnlyFieldsAndDatasets)
               QStringLiteral("Field 'Name' cannot be modified"));
     data->Cancel();
     data->SetReadOnly(true);
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->Edit(); }),
+              QStringLiteral("Cannot modify a read-only dataset"));
     EXPECT_EQ(data->State(), dsBrowse);
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "support/ArrayDataSet.h"
 #include "platform/db/DataSource.h"
+#include "support/ArrayDataSet.h"
 #include "support/TestSupport.h"
 
 namespace vorlane::test {

@@ -19,11 +19,25 @@ class FieldValues : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Data = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{
-            {"S", ftString, 5}, {"W", ftWideString, 10}, {"I", ftInteger}, {"Small", ftSmallint},
-            {"B", ftByte}, {"L", ftLargeint}, {"F", ftFloat}, {"C", ftCurrency}, {"Bcd", ftBCD, 2},
-            {"Fmt", ftFMTBcd, 2}, {"Bool", ftBoolean}, {"D", ftDate}, {"T", ftTime}, {"DT", ftDateTime},
-            {"TS", ftTimeStamp}, {"Bytes", ftBytes, 4}, {"Blob", ftBlob}, {"G", ftGuid, 38}, {"V", ftVariant}});
+        Data = std::make_unique<TArrayDataSet>(std::vector<TArrayColumn>{{"S", ftString, 5},
+                                                                         {"W", ftWideString, 10},
+                                                                         {"I", ftInteger},
+                                                                         {"Small", ftSmallint},
+                                                                         {"B", ftByte},
+                                                                         {"L", ftLargeint},
+                                                                         {"F", ftFloat},
+                                                                         {"C", ftCurrency},
+                                                                         {"Bcd", ftBCD, 2},
+                                                                         {"Fmt", ftFMTBcd, 2},
+                                                                         {"Bool", ftBoolean},
+                                                                         {"D", ftDate},
+                                                                         {"T", ftTime},
+                                                                         {"DT", ftDateTime},
+                                                                         {"TS", ftTimeStamp},
+                                                                         {"Bytes", ftBytes, 4},
+                                                                         {"Blob", ftBlob},
+                                                                         {"G", ftGuid, 38},
+                                                                         {"V", ftVariant}});
         Data->AddRow({});
         Data->Open();
         Data->Edit();
@@ -184,7 +198,8 @@ TEST(FieldDefsAndFields, DefinitionsDriveDefaultFieldsAndPersistentFieldsTheirOw
     EXPECT_EQ(data->FieldDefs()->Find("name")->Size(), 20);
     EXPECT_TRUE(data->FieldDefs()->Items(0)->Required());
     EXPECT_EQ(data->FieldDefs()->Items(4)->FieldNo(), 5);
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->FieldDefs()->Find("Missing"); }), QStringLiteral("Field 'Missing' not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->FieldDefs()->Find("Missing"); }),
+              QStringLiteral("Field 'Missing' not found"));
     EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->FieldDefs()->Add("Id", ftInteger); }),
               QStringLiteral("Duplicate field name 'Id'"));
     TFieldDef* address = data->FieldDefs()->Add("Address", ftADT);
@@ -210,7 +225,8 @@ TEST(FieldDefsAndFields, IndexDefsFindByFields)
     EXPECT_EQ(data->IndexDefs()->GetIndexForFields("name", false)->Name(), QStringLiteral("ByName"));
     EXPECT_EQ(data->IndexDefs()->GetIndexForFields("CityId", false), nullptr);
     EXPECT_EQ(data->IndexDefs()->FindIndexForFields("CityId")->Name(), QStringLiteral("ByCity"));
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->IndexDefs()->Find("Nope"); }), QStringLiteral("Index 'Nope' not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { data->IndexDefs()->Find("Nope"); }),
+              QStringLiteral("Index 'Nope' not found"));
 }
 
 TEST(Params, ParseSQLFindsPlaceholdersOnlyWhereTheyAre)
@@ -224,7 +240,9 @@ TEST(Params, ParseSQLFindsPlaceholdersOnlyWhereTheyAre)
     const Case cases[] = {
         {"select * from t where a = :A and b = :b_2", "select * from t where a = ? and b = ?", {"A", "b_2"}},
         {"select ':no', \"col:x\" from t where a = :a", "select ':no', \"col:x\" from t where a = ?", {"a"}},
-        {"select a::text from t -- :c\nwhere b = :b /* :d */", "select a::text from t -- :c\nwhere b = ? /* :d */", {"b"}},
+        {"select a::text from t -- :c\nwhere b = :b /* :d */",
+         "select a::text from t -- :c\nwhere b = ? /* :d */",
+         {"b"}},
         {"insert into t values (:\"first name\", :x, :x)", "insert into t values (?, ?, ?)", {"first name", "x"}},
         {"select 'it''s :not' from t", "select 'it''s :not' from t", {}},
     };
@@ -251,7 +269,8 @@ TEST(Params, ValuesTypesAndLookup)
     params.SetParamValues("Id;Name", VarArrayOf({Variant(7), Variant("y")}));
     EXPECT_EQ(params.ParamByName("id")->AsInteger(), 7);
     EXPECT_EQ(params.ParamValues("Name").AsString(), QStringLiteral("y"));
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { params.ParamByName("Missing"); }), QStringLiteral("Parameter 'Missing' not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { params.ParamByName("Missing"); }),
+              QStringLiteral("Parameter 'Missing' not found"));
     id->SetDataType(ftString);
     EXPECT_EQ(id->Value().VarType(), varString);
     TParams copy;

@@ -2,8 +2,8 @@
 // write statements, and the SQLite connection itself (connecting, executing, transactions).
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/core/DateTimeUtils.h"
@@ -69,7 +69,8 @@ TEST(SqlConnectionString, MalformedTextRaisesWithoutEchoingValues)
         {"Password=\"secret\"junk", "Invalid connection string: text after the quoted value of 'Password'"},
     };
     for (const auto& c : cases) {
-        const QString message = ErrorMessageOf<EDatabaseError>([&] { TSQLConnectionString parsed(QString::fromUtf8(c.Text)); });
+        const QString message = ErrorMessageOf<EDatabaseError>(
+            [&] { TSQLConnectionString parsed(QString::fromUtf8(c.Text)); });
         EXPECT_EQ(message, QString::fromUtf8(c.Message)) << c.Text;
         EXPECT_FALSE(message.contains(QLatin1String("secret"))) << c.Text;
     }
@@ -112,14 +113,15 @@ TEST(SqlConnectionString, ProvidersMapToQtDrivers)
         {"Provider=PostgreSQL OLE DB Provider;Data Source=db.example;Initial Catalog=sales;User ID=ann;"
          "Password=\"p;w 'x\";sslmode=require;application_name=my app",
          "QPSQL", "sales", "db.example", -1, "ann", "p;w 'x", "sslmode='require';application_name='my app'", false},
-        {"Provider=postgres;Server=h;Database=d;Connect Timeout=7", "QPSQL", "d", "h", -1, "", "", "connect_timeout='7'",
-         false},
+        {"Provider=postgres;Server=h;Database=d;Connect Timeout=7", "QPSQL", "d", "h", -1, "", "",
+         "connect_timeout='7'", false},
         {"Provider=MariaDB;host=127.0.0.1;port=53306;user=vorlane;password=\"p;w\";dbname=vorlane_test", "QMYSQL",
          "vorlane_test", "127.0.0.1", 53306, "vorlane", "p;w", "CLIENT_FOUND_ROWS", false},
         {"Provider=MySQL;Server=db;Database=d;UID=u;Unix Socket=/run/my.sock;Connect Timeout=7;CLIENT_COMPRESS=1;"
          "SSL_CA=/etc/ca.pem",
          "QMYSQL", "d", "db", -1, "u", "",
-         "CLIENT_COMPRESS;SSL_CA=/etc/ca.pem;UNIX_SOCKET=/run/my.sock;MYSQL_OPT_CONNECT_TIMEOUT=7;CLIENT_FOUND_ROWS", false},
+         "CLIENT_COMPRESS;SSL_CA=/etc/ca.pem;UNIX_SOCKET=/run/my.sock;MYSQL_OPT_CONNECT_TIMEOUT=7;CLIENT_FOUND_ROWS",
+         false},
         {"Provider=QMYSQL;Host=h;MYSQL_OPT_CONNECT_TIMEOUT=3", "QMYSQL", "", "h", -1, "", "",
          "MYSQL_OPT_CONNECT_TIMEOUT=3;CLIENT_FOUND_ROWS", false},
     };
@@ -154,11 +156,13 @@ TEST(SqlConnectionString, ProjectPathJoinsThePathAfterItWithOneSeparator)
         {"%project_path%.db", "/p", "%project_path%.db"}, // case-sensitive
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ExpandProjectPath(QString::fromUtf8(c.Text), QString::fromUtf8(c.Folder)), QString::fromUtf8(c.Expanded))
+        EXPECT_EQ(ExpandProjectPath(QString::fromUtf8(c.Text), QString::fromUtf8(c.Folder)),
+                  QString::fromUtf8(c.Expanded))
             << c.Text;
-    EXPECT_EQ(ResolveConnectionString(QStringLiteral("Data Source=%PROJECT_PATH%x.db;Provider=SQLite"), QStringLiteral("/p"))
-                  .DatabaseName,
-              QStringLiteral("/p/x.db"));
+    EXPECT_EQ(
+        ResolveConnectionString(QStringLiteral("Data Source=%PROJECT_PATH%x.db;Provider=SQLite"), QStringLiteral("/p"))
+            .DatabaseName,
+        QStringLiteral("/p/x.db"));
 }
 
 TEST(SqlConnectionString, BadSettingsRaiseClearErrors)
@@ -180,8 +184,9 @@ TEST(SqlConnectionString, BadSettingsRaiseClearErrors)
          "Invalid value for connection option 'QSQLITE_OPEN_READONLY'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { ResolveConnectionString(QString::fromUtf8(c.Text), QString()); }),
-                  QString::fromUtf8(c.Message))
+        EXPECT_EQ(
+            ErrorMessageOf<EDatabaseError>([&] { ResolveConnectionString(QString::fromUtf8(c.Text), QString()); }),
+            QString::fromUtf8(c.Message))
             << c.Text;
 }
 
@@ -191,17 +196,20 @@ TEST(SqlStatement, PlaceholdersBecomePositionalAndRepeatBindOnce)
 {
     const QString sql = QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = :A AND b::int = :b OR c = :a -- :c\n");
     const TSQLStatement postgres(sql, TSQLDialect::ForDriver(QStringLiteral("QPSQL")));
-    EXPECT_EQ(postgres.Text(), QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = $1 AND b::int = $2 OR c = $1 -- :c\n"));
+    EXPECT_EQ(postgres.Text(),
+              QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = $1 AND b::int = $2 OR c = $1 -- :c\n"));
     EXPECT_EQ(postgres.ParamNames(), (QStringList{"A", "b"}));
     // "?" placeholders take one value each, so a repeated name binds at every place.
     const TSQLStatement sqlite(sql, TSQLDialect::ForDriver(QStringLiteral("QSQLITE")));
-    EXPECT_EQ(sqlite.Text(), QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = ? AND b::int = ? OR c = ? -- :c\n"));
+    EXPECT_EQ(sqlite.Text(),
+              QStringLiteral("SELECT ':no', \"a:b\" FROM t WHERE a = ? AND b::int = ? OR c = ? -- :c\n"));
     const TSQLStatement mysql(sql, TSQLDialect::ForDriver(QStringLiteral("QMYSQL")));
     EXPECT_EQ(mysql.Text(), sqlite.Text());
 
     TParams params;
     params.CreateParam(ftInteger, QStringLiteral("a"), ptInput)->SetValue(Variant(5));
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { postgres.Values(&params); }), QStringLiteral("Parameter 'b' not found"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { postgres.Values(&params); }),
+              QStringLiteral("Parameter 'b' not found"));
     params.CreateParam(ftString, QStringLiteral("B"), ptInput)->SetValue(Variant(QStringLiteral("x")));
     const auto texts = [](const QVariantList& Values) {
         QStringList result;
@@ -234,15 +242,31 @@ TEST(SqlDialect, DeclaredTypesMapToFieldTypes)
         int Size;
         int Precision;
     } cases[] = {
-        {"INTEGER", ftInteger, 0, 0},          {"bigint", ftLargeint, 0, 0},      {"TINYINT", ftSmallint, 0, 0},
-        {"VARCHAR(40)", ftWideString, 40, 0},  {"NVARCHAR (12)", ftWideString, 12, 0},
-        {"CHAR(3)", ftFixedWideChar, 3, 0},    {"TEXT", ftWideMemo, 0, 0},        {"varchar", ftWideMemo, 0, 0},
-        {"NUMERIC(10,2)", ftFMTBcd, 2, 10},    {"DECIMAL(8)", ftFMTBcd, 0, 8},    {"NUMERIC", ftFloat, 0, 0},
-        {"REAL", ftFloat, 0, 0},               {"DOUBLE PRECISION", ftFloat, 0, 0},
-        {"DATE", ftDate, 0, 0},                {"TIME", ftTime, 0, 0},            {"DATETIME", ftDateTime, 0, 0},
-        {"TIMESTAMP", ftDateTime, 0, 0},       {"BOOLEAN", ftBoolean, 0, 0},      {"YESNO", ftBoolean, 0, 0},
-        {"CURRENCY", ftCurrency, 0, 0},        {"GUID", ftGuid, 38, 0},           {"BLOB", ftBlob, 0, 0},
-        {"IMAGE", ftGraphic, 0, 0},            {"MEMO", ftWideMemo, 0, 0},        {"", ftUnknown, 0, 0},
+        {"INTEGER", ftInteger, 0, 0},
+        {"bigint", ftLargeint, 0, 0},
+        {"TINYINT", ftSmallint, 0, 0},
+        {"VARCHAR(40)", ftWideString, 40, 0},
+        {"NVARCHAR (12)", ftWideString, 12, 0},
+        {"CHAR(3)", ftFixedWideChar, 3, 0},
+        {"TEXT", ftWideMemo, 0, 0},
+        {"varchar", ftWideMemo, 0, 0},
+        {"NUMERIC(10,2)", ftFMTBcd, 2, 10},
+        {"DECIMAL(8)", ftFMTBcd, 0, 8},
+        {"NUMERIC", ftFloat, 0, 0},
+        {"REAL", ftFloat, 0, 0},
+        {"DOUBLE PRECISION", ftFloat, 0, 0},
+        {"DATE", ftDate, 0, 0},
+        {"TIME", ftTime, 0, 0},
+        {"DATETIME", ftDateTime, 0, 0},
+        {"TIMESTAMP", ftDateTime, 0, 0},
+        {"BOOLEAN", ftBoolean, 0, 0},
+        {"YESNO", ftBoolean, 0, 0},
+        {"CURRENCY", ftCurrency, 0, 0},
+        {"GUID", ftGuid, 38, 0},
+        {"BLOB", ftBlob, 0, 0},
+        {"IMAGE", ftGraphic, 0, 0},
+        {"MEMO", ftWideMemo, 0, 0},
+        {"", ftUnknown, 0, 0},
     };
     for (const auto& c : cases) {
         const TSQLFieldType type = FieldTypeOfDeclaration(QString::fromUtf8(c.Declared), false);
@@ -263,12 +287,14 @@ TEST(SqlWrites, StatementsQuoteNamesAndBindEveryValue)
     const TSQLWrite insert = BuildInsertSQL(dialect, table, columns, true);
     EXPECT_EQ(insert.Text, QStringLiteral("INSERT INTO \"My \"\"T\"\"\" (\"a\", \"b c\") VALUES (?, ?) RETURNING *"));
     EXPECT_EQ(insert.Values.size(), 2);
-    EXPECT_EQ(BuildInsertSQL(dialect, table, {}, false).Text, QStringLiteral("INSERT INTO \"My \"\"T\"\"\" DEFAULT VALUES"));
+    EXPECT_EQ(BuildInsertSQL(dialect, table, {}, false).Text,
+              QStringLiteral("INSERT INTO \"My \"\"T\"\"\" DEFAULT VALUES"));
 
     const QList<TSQLColumnValue> key{{"id", QVariant(7)}, {"k2", QVariant(QMetaType(QMetaType::QString))}};
     const TSQLWrite update = BuildUpdateSQL(TSQLDialect::ForDriver(QStringLiteral("QPSQL")), table, columns, key);
-    EXPECT_EQ(update.Text,
-              QStringLiteral("UPDATE \"My \"\"T\"\"\" SET \"a\" = $1, \"b c\" = $2 WHERE \"id\" = $3 AND \"k2\" IS NULL"));
+    EXPECT_EQ(
+        update.Text,
+        QStringLiteral("UPDATE \"My \"\"T\"\"\" SET \"a\" = $1, \"b c\" = $2 WHERE \"id\" = $3 AND \"k2\" IS NULL"));
     EXPECT_EQ(update.Values.size(), 3);
 
     table.Schema = QStringLiteral("s");
@@ -282,7 +308,8 @@ TEST(SqlWrites, StatementsQuoteNamesAndBindEveryValue)
     table.Name = QStringLiteral("odd`name\"");
     EXPECT_EQ(BuildUpdateSQL(mysql, table, columns, key).Text,
               QStringLiteral("UPDATE `s`.`odd``name\"` SET `a` = ?, `b c` = ? WHERE `id` = ? AND `k2` IS NULL"));
-    EXPECT_EQ(BuildInsertSQL(mysql, table, {}, false).Text, QStringLiteral("INSERT INTO `s`.`odd``name\"` () VALUES ()"));
+    EXPECT_EQ(BuildInsertSQL(mysql, table, {}, false).Text,
+              QStringLiteral("INSERT INTO `s`.`odd``name\"` () VALUES ()"));
 }
 
 TEST(SqlDialect, StringLiteralsAreEscapedForEachServer)
@@ -295,18 +322,17 @@ TEST(SqlDialect, StringLiteralsAreEscapedForEachServer)
         const char* Value;
         const char* Literal;
     } cases[] = {
-        {"QSQLITE", "it's", "'it''s'"},
-        {"QSQLITE", "a\\b", "'a\\b'"},
-        {"QPSQL", "it's", "'it''s'"},
-        {"QPSQL", "a\\'b", "E'a\\\\''b'"},
-        {"QMYSQL", "it's; --", "'it''s; --'"},
+        {"QSQLITE", "it's", "'it''s'"},    {"QSQLITE", "a\\b", "'a\\b'"},         {"QPSQL", "it's", "'it''s'"},
+        {"QPSQL", "a\\'b", "E'a\\\\''b'"}, {"QMYSQL", "it's; --", "'it''s; --'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TSQLDialect::ForDriver(QString::fromLatin1(c.Driver)).QuoteString(QString::fromLatin1(c.Value), QSqlDatabase()),
+        EXPECT_EQ(TSQLDialect::ForDriver(QString::fromLatin1(c.Driver))
+                      .QuoteString(QString::fromLatin1(c.Value), QSqlDatabase()),
                   QString::fromLatin1(c.Literal))
             << c.Driver << " " << c.Value;
     // Without a connection only texts that read the same everywhere are quoted.
-    EXPECT_EQ(TSQLDialect::QuoteStringForAnyServer(QStringLiteral("x' OR 1=1 -- ")), QStringLiteral("'x'' OR 1=1 -- '"));
+    EXPECT_EQ(TSQLDialect::QuoteStringForAnyServer(QStringLiteral("x' OR 1=1 -- ")),
+              QStringLiteral("'x'' OR 1=1 -- '"));
     for (const QString& unsafe : {QStringLiteral("x\\' OR 1=1 -- "), QString(QChar(0))})
         EXPECT_THROW(TSQLDialect::QuoteStringForAnyServer(unsafe), EDatabaseError);
     EXPECT_THROW(TSQLDialect::ForDriver(QStringLiteral("QPSQL")).QuoteString(QString(QChar(0)), QSqlDatabase()),
@@ -345,8 +371,8 @@ TEST(SqlNames, QualifiedNamesAreQuotedPartByPartOrRefused)
         EXPECT_EQ(mysql.QuoteQualifiedName(text), QString::fromUtf8(c.MySQL)) << c.Text;
         EXPECT_EQ(AnsiQualifiedName(text), QString::fromUtf8(c.Ansi)) << c.Text;
     }
-    const char* const refused[] = {"", " ", "a.", ".a", "a..b", "\"open", "\"a\"b", "a\"b", "a].b", "x\ny",
-                                   "a.b.c.d", "[a"};
+    const char* const refused[] = {"",       " ",    "a.",   ".a",   "a..b",    "\"open",
+                                   "\"a\"b", "a\"b", "a].b", "x\ny", "a.b.c.d", "[a"};
     for (const char* text : refused)
         EXPECT_THROW(sqlite.QuoteQualifiedName(QString::fromUtf8(text)), EDatabaseError) << text;
 }
@@ -451,7 +477,8 @@ TEST_F(SqlConnectionFixture, TransactionsCommitRollBackAndNest)
     Insert(QStringLiteral("gone"));
     FConnection.RollbackTrans();
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { FConnection.CommitTrans(); }), QStringLiteral("No transaction is active"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { FConnection.CommitTrans(); }),
+              QStringLiteral("No transaction is active"));
 
     // Closing never commits what is pending.
     FConnection.BeginTrans();
@@ -487,7 +514,8 @@ TEST_F(SqlConnectionFixture, ConnectionsAreIndependentAndEventsCanSetTheString)
     // the string.
     other.SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=missing.mdb"));
     other.BeforeConnect = nullptr;
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { other.Open(); }), QStringLiteral("Could not find file 'missing.mdb'."));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { other.Open(); }),
+              QStringLiteral("Could not find file 'missing.mdb'."));
     EXPECT_FALSE(other.Connected());
     other.BeforeConnect = [&](TSQLConnection* c) { c->SetConnectionString(QStringLiteral("Data Source=") + file); };
     other.Open();

@@ -92,8 +92,8 @@ TYPED_TEST(SqlDataSetTest, OpensWithFieldTypesAndMovesBothWays)
         const char* Name;
         TFieldType Type;
         int Size;
-    } fields[] = {{"id", ftAutoInc, 0},   {"name", ftWideString, 40}, {"amount", ftFMTBcd, 2},
-                  {"born", ftDate, 0},    {"active", ftBoolean, 0},   {"notes", ftWideMemo, 0}};
+    } fields[] = {{"id", ftAutoInc, 0}, {"name", ftWideString, 40}, {"amount", ftFMTBcd, 2},
+                  {"born", ftDate, 0},  {"active", ftBoolean, 0},   {"notes", ftWideMemo, 0}};
     ASSERT_EQ(query->FieldCount(), 6);
     for (const auto& f : fields) {
         TField* field = query->FieldByName(QString::fromLatin1(f.Name));
@@ -188,8 +188,7 @@ TYPED_TEST(SqlDataSetTest, InsertsTakeTheServerAssignedKey)
     query->Next();
     EXPECT_EQ(query->FieldByName("name")->AsString(), QStringLiteral("Name2"));
     EXPECT_EQ(query->RecordCount(), 7);
-    EXPECT_EQ(this->ServerColumn("name"),
-              (QStringList{"Name1", "Name2", "Name3", "Name4", "Name5", "Zed", "Between"}));
+    EXPECT_EQ(this->ServerColumn("name"), (QStringList{"Name1", "Name2", "Name3", "Name4", "Name5", "Zed", "Between"}));
     auto check = this->Query(QStringLiteral("SELECT born FROM people WHERE id = 7"));
     check->Open();
     EXPECT_EQ(check->Fields()->Fields(0)->AsDateTime(), EncodeDate(1999, 12, 31));
@@ -197,7 +196,8 @@ TYPED_TEST(SqlDataSetTest, InsertsTakeTheServerAssignedKey)
 
 TYPED_TEST(SqlDataSetTest, ParameterValuesNeverChangeTheStatement)
 {
-    auto query = this->Query(QStringLiteral("SELECT id, name FROM people WHERE name = :name OR name = :other ORDER BY id"));
+    auto query = this->Query(
+        QStringLiteral("SELECT id, name FROM people WHERE name = :name OR name = :other ORDER BY id"));
     ASSERT_EQ(query->Params()->Count(), 2);
     const struct
     {
@@ -282,7 +282,8 @@ TYPED_TEST(SqlDataSetTest, ColumnsOutsideTheUpdateTableAreReadOnly)
     counted->Open();
     EXPECT_EQ(counted->FieldByName("n")->AsInteger(), 5);
     EXPECT_FALSE(counted->CanModify());
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { counted->Edit(); }), QString::fromLatin1(DBConsts::SDataSetReadOnly));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { counted->Edit(); }),
+              QString::fromLatin1(DBConsts::SDataSetReadOnly));
 
     auto mixed = this->Query(QStringLiteral("SELECT id, name, amount * 2 AS doubled FROM people ORDER BY id"));
     mixed->Open();
@@ -296,7 +297,8 @@ TYPED_TEST(SqlDataSetTest, ColumnsOutsideTheUpdateTableAreReadOnly)
 
     auto missing = this->Query(QStringLiteral("SELECT * FROM people"));
     missing->SetTableName(QStringLiteral("nosuch"));
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { missing->Open(); }), QStringLiteral("Table 'nosuch' does not exist"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { missing->Open(); }),
+              QStringLiteral("Table 'nosuch' does not exist"));
     EXPECT_FALSE(missing->Active());
 }
 
@@ -307,7 +309,8 @@ TYPED_TEST(SqlDataSetTest, KeyFieldsThatMatchSeveralRowsChangeNone)
     query->Open();
     query->Edit();
     query->FieldByName("amount")->SetAsFloat(100);
-    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { query->Post(); }), QStringLiteral("The key fields match 3 rows; nothing was changed"));
+    EXPECT_EQ(ErrorMessageOf<EDatabaseError>([&] { query->Post(); }),
+              QStringLiteral("The key fields match 3 rows; nothing was changed"));
     EXPECT_EQ(query->State(), dsEdit);
     EXPECT_FALSE(this->FConnection.InTransaction());
     EXPECT_EQ(this->ServerColumn("amount").first().toDouble(), 1.25);
@@ -432,9 +435,9 @@ TYPED_TEST(SqlDataSetTest, WritesArePreparedOncePerText)
 
     // A read left unfinished does not stand in the way of ending a transaction.
     connection.BeginTrans();
-    QSqlQuery& open = connection.RunPrepared(QStringLiteral("SELECT id FROM people WHERE id > %1")
-                                                 .arg(connection.Dialect().Placeholder(1)),
-                                             {QVariant(0)}, false);
+    QSqlQuery& open = connection.RunPrepared(
+        QStringLiteral("SELECT id FROM people WHERE id > %1").arg(connection.Dialect().Placeholder(1)), {QVariant(0)},
+        false);
     ASSERT_TRUE(open.next());
     this->AddPerson(QStringLiteral("InTransaction"), 1);
     connection.RollbackTrans();
@@ -457,7 +460,8 @@ TYPED_TEST(SqlDataSetTest, WritesArePreparedOncePerText)
 TYPED_TEST(SqlDataSetTest, RepeatedParametersAndLiteralsKeepTheirText)
 {
     // A name used twice gets its value at both places, whatever the placeholder style.
-    auto query = this->Query(QStringLiteral("SELECT id FROM people WHERE name = :n OR notes = :n OR id = :id ORDER BY id"));
+    auto query = this->Query(
+        QStringLiteral("SELECT id FROM people WHERE name = :n OR notes = :n OR id = :id ORDER BY id"));
     ASSERT_EQ(query->Params()->Count(), 2);
     this->FConnection.Execute(QStringLiteral("UPDATE people SET notes = 'Name4' WHERE id = 2"));
     query->ParamByName(QStringLiteral("n"))->SetAsString(QStringLiteral("Name4"));
@@ -471,9 +475,13 @@ TYPED_TEST(SqlDataSetTest, RepeatedParametersAndLiteralsKeepTheirText)
     // Literals made for the session read back as exactly their text, also once the session's
     // settings for literals changed.
     const TSQLDialect& dialect = this->FConnection.Dialect();
-    const QString texts[] = {QStringLiteral("plain"), QStringLiteral("it's"), QStringLiteral("back\\slash"),
-                             QStringLiteral("\\'; DROP TABLE people; --"), QStringLiteral("\\\\''\\"),
-                             QStringLiteral("ünï \"q\" `b`"), QString()};
+    const QString texts[] = {QStringLiteral("plain"),
+                             QStringLiteral("it's"),
+                             QStringLiteral("back\\slash"),
+                             QStringLiteral("\\'; DROP TABLE people; --"),
+                             QStringLiteral("\\\\''\\"),
+                             QStringLiteral("ünï \"q\" `b`"),
+                             QString()};
     for (int round = 0; round < 3; ++round) {
         for (const QString& text : texts) {
             const QString quoted = this->FConnection.QuoteString(text);
@@ -491,7 +499,9 @@ TYPED_TEST(SqlDataSetTest, RepeatedParametersAndLiteralsKeepTheirText)
     EXPECT_EQ(info.KeyColumns(), QStringList{"id"});
     ASSERT_FALSE(info.Columns.isEmpty());
     EXPECT_TRUE(info.Columns[0].AutoIncrement);
-    const bool serverFindsUpper = ErrorMessageOf<EDatabaseError>([&] { this->FConnection.Execute(QStringLiteral("SELECT 1 FROM PEOPLE")); }) == NoError;
+    const bool serverFindsUpper = ErrorMessageOf<EDatabaseError>(
+                                      [&] { this->FConnection.Execute(QStringLiteral("SELECT 1 FROM PEOPLE")); })
+                                  == NoError;
     EXPECT_EQ(this->FConnection.TableInfo(QStringLiteral("PEOPLE")).Name,
               serverFindsUpper ? QStringLiteral("people") : QString());
     EXPECT_TRUE(this->FConnection.TableInfo(dialect.QuoteIdentifier(QStringLiteral("people x"))).IsEmpty());

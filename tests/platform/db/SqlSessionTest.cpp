@@ -131,7 +131,8 @@ TYPED_TEST(SqlSession, ConnectionsWithoutKeepConnectionCloseWhenIdle)
     Connection->CommitTrans();
     EXPECT_FALSE(Connection->Connected());
     EXPECT_EQ(Connects, 3);
-    EXPECT_EQ(this->ValueOf(this->FConnection, QStringLiteral("SELECT v FROM %1 WHERE id = 2").arg(this->Table())), "6");
+    EXPECT_EQ(this->ValueOf(this->FConnection, QStringLiteral("SELECT v FROM %1 WHERE id = 2").arg(this->Table())),
+              "6");
 }
 
 TYPED_TEST(SqlSession, RetainingTransactionsStartTheNextOne)
@@ -147,7 +148,8 @@ TYPED_TEST(SqlSession, RetainingTransactionsStartTheNextOne)
     this->FConnection.SetAttributes({});
     this->FConnection.CommitTrans();
     EXPECT_FALSE(this->FConnection.InTransaction());
-    EXPECT_EQ(this->ValueOf(this->FConnection, QStringLiteral("SELECT v FROM %1 WHERE id = 1").arg(this->Table())), "10");
+    EXPECT_EQ(this->ValueOf(this->FConnection, QStringLiteral("SELECT v FROM %1 WHERE id = 1").arg(this->Table())),
+              "10");
 }
 
 // ---- SQLite ----------------------------------------------------------------------------------
@@ -169,8 +171,9 @@ TEST(SqlSessionSQLite, AClientSideCursorHoldsNoLockOnTheFile)
         Query.SetConnection(&Reading);
         Query.SetSQL("SELECT id FROM t ORDER BY id");
         Query.Open(); // one row read
-        const bool Written = ErrorMessageOf<EDatabaseError>([&] { Writing.Execute("INSERT INTO t (id) VALUES (NULL)"); }) ==
-                             QStringLiteral("<no error>");
+        const bool Written = ErrorMessageOf<EDatabaseError>(
+                                 [&] { Writing.Execute("INSERT INTO t (id) VALUES (NULL)"); })
+                             == QStringLiteral("<no error>");
         EXPECT_EQ(Written, Location == clUseClient) << int(Location);
         Query.Close();
     }
@@ -187,14 +190,20 @@ TEST(SqlSessionSQLite, EventsFollowTheConnectionsLife)
         Log << "will connect";
         Text = Backend.ConnectionString(); // the handler may point the connection elsewhere
     };
-    Connection.OnConnectComplete = [&](TSQLConnection*, const EDatabaseError* E) { Log << (E ? "failed" : "connected"); };
+    Connection.OnConnectComplete = [&](TSQLConnection*, const EDatabaseError* E) {
+        Log << (E ? "failed" : "connected");
+    };
     Connection.OnWillExecute = [&](TSQLConnection*, const QString& Text) { Log << "will run " + Text; };
     Connection.OnExecuteComplete = [&](TSQLConnection*, const QString&, int Rows, const EDatabaseError* E) {
         Log << (E ? QStringLiteral("error") : QStringLiteral("rows %1").arg(Rows));
     };
     Connection.OnBeginTransComplete = [&](TSQLConnection*, int Level) { Log << QStringLiteral("begin %1").arg(Level); };
-    Connection.OnCommitTransComplete = [&](TSQLConnection*, int Level) { Log << QStringLiteral("commit %1").arg(Level); };
-    Connection.OnRollbackTransComplete = [&](TSQLConnection*, int Level) { Log << QStringLiteral("rollback %1").arg(Level); };
+    Connection.OnCommitTransComplete = [&](TSQLConnection*, int Level) {
+        Log << QStringLiteral("commit %1").arg(Level);
+    };
+    Connection.OnRollbackTransComplete = [&](TSQLConnection*, int Level) {
+        Log << QStringLiteral("rollback %1").arg(Level);
+    };
     Connection.OnDisconnect = [&](TSQLConnection*) { Log << "disconnected"; };
 
     Connection.Open();

@@ -36,10 +36,13 @@ struct TSQLiteBackend
 
     bool Available() const { return Dir.isValid(); }
     QString Skip() const { return QStringLiteral("no temporary folder"); }
-    QString ConnectionString() const { return QStringLiteral("Provider=SQLite;Data Source=") + Dir.filePath("test.db"); }
-    void Prepare(TSQLConnection&) {}
-    void UseSchema(TSQLConnection&) const {}
-    void Cleanup(TSQLConnection&) {}
+    QString ConnectionString() const
+    {
+        return QStringLiteral("Provider=SQLite;Data Source=") + Dir.filePath("test.db");
+    }
+    void Prepare(TSQLConnection&) { }
+    void UseSchema(TSQLConnection&) const { }
+    void Cleanup(TSQLConnection&) { }
     //! Table as other connections to the same server reach it.
     QString Qualified(const QString& Table) const { return Table; }
     static QString TextOf(const QString& Column) { return Column; }
@@ -53,7 +56,7 @@ struct TSQLiteBackend
                                .arg(Table));
     }
     //! The session reads literals another way (nothing to change on SQLite).
-    static void ChangeLiteralMode(TSQLConnection&) {}
+    static void ChangeLiteralMode(TSQLConnection&) { }
     //! The query for the statement time-out in force, and its answer for Seconds.
     static constexpr const char* TimeoutQuery = "PRAGMA busy_timeout";
     static QString TimeoutText(int Seconds) { return QString::number(Seconds * 1000); }
@@ -72,15 +75,24 @@ struct TPostgreSQLBackend
     QString Schema;
 
     bool Available() const { return !qEnvironmentVariableIsEmpty("VORLANE_PG"); }
-    QString Skip() const { return QStringLiteral("VORLANE_PG is not set; run .ci/postgres-start and export build/postgres.env"); }
-    QString ConnectionString() const { return QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("VORLANE_PG"); }
+    QString Skip() const
+    {
+        return QStringLiteral("VORLANE_PG is not set; run .ci/postgres-start and export build/postgres.env");
+    }
+    QString ConnectionString() const
+    {
+        return QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("VORLANE_PG");
+    }
     void Prepare(TSQLConnection& Connection)
     {
         Schema = Connection.Dialect().QuoteIdentifier(UniqueName("vorlane_drv"));
         Connection.Execute(QStringLiteral("CREATE SCHEMA ") + Schema);
         UseSchema(Connection);
     }
-    void UseSchema(TSQLConnection& Connection) const { Connection.Execute(QStringLiteral("SET search_path TO ") + Schema); }
+    void UseSchema(TSQLConnection& Connection) const
+    {
+        Connection.Execute(QStringLiteral("SET search_path TO ") + Schema);
+    }
     QString Qualified(const QString& Table) const { return Schema + QLatin1Char('.') + Table; }
     void Cleanup(TSQLConnection& Connection)
     {
@@ -104,7 +116,10 @@ struct TPostgreSQLBackend
         Connection.Execute(QStringLiteral("SET standard_conforming_strings = off"));
     }
     static constexpr const char* TimeoutQuery = "SELECT current_setting('statement_timeout')";
-    static QString TimeoutText(int Seconds) { return Seconds ? QStringLiteral("%1s").arg(Seconds) : QStringLiteral("0"); }
+    static QString TimeoutText(int Seconds)
+    {
+        return Seconds ? QStringLiteral("%1s").arg(Seconds) : QStringLiteral("0");
+    }
     static bool CreateBumpProcedure(TSQLConnection& Connection)
     {
         Connection.Execute("CREATE PROCEDURE bump(IN id INTEGER, INOUT amount NUMERIC, OUT note TEXT) LANGUAGE plpgsql "
@@ -128,7 +143,10 @@ struct TMariaDBBackend
     {
         return QStringLiteral("VORLANE_MARIADB is not set; run .ci/mariadb-start and export build/mariadb.env");
     }
-    QString ConnectionString() const { return QStringLiteral("Provider=MariaDB;") + qEnvironmentVariable("VORLANE_MARIADB"); }
+    QString ConnectionString() const
+    {
+        return QStringLiteral("Provider=MariaDB;") + qEnvironmentVariable("VORLANE_MARIADB");
+    }
     void Prepare(TSQLConnection& Connection)
     {
         Database = Connection.Dialect().QuoteIdentifier(UniqueName("vorlane_test_drv"));
@@ -141,7 +159,8 @@ struct TMariaDBBackend
     static QString TextOf(const QString& Column) { return QStringLiteral("CAST(%1 AS CHAR(60))").arg(Column); }
     static void CreateAuditTrigger(TSQLConnection& Connection, const QString& Table)
     {
-        Connection.Execute("CREATE TABLE audit (id INTEGER PRIMARY KEY AUTO_INCREMENT, note TEXT) AUTO_INCREMENT = 1000");
+        Connection.Execute(
+            "CREATE TABLE audit (id INTEGER PRIMARY KEY AUTO_INCREMENT, note TEXT) AUTO_INCREMENT = 1000");
         Connection.Execute(QStringLiteral("CREATE TRIGGER audit_insert AFTER INSERT ON %1 FOR EACH ROW "
                                           "INSERT INTO audit (note) VALUES ('inserted')")
                                .arg(Table));

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "StreamTestClasses.h"
-#include "support/TestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/streaming/ComponentStreaming.h"
 #include "platform/streaming/ObjectText.h"
 #include "platform/streaming/Reader.h"
 #include "platform/streaming/Writer.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 using namespace vorlane::test;
@@ -138,30 +138,29 @@ TEST_F(ComponentStreamTest, WritesExactlyTheTextForm)
     auto* child = new TTestWidget(&root);
     child->SetName(QStringLiteral("Edit1"));
     child->SetBuddy(&root);
-    const QString expected = QStringLiteral(
-        "object Form1: TTestWidget\n"
-        "  Count = 7\n"
-        "  Ratio = 1.500000000000000000\n"
-        "  Caption = 'it''s'\n"
-        "  Blob = {0A0B}\n"
-        "  Styles = [stBoldT, stItalicT]\n"
-        "  Color = clBtnFace\n"
-        "  Font.Name = 'Mono'\n"
-        "  Items = <\n"
-        "    item\n"
-        "      Caption = 'c1'\n"
-        "    end\n"
-        "    item\n"
-        "    end>\n"
-        "  Lines.Strings = (\n"
-        "    'a'\n"
-        "    'b')\n"
-        "  Numbers = (\n"
-        "    5)\n"
-        "  object Edit1: TTestWidget\n"
-        "    Buddy = Form1\n"
-        "  end\n"
-        "end\n");
+    const QString expected = QStringLiteral("object Form1: TTestWidget\n"
+                                            "  Count = 7\n"
+                                            "  Ratio = 1.500000000000000000\n"
+                                            "  Caption = 'it''s'\n"
+                                            "  Blob = {0A0B}\n"
+                                            "  Styles = [stBoldT, stItalicT]\n"
+                                            "  Color = clBtnFace\n"
+                                            "  Font.Name = 'Mono'\n"
+                                            "  Items = <\n"
+                                            "    item\n"
+                                            "      Caption = 'c1'\n"
+                                            "    end\n"
+                                            "    item\n"
+                                            "    end>\n"
+                                            "  Lines.Strings = (\n"
+                                            "    'a'\n"
+                                            "    'b')\n"
+                                            "  Numbers = (\n"
+                                            "    5)\n"
+                                            "  object Edit1: TTestWidget\n"
+                                            "    Buddy = Form1\n"
+                                            "  end\n"
+                                            "end\n");
     EXPECT_EQ(ComponentToString(&root), expected);
 }
 
@@ -169,10 +168,10 @@ TEST_F(ComponentStreamTest, FreshComponentWritesOnlyItsHeader)
 {
     TTestWidget w;
     w.SetName(QStringLiteral("W"));
-    w.SetCount(0);          // equal to the declared default
-    w.SetEnabled(true);     // idem
-    w.SetColor(clWindow);   // idem, through a colour identifier default
-    w.Font()->SetSize(8);   // nested default
+    w.SetCount(0);        // equal to the declared default
+    w.SetEnabled(true);   // idem
+    w.SetColor(clWindow); // idem, through a colour identifier default
+    w.Font()->SetSize(8); // nested default
     EXPECT_EQ(ComponentToString(&w), QStringLiteral("object W: TTestWidget\nend\n"));
     w.SetTitle(QStringLiteral("W")); // an assigned value is written even when it looks the same
     EXPECT_EQ(ComponentToString(&w), QStringLiteral("object W: TTestWidget\n  Title = 'W'\nend\n"));
@@ -180,29 +179,28 @@ TEST_F(ComponentStreamTest, FreshComponentWritesOnlyItsHeader)
 
 TEST_F(ComponentStreamTest, ReadsHandWrittenText)
 {
-    const QByteArray text =
-        "\xEF\xBB\xBF  object Main: TTestWidget\r\n"
-        "  Caption = \r\n"
-        "    'abc' +\r\n"
-        "    'def'#13#10'ghi' + #$41\n"
-        "  Count = $10\n"
-        "  Ratio = -2.5E3\n"
-        "  Scale = 0.5s\n"
-        "  Price = 12.34c\n"
-        "  When = 3.5d\n"
-        "  Kind = SKSQUARET\n"
-        "  Styles = []\n"
-        "  Color = $0000FF\n"
-        "  Value = 'v'\n"
-        "  Items = <\n"
-        "    item\n"
-        "      Caption = '\xC3\xA9'\n" // UTF-8 in the file
-        "    end>\n"
-        "  Lines.Strings = ('x' 'y')\n"
-        "  Blob = {\n"
-        "    0001\n"
-        "    02}\n"
-        "end\n";
+    const QByteArray text = "\xEF\xBB\xBF  object Main: TTestWidget\r\n"
+                            "  Caption = \r\n"
+                            "    'abc' +\r\n"
+                            "    'def'#13#10'ghi' + #$41\n"
+                            "  Count = $10\n"
+                            "  Ratio = -2.5E3\n"
+                            "  Scale = 0.5s\n"
+                            "  Price = 12.34c\n"
+                            "  When = 3.5d\n"
+                            "  Kind = SKSQUARET\n"
+                            "  Styles = []\n"
+                            "  Color = $0000FF\n"
+                            "  Value = 'v'\n"
+                            "  Items = <\n"
+                            "    item\n"
+                            "      Caption = '\xC3\xA9'\n" // UTF-8 in the file
+                            "    end>\n"
+                            "  Lines.Strings = ('x' 'y')\n"
+                            "  Blob = {\n"
+                            "    0001\n"
+                            "    02}\n"
+                            "end\n";
     std::unique_ptr<QObject> o(BytesToComponent(text, nullptr));
     auto* w = qobject_cast<TTestWidget*>(o.get());
     ASSERT_NE(w, nullptr);
@@ -225,9 +223,9 @@ TEST_F(ComponentStreamTest, LongStringsSplitAtTheLineLength)
     TTestWidget w;
     w.SetName(QStringLiteral("W"));
     w.SetCaption(QString(70, QLatin1Char('a')) + QChar(0x263A) + QStringLiteral("b"));
-    EXPECT_EQ(ComponentToString(&w),
-              QStringLiteral("object W: TTestWidget\n  Caption = \n    '") + QString(64, QLatin1Char('a'))
-                  + QStringLiteral("' +\n    'aaaaaa'#9786'b'\nend\n"));
+    EXPECT_EQ(ComponentToString(&w), QStringLiteral("object W: TTestWidget\n  Caption = \n    '")
+                                         + QString(64, QLatin1Char('a'))
+                                         + QStringLiteral("' +\n    'aaaaaa'#9786'b'\nend\n"));
 }
 
 TEST_F(ComponentStreamTest, LoadsIntoExistingRootBindingNamedChildren)
@@ -268,7 +266,8 @@ TEST_F(ComponentStreamTest, RefusesUnknownClassesPropertiesAndValues)
         {"object A: TTestWidget\n  Nope = 1\nend\n", "Error reading A.Nope: Property Nope does not exist"},
         {"object A: TTestWidget\n  Count = 'x'\nend\n", "Error reading A.Count: Invalid property value"},
         {"object A: TTestWidget\n  Kind = skHexagon\nend\n", "Error reading A.Kind: Invalid property value"},
-        {"object A: TTestWidget\n  Styles = [stBoldT, stNone]\nend\n", "Error reading A.Styles: Invalid property value"},
+        {"object A: TTestWidget\n  Styles = [stBoldT, stNone]\nend\n",
+         "Error reading A.Styles: Invalid property value"},
         {"object A: TTestWidget\n  Count = 99999999999\nend\n", "Error reading A.Count: Invalid property value"},
         {"object A: TTestWidget\n  Count = -1\nend\n", "Error reading A.Count: Count must not be negative"},
         {"object A: TTestWidget\n  Buddy = Nobody\nend\n", "Error reading A.Buddy: Unresolved reference to Nobody"},
@@ -276,7 +275,8 @@ TEST_F(ComponentStreamTest, RefusesUnknownClassesPropertiesAndValues)
         {"object A: TTestWidget\n  Items = <\n    item\n      Width = 'w'\n    end>\nend\n",
          "Error reading A.Items[0].Width: Invalid property value"},
         {"object A: TTestWidget\n  Font.Nope = 1\nend\n", "Error reading A.Font.Nope: Property Nope does not exist"},
-        {"object A: TTestWidget\n  Buddy.Count = 1\nend\n", "Error reading A.Buddy.Count: Property Buddy.Count does not exist"},
+        {"object A: TTestWidget\n  Buddy.Count = 1\nend\n",
+         "Error reading A.Buddy.Count: Property Buddy.Count does not exist"},
         {"object 1A: TTestWidget\nend\n", "Number expected on line 1"},
         {"object A: TTestWidget\n  Count = \n  = 1\nend\n", "Invalid property value on line 3"},
         {"object A: TTestWidget\n  Caption = 'open\nend\n", "Invalid string constant on line 2"},
@@ -303,14 +303,13 @@ TEST_F(ComponentStreamTest, FailedReadLeavesTargetAsItWas)
     target.Header->SetCount(4);
     const QString before = ComponentToString(&target);
     // Everything is read into place until the last property of the last child fails.
-    const QByteArray text =
-        "object Renamed: TTestForm\n"
-        "  Caption = 'after'\n"
-        "  Items = <\n    item\n      Caption = 'new'\n    end\n    item\n    end>\n"
-        "  Numbers = (1 2 3)\n"
-        "  object Header: TTestWidget\n    Count = 8\n  end\n"
-        "  object Added: TTestWidget\n    Count = -5\n  end\n"
-        "end\n";
+    const QByteArray text = "object Renamed: TTestForm\n"
+                            "  Caption = 'after'\n"
+                            "  Items = <\n    item\n      Caption = 'new'\n    end\n    item\n    end>\n"
+                            "  Numbers = (1 2 3)\n"
+                            "  object Header: TTestWidget\n    Count = 8\n  end\n"
+                            "  object Added: TTestWidget\n    Count = -5\n  end\n"
+                            "end\n";
     EXPECT_THROW(BytesToComponent(text, &target), EReadError);
     EXPECT_EQ(ComponentToString(&target), before);
     EXPECT_EQ(target.ComponentCount(), 1);
@@ -336,7 +335,8 @@ TEST_F(ComponentStreamTest, ReferencesOutsideTheRootUseTheGlobalLookup)
     w.SetBuddy(target);
     const QString text = ComponentToString(&w);
     EXPECT_TRUE(text.contains(QStringLiteral("Buddy = Other.Target"))) << text.toStdString();
-    SetFindGlobalComponent([&](const QString& name) -> QObject* { return name == QLatin1String("Other") ? &other : nullptr; });
+    SetFindGlobalComponent(
+        [&](const QString& name) -> QObject* { return name == QLatin1String("Other") ? &other : nullptr; });
     std::unique_ptr<QObject> copy(StringToComponent(text, nullptr));
     SetFindGlobalComponent(nullptr);
     EXPECT_EQ(qobject_cast<TTestWidget*>(copy.get())->Buddy(), target);

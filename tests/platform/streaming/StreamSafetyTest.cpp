@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "StreamTestClasses.h"
-#include "support/TestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/streaming/ComponentStreaming.h"
 #include "platform/streaming/ObjectText.h"
 #include "platform/streaming/Reader.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 using namespace vorlane::test;
@@ -88,8 +88,11 @@ TEST_F(StreamSafetyTest, LengthsBeyondTheDataAreRefusedBeforeAllocating)
     // A wide string claiming two billion characters, a binary claiming 2 GB, a negative length.
     for (const QByteArray& value : {QByteArray("\x12\xFF\xFF\xFF\x7F", 5), QByteArray("\x0A\x00\x00\x00\x7F", 5),
                                     QByteArray("\x0C\xFF\xFF\xFF\xFF", 5)}) {
-        const QByteArray stream = QByteArray("TPF0\x0BTTestWidget\x01" "A\x07" "Caption", 26) + value
-                                  + QByteArray("\x00\x00", 2);
+        const QByteArray stream = QByteArray("TPF0\x0BTTestWidget\x01"
+                                             "A\x07"
+                                             "Caption",
+                                             26)
+                                  + value + QByteArray("\x00\x00", 2);
         try {
             BytesToComponent(stream, nullptr);
             ADD_FAILURE();
@@ -105,7 +108,10 @@ TEST_F(StreamSafetyTest, NestingDepthIsCapped)
     text += QByteArray(MaxStreamNesting + 5, '(') + "1" + QByteArray(MaxStreamNesting + 5, ')') + "\nend\n";
     EXPECT_THROW(ObjectTextToBinary(text), EParserError);
 
-    QByteArray binary("TPF0\x0BTTestWidget\x01" "A\x05" "Value", 24);
+    QByteArray binary("TPF0\x0BTTestWidget\x01"
+                      "A\x05"
+                      "Value",
+                      24);
     binary += QByteArray(MaxStreamNesting + 5, '\x01') + QByteArray(MaxStreamNesting + 5, '\x00')
               + QByteArray("\x00\x00", 2);
     EXPECT_THROW(BytesToComponent(binary, nullptr), EReadError);
@@ -147,7 +153,9 @@ TEST_F(StreamSafetyTest, FormatDetection)
         {"object A: T", sofText},
         {"  \r\n\tInherited A: T", sofText},
         {"inline A: T", sofText},
-        {"\xEF\xBB\xBF" "object A: T", sofUTF8Text},
+        {"\xEF\xBB\xBF"
+         "object A: T",
+         sofUTF8Text},
         {"objects", sofUnknown},
         {"TPF", sofUnknown},
         {"", sofUnknown},

@@ -31,11 +31,19 @@ class TTestItem : public TCollectionItem
     Q_CLASSINFO("Color", "type TColor default clWindow")
 
 public:
-    explicit TTestItem(TCollection* Collection = nullptr) : TCollectionItem(Collection) {}
+    explicit TTestItem(TCollection* Collection = nullptr) : TCollectionItem(Collection) { }
     QString Caption() const { return FCaption; }
-    void SetCaption(const QString& v) { FCaption = v; Changed(false); }
+    void SetCaption(const QString& v)
+    {
+        FCaption = v;
+        Changed(false);
+    }
     int Width() const { return FWidth; }
-    void SetWidth(int v) { FWidth = v; Changed(false); }
+    void SetWidth(int v)
+    {
+        FWidth = v;
+        Changed(false);
+    }
     TColor Color() const { return FColor; }
     void SetColor(TColor v) { FColor = v; }
     QString DisplayName() const override { return FCaption.isEmpty() ? TCollectionItem::DisplayName() : FCaption; }
@@ -51,7 +59,7 @@ class TTestItems : public TCollection
     Q_OBJECT
 
 public:
-    explicit TTestItems(QObject* Owner) : TCollection(TCollectionItemClass::Of<TTestItem>(), Owner) {}
+    explicit TTestItems(QObject* Owner) : TCollection(TCollectionItemClass::Of<TTestItem>(), Owner) { }
     int UpdateCalls = 0;
     QList<TCollectionItem*> UpdatedItems;
 
@@ -154,8 +162,16 @@ public:
     Variant Value() const { return FValue; }
     void SetValue(const Variant& v) { FValue = v; }
     QString Title() const { return FTitleAssigned ? FTitle : Name(); }
-    void SetTitle(const QString& v) { FTitle = v; FTitleAssigned = true; }
-    void ResetTitle() { FTitle.clear(); FTitleAssigned = false; }
+    void SetTitle(const QString& v)
+    {
+        FTitle = v;
+        FTitleAssigned = true;
+    }
+    void ResetTitle()
+    {
+        FTitle.clear();
+        FTitleAssigned = false;
+    }
     Q_INVOKABLE bool IsTitleStored() const { return FTitleAssigned; }
 
     //! Streamed by code: a list of integers, and raw bytes as a binary property.

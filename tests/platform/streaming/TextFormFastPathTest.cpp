@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "support/TestSupport.h"
 #include "platform/core/Streams.h"
 #include "platform/streaming/ObjectText.h"
 #include "platform/streaming/Reader.h"
 #include "platform/streaming/Writer.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 
@@ -173,8 +173,8 @@ TEST(TextFormFloats, TextsReadAsTheCorrectlyRoundedValue)
 {
     // Short mantissas take the exact shortcut, the rest the general parse: both must give what
     // std::from_chars gives for the float, date (double) and extended kinds.
-    const char* texts[] = {"302.700000000000000000", "0.100000000000000000", "37990.000000000000000000", "-0.5",
-                           "+2.5", "1.5E-3", "1e22", "1e27", "1e28", "123456789012345678", "1234567890123456789",
+    const char* texts[] = {"302.700000000000000000", "0.100000000000000000", "37990.000000000000000000", "-0.5", "+2.5",
+                           "1.5E-3", "1e22", "1e27", "1e28", "123456789012345678", "1234567890123456789",
                            "12345678901234567890.0", "0.000000000000000000000000001", "9007199254740993",
                            "9007199254740993.0", "3.0000000000000000000000001", "-0.000000000000000000",
                            "1000000000000000000000000.0", "4.9406564584124654E-324", "1.7976931348623157E308",
@@ -208,8 +208,9 @@ TEST(TextFormFloats, LongTextsInAnUnterminatedInput)
     const std::vector<char> exact(text.begin(), text.end());
     const QByteArray binary = ObjectTextToBinary(QByteArray::fromRawData(exact.data(), qsizetype(exact.size())));
     EXPECT_EQ(binary, ObjectTextToBinary(QByteArray::fromStdString(text)));
-    EXPECT_EQ(ObjectBinaryToText(binary),
-              "object T\n  P = 0.333333333333333300\n  Q = 1.234567890123456800E+24d\n  R = 1.000000000000000000s\nend\n");
+    EXPECT_EQ(
+        ObjectBinaryToText(binary),
+        "object T\n  P = 0.333333333333333300\n  Q = 1.234567890123456800E+24d\n  R = 1.000000000000000000s\nend\n");
 }
 
 TEST(TextFormIntegers, RangeLeadingZerosAndHex)
@@ -235,7 +236,8 @@ TEST(TextFormIntegers, RangeLeadingZerosAndHex)
         TValueOf v{QByteArray(c.Text)};
         EXPECT_EQ(v.Reader.ReadInt64(), c.Value) << c.Text;
     }
-    for (const char* bad : {"9223372036854775808", "-9223372036854775809", "99999999999999999999", "$10000000000000000"})
+    for (const char* bad :
+         {"9223372036854775808", "-9223372036854775809", "99999999999999999999", "$10000000000000000"})
         EXPECT_EQ(ErrorMessageOf([&] { ObjectTextToBinary(QByteArray("object T\n  P = ") + bad + "\nend\n"); }),
                   QStringLiteral("Number expected on line 2"))
             << bad;
@@ -248,10 +250,12 @@ TEST(TextFormInput, EncodingsAndLineEndsGiveTheSameBinary)
     // The ASCII text is scanned in place, the others after decoding: all read alike.
     const QByteArray ascii = "object T\n  P = 'caf'#233' '#8364\n  Q = 1.5\nend\n";
     const QByteArray variants[] = {
-        "object T\n  P = 'caf\xC3\xA9 \xE2\x82\xAC'\n  Q = 1.5\nend\n",             // UTF-8
-        "\xEF\xBB\xBF" "object T\r\n  P = 'caf\xC3\xA9 '#8364\r\n  Q = 1.5\r\nend\r\n", // BOM, CR LF
-        "object T\n  P = 'caf\xE9 '#8364\n  Q = 1.5\nend\n",                          // Latin-1
-        "\xEF\xBB\xBF" "object T\n  P = 'caf'#233' '#8364\n  Q = 1.5\nend\n",          // BOM, ASCII
+        "object T\n  P = 'caf\xC3\xA9 \xE2\x82\xAC'\n  Q = 1.5\nend\n", // UTF-8
+        "\xEF\xBB\xBF"
+        "object T\r\n  P = 'caf\xC3\xA9 '#8364\r\n  Q = 1.5\r\nend\r\n", // BOM, CR LF
+        "object T\n  P = 'caf\xE9 '#8364\n  Q = 1.5\nend\n",             // Latin-1
+        "\xEF\xBB\xBF"
+        "object T\n  P = 'caf'#233' '#8364\n  Q = 1.5\nend\n", // BOM, ASCII
     };
     const QByteArray expected = ObjectTextToBinary(ascii);
     for (const QByteArray& v : variants)
@@ -275,7 +279,8 @@ TEST(TextFormInput, ErrorsNameTheSameLineWhateverTheEncoding)
         QByteArray utf8 = c.Text;
         utf8.replace("'x'", "'\xC3\xA9'");
         for (const QByteArray& text : {c.Text, utf8})
-            EXPECT_EQ(ErrorMessageOf([&] { ObjectTextToBinary(text); }), QString::fromLatin1(c.Error)) << text.toStdString();
+            EXPECT_EQ(ErrorMessageOf([&] { ObjectTextToBinary(text); }), QString::fromLatin1(c.Error))
+                << text.toStdString();
     }
 }
 
@@ -336,7 +341,8 @@ TEST(TextFormValues, CutsInsideAnyValueAreTheReadersErrors)
     for (qsizetype n = 4; n < binary.size(); ++n) {
         TBytesStream input(binary.left(n));
         TBytesStream output;
-        EXPECT_EQ(ErrorMessageOf([&] { ObjectBinaryToText(&input, &output); }), QStringLiteral("Stream read error")) << n;
+        EXPECT_EQ(ErrorMessageOf([&] { ObjectBinaryToText(&input, &output); }), QStringLiteral("Stream read error"))
+            << n;
         EXPECT_EQ(output.Size(), 0) << n;
     }
     // A wide string whose length is negative or past the end is the reader's to refuse.

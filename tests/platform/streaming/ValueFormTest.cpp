@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "support/TestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Variant.h"
@@ -12,6 +11,7 @@
 #include "platform/streaming/ObjectText.h"
 #include "platform/streaming/Reader.h"
 #include "platform/streaming/Writer.h"
+#include "support/TestSupport.h"
 
 using namespace vorlane;
 
@@ -147,16 +147,11 @@ TEST(ValueFormTest, FloatTexts)
         long double Value;
         const char* Text;
     } cases[] = {
-        {1.5L, "1.500000000000000000"},
-        {(long double)0.1, "0.100000000000000000"},
-        {0.1L, "0.100000000000000000"},
-        {(long double)(1.0 / 3.0), "0.333333333333333300"},
-        {-0.00012L, "-0.000120000000000000"},
-        {1e20L, "1.000000000000000000E+20"},
-        {1.25e-7L, "1.250000000000000000E-7"},
-        {123456789012345.0L, "123456789012345.000000000000000000"},
-        {0.0L, "0.000000000000000000"},
-        {std::numeric_limits<long double>::infinity(), "INF"},
+        {1.5L, "1.500000000000000000"},        {(long double)0.1, "0.100000000000000000"},
+        {0.1L, "0.100000000000000000"},        {(long double)(1.0 / 3.0), "0.333333333333333300"},
+        {-0.00012L, "-0.000120000000000000"},  {1e20L, "1.000000000000000000E+20"},
+        {1.25e-7L, "1.250000000000000000E-7"}, {123456789012345.0L, "123456789012345.000000000000000000"},
+        {0.0L, "0.000000000000000000"},        {std::numeric_limits<long double>::infinity(), "INF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToText(c.Value), QString::fromLatin1(c.Text)) << double(c.Value);
@@ -200,58 +195,85 @@ TEST(ValueFormTest, EveryValueKindSurvivesTextAndBack)
     w.WriteStr(QStringLiteral("TThing"));
     w.WriteStr(QStringLiteral("T"));
     const auto prop = [&](const char* name) { w.WriteStr(QString::fromLatin1(name)); };
-    prop("I8"); w.WriteInteger(-5);
-    prop("I64"); w.WriteInteger(Q_INT64_C(-9000000000));
-    prop("Ext"); w.WriteFloat(0.1L);
-    prop("Dbl"); w.WriteDouble(2.5);
-    prop("Sgl"); w.WriteSingle(0.1f);
-    prop("Cur"); w.WriteCurrency(Currency::FromRaw(-1));
-    prop("Dat"); w.WriteDate(45000.75);
-    prop("Str"); w.WriteString(QStringLiteral("a'b\tc"));
-    prop("Wide"); w.WriteWideString(QStringLiteral("\U0001F600"));
-    prop("Utf"); w.WriteUTF8Str(QStringLiteral("x"));
-    prop("Id"); w.WriteIdent(QStringLiteral("Some.Path"));
-    prop("F"); w.WriteBoolean(false);
-    prop("N"); w.WriteValue(vaNil);
-    prop("Nul"); w.WriteValue(vaNull);
-    prop("Bin"); w.WriteBinary(QByteArray(40, '\x5A'));
-    prop("Set"); w.WriteSet({QStringLiteral("a"), QStringLiteral("b")});
-    prop("Empty"); w.WriteSet({});
-    prop("List"); w.WriteListBegin(); w.WriteListBegin(); w.WriteListEnd(); w.WriteInteger(1); w.WriteListEnd();
-    prop("Coll"); w.WriteValue(vaCollection); w.WriteInteger(3); w.WriteListBegin(); w.WriteListEnd(); w.WriteListEnd();
-    prop("Nan"); w.WriteFloat(std::numeric_limits<long double>::quiet_NaN());
+    prop("I8");
+    w.WriteInteger(-5);
+    prop("I64");
+    w.WriteInteger(Q_INT64_C(-9000000000));
+    prop("Ext");
+    w.WriteFloat(0.1L);
+    prop("Dbl");
+    w.WriteDouble(2.5);
+    prop("Sgl");
+    w.WriteSingle(0.1f);
+    prop("Cur");
+    w.WriteCurrency(Currency::FromRaw(-1));
+    prop("Dat");
+    w.WriteDate(45000.75);
+    prop("Str");
+    w.WriteString(QStringLiteral("a'b\tc"));
+    prop("Wide");
+    w.WriteWideString(QStringLiteral("\U0001F600"));
+    prop("Utf");
+    w.WriteUTF8Str(QStringLiteral("x"));
+    prop("Id");
+    w.WriteIdent(QStringLiteral("Some.Path"));
+    prop("F");
+    w.WriteBoolean(false);
+    prop("N");
+    w.WriteValue(vaNil);
+    prop("Nul");
+    w.WriteValue(vaNull);
+    prop("Bin");
+    w.WriteBinary(QByteArray(40, '\x5A'));
+    prop("Set");
+    w.WriteSet({QStringLiteral("a"), QStringLiteral("b")});
+    prop("Empty");
+    w.WriteSet({});
+    prop("List");
+    w.WriteListBegin();
+    w.WriteListBegin();
+    w.WriteListEnd();
+    w.WriteInteger(1);
+    w.WriteListEnd();
+    prop("Coll");
+    w.WriteValue(vaCollection);
+    w.WriteInteger(3);
+    w.WriteListBegin();
+    w.WriteListEnd();
+    w.WriteListEnd();
+    prop("Nan");
+    w.WriteFloat(std::numeric_limits<long double>::quiet_NaN());
     w.WriteListEnd();
     w.WriteListEnd();
     const QByteArray text = ObjectBinaryToText(s.ToBytes());
-    const QByteArray expected =
-        "object T: TThing\n"
-        "  I8 = -5\n"
-        "  I64 = -9000000000\n"
-        "  Ext = 0.100000000000000000\n"
-        "  Dbl = 2.500000000000000000\n"
-        "  Sgl = 0.100000000000000000s\n"
-        "  Cur = -0.0001c\n"
-        "  Dat = 45000.750000000000000000d\n"
-        "  Str = 'a''b'#9'c'\n"
-        "  Wide = #55357#56832\n"
-        "  Utf = 'x'\n"
-        "  Id = Some.Path\n"
-        "  F = False\n"
-        "  N = nil\n"
-        "  Nul = Null\n"
-        "  Bin = {\n"
-        "    5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A\n"
-        "    5A5A5A5A5A5A5A5A}\n"
-        "  Set = [a, b]\n"
-        "  Empty = []\n"
-        "  List = (\n"
-        "    ()\n"
-        "    1)\n"
-        "  Coll = <\n"
-        "    item [3]\n"
-        "    end>\n"
-        "  Nan = NAN\n"
-        "end\n";
+    const QByteArray expected = "object T: TThing\n"
+                                "  I8 = -5\n"
+                                "  I64 = -9000000000\n"
+                                "  Ext = 0.100000000000000000\n"
+                                "  Dbl = 2.500000000000000000\n"
+                                "  Sgl = 0.100000000000000000s\n"
+                                "  Cur = -0.0001c\n"
+                                "  Dat = 45000.750000000000000000d\n"
+                                "  Str = 'a''b'#9'c'\n"
+                                "  Wide = #55357#56832\n"
+                                "  Utf = 'x'\n"
+                                "  Id = Some.Path\n"
+                                "  F = False\n"
+                                "  N = nil\n"
+                                "  Nul = Null\n"
+                                "  Bin = {\n"
+                                "    5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A\n"
+                                "    5A5A5A5A5A5A5A5A}\n"
+                                "  Set = [a, b]\n"
+                                "  Empty = []\n"
+                                "  List = (\n"
+                                "    ()\n"
+                                "    1)\n"
+                                "  Coll = <\n"
+                                "    item [3]\n"
+                                "    end>\n"
+                                "  Nan = NAN\n"
+                                "end\n";
     EXPECT_EQ(text, expected);
     EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text);
 }

@@ -167,8 +167,8 @@ QByteArray PartPicture(int Index)
     return Bytes;
 }
 
-//! A short formatted specification, as RTF.
-QString PartSpecification(const QString& Part)
+//! A short formatted data sheet, as RTF.
+QString PartDataSheet(const QString& Part)
 {
     QTextDocument Doc;
     QTextCursor C(&Doc);
@@ -232,7 +232,7 @@ public:
         AddButton(Editors, QStringLiteral("Memo editor..."),
                   [this](QWidget* B) { ShowMemoEditorForFieldVo(Field("Notes"), B); });
         AddButton(Editors, QStringLiteral("Rich text editor..."),
-                  [this](QWidget* B) { ShowRichEditorForFieldVo(Field("Specification"), B); });
+                  [this](QWidget* B) { ShowRichEditorForFieldVo(Field("DataSheet"), B); });
         AddButton(Editors, QStringLiteral("Picture editor..."),
                   [this](QWidget* B) { ShowPictureEditorForFieldVo(Field("Photo"), B); });
         Editors->addStretch();
@@ -241,13 +241,13 @@ public:
         FPhoto->setFixedSize(120, 90);
         FPhoto->setAlignment(Qt::AlignCenter);
         FPhoto->setFrameShape(QFrame::StyledPanel);
-        FSpecification = new QTextBrowser(this);
-        FSpecification->setMinimumWidth(240);
+        FDataSheet = new QTextBrowser(this);
+        FDataSheet->setMinimumWidth(240);
         auto* Previews = new QVBoxLayout;
         Previews->addWidget(new QLabel(QStringLiteral("Photo"), this));
         Previews->addWidget(FPhoto);
-        Previews->addWidget(new QLabel(QStringLiteral("Specification"), this));
-        Previews->addWidget(FSpecification, 1);
+        Previews->addWidget(new QLabel(QStringLiteral("DataSheet"), this));
+        Previews->addWidget(FDataSheet, 1);
 
         auto* Left = new QVBoxLayout;
         Left->addWidget(Card);
@@ -281,7 +281,7 @@ private:
         FTable.FieldDefs()->Add(QStringLiteral("VendorNo"), ftInteger);
         FTable.FieldDefs()->Add(QStringLiteral("VendorName"), ftWideString, 80);
         FTable.FieldDefs()->Add(QStringLiteral("Notes"), ftWideMemo);
-        FTable.FieldDefs()->Add(QStringLiteral("Specification"), ftWideMemo);
+        FTable.FieldDefs()->Add(QStringLiteral("DataSheet"), ftWideMemo);
         FTable.FieldDefs()->Add(QStringLiteral("Photo"), ftGraphic);
         FTable.CreateDataSet();
         const struct
@@ -306,7 +306,7 @@ private:
             const QString Part = QString::fromLatin1(P.Part);
             FTable.AppendRecord({Variant(P.No), Variant(Part), Variant(P.Vendor), Variant(Vendor),
                                  *P.Notes ? Variant(QString::fromLatin1(P.Notes)) : Null(),
-                                 Variant(PartSpecification(Part)), Variant(PartPicture(Index++))});
+                                 Variant(PartDataSheet(Part)), Variant(PartPicture(Index++))});
         }
         FTable.First();
     }
@@ -361,9 +361,9 @@ private:
         else
             FPhoto->setPixmap(QPixmap::fromImage(Picture.Image));
         try {
-            SetDocumentTextVo(*FSpecification->document(), Field("Specification")->AsString());
+            SetDocumentTextVo(*FDataSheet->document(), Field("DataSheet")->AsString());
         } catch (...) {
-            FSpecification->setPlainText(Field("Specification")->AsString());
+            FDataSheet->setPlainText(Field("DataSheet")->AsString());
         }
         FNotes->setText(Field("Notes")->AsString());
         FStatus->setText(QStringLiteral("Part %1 of %2. The vendor button drops down the vendor list (type to "
@@ -378,7 +378,7 @@ private:
     TDBEditVo* FPartNo = nullptr;
     QLabel* FNotes = nullptr;
     QLabel* FPhoto = nullptr;
-    QTextBrowser* FSpecification = nullptr;
+    QTextBrowser* FDataSheet = nullptr;
     QLabel* FStatus = nullptr;
 };
 

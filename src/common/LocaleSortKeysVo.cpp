@@ -7,11 +7,13 @@
 #include "common/LocaleSortKeysVo.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -424,6 +426,38 @@ int TLocaleSortKeysVo::Compare(int A, int B) const
     if (X.Prefix != Y.Prefix)
         return X.Prefix < Y.Prefix ? -1 : 1;
     return CompareAfterPrefix(A, B);
+}
+
+QStringList SortedDistinctTextsVo(const QStringList& Texts, bool IgnoreCase)
+{
+    std::vector<QString> Distinct;
+    QSet<QString> Seen;
+    Seen.reserve(std::min<qsizetype>(Texts.size(), 1 << 16));
+    for (const QString& Text : Texts)
+        if (!Seen.contains(Text)) {
+            Seen.insert(Text);
+            Distinct.push_back(Text);
+        }
+    TLocaleSortKeysVo Keys(IgnoreCase);
+    Keys.Assign(int(Distinct.size()),
+                [&](int I, QString&) -> std::optional<QStringView> { return QStringView(Distinct[size_t(I)]); });
+    std::vector<int> Order(Distinct.size());
+    std::iota(Order.begin(), Order.end(), 0);
+    // Ties keep the order of first appearance, so the first spelling of equal texts wins.
+    std::sort(Order.begin(), Order.end(), [&](int A, int B) {
+        const int C = Keys.Compare(A, B);
+        return C != 0 ? C < 0 : A < B;
+    });
+    QStringList Result;
+    Result.reserve(qsizetype(Order.size()));
+    int Last = -1;
+    for (int I : Order) {
+        if (Last >= 0 && Keys.Compare(Last, I) == 0)
+            continue;
+        Result.append(Distinct[size_t(I)]);
+        Last = I;
+    }
+    return Result;
 }
 
 } // namespace vorlane

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QCollatorSortKey>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <functional>
@@ -108,5 +109,10 @@ private:
     static TQtKeyVo MakeQtKey(QStringView Text, bool IgnoreCase);
     std::vector<TQtKeyVo> FQtKeys;
 };
+
+//! The distinct texts of Texts in locale order (compared like LocaleCompareStrVo with IgnoreCase):
+//! texts that compare equal count once, with the first spelling kept. Exact repeats are dropped by
+//! hash first, so only distinct texts get a key and take part in the sort.
+QStringList SortedDistinctTextsVo(const QStringList& Texts, bool IgnoreCase);
 
 } // namespace vorlane

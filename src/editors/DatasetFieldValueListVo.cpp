@@ -8,10 +8,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 
-#include <QSet>
 #include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace vorlane {
 
@@ -141,16 +138,9 @@ void TDatasetFieldValueListVo::Rebuild()
         return;
     TField* Field = Data->FieldByName(FFieldName);
 
-    // One scan, keeping the first spelling of each distinct text.
-    std::vector<QString> Distinct;
-    QSet<QString> Seen;
-    auto Take = [&](QString Text) {
-        const QString Key = FCaseSensitive ? Text : Text.toCaseFolded();
-        if (!Seen.contains(Key)) {
-            Seen.insert(Key);
-            Distinct.push_back(std::move(Text));
-        }
-    };
+    // One scan; the distinct texts are sorted at the end, the first spelling of each kept.
+    QStringList Texts;
+    auto Take = [&](QString Text) { Texts.append(std::move(Text)); };
     if (auto* Mem = dynamic_cast<IMemTableVo*>(Data)) {
         // A memory table reads its rows where they are, whatever state the cursor is in.
         for (int Row = 0; Row < Mem->InstantReadRowCount(); ++Row) {
@@ -176,18 +166,7 @@ void TDatasetFieldValueListVo::Rebuild()
         FDataObsoleted = false;
     }
 
-    TLocaleSortKeysVo Keys(!FCaseSensitive);
-    Keys.Assign(int(Distinct.size()),
-                [&](int I, QString&) -> std::optional<QStringView> { return QStringView(Distinct[size_t(I)]); });
-    std::vector<int> Order(Distinct.size());
-    std::iota(Order.begin(), Order.end(), 0);
-    std::sort(Order.begin(), Order.end(), [&](int A, int B) {
-        const int C = Keys.Compare(A, B);
-        return C != 0 ? C < 0 : A < B;
-    });
-    FValues.reserve(qsizetype(Order.size()));
-    for (int I : Order)
-        FValues.append(Distinct[size_t(I)]);
+    FValues = SortedDistinctTextsVo(Texts, !FCaseSensitive);
 }
 
 } // namespace vorlane

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "common/LocaleSortKeysVo.h"
 #include "common/VorlaneVCLCore.h"
 #include "memtable/DataSetExprParserVo.h"
 #include "memtable/MTIndexesVo.h"
@@ -123,12 +124,7 @@ bool TMemTableDataFieldValueListVo::Passes(TMemoryRecordVo* Rec) const
 
 void TMemTableDataFieldValueListVo::SortUnique(QStringList& Texts) const
 {
-    const bool Ins = IgnoreCase();
-    std::stable_sort(Texts.begin(), Texts.end(),
-                     [Ins](const QString& A, const QString& B) { return LocaleCompareStrVo(A, B, 0, Ins) < 0; });
-    auto End = std::unique(Texts.begin(), Texts.end(),
-                           [Ins](const QString& A, const QString& B) { return LocaleCompareStrVo(A, B, 0, Ins) == 0; });
-    Texts.erase(End, Texts.end());
+    Texts = SortedDistinctTextsVo(Texts, IgnoreCase());
 }
 
 void TMemTableDataFieldValueListVo::Rebuild()
@@ -236,9 +232,7 @@ public:
             throw;
         }
         Restore(DataSet, Filtering, OldFilter, OldFiltered, Mark);
-        std::sort(FValues.begin(), FValues.end(),
-                  [](const QString& A, const QString& B) { return LocaleCompareStrVo(A, B, 0, false) < 0; });
-        FValues.erase(std::unique(FValues.begin(), FValues.end()), FValues.end());
+        FValues = SortedDistinctTextsVo(FValues, false);
         return FValues;
     }
 

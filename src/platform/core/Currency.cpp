@@ -48,8 +48,9 @@ Currency Currency::FromDouble(double value)
 {
     if (std::isnan(value))
         throw EMathError(QStringLiteral("Invalid floating point operation"));
-    // Scaled in extended precision and rounded to nearest-even, as the platform's FPU does.
-    const long double scaled = std::nearbyintl(static_cast<long double>(value) * 10000.0L);
+    // Scaled in extended precision and rounded to nearest-even, as the platform's FPU does; rintl
+    // rounds the same as nearbyintl but without saving the FPU state (it is on the hot path).
+    const long double scaled = std::rintl(static_cast<long double>(value) * 10000.0L);
     if (!(scaled >= -9223372036854775808.0L && scaled < 9223372036854775808.0L))
         RaiseOverflow();
     return FromRaw(static_cast<qint64>(scaled));

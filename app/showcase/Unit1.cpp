@@ -1,6 +1,8 @@
 // The main form: construction, start-up, the catalogue and the switching of frames.
 #include "Unit1.h"
 
+#include "ToDoFrame.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -138,9 +140,7 @@ void TForm1::CreateComponents()
     FPanel1 = new QWidget(this);
     FPanel1->setObjectName(QStringLiteral("Panel1"));
     FPanel1Stack = new QStackedLayout(FPanel1);
-    auto* toDo = new QLabel(QStringLiteral("To Do"), FPanel1);
-    toDo->setAlignment(Qt::AlignCenter);
-    FPanel1Stack->addWidget(toDo);
+    FPanel1Stack->addWidget(new TToDoFrameVo(QString(), FPanel1)); // shown until a frame is chosen
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
